@@ -1,0 +1,61 @@
+#pragma once
+// Everything that describes one machine: what the host program reads from its
+// options and configuration file, and what tests set directly.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace txpc {
+
+struct DriveConfig {
+  char letter = 'C';
+  std::filesystem::path hostRoot;
+  bool removable = false;
+  bool mediaPresent = true;
+  bool writeProtected = false;
+  std::string label;                          // up to 11 characters; empty: none
+  std::optional<uint64_t> quotaBytes;         // free space is the smaller of this and the host's
+  uint16_t bytesPerSector = 512;
+  uint8_t sectorsPerCluster = 8;
+  std::optional<uint16_t> totalClusters;      // reported size; default from the host
+  // Fail states for tests.
+  bool generalFailure = false;
+  bool mediaError = false;
+  std::optional<uint64_t> failAfterBytesWritten;
+};
+
+enum class PrinterBackend { kFile, kCommand, kNone };
+enum class PrinterState { kReady, kOffline, kPaperOut };
+
+struct PrinterConfig {
+  PrinterBackend backend = PrinterBackend::kFile;
+  std::filesystem::path file;                 // kFile: bytes are appended here
+  std::vector<std::string> command;           // kCommand: argv, started without a shell
+  PrinterState state = PrinterState::kReady;
+};
+
+enum class SerialBackend { kModem, kHostDevice, kPty, kNone };
+
+struct SerialConfig {
+  SerialBackend backend = SerialBackend::kModem;
+  std::filesystem::path device;               // kHostDevice
+  std::filesystem::path log;                  // kModem: every byte and the dialled number
+};
+
+struct MachineConfig {
+  std::vector<DriveConfig> drives;
+  std::array<std::optional<PrinterConfig>, 4> printers{};  // LPT1-LPT4; empty: no port
+  std::array<std::optional<SerialConfig>, 4> serialPorts{};  // COM1-COM4; empty: no port
+  uint32_t pollQuantumUs = 5000;
+  bool mousePresent = true;
+  uint8_t dosMajor = 5;
+  uint8_t dosMinor = 0;
+  // Local date and time at power-on, microseconds since 1970-01-01 local; empty: the host's.
+  std::optional<int64_t> clockStartLocalUs;
+};
+
+}  // namespace txpc

@@ -1,0 +1,110 @@
+#include "machine/machine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+
+namespace txpc {
+namespace {
+
+constexpr uint32_t kTickCountAddress = 0x46C;  // 0040:006C, dword
+constexpr uint32_t kMidnightFlagAddress = 0x470;  // 0040:0070
+
+int64_t HostLocalMicros() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const auto micros =
+      std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1'000'000;
+  return (static_cast<int64_t>(seconds) + local.tm_gmtoff) * 1'000'000 + micros;
+}
+
+}  // namespace
+
+Machine::Machine(MachineConfig config)
+    : config_(std::move(config)),
+      clock_(config_.clockStartLocalUs.value_or(HostLocalMicros()), config_.pollQuantumUs) {
+  lastTimerDay_ = clock_.Day();
+  SyncTimerTicks();
+}
+
+Machine::~Machine() = default;
+
+bool Machine::ReadsTickCount(uint16_t seg, uint16_t off, uint32_t sizeBytes) const {
+  const uint32_t at = Linear(seg, off);
+  return at < kTickCountAddress + 4 && at + sizeBytes > kTickCountAddress;
+}
+
+uint8_t Machine::Peek8(uint16_t seg, uint16_t off) {
+  if (ReadsTickCount(seg, off, 1)) ChargePoll();
+  return memory_.Read8(Linear(seg, off));
+}
+
+uint16_t Machine::Peek16(uint16_t seg, uint16_t off) {
+  if (ReadsTickCount(seg, off, 2)) ChargePoll();
+  return memory_.Read16(Linear(seg, off));
+}
+
+uint32_t Machine::Peek32(uint16_t seg, uint16_t off) {
+  if (ReadsTickCount(seg, off, 4)) ChargePoll();
+  return memory_.Read32(Linear(seg, off));
+}
+
+uint8_t Machine::In8(uint16_t port) {
+  DeliverInterrupts();
+  return ports_.In8(port);
+}
+
+void Machine::Out8(uint16_t port, uint8_t value) {
+  DeliverInterrupts();
+  ports_.Out8(port, value);
+}
+
+void Machine::Out16(uint16_t port, uint16_t value) {
+  DeliverInterrupts();
+  ports_.Out16(port, value);
+}
+
+void Machine::Int(uint8_t number, Regs& regs) {
+  DeliverInterrupts();
+  interrupts_.Call(number, regs);
+}
+
+void Machine::Sti() {
+  interruptsEnabled_ = true;
+  DeliverInterrupts();
+}
+
+void Machine::ChargePoll() {
+  AdvanceTime(clock_.PollQuantumUs());
+  if (host_ != nullptr) host_->OnPoll(*this);
+  if (powerOffRequested_) throw PowerOff();
+  DeliverInterrupts();
+}
+
+void Machine::AdvanceTime(uint64_t us) {
+  clock_.Advance(us);
+  SyncTimerTicks();
+}
+
+void Machine::SyncTimerTicks() {
+  const int64_t day = clock_.Day();
+  if (day != lastTimerDay_) {
+    // The BIOS sets the rollover flag when the count passes midnight; DOS clears it.
+    memory_.Write8(kMidnightFlagAddress, 1);
+    lastTimerDay_ = day;
+  }
+  memory_.Write32(kTickCountAddress, clock_.TicksSinceMidnight());
+}
+
+void Machine::RemoveIrqSource(IrqSource* source) {
+  irqSources_.erase(std::remove(irqSources_.begin(), irqSources_.end(), source), irqSources_.end());
+}
+
+void Machine::DeliverInterrupts() {
+  if (!interruptsEnabled_ || !pending_.exchange(false)) return;
+  for (IrqSource* source : irqSources_) source->Deliver(*this);
+}
+
+}  // namespace txpc
