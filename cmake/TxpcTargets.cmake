@@ -1,9 +1,12 @@
 # One library target a layer folder; sources and tests are picked up by folder so
 # that adding a module never means editing a shared list.
 
-# txpc_layer(NAME DEPS...): the library of this folder, from its *.cpp files.
+# txpc_layer(NAME DEPS...): the library of this folder, from its *.cpp files and
+# those of its subfolders (a device or service group a subfolder), tests and
+# benchmarks and tools excepted.
 function(txpc_layer name)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/(tests|bench|tools)/")
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARGN})

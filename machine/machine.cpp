@@ -4,6 +4,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "machine/dos/dos.h"
+
 namespace txpc {
 namespace {
 
@@ -27,6 +29,7 @@ Machine::Machine(MachineConfig config)
       clock_(config_.clockStartLocalUs.value_or(HostLocalMicros()), config_.pollQuantumUs) {
   lastTimerDay_ = clock_.Day();
   SyncTimerTicks();
+  dos_ = std::make_unique<Dos>(*this);
 }
 
 Machine::~Machine() = default;

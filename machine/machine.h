@@ -19,6 +19,7 @@
 namespace txpc {
 
 class Machine;
+class Dos;
 
 // Thrown through the running program when the machine is switched off (window
 // closed, script finished, time limit); the host catches it.
@@ -90,6 +91,9 @@ class Machine {
   void SetHost(MachineHost* host) { host_ = host; }
   MachineHost* Host() const { return host_; }
 
+  // Devices and services, each owned here and built at power-on.
+  Dos& DosKernel() { return *dos_; }
+
   Memory& Mem() { return memory_; }
   Ports& Io() { return ports_; }
   Interrupts& Vectors() { return interrupts_; }
@@ -112,6 +116,7 @@ class Machine {
   std::vector<IrqSource*> irqSources_;
   MachineHost* host_ = nullptr;
   int64_t lastTimerDay_ = 0;
+  std::unique_ptr<Dos> dos_;
 };
 
 // Interrupts off for a scope, as a CLI ... STI pair around shared data; the
