@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "machine/dos/dos.h"
+#include "machine/mouse/mouse.h"
 
 namespace txpc {
 namespace {
@@ -30,6 +31,7 @@ Machine::Machine(MachineConfig config)
   lastTimerDay_ = clock_.Day();
   SyncTimerTicks();
   dos_ = std::make_unique<Dos>(*this);
+  if (config_.mousePresent) mouse_ = std::make_unique<Mouse>(*this);
 }
 
 Machine::~Machine() = default;

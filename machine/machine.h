@@ -20,6 +20,7 @@ namespace txpc {
 
 class Machine;
 class Dos;
+class Mouse;
 
 // Thrown through the running program when the machine is switched off (window
 // closed, script finished, time limit); the host catches it.
@@ -93,6 +94,8 @@ class Machine {
 
   // Devices and services, each owned here and built at power-on.
   Dos& DosKernel() { return *dos_; }
+  // The INT 33h driver; nullptr when the configuration has no mouse.
+  Mouse* MouseDriver() { return mouse_.get(); }
 
   Memory& Mem() { return memory_; }
   Ports& Io() { return ports_; }
@@ -117,6 +120,7 @@ class Machine {
   MachineHost* host_ = nullptr;
   int64_t lastTimerDay_ = 0;
   std::unique_ptr<Dos> dos_;
+  std::unique_ptr<Mouse> mouse_;
 };
 
 // Interrupts off for a scope, as a CLI ... STI pair around shared data; the
