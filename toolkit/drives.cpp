@@ -1,0 +1,195 @@
+// The drive half of the file services: the current drive and the list of
+// drives, readiness and writability, volume labels.
+
+#include <string>
+
+#include "machine/machine.h"
+#include "toolkit/dos_call.h"
+#include "toolkit/files.h"
+#include "toolkit/strings.h"
+
+namespace txpc::toolkit {
+namespace {
+
+constexpr uint8_t kAttributeArchive = 0x20;
+constexpr uint8_t kAttributeVolume = 0x08;
+constexpr uint8_t kFcbFailed = 0xFF;
+constexpr uint16_t kFcbDrive = 7;
+constexpr uint16_t kFcbName = 8;
+constexpr uint16_t kFcbNewName = 24;
+constexpr size_t kLabelBytes = 11;
+constexpr int kLastDriveIndex = 25;  // Z
+
+// "X:" for a named drive, nothing for the current one.
+std::string DrivePrefix(std::string_view drive) {
+  return drive.empty() ? std::string() : std::string{FoldCase(drive[0]), ':'};
+}
+
+// The names DriveWritable tries, in order, so that it never touches a user's file.
+std::string WritableTestName(int attempt) {
+  if (attempt == 0) return "LIKE-WOW.MAN";
+  return "LIKE-W" + std::string{static_cast<char>('0' + attempt / 10), static_cast<char>('0' + attempt % 10)} +
+         ".MAN";
+}
+constexpr int kWritableTestNames = 100;
+
+// The current drive (INT 21h AH=19h), 0 = A.
+uint8_t CurrentDriveIndex(Machine& pc) {
+  Regs request = DosRequest(0x19);
+  pc.Int(0x21, request);
+  return request.Al();
+}
+
+// Selects a drive (INT 21h AH=0Eh, 0 = A) and tells whether it became current.
+bool SelectDrive(Machine& pc, uint8_t index) {
+  Regs request = DosRequest(0x0E);
+  request.SetDl(index);
+  pc.Int(0x21, request);
+  return CurrentDriveIndex(pc) == index;
+}
+
+uint8_t DriveIndex(std::string_view drive) { return static_cast<uint8_t>(FoldCase(drive[0]) - 'A'); }
+
+// Reads the drive's current directory into dosPathBuffer: a test that touches the medium.
+bool ReadCurrentDirectory(DosCallFrame& frame, std::string_view drive) {
+  Regs request = DosRequest(0x47);  // INT 21h AH=47h: current directory into DS:SI
+  request.SetDl(DriveNumber(drive));
+  request.ds = frame.Kit().PathBuffer().seg;
+  request.si = frame.Kit().PathBuffer().off;
+  const DosAnswer answer = frame.Call(request);
+  if (!answer) frame.SetDosError(answer.Error());
+  return answer.Ok();
+}
+
+// A named drive is tested before its label is searched; the default drive is not.
+bool TestDrive(DosCallFrame& frame, std::string_view drive) {
+  return drive.empty() || ReadCurrentDirectory(frame, drive);
+}
+
+// searchFcb made ready for a volume-label search on the drive and made the transfer area.
+void PrepareLabelSearch(DosCallFrame& frame, std::string_view drive) {
+  frame.InitSearchFcb(kAttributeVolume);
+  const FarPtr fcb = frame.Kit().SearchFcb();
+  frame.Kit().Pc().Poke8(fcb.seg, fcb.off + kFcbDrive, DriveNumber(drive));
+  (void)frame.Call(DosRequestAt(0x1A, 0, fcb));
+}
+
+bool FcbCall(DosCallFrame& frame, uint8_t function) {
+  const DosAnswer answer = frame.Call(DosRequestAt(function, 0, frame.Kit().SearchFcb()));
+  return answer.Ok() && answer->Al() != kFcbFailed;
+}
+
+void PokeText(Machine& pc, FarPtr at, std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) pc.Poke8(at.seg, static_cast<uint16_t>(at.off + i), text[i]);
+}
+
+}  // namespace
+
+bool DriveReady(Toolkit& toolkit, std::string_view drive) {
+  bool ready = false;
+  DosCallFrame frame(toolkit);
+  frame.Run([&] { ready = ReadCurrentDirectory(frame, drive); });
+  return ready;
+}
+
+bool DriveWritable(Toolkit& toolkit, std::string_view drive) {
+  bool writable = false;
+  DosCallFrame frame(toolkit);
+  frame.Run([&] {
+    for (int attempt = 0; attempt < kWritableTestNames; ++attempt) {
+      if (!frame.PathToAsciiz(DrivePrefix(drive) + WritableTestName(attempt))) return;
+      // INT 21h AH=5Bh: create a new file; never truncates one that exists.
+      const DosAnswer created = frame.Call(WithCx(DosRequestAt(0x5B, 0, toolkit.PathBuffer()), kAttributeArchive));
+      if (created) {
+        (void)frame.Call(WithBx(DosRequest(0x3E), created->ax));
+        (void)frame.Call(DosRequestAt(0x41, 0, toolkit.PathBuffer()));
+        writable = true;
+        return;
+      }
+      if (created.Error() == Code(DosError::kFileExists)) continue;
+      uint16_t code = frame.RefineCreateDenied(created.Error(), toolkit.PathBuffer());
+      if (code == Code(DosError::kPathNotFound)) code = Code(DosError::kInvalidDrive);
+      frame.SetDosError(code);
+      return;
+    }
+    frame.SetDosError(Code(DosError::kFileExists));
+  });
+  return writable;
+}
+
+std::string GetVolumeLabel(Toolkit& toolkit, std::string_view drive) {
+  std::string label;
+  DosCallFrame frame(toolkit);
+  frame.Run([&] {
+    PrepareLabelSearch(frame, drive);
+    if (!TestDrive(frame, drive)) return;
+    if (!FcbCall(frame, 0x11)) {  // FCB search first
+      frame.SetDosError(Code(DosError::kFileNotFound));
+      return;
+    }
+    const FarPtr fcb = toolkit.SearchFcb();
+    for (uint16_t i = 0; i < kLabelBytes; ++i) {
+      label.push_back(static_cast<char>(toolkit.Pc().Peek8(fcb.seg, fcb.off + kFcbName + i)));
+    }
+  });
+  return label;
+}
+
+void SetVolumeLabel(Toolkit& toolkit, std::string_view drive, std::string_view label) {
+  DosCallFrame frame(toolkit);
+  frame.Run([&] {
+    PrepareLabelSearch(frame, drive);
+    if (!TestDrive(frame, drive)) return;
+    std::string name(label.substr(0, kLabelBytes));
+    name.resize(kLabelBytes, ' ');
+    const FarPtr fcb = toolkit.SearchFcb();
+    if (FcbCall(frame, 0x11)) {
+      // The search left the found entry in the block; rename it (17h).
+      PokeText(toolkit.Pc(), FarPtr{fcb.seg, static_cast<uint16_t>(fcb.off + kFcbNewName)}, name);
+      if (!FcbCall(frame, 0x17)) frame.SetDosError(Code(DosError::kAccessDenied));
+      return;
+    }
+    PokeText(toolkit.Pc(), FarPtr{fcb.seg, static_cast<uint16_t>(fcb.off + kFcbName)}, name);
+    if (!FcbCall(frame, 0x16)) {  // FCB create
+      frame.SetDosError(own_code::kDirectoryFull);
+      return;
+    }
+    (void)FcbCall(frame, 0x10);  // FCB close
+  });
+}
+
+int16_t CurrentDrive(Toolkit& toolkit) {
+  toolkit.SetErrorNumber(0);
+  return static_cast<int16_t>('A' + CurrentDriveIndex(toolkit.Pc()));
+}
+
+void SetDrive(Toolkit& toolkit, std::string_view drive) {
+  if (drive.empty()) {
+    toolkit.SetErrorNumber(DosErrorTable(own_code::kNoDriveNamed));
+    return;
+  }
+  toolkit.SetErrorNumber(0);
+  if (!SelectDrive(toolkit.Pc(), DriveIndex(drive))) toolkit.SetErrorNumber(DosErrorTable(Code(DosError::kInvalidDrive)));
+}
+
+bool DriveExists(Toolkit& toolkit, std::string_view drive) {
+  toolkit.SetErrorNumber(0);
+  if (drive.empty()) return false;
+  Machine& pc = toolkit.Pc();
+  const uint8_t previous = CurrentDriveIndex(pc);
+  const bool exists = SelectDrive(pc, DriveIndex(drive));
+  (void)SelectDrive(pc, previous);
+  return exists;
+}
+
+int16_t LastDrive(Toolkit& toolkit) {
+  toolkit.SetErrorNumber(0);
+  Machine& pc = toolkit.Pc();
+  const uint8_t previous = CurrentDriveIndex(pc);
+  uint8_t last = previous;
+  while (last < kLastDriveIndex && SelectDrive(pc, static_cast<uint8_t>(last + 1))) ++last;
+  (void)SelectDrive(pc, previous);
+  return static_cast<int16_t>('A' + last);
+}
+
+}  // namespace txpc::toolkit

@@ -1,0 +1,69 @@
+#pragma once
+// Files, drives and disks: existence, counts, sizes and attributes, deletion,
+// copying, the current drive and the list of drives, capacity, readiness and
+// writability, volume labels. None of them stops the program or shows anything:
+// each leaves dosErrorNumber for its caller to turn into a message.
+//
+// Names are texts of 1 to 64 characters (an empty or longer one gives 64 and no
+// DOS request); a drive is a text whose first character names it, an empty text
+// the current drive where the routine allows it.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "toolkit/toolkit.h"
+
+namespace txpc::toolkit {
+
+// The file searches' attribute mask: read-only, hidden, system and archive files.
+inline constexpr uint8_t kFileSearchMask = 39;
+
+// True when a file matches spec (wildcards allowed).
+bool FileExists(Toolkit& toolkit, std::string_view spec);
+int16_t CountFiles(Toolkit& toolkit, std::string_view spec);
+// Size of the first match, -1 on failure.
+int32_t FileSize(Toolkit& toolkit, std::string_view name);
+// The attribute byte, -1 on failure.
+int16_t GetFileAttr(Toolkit& toolkit, std::string_view name);
+void SetFileAttr(Toolkit& toolkit, std::string_view name, int16_t attribute);
+void DeleteFile(Toolkit& toolkit, std::string_view name);
+
+// Copies source to target through buffer (longer than 64 bytes; its contents are
+// overwritten), keeping the source's date and time. stage tells how far it got:
+// 0 buffer too short, 1 source not named or opened, 2 the source was open. A
+// failed copy leaves no target.
+void CopyFile(Toolkit& toolkit, std::string_view source, std::string_view target, MachineBuffer buffer,
+              int16_t& stage);
+
+struct DiskInfo {
+  int16_t bytesPerSector = 0;
+  int16_t sectorsPerCluster = 0;
+  int16_t freeClusters = 0;
+  int16_t totalClusters = 0;
+};
+DiskInfo GetDiskInfo(Toolkit& toolkit, std::string_view drive);
+int32_t DiskTotalBytes(Toolkit& toolkit, std::string_view drive);
+int32_t DiskFreeBytes(Toolkit& toolkit, std::string_view drive);
+
+// True when the drive's current directory can be read.
+bool DriveReady(Toolkit& toolkit, std::string_view drive);
+// True when a new file can be created in the drive's current directory.
+bool DriveWritable(Toolkit& toolkit, std::string_view drive);
+// The 11 characters of the volume label as stored, or an empty text.
+std::string GetVolumeLabel(Toolkit& toolkit, std::string_view drive);
+void SetVolumeLabel(Toolkit& toolkit, std::string_view drive, std::string_view label);
+
+// Letter code of the current drive (65 = A).
+int16_t CurrentDrive(Toolkit& toolkit);
+void SetDrive(Toolkit& toolkit, std::string_view drive);
+// True when the drive can be made current; the current drive stays.
+bool DriveExists(Toolkit& toolkit, std::string_view drive);
+// Letter code of the last drive that can be made current, counting up from the current one.
+int16_t LastDrive(Toolkit& toolkit);
+
+// Position (1 to n) of the last non-empty element, 0 when all are empty.
+int LastNonEmpty(std::span<const std::string> elements);
+
+}  // namespace txpc::toolkit

@@ -1,0 +1,107 @@
+#include "toolkit/keyboard_timer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "machine/machine.h"
+
+namespace txpc::toolkit {
+namespace {
+
+using namespace std::string_literals;
+
+MachineConfig FixedClock() {
+  MachineConfig config;
+  config.clockStartLocalUs = int64_t{12} * 3600 * 1'000'000;  // noon
+  return config;
+}
+
+std::vector<uint16_t> BufferedKeys(Machine& pc) {
+  std::vector<uint16_t> keys;
+  const uint16_t tail = pc.Peek16(0x40, 0x1C);
+  for (uint16_t at = pc.Peek16(0x40, 0x1A); at != tail; at = at == 0x3C ? 0x1E : at + 2) {
+    keys.push_back(pc.Peek16(0x40, at));
+  }
+  return keys;
+}
+
+TEST(StuffKeysTest, KeysBecomeTheWholeBufferContent) {
+  struct Case {
+    std::string keys;
+    std::vector<uint16_t> want;
+  };
+  const std::vector<Case> cases = {
+      {"AB\r", {0x0041, 0x0042, 0x000D}},
+      {"\0>"s, {0x3E00}},                // NUL and 62: F4
+      {"x\0=y"s, {0x0078, 0x3D00, 0x0079}},
+      {"a\0"s, {0x0061, 0x0000}},        // a NUL with nothing after it is a key of its own
+      {"APP_RUN.BAT\r",
+       {'A', 'P', 'P', '_', 'R', 'U', 'N', '.', 'B', 'A', 'T', '\r'}},
+      {std::string(20, 'k'), std::vector<uint16_t>(15, 'k')},  // at most 15 keys
+  };
+  for (const Case& c : cases) {
+    Machine pc(FixedClock());
+    pc.Poke16(0x40, 0x1A, 0x30);  // some typing left in the ring
+    pc.Poke16(0x40, 0x1C, 0x34);
+    StuffKeys(pc, c.keys);
+    EXPECT_EQ(pc.Peek16(0x40, 0x1A), 0x1E);
+    EXPECT_EQ(BufferedKeys(pc), c.want) << c.keys;
+    EXPECT_TRUE(pc.InterruptsEnabled());
+  }
+}
+
+TEST(StuffKeysTest, EmptyTextLeavesTheBufferAlone) {
+  Machine pc(FixedClock());
+  pc.Poke16(0x40, 0x1A, 0x30);
+  pc.Poke16(0x40, 0x1C, 0x34);
+  StuffKeys(pc, "");
+  EXPECT_EQ(pc.Peek16(0x40, 0x1A), 0x30);
+  EXPECT_EQ(pc.Peek16(0x40, 0x1C), 0x34);
+}
+
+TEST(ClearKeyBufferTest, HeadAndTailAtTheStart) {
+  Machine pc(FixedClock());
+  pc.Poke16(0x40, 0x1A, 0x30);
+  pc.Poke16(0x40, 0x1C, 0x24);
+  ClearKeyBuffer(pc);
+  EXPECT_EQ(pc.Peek16(0x40, 0x1A), 0x1E);
+  EXPECT_EQ(pc.Peek16(0x40, 0x1C), 0x1E);
+  EXPECT_TRUE(pc.InterruptsEnabled());
+}
+
+TEST(TickTest, TickCountIsTheBiosCount) {
+  Machine pc(FixedClock());
+  const uint32_t noon = static_cast<uint32_t>(MachineClock::kTicksPerDay / 2);
+  const uint32_t ticks = TickCount(pc);
+  EXPECT_GE(ticks, noon);
+  EXPECT_LE(ticks, noon + 1);
+  EXPECT_EQ(ticks, pc.Peek32(0x40, 0x6C));
+}
+
+TEST(TickTest, WaitTicksLastsBetweenNMinusOneAndNPeriods) {
+  const double tickUs = 1e6 * 86'400 / MachineClock::kTicksPerDay;
+  for (const int16_t n : {1, 2, 18}) {
+    Machine pc(FixedClock());
+    pc.AdvanceTime(20'000);  // somewhere inside a tick period
+    const uint32_t ticksBefore = pc.Clock().TicksSinceMidnight();
+    const uint64_t before = pc.Clock().NowUs();
+    WaitTicks(pc, n);
+    const double elapsed = static_cast<double>(pc.Clock().NowUs() - before);
+    EXPECT_EQ(pc.Clock().TicksSinceMidnight(), ticksBefore + static_cast<uint32_t>(n)) << n;
+    EXPECT_GE(elapsed, (n - 1) * tickUs) << n;
+    EXPECT_LE(elapsed, n * tickUs + pc.Clock().PollQuantumUs()) << n;
+  }
+}
+
+TEST(TickTest, WaitTicksOfZeroOrLessReturnsAtOnce) {
+  Machine pc(FixedClock());
+  const uint64_t before = pc.Clock().NowUs();
+  WaitTicks(pc, 0);
+  WaitTicks(pc, -5);
+  EXPECT_EQ(pc.Clock().NowUs(), before);
+}
+
+}  // namespace
+}  // namespace txpc::toolkit

@@ -1,0 +1,149 @@
+#pragma once
+// A machine with a few drives over temporary host directories and a toolkit
+// for the test's program, plus spies on the interrupt services a test watches.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "machine/machine.h"
+#include "toolkit/toolkit.h"
+
+namespace txpc::toolkit::testing {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "toolkit-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline void WriteHostFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string ReadHostFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// C: fixed, A: removable without a disk, B: removable and write-protected.
+inline std::vector<DriveConfig> StandardDrives() {
+  DriveConfig c;
+  c.letter = 'C';
+  DriveConfig a;
+  a.letter = 'A';
+  a.removable = true;
+  a.mediaPresent = false;
+  DriveConfig b;
+  b.letter = 'B';
+  b.removable = true;
+  b.writeProtected = true;
+  return {a, b, c};
+}
+
+class ToolkitPc {
+ public:
+  explicit ToolkitPc(std::vector<DriveConfig> drives = StandardDrives(), uint8_t dosMajor = 5,
+                     bool mouse = true) {
+    MachineConfig config;
+    config.clockStartLocalUs = int64_t{1'000'000} * 86'400 * 9000;  // 1994-08-23, local
+    config.dosMajor = dosMajor;
+    config.mousePresent = mouse;
+    for (DriveConfig& drive : drives) {
+      drive.hostRoot = dir_.Path() / std::string(1, drive.letter);
+      std::filesystem::create_directories(drive.hostRoot);
+    }
+    config.drives = std::move(drives);
+    machine_ = std::make_unique<Machine>(std::move(config));
+    auto kit = Toolkit::Create(*machine_);
+    if (!kit) throw std::runtime_error("no memory for the toolkit");
+    kit_ = std::move(*kit);
+    SelectDrive('C');
+  }
+
+  Machine& Pc() { return *machine_; }
+  Toolkit& Kit() { return *kit_; }
+  std::filesystem::path Host(char drive, const std::string& name = "") const {
+    return dir_.Path() / std::string(1, drive) / name;
+  }
+
+  Regs Dos(Regs regs) {
+    machine_->Int(0x21, regs);
+    return regs;
+  }
+  void SelectDrive(char letter) {
+    Regs regs;
+    regs.SetAh(0x0E);
+    regs.SetDl(static_cast<uint8_t>(letter - 'A'));
+    Dos(regs);
+  }
+  // The 80x25 text screen's characters, to show that nothing was printed.
+  std::string TextScreen() {
+    std::string text;
+    for (uint16_t off = 0; off < 80 * 25 * 2; off += 2) text.push_back(static_cast<char>(machine_->Peek8(0xB800, off)));
+    return text;
+  }
+
+ private:
+  TempDir dir_;
+  std::unique_ptr<Machine> machine_;
+  std::unique_ptr<Toolkit> kit_;
+};
+
+// Records every request of one interrupt and passes it on to the service that
+// was there before.
+class InterruptSpy {
+ public:
+  struct Request {
+    Regs in;
+    Regs out;
+  };
+
+  InterruptSpy(Machine& pc, uint8_t number) : pc_(pc), number_(number), previous_(pc.Vectors().Vector(number)) {
+    handle_ = pc.Vectors().Install([this](Regs& regs) {
+      const Regs in = regs;
+      pc_.Vectors().CallAt(previous_, regs);
+      requests_.push_back({in, regs});
+    });
+    pc.Vectors().SetVector(number, handle_.Address());
+  }
+  ~InterruptSpy() { pc_.Vectors().SetVector(number_, previous_); }
+
+  const std::vector<Request>& Requests() const { return requests_; }
+  int Count(uint8_t ah) const {
+    int count = 0;
+    for (const Request& r : requests_) count += r.in.Ah() == ah;
+    return count;
+  }
+  void Clear() { requests_.clear(); }
+
+ private:
+  Machine& pc_;
+  uint8_t number_;
+  FarPtr previous_;
+  ServiceHandle handle_;
+  std::vector<Request> requests_;
+};
+
+}  // namespace txpc::toolkit::testing

@@ -1,0 +1,87 @@
+#pragma once
+// The toolkit's state for one running program: its error number, the DOS call
+// frame's state, the mouse layer's presence flag and the work areas that DOS and
+// the mouse driver read and write in machine memory (path buffer, disk transfer
+// area, extended FCB, pointer masks, system font buffer). A program owns one
+// Toolkit; a program started twice, or nested in itself, has two.
+
+#include <cstdint>
+#include <memory>
+
+#include "machine/address.h"
+#include "machine/dos/dos_error.h"
+#include "machine/interrupts.h"
+#include "machine/result.h"
+
+namespace txpc {
+class Machine;
+}
+
+namespace txpc::toolkit {
+
+// A block of machine memory that DOS reads or writes (a copy buffer).
+struct MachineBuffer {
+  FarPtr at{};
+  uint16_t sizeBytes = 0;
+};
+
+// What the DOS call frame keeps between BeginDosCall and EndDosCall. The frame
+// is not re-entrant: one routine runs in it at a time.
+struct DosCallState {
+  bool active = false;
+  bool resumePointRecorded = false;  // inside the routine's main work
+  FarPtr savedCriticalVector{};
+  bool criticalFlag = false;
+  uint8_t dosMajorVersion = 0;
+  ServiceHandle criticalHandler;     // installed only while a routine runs
+};
+
+class Toolkit {
+ public:
+  static constexpr uint16_t kPathBufferBytes = 65;
+  static constexpr uint16_t kTransferAreaBytes = 43;
+  static constexpr uint16_t kSearchFcbBytes = 44;
+  static constexpr uint16_t kPointerMaskBytes = 64;
+  static constexpr uint16_t kFontBufferBytes = 2 * 2049;
+
+  // Takes the work areas from DOS (INT 21h 48h) for the running program; they
+  // go back to DOS when the program ends, as a program's data does.
+  static Result<std::unique_ptr<Toolkit>, DosError> Create(Machine& machine);
+
+  Toolkit(const Toolkit&) = delete;
+  Toolkit& operator=(const Toolkit&) = delete;
+
+  Machine& Pc() { return machine_; }
+
+  int16_t ErrorNumber() const { return dosErrorNumber_; }
+  void SetErrorNumber(int16_t number) { dosErrorNumber_ = number; }
+  DosCallState& CallState() { return callState_; }
+
+  uint8_t MousePresent() const { return mousePresent_; }
+  void SetMousePresent(uint8_t present) { mousePresent_ = present; }
+
+  FarPtr PathBuffer() const { return At(kPathBufferOffset); }
+  FarPtr TransferArea() const { return At(kTransferAreaOffset); }
+  FarPtr SearchFcb() const { return At(kSearchFcbOffset); }
+  FarPtr PointerMasks() const { return At(kPointerMaskOffset); }
+  FarPtr FontBuffer() const { return At(kFontBufferOffset); }
+
+ private:
+  static constexpr uint16_t kPathBufferOffset = 0x0000;
+  static constexpr uint16_t kTransferAreaOffset = 0x0050;
+  static constexpr uint16_t kSearchFcbOffset = 0x0080;
+  static constexpr uint16_t kPointerMaskOffset = 0x00B0;
+  static constexpr uint16_t kFontBufferOffset = 0x00F0;
+  static constexpr uint16_t kWorkAreaBytes = kFontBufferOffset + kFontBufferBytes;
+
+  Toolkit(Machine& machine, uint16_t segment) : machine_(machine), segment_(segment) {}
+  FarPtr At(uint16_t offset) const { return FarPtr{segment_, offset}; }
+
+  Machine& machine_;
+  uint16_t segment_ = 0;
+  int16_t dosErrorNumber_ = 0;
+  DosCallState callState_;
+  uint8_t mousePresent_ = 0;
+};
+
+}  // namespace txpc::toolkit
