@@ -6,11 +6,14 @@
 
 #include "machine/dos/dos.h"
 #include "machine/mouse/mouse.h"
+#include "machine/vga/render.h"
+#include "machine/vga/vga.h"
+#include "machine/vga/video_bios.h"
 
 namespace txpc {
 namespace {
 
-constexpr uint32_t kTickCountAddress = 0x46C;  // 0040:006C, dword
+constexpr uint32_t kTickCountAddress = 0x46C;     // 0040:006C, dword
 constexpr uint32_t kMidnightFlagAddress = 0x470;  // 0040:0070
 
 int64_t HostLocalMicros() {
@@ -30,6 +33,8 @@ Machine::Machine(MachineConfig config)
       clock_(config_.clockStartLocalUs.value_or(HostLocalMicros()), config_.pollQuantumUs) {
   lastTimerDay_ = clock_.Day();
   SyncTimerTicks();
+  vga_ = std::make_unique<Vga>(*this);
+  videoBios_ = std::make_unique<VideoBios>(*this);
   dos_ = std::make_unique<Dos>(*this);
   if (config_.mousePresent) mouse_ = std::make_unique<Mouse>(*this);
 }
@@ -102,6 +107,8 @@ void Machine::SyncTimerTicks() {
   }
   memory_.Write32(kTickCountAddress, clock_.TicksSinceMidnight());
 }
+
+void Machine::RenderFrame(Frame& frame) { RenderScreen(*this, frame); }
 
 void Machine::RemoveIrqSource(IrqSource* source) {
   irqSources_.erase(std::remove(irqSources_.begin(), irqSources_.end(), source), irqSources_.end());

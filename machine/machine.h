@@ -11,6 +11,7 @@
 
 #include "machine/clock.h"
 #include "machine/config.h"
+#include "machine/frame.h"
 #include "machine/interrupts.h"
 #include "machine/memory.h"
 #include "machine/ports.h"
@@ -21,6 +22,8 @@ namespace txpc {
 class Machine;
 class Dos;
 class Mouse;
+class Vga;
+class VideoBios;
 
 // Thrown through the running program when the machine is switched off (window
 // closed, script finished, time limit); the host catches it.
@@ -82,7 +85,10 @@ class Machine {
   void AdvanceTime(uint64_t us);
 
   // Any thread: asks the machine to stop at its next poll.
-  void RequestPowerOff() { powerOffRequested_ = true; NotifyPending(); }
+  void RequestPowerOff() {
+    powerOffRequested_ = true;
+    NotifyPending();
+  }
   bool PowerOffRequested() const { return powerOffRequested_; }
   // Any thread: an IrqSource has something to deliver.
   void NotifyPending() { pending_ = true; }
@@ -96,6 +102,11 @@ class Machine {
   Dos& DosKernel() { return *dos_; }
   // The INT 33h driver; nullptr when the configuration has no mouse.
   Mouse* MouseDriver() { return mouse_.get(); }
+  Vga& VideoCard() { return *vga_; }
+  const Vga& VideoCard() const { return *vga_; }
+
+  // The screen as the user sees it, rendered now from video memory.
+  void RenderFrame(Frame& frame);
 
   Memory& Mem() { return memory_; }
   Ports& Io() { return ports_; }
@@ -119,6 +130,8 @@ class Machine {
   std::vector<IrqSource*> irqSources_;
   MachineHost* host_ = nullptr;
   int64_t lastTimerDay_ = 0;
+  std::unique_ptr<Vga> vga_;
+  std::unique_ptr<VideoBios> videoBios_;
   std::unique_ptr<Dos> dos_;
   std::unique_ptr<Mouse> mouse_;
 };

@@ -34,15 +34,15 @@ TEST(PortsTest, UnclaimedPortsReadFFAndOut16WritesIndexThenData) {
   EXPECT_EQ(machine.In8(0x0300), 0xFF);
   std::vector<std::pair<uint16_t, uint8_t>> writes;
   PortHandle handle = machine.Io().Register(
-      0x3C4, 0x3C5, [](uint16_t) -> uint8_t { return 0x42; },
+      0x0310, 0x0311, [](uint16_t) -> uint8_t { return 0x42; },
       [&](uint16_t port, uint8_t value) { writes.emplace_back(port, value); });
-  machine.Out16(0x3C4, 0x0F02);
+  machine.Out16(0x0310, 0x0F02);
   ASSERT_EQ(writes.size(), 2u);
-  EXPECT_EQ(writes[0], (std::pair<uint16_t, uint8_t>{0x3C4, 0x02}));
-  EXPECT_EQ(writes[1], (std::pair<uint16_t, uint8_t>{0x3C5, 0x0F}));
-  EXPECT_EQ(machine.In8(0x3C5), 0x42);
+  EXPECT_EQ(writes[0], (std::pair<uint16_t, uint8_t>{0x0310, 0x02}));
+  EXPECT_EQ(writes[1], (std::pair<uint16_t, uint8_t>{0x0311, 0x0F}));
+  EXPECT_EQ(machine.In8(0x0311), 0x42);
   handle = PortHandle();
-  EXPECT_EQ(machine.In8(0x3C5), 0xFF);
+  EXPECT_EQ(machine.In8(0x0311), 0xFF);
 }
 
 TEST(InterruptsTest, SavedVectorBringsTheOldServiceBack) {

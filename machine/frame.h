@@ -1,0 +1,16 @@
+#pragma once
+// One rendered screen: what a window shows and a screenshot saves.
+
+#include <cstdint>
+#include <vector>
+
+namespace txpc {
+
+struct Frame {
+  int width = 0;
+  int height = 0;
+  // Row by row from the top; a pixel is R | G << 8 | B << 16 | A << 24.
+  std::vector<uint32_t> rgba;
+};
+
+}  // namespace txpc
