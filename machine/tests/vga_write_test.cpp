@@ -267,6 +267,8 @@ TEST(VgaDacTest, DefaultPaletteAndEntriesThroughThePorts) {
   EXPECT_EQ(machine.In8(0x3C9), 0x3F);
   EXPECT_EQ(machine.In8(0x3C9), 0x00);
   EXPECT_EQ(machine.In8(0x3C9), 0x20);
+  testing::SetMode(machine, 0x12);
+  EXPECT_EQ(dac.PixelRgba(15), 0xFFFFFFFFu) << "a mode set loads the default colours";
 }
 
 }  // namespace

@@ -22,8 +22,10 @@ uint8_t Widen(uint8_t sixBits) { return static_cast<uint8_t>((sixBits << 2) | (s
 
 }  // namespace
 
-Dac::Dac() {
+void Dac::LoadDefaults() {
+  entries_.fill(DacColour{});
   for (int i = 0; i < 64; ++i) entries_[i] = EgaColour(i);
+  pixelMask_ = 0xFF;
 }
 
 void Dac::SetReadIndex(uint8_t index) {

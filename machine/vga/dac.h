@@ -17,7 +17,10 @@ struct DacColour {
 
 class Dac {
  public:
-  Dac();
+  Dac() { LoadDefaults(); }
+
+  // The colours the BIOS loads at a mode set; the pixel mask opens fully.
+  void LoadDefaults();
 
   uint8_t PixelMask() const { return pixelMask_; }
   void SetPixelMask(uint8_t value) { pixelMask_ = value; }

@@ -81,6 +81,8 @@ void VideoBios::SetMode(Regs& regs) {
   const bool graphics = mode == static_cast<uint8_t>(VideoMode::kGraphics640x480);
   Vga& vga = machine_.VideoCard();
   vga.ProgramMode(static_cast<VideoMode>(mode));
+  // Bit 3 of the video flags turns off the palette load of a mode set.
+  if ((memory_.Read8(bda::kVideoFlags) & 0x08) == 0) vga.ColourDac().LoadDefaults();
   if (!keepMemory) {
     if (graphics) {
       vga.DisplayPlanes().Fill(0);
