@@ -223,5 +223,19 @@ TEST(VideoBiosTest, GraphicsCharactersUseTheFontVectorAndReadBack) {
   EXPECT_EQ(Call(machine, 0x0300).dx, 0x0300);
 }
 
+TEST(VideoBiosTest, GraphicsScrollMovesCellRowsAndFillsWithTheColour) {
+  Machine machine(FixedClockConfig());
+  Call(machine, 0x0012);
+  Call(machine, 0x0200, 0, 0, 0x0100);            // row 1, column 0
+  Call(machine, 0x0900 | 0xDB, 0x0009, 2);        // two full blocks in light blue
+  Call(machine, 0x0601, 0x0400, 0x0001, 0x1D01);  // column 1 of all rows up by one, fill red
+  const Vga& vga = machine.VideoCard();
+  EXPECT_EQ(vga.PixelIndex(3, 20), 9) << "column 0 stays";
+  EXPECT_EQ(vga.PixelIndex(11, 5), 9) << "the block of row 1 moved to row 0";
+  EXPECT_EQ(vga.PixelIndex(11, 20), 0) << "row 1 took row 2, which was empty";
+  EXPECT_EQ(vga.PixelIndex(11, 479), 4) << "the freed bottom row takes the fill colour";
+  EXPECT_EQ(vga.PixelIndex(16, 5), 0) << "column 2 is outside the window";
+}
+
 }  // namespace
 }  // namespace txpc
