@@ -108,7 +108,10 @@ void Machine::SyncTimerTicks() {
   memory_.Write32(kTickCountAddress, clock_.TicksSinceMidnight());
 }
 
-void Machine::RenderFrame(Frame& frame) { RenderScreen(*this, frame); }
+void Machine::RenderFrame(Frame& frame) {
+  RenderScreen(*this, frame);
+  if (mouse_) mouse_->DrawOverlay(frame);
+}
 
 void Machine::RemoveIrqSource(IrqSource* source) {
   irqSources_.erase(std::remove(irqSources_.begin(), irqSources_.end(), source), irqSources_.end());

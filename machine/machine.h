@@ -105,7 +105,8 @@ class Machine {
   Vga& VideoCard() { return *vga_; }
   const Vga& VideoCard() const { return *vga_; }
 
-  // The screen as the user sees it, rendered now from video memory.
+  // The screen as the user sees it, rendered now from video memory, with the
+  // mouse pointer drawn over it.
   void RenderFrame(Frame& frame);
 
   Memory& Mem() { return memory_; }

@@ -15,6 +15,8 @@
 
 namespace txpc {
 
+struct Frame;
+
 class Mouse : public IrqSource {
  public:
   static constexpr int kButtons = 3;  // left, right, middle: bits 0, 1, 2
@@ -30,6 +32,9 @@ class Mouse : public IrqSource {
   void HostButton(int button, bool down);
 
   void Deliver(Machine& machine) override;
+
+  // Machine thread: draws the pointer, when visible, over a rendered screen.
+  void DrawOverlay(Frame& frame);
 
   // The driver's state as a program would ask for it, for the host and tests.
   bool PointerVisible() const { return visibility_ == 0; }
@@ -78,6 +83,8 @@ class Mouse : public IrqSource {
   int ReportedY() const { return Round(y_.position); }
   void MoveTo(int x, int y);
   void Button(int button, bool down);
+  void DrawGraphicsPointer(Frame& frame);
+  void DrawTextPointer(Frame& frame);
 
   Machine& machine_;
   ServiceHandle int33_;

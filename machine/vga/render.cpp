@@ -95,6 +95,15 @@ void DrawCell(Frame& frame, int col, int row, std::span<const uint8_t> glyph, ui
   }
 }
 
+void DrawTextCell(Frame& frame, int col, int row, uint8_t code, uint8_t attribute,
+                  const std::array<uint32_t, 16>& palette, BlinkPhase phase, std::span<const uint8_t> font) {
+  // Attribute bit 7 blinks the character; the background has 8 colours.
+  const uint32_t bg = palette[(attribute >> 4) & 0x07];
+  const bool hidden = (attribute & 0x80) != 0 && !phase.charactersOn;
+  const uint32_t fg = hidden ? bg : palette[attribute & 0x0F];
+  DrawCell(frame, col, row, font.subspan(code * kCellHeight, kCellHeight), fg, bg);
+}
+
 void DrawCursor(Frame& frame, Memory& memory, const std::array<uint32_t, 16>& palette,
                 std::span<const uint8_t> text, uint16_t pageOffset) {
   const uint8_t page = memory.Read8(bios_video::kActivePage) % bios_video::kPages;
@@ -123,19 +132,27 @@ void RenderText(Machine& machine, Frame& frame) {
   for (int row = 0; row < kTextRows; ++row) {
     for (int col = 0; col < kTextColumns; ++col) {
       const size_t at = (pageOffset + (row * kTextColumns + col) * 2) % text.size();
-      const uint8_t code = text[at];
-      const uint8_t attribute = text[(at + 1) % text.size()];
-      // Attribute bit 7 blinks the character; the background has 8 colours.
-      const uint32_t bg = palette[(attribute >> 4) & 0x07];
-      const bool hidden = (attribute & 0x80) != 0 && !phase.charactersOn;
-      const uint32_t fg = hidden ? bg : palette[attribute & 0x0F];
-      DrawCell(frame, col, row, font.subspan(code * kCellHeight, kCellHeight), fg, bg);
+      DrawTextCell(frame, col, row, text[at], text[(at + 1) % text.size()], palette, phase, font);
     }
   }
   if (phase.cursorOn) DrawCursor(frame, memory, palette, text, pageOffset);
 }
 
 }  // namespace
+
+void RenderTextCell(Machine& machine, Frame& frame, int column, int row, uint8_t code, uint8_t attribute) {
+  if (column < 0 || column >= kTextColumns || row < 0 || row >= kTextRows) return;
+  if (frame.width != kTextColumns * kCellWidth || frame.height != kTextRows * kCellHeight) return;
+  Memory& memory = machine.Mem();
+  const std::array<uint32_t, 16> palette = Palette(machine.VideoCard());
+  const BlinkPhase phase = PhaseAt(machine.Clock().NowUs());
+  DrawTextCell(frame, column, row, code, attribute, palette, phase, RomFont8x16());
+  // The cursor stays on top, as the CRT controller draws it over any cell.
+  if (phase.cursorOn) {
+    DrawCursor(frame, memory, palette, memory.Plain(bios_video::kTextMemory, bios_video::kTextMemoryBytes),
+               memory.Read16(bios_video::kPageOffset));
+  }
+}
 
 void RenderScreen(Machine& machine, Frame& frame) {
   const Vga& vga = machine.VideoCard();

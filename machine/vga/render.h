@@ -3,11 +3,17 @@
 // from the planes, or the 80x25 text screen (640x400, 8x16 cells in the ROM
 // font) with the BIOS cursor and blinking characters.
 
+#include <cstdint>
+
 namespace txpc {
 
 class Machine;
 struct Frame;
 
 void RenderScreen(Machine& machine, Frame& frame);
+
+// Draws one cell of a rendered text screen as if it held this character and
+// attribute (the mouse's text pointer); video memory is not touched.
+void RenderTextCell(Machine& machine, Frame& frame, int column, int row, uint8_t code, uint8_t attribute);
 
 }  // namespace txpc
