@@ -98,6 +98,12 @@ void Machine::AdvanceTime(uint64_t us) {
   SyncTimerTicks();
 }
 
+void Machine::SetClockLocalUs(int64_t localUs) {
+  clock_.SetLocalUs(localUs);
+  lastTimerDay_ = clock_.Day();
+  SyncTimerTicks();
+}
+
 void Machine::SyncTimerTicks() {
   const int64_t day = clock_.Day();
   if (day != lastTimerDay_) {

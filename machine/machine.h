@@ -83,6 +83,9 @@ class Machine {
   void ChargePoll();
   // Lets machine time pass without a poll (a device's own wait).
   void AdvanceTime(uint64_t us);
+  // Sets the machine's local date and time (DOS 2Bh, 2Dh) and the tick count
+  // with it; no midnight is passed. The host clock is never touched.
+  void SetClockLocalUs(int64_t localUs);
 
   // Any thread: asks the machine to stop at its next poll.
   void RequestPowerOff() {

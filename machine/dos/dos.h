@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "machine/dos/dos_error.h"
 #include "machine/dos/process.h"
@@ -15,12 +17,21 @@
 namespace txpc {
 
 class Machine;
+class MemoryArena;
+class ProgramRegistry;
+class Processes;
+class ProcessServices;
+class MemoryServices;
+class SystemServices;
+class ClockServices;
+class ConsoleServices;
 
 class Dos {
  public:
   using Service = std::function<void(Regs&)>;
 
   explicit Dos(Machine& machine);
+  ~Dos();
   Dos(const Dos&) = delete;
   Dos& operator=(const Dos&) = delete;
 
@@ -37,12 +48,30 @@ class Dos {
 
   Machine& Host() { return machine_; }
 
+  // The programs this machine can start, by their DOS names.
+  ProgramRegistry& Programs() { return *programs_; }
+  // The running program's process, or the root process when none runs.
+  Process& CurrentProcess();
+  Processes& ProcessTable() { return *processes_; }
+  MemoryArena& Arena() { return *arena_; }
+  // Ends the running program and starts the one at the path in its slot.
+  // Returns only when that program cannot be started.
+  DosError ReplaceProgram(const std::string& path, const std::string& tail);
+
  private:
   void Dispatch(Regs& regs);
 
   Machine& machine_;
   std::array<Service, 256> services_{};
   ServiceHandle int21_;
+  std::unique_ptr<MemoryArena> arena_;
+  std::unique_ptr<ProgramRegistry> programs_;
+  std::unique_ptr<Processes> processes_;
+  std::unique_ptr<ProcessServices> processServices_;
+  std::unique_ptr<MemoryServices> memoryServices_;
+  std::unique_ptr<SystemServices> systemServices_;
+  std::unique_ptr<ClockServices> clockServices_;
+  std::unique_ptr<ConsoleServices> consoleServices_;
 };
 
 }  // namespace txpc

@@ -1,0 +1,50 @@
+#pragma once
+// INT 21h character functions 01h-0Ch: keyboard input from the BIOS ring
+// (INT 16h), screen output through the BIOS teletype (INT 10h 0Eh), the
+// auxiliary port (INT 14h) and the printer (INT 17h). Ctrl-C met by an input or
+// status function calls INT 23h.
+
+#include <cstdint>
+#include <optional>
+
+#include "machine/regs.h"
+
+namespace txpc {
+
+class Dos;
+class Machine;
+
+class ConsoleServices {
+ public:
+  explicit ConsoleServices(Dos& dos);
+
+ private:
+  void ReadEcho(Regs& regs);
+  void Write(Regs& regs);
+  void AuxRead(Regs& regs);
+  void AuxWrite(Regs& regs);
+  void PrinterWrite(Regs& regs);
+  void DirectIo(Regs& regs);
+  void ReadRaw(Regs& regs);
+  void ReadNoEcho(Regs& regs);
+  void WriteString(Regs& regs);
+  void ReadLine(Regs& regs);
+  void InputStatus(Regs& regs);
+  void FlushThen(Regs& regs);
+
+  uint8_t ReadCheckingBreak();
+  uint8_t NextByte();
+  bool KeyWaiting();
+  void OnCtrlC();
+  void Output(uint8_t c);
+  void Teletype(uint8_t c);
+  void EraseBack(int columns);
+
+  Machine& machine_;
+  // The scan code of an extended key, given on the read after its 00h.
+  std::optional<uint8_t> pendingScan_;
+  // Where DOS thinks the cursor is on its line, for tabs and line editing.
+  int column_ = 0;
+};
+
+}  // namespace txpc

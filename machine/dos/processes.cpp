@@ -1,0 +1,231 @@
+#include "machine/dos/processes.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "machine/dos/program_file.h"
+#include "machine/machine.h"
+
+namespace txpc {
+namespace {
+
+// DOS limits an environment to 32 KiB.
+constexpr uint32_t kMaxEnvironmentBytes = 0x8000;
+
+uint16_t ParagraphsFor(size_t bytes) { return static_cast<uint16_t>((bytes + 15) / 16); }
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+// Thrown by Replace through the running program up to its slot.
+class Processes::Replacement {
+ public:
+  Image image;
+  std::string tail;
+};
+
+struct Processes::Outcome {
+  ExitStatus status;
+  std::optional<Replacement> replacement;
+  std::vector<std::string> environment;  // kept for the replacement
+};
+
+Processes::Processes(Machine& machine, MemoryArena& arena, const ProgramRegistry& programs)
+    : machine_(machine), arena_(arena), programs_(programs) {
+  const std::vector<uint8_t> environment = EnvironmentBlock({}, std::nullopt);
+  // The arena is empty at power-on: these cannot fail.
+  const uint16_t environmentSegment =
+      arena_.Allocate(ParagraphsFor(environment.size()), MemoryArena::kDosOwner).Value();
+  const uint16_t pspSegment = arena_.Allocate(psp::kParagraphs, MemoryArena::kDosOwner).Value();
+  arena_.SetOwner(environmentSegment, pspSegment);
+  arena_.SetOwner(pspSegment, pspSegment);
+  for (size_t i = 0; i < environment.size(); ++i) {
+    machine_.Mem().Write8(Linear(environmentSegment, static_cast<uint16_t>(i)), environment[i]);
+  }
+  WritePsp(machine_.Mem(), pspSegment,
+           PspContents{.parentPsp = pspSegment,
+                       .endSegment = static_cast<uint16_t>(pspSegment + psp::kParagraphs),
+                       .environmentSegment = environmentSegment,
+                       .terminateVector = {},
+                       .breakVector = {},
+                       .criticalVector = {},
+                       .tail = {},
+                       .fcb1 = BlankFcb(),
+                       .fcb2 = BlankFcb()});
+  root_ = std::make_unique<Process>();
+  root_->pspSegment = pspSegment;
+  root_->environmentSegment = environmentSegment;
+  root_->dta = FarPtr{pspSegment, psp::kTail};
+  current_ = root_.get();
+}
+
+Processes::~Processes() = default;
+
+Result<ExitStatus, DosError> Processes::Exec(const ExecRequest& request) {
+  auto image = Load(request.path);
+  if (!image) return Fail(image.Error());
+  const uint16_t environment =
+      request.environmentSegment != 0 ? request.environmentSegment : current_->environmentSegment;
+  return RunInSlot(std::move(*image), request.tail, EnvironmentOf(environment), request.fcb1, request.fcb2);
+}
+
+Result<ExitStatus, DosError> Processes::Run(ProgramFactory factory, const ExecRequest& request) {
+  const uint16_t environment =
+      request.environmentSegment != 0 ? request.environmentSegment : current_->environmentSegment;
+  return RunInSlot(Image{std::move(factory), request.path}, request.tail, EnvironmentOf(environment),
+                   request.fcb1, request.fcb2);
+}
+
+DosError Processes::Replace(const std::string& path, const std::string& tail) {
+  // The root process has no slot to start a program in.
+  if (current_ == root_.get()) return DosError::kInvalidFunction;
+  auto image = Load(path);
+  if (!image) return image.Error();
+  throw Replacement{std::move(*image), tail};
+}
+
+ExitStatus Processes::TakeExitStatus() { return std::exchange(lastExit_, ExitStatus{}); }
+
+void Processes::NoteVectorChange(uint8_t number, FarPtr old) { current_->takenVectors.emplace(number, old); }
+
+void Processes::AddObserver(ProcessObserver* observer) { observers_.push_back(observer); }
+
+void Processes::RemoveObserver(ProcessObserver* observer) {
+  observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+Result<Processes::Image, DosError> Processes::Load(const std::string& path) const {
+  auto bytes = ReadProgramFile(machine_, path);
+  if (!bytes) return Fail(bytes.Error());
+  if (bytes->size() > kMaxProgramFileBytes) return Fail(DosError::kBadFormat);
+  const auto name = ParseProgramMarker(*bytes);
+  if (!name) return Fail(DosError::kBadFormat);
+  const ProgramFactory* factory = programs_.Find(*name);
+  if (factory == nullptr) return Fail(DosError::kBadFormat);
+  return Image{*factory, path};
+}
+
+// Runs the image as a child of the current process; when the child replaces
+// itself, the new program runs in the same slot, until one simply ends.
+Result<ExitStatus, DosError> Processes::RunInSlot(Image image, std::string tail,
+                                                  std::vector<std::string> environment, const FcbBytes& fcb1,
+                                                  const FcbBytes& fcb2) {
+  if (depth_ >= kMaxNesting) return Fail(DosError::kNotEnoughMemory);
+  Process& parent = *current_;
+  FcbBytes firstFcb = fcb1, secondFcb = fcb2;
+  while (true) {
+    auto child = CreateChild(parent, image.path, tail, environment, firstFcb, secondFcb);
+    if (!child) return Fail(child.Error());
+    Outcome outcome = RunInstance(image.factory, **child);
+    if (!outcome.replacement) {
+      lastExit_ = outcome.status;
+      return outcome.status;
+    }
+    image = std::move(outcome.replacement->image);
+    tail = std::move(outcome.replacement->tail);
+    environment = std::move(outcome.environment);
+    firstFcb = secondFcb = BlankFcb();
+  }
+}
+
+Processes::Outcome Processes::RunInstance(const ProgramFactory& factory, Process& child) {
+  Outcome outcome;
+  current_ = &child;
+  ++depth_;
+  try {
+    for (ProcessObserver* observer : observers_) observer->OnProcessStart(*child.parent, child);
+    // The instance lives only in here: it is gone before its process is cleaned up.
+    const std::unique_ptr<Program> program = factory();
+    program->Run(machine_);
+  } catch (const ProgramExit& exit) {
+    outcome.status = ExitStatus{exit.Code(), exit.Kind()};
+  } catch (Replacement& replacement) {
+    outcome.replacement = std::move(replacement);
+    outcome.environment = EnvironmentOf(child.environmentSegment);
+  } catch (...) {
+    Finish(child);
+    throw;
+  }
+  Finish(child);
+  return outcome;
+}
+
+void Processes::Finish(Process& process) {
+  for (ProcessObserver* observer : observers_) observer->OnProcessEnd(process);
+  RestoreVectors(process);
+  arena_.FreeOwnedBy(process.pspSegment);
+  current_ = process.parent;
+  --depth_;
+}
+
+// The vectors changed through 25h, then, as DOS does, INT 22h-24h from the
+// copies in the PSP, which cover a program that wrote the table directly.
+void Processes::RestoreVectors(Process& process) {
+  Interrupts& vectors = machine_.Vectors();
+  for (const auto& [number, old] : process.takenVectors) vectors.SetVector(number, old);
+  Memory& memory = machine_.Mem();
+  const auto fromPsp = [&](uint8_t number, uint16_t offset) {
+    const uint32_t at = Linear(process.pspSegment, offset);
+    vectors.SetVector(number, FarPtr{memory.Read16(at + 2), memory.Read16(at)});
+  };
+  fromPsp(0x22, psp::kTerminateVector);
+  fromPsp(0x23, psp::kBreakVector);
+  fromPsp(0x24, psp::kCriticalVector);
+}
+
+Result<std::unique_ptr<Process>, DosError> Processes::CreateChild(Process& parent, const std::string& path,
+                                                                  const std::string& tail,
+                                                                  const std::vector<std::string>& environment,
+                                                                  const FcbBytes& fcb1,
+                                                                  const FcbBytes& fcb2) {
+  const std::vector<uint8_t> block = EnvironmentBlock(environment, ProgramPathFor(path));
+  if (block.size() > kMaxEnvironmentBytes) return Fail(DosError::kBadEnvironment);
+  const auto environmentSegment = arena_.Allocate(ParagraphsFor(block.size()), MemoryArena::kDosOwner);
+  if (!environmentSegment) return Fail(DosError::kNotEnoughMemory);
+  const auto pspSegment = arena_.Allocate(psp::kParagraphs, MemoryArena::kDosOwner);
+  if (!pspSegment) {
+    (void)arena_.Free(*environmentSegment);
+    return Fail(DosError::kNotEnoughMemory);
+  }
+  arena_.SetOwner(*environmentSegment, *pspSegment);
+  arena_.SetOwner(*pspSegment, *pspSegment);
+  Memory& memory = machine_.Mem();
+  for (size_t i = 0; i < block.size(); ++i) {
+    memory.Write8(Linear(*environmentSegment, static_cast<uint16_t>(i)), block[i]);
+  }
+  const Interrupts& vectors = machine_.Vectors();
+  WritePsp(memory, *pspSegment,
+           PspContents{.parentPsp = parent.pspSegment,
+                       .endSegment = static_cast<uint16_t>(*pspSegment + psp::kParagraphs),
+                       .environmentSegment = *environmentSegment,
+                       .terminateVector = vectors.Vector(0x22),
+                       .breakVector = vectors.Vector(0x23),
+                       .criticalVector = vectors.Vector(0x24),
+                       .tail = tail,
+                       .fcb1 = fcb1,
+                       .fcb2 = fcb2});
+  auto child = std::make_unique<Process>();
+  child->pspSegment = *pspSegment;
+  child->environmentSegment = *environmentSegment;
+  child->dta = FarPtr{*pspSegment, psp::kTail};
+  child->parent = &parent;
+  child->programPath = path;
+  return child;
+}
+
+std::vector<std::string> Processes::EnvironmentOf(uint16_t segment) {
+  return ReadEnvironment(machine_.Mem(), segment, kMaxEnvironmentBytes);
+}
+
+// DOS 3 and later put the program's path after the environment; DOS 2 does not.
+std::optional<std::string> Processes::ProgramPathFor(const std::string& path) const {
+  if (machine_.Config().dosMajor < 3) return std::nullopt;
+  return UpperCase(path);
+}
+
+}  // namespace txpc

@@ -1,0 +1,84 @@
+#pragma once
+// Small helpers for the DOS kernel's tests: a temporary host directory as drive
+// C:, a machine with a fixed clock, and INT 21h calls with guest buffers.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "machine/machine.h"
+
+namespace txpc::testing {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "txpc-dos-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  void Write(const std::string& relative, std::string_view bytes) const {
+    const auto file = path_ / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline MachineConfig FixedClock() {
+  MachineConfig config;
+  config.clockStartLocalUs = 0;
+  return config;
+}
+
+inline MachineConfig ConfigWithDriveC(const std::filesystem::path& root) {
+  MachineConfig config;
+  config.clockStartLocalUs = 0;
+  DriveConfig drive;
+  drive.letter = 'C';
+  drive.hostRoot = root;
+  config.drives.push_back(drive);
+  return config;
+}
+
+// Guest memory the tests hand to DOS; well above anything DOS allocates first.
+inline constexpr uint16_t kScratchSegment = 0x8000;
+
+inline void PutBytes(Machine& machine, uint16_t seg, uint16_t off, std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    machine.Poke8(seg, static_cast<uint16_t>(off + i), static_cast<uint8_t>(bytes[i]));
+  }
+}
+
+inline std::string GetBytes(Machine& machine, uint16_t seg, uint16_t off, size_t count) {
+  std::string bytes;
+  for (size_t i = 0; i < count; ++i)
+    bytes.push_back(static_cast<char>(machine.Peek8(seg, static_cast<uint16_t>(off + i))));
+  return bytes;
+}
+
+inline Regs Int21(Machine& machine, Regs regs) {
+  machine.Int(0x21, regs);
+  return regs;
+}
+
+inline Regs Int21(Machine& machine, uint16_t ax) {
+  Regs regs;
+  regs.ax = ax;
+  return Int21(machine, regs);
+}
+
+}  // namespace txpc::testing
