@@ -69,16 +69,11 @@ Processes::~Processes() = default;
 Result<ExitStatus, DosError> Processes::Exec(const ExecRequest& request) {
   auto image = Load(request.path);
   if (!image) return Fail(image.Error());
-  const uint16_t environment =
-      request.environmentSegment != 0 ? request.environmentSegment : current_->environmentSegment;
-  return RunInSlot(std::move(*image), request.tail, EnvironmentOf(environment), request.fcb1, request.fcb2);
+  return RunInSlot(std::move(*image), request);
 }
 
 Result<ExitStatus, DosError> Processes::Run(ProgramFactory factory, const ExecRequest& request) {
-  const uint16_t environment =
-      request.environmentSegment != 0 ? request.environmentSegment : current_->environmentSegment;
-  return RunInSlot(Image{std::move(factory), request.path}, request.tail, EnvironmentOf(environment),
-                   request.fcb1, request.fcb2);
+  return RunInSlot(Image{std::move(factory), request.path}, request);
 }
 
 DosError Processes::Replace(const std::string& path, const std::string& tail) {
@@ -112,12 +107,14 @@ Result<Processes::Image, DosError> Processes::Load(const std::string& path) cons
 
 // Runs the image as a child of the current process; when the child replaces
 // itself, the new program runs in the same slot, until one simply ends.
-Result<ExitStatus, DosError> Processes::RunInSlot(Image image, std::string tail,
-                                                  std::vector<std::string> environment, const FcbBytes& fcb1,
-                                                  const FcbBytes& fcb2) {
+Result<ExitStatus, DosError> Processes::RunInSlot(Image image, const ExecRequest& request) {
   if (depth_ >= kMaxNesting) return Fail(DosError::kNotEnoughMemory);
   Process& parent = *current_;
-  FcbBytes firstFcb = fcb1, secondFcb = fcb2;
+  std::string tail = request.tail;
+  // Segment 0: a copy of the parent's environment.
+  std::vector<std::string> environment =
+      EnvironmentOf(request.environmentSegment != 0 ? request.environmentSegment : parent.environmentSegment);
+  FcbBytes firstFcb = request.fcb1, secondFcb = request.fcb2;
   while (true) {
     auto child = CreateChild(parent, image.path, tail, environment, firstFcb, secondFcb);
     if (!child) return Fail(child.Error());

@@ -83,8 +83,7 @@ class Processes {
   struct Outcome;
 
   Result<Image, DosError> Load(const std::string& path) const;
-  Result<ExitStatus, DosError> RunInSlot(Image image, std::string tail, std::vector<std::string> environment,
-                                         const FcbBytes& fcb1, const FcbBytes& fcb2);
+  Result<ExitStatus, DosError> RunInSlot(Image image, const ExecRequest& request);
   Result<std::unique_ptr<Process>, DosError> CreateChild(Process& parent, const std::string& path,
                                                          const std::string& tail,
                                                          const std::vector<std::string>& environment,
