@@ -346,6 +346,31 @@ TEST_F(DosProcessTest, EndlessSelfNestingIsRefusedForLackOfMemory) {
   EXPECT_EQ(deepest, Processes::kMaxNesting);
 }
 
+TEST_F(DosProcessTest, ObserversHearOfEveryStartAndEnd) {
+  struct Recorder : ProcessObserver {
+    std::vector<std::string> events;
+    void OnProcessStart(Process& parent, Process& child) override {
+      events.push_back("start " + std::to_string(child.parent == &parent) + child.programPath);
+    }
+    void OnProcessEnd(Process& process) override { events.push_back("end " + process.programPath); }
+  } recorder;
+  machine_.DosKernel().ProcessTable().AddObserver(&recorder);
+  Install("OUTER", "OUTER.EXE", [&](Machine& m, ScriptedProgram&) {
+    recorder.events.push_back("outer runs");
+    ASSERT_FALSE(Exec(m, "C:\\INNER.EXE", "").Carry());
+    (void)m.DosKernel().ReplaceProgram("C:\\INNER.EXE", "");
+  });
+  Install("INNER", "INNER.EXE", [&](Machine&, ScriptedProgram&) { recorder.events.push_back("inner runs"); });
+  ASSERT_FALSE(Exec(machine_, "C:\\OUTER.EXE", "").Carry());
+  machine_.DosKernel().ProcessTable().RemoveObserver(&recorder);
+  const std::vector<std::string> expected{
+      "start 1C:\\OUTER.EXE", "outer runs",        "start 1C:\\INNER.EXE",
+      "inner runs",           "end C:\\INNER.EXE", "end C:\\OUTER.EXE",
+      "start 1C:\\INNER.EXE", "inner runs",        "end C:\\INNER.EXE",
+  };
+  EXPECT_EQ(recorder.events, expected);
+}
+
 class DosTwoProcessTest : public DosProcessTest {
  protected:
   DosTwoProcessTest() : DosProcessTest(2, 11) {}
