@@ -2,17 +2,15 @@
 // icons.png (the 54 icons on raised buttons, as the programs show them) and
 // fonts.png (each system font: a sample line and its 256 characters).
 
-#include <png.h>
-
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "machine/frame.h"
+#include "machine/png.h"
 #include "shellkit/kit_files.h"
 #include "shellkit/tools/kit_forms.h"
 
@@ -69,38 +67,27 @@ class Canvas {
     }
   }
 
-  bool WritePng(const std::filesystem::path& path) const;
+  Result<Done, std::string> WritePng(const std::filesystem::path& path) const;
 
   int width_;
   int height_;
   std::vector<uint8_t> pixels_;
 };
 
-bool Canvas::WritePng(const std::filesystem::path& path) const {
-  std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!file || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width_ * kScale), static_cast<png_uint_32>(height_ * kScale), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<uint8_t> row(static_cast<size_t>(width_ * kScale * 3));
-  for (int y = 0; y < height_ * kScale; ++y) {
-    for (int x = 0; x < width_ * kScale; ++x) {
+// Each canvas pixel becomes a kScale by kScale square of the frame.
+Result<Done, std::string> Canvas::WritePng(const std::filesystem::path& path) const {
+  Frame frame;
+  frame.width = width_ * kScale;
+  frame.height = height_ * kScale;
+  frame.rgba.resize(static_cast<size_t>(frame.width * frame.height));
+  for (int y = 0; y < frame.height; ++y) {
+    for (int x = 0; x < frame.width; ++x) {
       const uint32_t rgb = kPalette[pixels_[static_cast<size_t>((y / kScale) * width_ + x / kScale)]];
-      row[static_cast<size_t>(x * 3)] = static_cast<uint8_t>(rgb >> 16);
-      row[static_cast<size_t>(x * 3 + 1)] = static_cast<uint8_t>(rgb >> 8);
-      row[static_cast<size_t>(x * 3 + 2)] = static_cast<uint8_t>(rgb);
+      frame.rgba[static_cast<size_t>(y * frame.width + x)] =
+          (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16 | 0xFF000000u;
     }
-    png_write_row(png, row.data());
   }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file.release()) == 0;
+  return txpc::WritePng(frame, path);
 }
 
 std::span<const uint8_t> FileBytes(std::string_view name) {
@@ -118,7 +105,7 @@ std::span<const uint8_t> Font(int number) {
 }
 
 // Nine rows of six buttons, 42 by 42 each with its number below.
-bool DrawIcons(const std::filesystem::path& out) {
+Result<Done, std::string> DrawIcons(const std::filesystem::path& out) {
   constexpr int kColumns = 9;
   constexpr int kCellWidth = 56;
   constexpr int kCellHeight = 66;
@@ -128,8 +115,7 @@ bool DrawIcons(const std::filesystem::path& out) {
     const std::string name = (number < 10 ? "TALVEX0" : "TALVEX") + std::to_string(number) + ".ICN";
     Result<IconPixels, std::string> pixels = DecodeIconFile(FileBytes(name));
     if (!pixels || font.empty()) {
-      std::cerr << "shellkit_preview: " << name << " is missing or damaged\n";
-      return false;
+      return Fail(name + " is missing or damaged");
     }
     const int x = 8 + (number - 1) % kColumns * kCellWidth;
     const int y = 8 + (number - 1) / kColumns * kCellHeight;
@@ -143,7 +129,7 @@ bool DrawIcons(const std::filesystem::path& out) {
 }
 
 // Per font: its number, a sample line, and the 256 characters in four rows.
-bool DrawFonts(const std::filesystem::path& out) {
+Result<Done, std::string> DrawFonts(const std::filesystem::path& out) {
   constexpr int kBlockWidth = 64 * 8 + 16;
   constexpr int kBlockHeight = 16 + 4 + 16 + 4 + 64 + 12;
   const std::string sample = "TALVEX  Quick brown fox 0123 \x8E\x99\x9A\x82 \xB0\xB1\xB2\xDB \xC9\xCD\xBB\xDA\xC4\xBF \x18\x19\x1A\x1B\xFB";
@@ -151,8 +137,7 @@ bool DrawFonts(const std::filesystem::path& out) {
   for (int number = 1; number <= 16; ++number) {
     const std::span<const uint8_t> font = Font(number);
     if (font.empty()) {
-      std::cerr << "shellkit_preview: TALVEX" << number << ".FNT is missing or damaged\n";
-      return false;
+      return Fail("TALVEX" + std::to_string(number) + ".FNT is missing or damaged");
     }
     const int x = 8 + (number - 1) % 2 * kBlockWidth;
     const int y = 8 + (number - 1) / 2 * kBlockHeight;
@@ -177,9 +162,11 @@ int main(int argc, char** argv) {
   const std::filesystem::path out = argv[1];
   std::error_code error;
   std::filesystem::create_directories(out, error);
-  if (!txpc::shellkit::DrawIcons(out) || !txpc::shellkit::DrawFonts(out)) {
-    std::cerr << "shellkit_preview: cannot write the pictures to " << out.string() << '\n';
-    return 1;
+  for (auto draw : {txpc::shellkit::DrawIcons, txpc::shellkit::DrawFonts}) {
+    if (const txpc::Result<txpc::Done, std::string> drawn = draw(out); !drawn) {
+      std::cerr << "shellkit_preview: " << drawn.Error() << '\n';
+      return 1;
+    }
   }
   return 0;
 }
