@@ -60,6 +60,15 @@ class Toolkit {
   uint8_t MousePresent() const { return mousePresent_; }
   void SetMousePresent(uint8_t present) { mousePresent_ = present; }
 
+  // The ROM fonts the video BIOS named to GetFontPointers: its 8x14 font and the
+  // INT 43h graphics font. Null until GetFontPointers has run.
+  struct RomFontPointers {
+    FarPtr font8x14{};
+    FarPtr graphicsFont{};
+  };
+  const RomFontPointers& RomFonts() const { return romFonts_; }
+  void SetRomFonts(const RomFontPointers& fonts) { romFonts_ = fonts; }
+
   FarPtr PathBuffer() const { return At(kPathBufferOffset); }
   FarPtr TransferArea() const { return At(kTransferAreaOffset); }
   FarPtr SearchFcb() const { return At(kSearchFcbOffset); }
@@ -82,6 +91,7 @@ class Toolkit {
   int16_t dosErrorNumber_ = 0;
   DosCallState callState_;
   uint8_t mousePresent_ = 0;
+  RomFontPointers romFonts_;
 };
 
 }  // namespace txpc::toolkit
