@@ -1,0 +1,146 @@
+#include "toolkit/dos_call.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "machine/dos/dos.h"
+#include "toolkit/files.h"
+#include "toolkit_fixture.h"
+
+namespace txpc::toolkit {
+namespace {
+
+using testing::InterruptSpy;
+using testing::ToolkitPc;
+
+TEST(DosErrorNumberTest, PendingForEveryNonZeroNumber) {
+  ToolkitPc pc;
+  for (const int16_t number : {1, 14, 53, 127, -1}) {
+    SetDosErrorNumber(pc.Kit(), number);
+    EXPECT_TRUE(DosErrorPending(pc.Kit())) << number;
+    EXPECT_EQ(DosErrorNumber(pc.Kit()), number);
+  }
+  SetDosErrorNumber(pc.Kit(), 0);
+  EXPECT_FALSE(DosErrorPending(pc.Kit()));
+}
+
+TEST(DosCallFrameTest, HandlerIsInstalledOnlyWhileARoutineRuns) {
+  ToolkitPc pc;
+  const FarPtr before = pc.Pc().Vectors().Vector(0x24);
+  FarPtr during{};
+  {
+    DosCallFrame frame(pc.Kit());
+    during = pc.Pc().Vectors().Vector(0x24);
+  }
+  EXPECT_NE(during, before);
+  EXPECT_TRUE(pc.Pc().Vectors().Vector(0x24) == before);
+  EXPECT_FALSE(pc.Pc().Vectors().IsService(during));
+}
+
+// A DOS function of the test's own that raises a critical error with the given
+// code while 59h reports the given extended error, as SHARE would.
+class CriticalStandIn {
+ public:
+  static constexpr uint8_t kFunction = 0xE0;
+  CriticalStandIn(ToolkitPc& pc, uint8_t code, uint16_t extended) {
+    pc.Pc().DosKernel().Register(kFunction, [&pc, code](Regs& regs) {
+      Regs critical;
+      critical.SetAh(0x00);
+      critical.SetAl(2);
+      critical.di = code;
+      pc.Pc().Int(0x24, critical);
+      regs.ax = 5;
+      regs.SetCarry(true);
+    });
+    pc.Pc().DosKernel().Register(0x59, [extended](Regs& regs) {
+      regs.ax = extended;
+      regs.bx = 0;
+      regs.SetCarry(false);
+    });
+  }
+};
+
+int CriticalNumber(uint8_t dosMajor, uint8_t code, uint16_t extended) {
+  ToolkitPc pc(testing::StandardDrives(), dosMajor);
+  const CriticalStandIn standIn(pc, code, extended);
+  bool reachedTheNextStep = false;
+  int afterRun = -1;
+  {
+    DosCallFrame frame(pc.Kit());
+    frame.Run([&] {
+      (void)frame.Call(DosRequest(CriticalStandIn::kFunction));
+      reachedTheNextStep = true;
+    });
+    // The clean-up's requests come back failed rather than abandoning again.
+    const DosAnswer again = frame.Call(DosRequest(CriticalStandIn::kFunction));
+    afterRun = again.Ok() ? 0 : 1;
+  }
+  EXPECT_FALSE(reachedTheNextStep);
+  EXPECT_EQ(afterRun, 1);
+  return DosErrorNumber(pc.Kit());
+}
+
+TEST(CriticalErrorHandlerTest, SharingAndLockViolationsOnDosThreeAndLater) {
+  struct Case {
+    uint8_t dosMajor, code;
+    uint16_t extended;
+    int want;
+  };
+  const std::vector<Case> cases = {
+      {5, 12, 32, 86},  // sharing violation
+      {5, 12, 33, 85},  // lock violation
+      {3, 12, 32, 86},
+      {5, 2, 21, 71},   // not ready: the critical code's number
+      {5, 0, 19, 70},
+      {2, 12, 32, 57},  // DOS 2 has no extended error: the critical code's number
+      {2, 9, 33, 27},
+      {5, 13, 34, 127},
+      {5, 0xFF, 0, 127},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CriticalNumber(c.dosMajor, c.code, c.extended), c.want)
+        << "DOS " << int{c.dosMajor} << " code " << int{c.code} << " extended " << c.extended;
+  }
+}
+
+TEST(RefinerTest, ShareAndInvalidFunction) {
+  ToolkitPc pc;
+  DosCallFrame frame(pc.Kit());
+  EXPECT_EQ(frame.RefineInvalidFunction(1), 29);
+  EXPECT_EQ(frame.RefineShareDenied(6), 6);
+  pc.Pc().DosKernel().Register(0x59, [](Regs& regs) { regs.ax = 32; });
+  EXPECT_EQ(frame.RefineShareDenied(5), 31);
+  EXPECT_EQ(frame.RefineInvalidFunction(5), 31);
+  pc.Pc().DosKernel().Register(0x59, [](Regs& regs) { regs.ax = 33; });
+  EXPECT_EQ(frame.RefineShareDenied(5), 30);
+  pc.Pc().DosKernel().Register(0x59, [](Regs& regs) { regs.ax = 5; });
+  EXPECT_EQ(frame.RefineShareDenied(5), 5);
+  EXPECT_EQ(frame.RefineInvalidFunction(6), 5);
+}
+
+TEST(RefinerTest, ShareDeniedPassesOnDosTwo) {
+  ToolkitPc pc(testing::StandardDrives(), 2);
+  pc.Pc().DosKernel().Register(0x59, [](Regs& regs) { regs.ax = 32; });
+  DosCallFrame frame(pc.Kit());
+  EXPECT_EQ(frame.RefineShareDenied(5), 5);
+}
+
+TEST(InitSearchFcbTest, ExtendedFcbWithWildcardName) {
+  ToolkitPc pc;
+  const FarPtr fcb = pc.Kit().SearchFcb();
+  for (uint16_t i = 0; i < 44; ++i) pc.Pc().Poke8(fcb.seg, fcb.off + i, 0x55);
+  DosCallFrame frame(pc.Kit());
+  frame.InitSearchFcb(8);
+  std::vector<uint8_t> got;
+  for (uint16_t i = 0; i < 44; ++i) got.push_back(pc.Pc().Peek8(fcb.seg, fcb.off + i));
+  std::vector<uint8_t> want(44, 0);
+  want[0] = 0xFF;
+  want[6] = 8;
+  for (int i = 8; i < 19; ++i) want[i] = '?';
+  EXPECT_EQ(got, want);
+}
+
+}  // namespace
+}  // namespace txpc::toolkit

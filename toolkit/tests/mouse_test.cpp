@@ -1,0 +1,113 @@
+#include "toolkit/mouse.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "machine/mouse/mouse.h"
+#include "toolkit_fixture.h"
+
+namespace txpc::toolkit {
+namespace {
+
+using testing::InterruptSpy;
+using testing::ToolkitPc;
+
+TEST(MouseTest, WithoutADriverEveryCallDoesNothing) {
+  ToolkitPc pc(testing::StandardDrives(), 5, /*mouse=*/false);
+  EXPECT_FALSE(MouseReset(pc.Kit()));
+  EXPECT_EQ(pc.Kit().MousePresent(), 0);
+  InterruptSpy spy(pc.Pc(), 0x33);
+  MouseShow(pc.Kit());
+  MouseHide(pc.Kit());
+  const MouseState state = MouseGetState(pc.Kit());
+  EXPECT_EQ(state.x, 0);
+  EXPECT_EQ(state.y, 0);
+  EXPECT_EQ(state.buttons, 0);
+  PointerMaskBlock shape{};
+  SetPointerShape(pc.Kit(), shape, pointerArrow);
+  EXPECT_EQ(shape, BuildPointerMasks(pointerArrow));
+  MouseSetTextCursor(pc.Kit(), -2, -2);
+  EXPECT_TRUE(spy.Requests().empty());
+}
+
+TEST(MouseTest, NothingReachesTheDriverBeforeReset) {
+  ToolkitPc pc;
+  InterruptSpy spy(pc.Pc(), 0x33);
+  MouseShow(pc.Kit());
+  EXPECT_EQ(MouseGetState(pc.Kit()).x, 0);
+  EXPECT_TRUE(spy.Requests().empty());
+}
+
+TEST(MouseTest, ShowAndHideCountAtTheDriver) {
+  ToolkitPc pc;
+  ASSERT_TRUE(MouseReset(pc.Kit()));
+  const Mouse& driver = *pc.Pc().MouseDriver();
+  EXPECT_FALSE(driver.PointerVisible());
+  MouseShow(pc.Kit());
+  EXPECT_TRUE(driver.PointerVisible());
+  MouseHide(pc.Kit());
+  MouseHide(pc.Kit());
+  MouseShow(pc.Kit());
+  EXPECT_FALSE(driver.PointerVisible());
+  MouseShow(pc.Kit());
+  MouseShow(pc.Kit());
+  EXPECT_TRUE(driver.PointerVisible());
+}
+
+TEST(MouseTest, StateKeepsTheLowThreeButtonBits) {
+  ToolkitPc pc;
+  ASSERT_TRUE(MouseReset(pc.Kit()));
+  ServiceHandle fake = pc.Pc().Vectors().Install([](Regs& regs) {
+    if (regs.ax == 3) {
+      regs.bx = 0x00FD;
+      regs.cx = 320;
+      regs.dx = 479;
+    }
+  });
+  pc.Pc().Vectors().SetVector(0x33, fake.Address());
+  const MouseState state = MouseGetState(pc.Kit());
+  EXPECT_EQ(state.x, 320);
+  EXPECT_EQ(state.y, 479);
+  EXPECT_EQ(state.buttons, 5);
+}
+
+TEST(MouseTest, GraphicsPointerTakesSixtyFourBytes) {
+  ToolkitPc pc;
+  ASSERT_TRUE(MouseReset(pc.Kit()));
+  InterruptSpy spy(pc.Pc(), 0x33);
+  const std::vector<uint8_t> shortShape(63, 0);
+  MouseSetGraphCursor(pc.Kit(), 1, 2, shortShape);
+  EXPECT_TRUE(spy.Requests().empty());
+
+  PointerMaskBlock shape{};
+  SetPointerShape(pc.Kit(), shape, pointerCross);
+  ASSERT_EQ(spy.Requests().size(), 1u);
+  const Regs& call = spy.Requests()[0].in;
+  EXPECT_EQ(call.ax, 9);
+  EXPECT_EQ(call.bx, 8);  // the cross's centre sits at the mouse position
+  EXPECT_EQ(call.cx, 8);
+  PointerMaskBlock given{};
+  for (uint16_t i = 0; i < given.size(); ++i) given[i] = pc.Pc().Peek8(call.es, call.dx + i);
+  EXPECT_EQ(given, BuildPointerMasks(pointerCross));
+  EXPECT_EQ(shape, given);
+}
+
+TEST(MouseTest, TextPointerMasks) {
+  ToolkitPc pc;
+  ASSERT_TRUE(MouseReset(pc.Kit()));
+  InterruptSpy spy(pc.Pc(), 0x33);
+  MouseSetTextCursor(pc.Kit(), -2, -2);
+  MouseSetTextCursor(pc.Kit(), 14, 9);
+  ASSERT_EQ(spy.Requests().size(), 2u);
+  const Regs& invert = spy.Requests()[0].in;
+  EXPECT_EQ(invert.ax, 0x0A);
+  EXPECT_EQ(invert.bx, 0);
+  EXPECT_EQ(invert.cx, 0x77FF);
+  EXPECT_EQ(invert.dx, 0x7700);
+  EXPECT_EQ(spy.Requests()[1].in.cx, 0x00FF);
+  EXPECT_EQ(spy.Requests()[1].in.dx, 0x1E00);
+}
+
+}  // namespace
+}  // namespace txpc::toolkit
