@@ -9,6 +9,7 @@
 #include <span>
 #include <system_error>
 
+#include "machine/dos/programs.h"
 #include "shellkit/kit_files.h"
 
 namespace txpc::shellkit {
@@ -140,10 +141,6 @@ Result<Done, std::string> MakeFile(const fs::path& directory, const LayoutFile& 
 }
 
 }  // namespace
-
-std::string ProgramMarker(std::string_view programName) {
-  return "TXPC-PROGRAM " + std::string(programName) + "\r\n";
-}
 
 Result<Done, std::string> InitDrive(const fs::path& dir) {
   InitReport report;

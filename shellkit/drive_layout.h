@@ -29,7 +29,4 @@ struct InitReport {
 Result<Done, std::string> InitDrive(const std::filesystem::path& dir);
 Result<Done, std::string> InitDrive(const std::filesystem::path& dir, InitReport& report);
 
-// The bytes of a program's executable on a drive: "TXPC-PROGRAM NAME\r\n".
-std::string ProgramMarker(std::string_view programName);
-
 }  // namespace txpc::shellkit

@@ -9,6 +9,9 @@
 #include <iterator>
 #include <string>
 
+#include "machine/dos/program_file.h"
+#include "machine/dos/programs.h"
+#include "machine/machine.h"
 #include "shellkit/drive_layout.h"
 #include "shellkit/kit_files.h"
 
@@ -70,6 +73,32 @@ TEST_F(DriveLayoutTest, LaysOutTheRootTheShellTheOutsideProgramsAndTemp) {
   EXPECT_TRUE(Has(report.created, "C:\\TALVEX\\TX_UTIL.HLP"));
   EXPECT_TRUE(Has(report.created, "C:\\TEMP"));
   EXPECT_FALSE(fs::exists(dir_ / "TALVEX" / "TALVEX.FOT")) << "no settings: the programs' defaults hold";
+}
+
+// What EXEC reads of the laid-out executables names the registered programs.
+TEST_F(DriveLayoutTest, TheMachineFindsTheProgramsByTheirMarkers) {
+  ASSERT_TRUE(InitDrive(dir_));
+  MachineConfig config;
+  DriveConfig drive;
+  drive.hostRoot = dir_;
+  config.drives.push_back(drive);
+  Machine machine(config);
+  struct Case {
+    std::string path;
+    std::string program;
+  } cases[] = {
+      {std::string(kCommandInterpreterPath), "COMMAND"},
+      {std::string(kShellDirectory) + "\\TALVEX.EXE", "TALVEX"},
+      {std::string(kShellDirectory) + "\\TX_SETUP.EXE", "TX_SETUP"},
+      {"C:\\TALVEX\\TX_DIAL.EXE", "TX_DIAL"},
+      {std::string(kOutsideProgramsDirectory) + "\\FORMAT.COM", "FORMAT"},
+      {"C:\\DOS\\PKUNZIP.EXE", "PKUNZIP"},
+  };
+  for (const Case& c : cases) {
+    Result<std::string, DosError> bytes = ReadProgramFile(machine, c.path);
+    ASSERT_TRUE(bytes) << c.path;
+    EXPECT_EQ(ParseProgramMarker(*bytes), c.program) << c.path;
+  }
 }
 
 TEST_F(DriveLayoutTest, ASecondLayOutSkipsEverythingAndChangesNothing) {
