@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "shellkit/kit_files.h"
+#include "shellkit/tools/console_font.h"
 #include "shellkit/tools/kit_forms.h"
 
 namespace txpc::shellkit {
@@ -74,6 +75,34 @@ TEST(KitFonts, EveryFontIsAMemoryImageOf4096Bytes) {
     tables.emplace(glyphs.begin(), glyphs.end());
   }
   EXPECT_EQ(tables.size(), 16u) << "two font files hold the same glyphs";
+}
+
+Glyph KitGlyph(int fontNumber, int code) {
+  const std::span<const uint8_t> file = Kit("TALVEX" + std::to_string(fontNumber) + ".FNT");
+  Glyph glyph{};
+  std::copy_n(&file[7 + code * 16], 16, glyph.begin());
+  return glyph;
+}
+
+Glyph SourceGlyph(const std::string& fontName, char32_t codePoint) {
+  Result<ConsoleFont, std::string> font = LoadConsoleFont(std::filesystem::path(TXPC_CONSOLE_FONTS_DIR) / fontName);
+  EXPECT_TRUE(font) << font.Error();
+  EXPECT_EQ(font->unicode.count(codePoint), 1u) << fontName;
+  return font->glyphs[static_cast<size_t>(font->unicode.at(codePoint))];
+}
+
+// Code page 437 order: through a Unicode table, from a font's own places in
+// the ranges it holds in that order, and from the fallback font elsewhere.
+TEST(KitFonts, GlyphsStandInCodePage437Order) {
+  EXPECT_EQ(KitGlyph(2, 0xC9), SourceGlyph("LatArCyrHeb-16.psf.gz", U'\u2554'));
+  EXPECT_EQ(KitGlyph(2, 0xB1), SourceGlyph("LatArCyrHeb-16.psf.gz", U'\u2592'));
+  EXPECT_EQ(KitGlyph(2, 'g'), SourceGlyph("LatArCyrHeb-16.psf.gz", U'g'));
+  Result<ConsoleFont, std::string> altb = LoadConsoleFont(std::filesystem::path(TXPC_CONSOLE_FONTS_DIR) / "altb-8x16.psf.gz");
+  ASSERT_TRUE(altb);
+  EXPECT_EQ(KitGlyph(6, 'g'), altb->glyphs['g']);
+  EXPECT_EQ(KitGlyph(6, 0xCD), altb->glyphs[0xCD]);
+  EXPECT_EQ(KitGlyph(6, 0x82), SourceGlyph("default8x16.psf.gz", U'\u00E9')) << "e acute is Cyrillic in that font";
+  EXPECT_NE(KitGlyph(6, 0x82), altb->glyphs[0x82]);
 }
 
 TEST(KitFonts, NoLeadingZeroInTheNames) {
