@@ -1,0 +1,92 @@
+#pragma once
+// The text side of the screen statements: SCREEN (mode set), CLS, COLOR,
+// LOCATE, CSRLIN, POS, VIEW PRINT and PRINT. The 80x25 text mode writes
+// characters and attributes to B800h; the 640x480 graphics mode draws the BIOS
+// font (where INT 43h points) at text cells of 8 by the BIOS character height,
+// as the classic runtime does. The cursor is the runtime's own and is shown
+// through INT 10h after every statement.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace txpc {
+
+class Machine;
+class Graphics;
+
+enum class VideoMode : uint8_t { kText80x25 = 0x03, kGraphics640x480 = 0x12 };
+
+class Screen {
+ public:
+  static constexpr int kColumns = 80;
+  static constexpr int kZoneColumns = 14;
+
+  // Takes the mode and the cursor the machine already has: a program started
+  // over another program's screen goes on where it left off.
+  Screen(Machine& machine, Graphics& graphics);
+
+  // Switching to the mode that is already on leaves the screen and the cursor
+  // untouched; another mode clears the screen and resets colours, cursor,
+  // text window and clip rectangle.
+  void SetMode(VideoMode mode);
+  VideoMode Mode() const { return mode_; }
+  bool IsGraphics() const { return mode_ == VideoMode::kGraphics640x480; }
+  int Rows() const { return rows_; }
+
+  void Cls();
+  // Text mode: foreground 0-31 (16 and up blink), background 0-15. Graphics
+  // mode: foreground 0-15 and no background.
+  void Color(std::optional<int> foreground, std::optional<int> background = {});
+  int Foreground() const { return foreground_; }
+  int Background() const { return background_; }
+  void Locate(std::optional<int> row, std::optional<int> column = {}, std::optional<bool> cursorOn = {});
+  // The text window PRINT scrolls (VIEW PRINT top TO bottom); no arguments:
+  // the whole screen.
+  void ViewPrint(std::optional<int> top = {}, std::optional<int> bottom = {});
+  int CsrLin() const { return row_; }
+  int Pos() const { return column_; }
+
+  // PRINT text; (no line end). Control characters: 7 beeps, 13 ends the line.
+  void Print(std::string_view text);
+  // PRINT n; the number's text with a blank after it, moved to the next line
+  // first when it does not fit on this one.
+  void PrintNumber(double value);
+  // PRINT ... , : on to the next 14-column zone.
+  void NextZone();
+  // The line end of a PRINT without ; or , (CR LF).
+  void EndLine();
+  void PrintLine(std::string_view text) {
+    Print(text);
+    EndLine();
+  }
+
+ private:
+  void ResetState();
+  void WriteCell(uint8_t code);
+  void PutGlyph(uint8_t code);
+  void Advance();
+  void Scroll();
+  void ScrollText();
+  void ScrollGraphics();
+  void ShowCursor();
+  void SetCursorShape(bool on);
+  uint8_t Attribute() const;
+  int CharHeight();
+
+  Machine& machine_;
+  Graphics& graphics_;
+  VideoMode mode_ = VideoMode::kText80x25;
+  int rows_ = 25;
+  int row_ = 1;
+  int column_ = 1;
+  // A character written in the last column of the window's last row leaves
+  // the cursor there; the scroll waits for the next character or line end.
+  bool wrapPending_ = false;
+  int viewTop_ = 1;
+  int viewBottom_ = 25;
+  int foreground_ = 7;
+  int background_ = 0;
+};
+
+}  // namespace txpc
