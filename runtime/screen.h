@@ -10,12 +10,12 @@
 #include <optional>
 #include <string_view>
 
+#include "machine/vga/vga.h"
+
 namespace txpc {
 
 class Machine;
 class Graphics;
-
-enum class VideoMode : uint8_t { kText80x25 = 0x03, kGraphics640x480 = 0x12 };
 
 class Screen {
  public:
