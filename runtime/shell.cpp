@@ -51,11 +51,12 @@ std::optional<std::string> Runtime::Environment(std::string_view name) {
 std::string Runtime::ProgramPath() {
   if (machine_.Config().dosMajor < 3) return {};
   const uint16_t segment = EnvironmentSegment();
-  // The strings end with an empty one; a count word and the path follow.
+  // The strings end with two NULs; a count word and the path follow.
   const auto byteAt = [&](uint32_t at) { return machine_.Peek8(segment, static_cast<uint16_t>(at)); };
   uint32_t at = 0;
-  while (at < kEnvironmentLimitBytes && !(byteAt(at) == 0 && (at == 0 || byteAt(at - 1) == 0))) ++at;
-  const auto path = ReadAsciiz(machine_.Mem(), FarPtr{segment, static_cast<uint16_t>(at + 3)}, 127);
+  while (at < kEnvironmentLimitBytes && (byteAt(at) != 0 || byteAt(at + 1) != 0)) ++at;
+  if (at >= kEnvironmentLimitBytes) return {};
+  const auto path = ReadAsciiz(machine_.Mem(), FarPtr{segment, static_cast<uint16_t>(at + 4)}, 127);
   return path.value_or("");
 }
 
