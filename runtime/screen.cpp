@@ -127,11 +127,10 @@ void Screen::ShowCursor() {
   machine_.Int(0x10, regs);
 }
 
-void Screen::PutGlyph(uint8_t code) {
+void Screen::PutGlyph(uint8_t code, PlanarScreen& planes) {
   const FarPtr font = machine_.Vectors().Vector(kGraphicsFontVector);
   const int height = CharHeight();
   const uint32_t glyph = font.LinearAddress() + static_cast<uint32_t>(code) * height;
-  PlanarScreen planes(machine_);
   const auto foreground = static_cast<uint8_t>(foreground_);
   for (int line = 0; line < height; ++line) {
     const uint8_t bits = machine_.Mem().Read8(glyph + static_cast<uint32_t>(line));
@@ -141,10 +140,10 @@ void Screen::PutGlyph(uint8_t code) {
   }
 }
 
-void Screen::WriteCell(uint8_t code) {
-  if (wrapPending_) EndLine();
-  if (IsGraphics()) {
-    PutGlyph(code);
+void Screen::WriteCell(uint8_t code, PlanarScreen* planes) {
+  if (wrapPending_) LineFeed(planes);
+  if (planes != nullptr) {
+    PutGlyph(code, *planes);
   } else {
     const auto cell = static_cast<uint16_t>(((row_ - 1) * kColumns + (column_ - 1)) * 2);
     machine_.Poke16(kTextSegment, cell, static_cast<uint16_t>(code | (Attribute() << 8)));
@@ -164,22 +163,25 @@ void Screen::Advance() {
 }
 
 void Screen::EndLine() {
-  wrapPending_ = false;
-  column_ = 1;
-  if (row_ >= viewBottom_) {
-    Scroll();
-    row_ = viewBottom_;
-  } else {
-    ++row_;
-  }
+  std::optional<PlanarScreen> planes;
+  if (IsGraphics()) planes.emplace(machine_);
+  LineFeed(planes ? &*planes : nullptr);
+  ShowCursor();
 }
 
-void Screen::Scroll() {
-  if (IsGraphics()) {
-    ScrollGraphics();
+void Screen::LineFeed(PlanarScreen* planes) {
+  wrapPending_ = false;
+  column_ = 1;
+  if (row_ < viewBottom_) {
+    ++row_;
+    return;
+  }
+  if (planes != nullptr) {
+    ScrollGraphics(*planes);
   } else {
     ScrollText();
   }
+  row_ = viewBottom_;
 }
 
 void Screen::ScrollText() {
@@ -196,10 +198,9 @@ void Screen::ScrollText() {
   }
 }
 
-void Screen::ScrollGraphics() {
+void Screen::ScrollGraphics(PlanarScreen& planes) {
   const int height = CharHeight();
   const int rowBytes = height * PlanarScreen::kBytesPerLine;
-  PlanarScreen planes(machine_);
   const int top = (viewTop_ - 1) * rowBytes;
   planes.MoveBytes(top + rowBytes, top, (viewBottom_ - viewTop_) * rowBytes);
   for (int y = (viewBottom_ - 1) * height; y < viewBottom_ * height; ++y) {
@@ -208,14 +209,17 @@ void Screen::ScrollGraphics() {
 }
 
 void Screen::Print(std::string_view text) {
+  std::optional<PlanarScreen> planes;
+  if (IsGraphics() && !text.empty()) planes.emplace(machine_);
+  PlanarScreen* const cells = planes ? &*planes : nullptr;
   for (const char ch : text) {
     const auto code = static_cast<uint8_t>(ch);
     if (code == 7) {
       Beep(machine_);
     } else if (code == 13) {
-      EndLine();
+      LineFeed(cells);
     } else {
-      WriteCell(code);
+      WriteCell(code, cells);
     }
   }
   ShowCursor();
@@ -232,9 +236,8 @@ void Screen::NextZone() {
   if (wrapPending_ || nextZone > kColumns - kZoneColumns + 1) {
     EndLine();
   } else {
-    while (column_ < nextZone) WriteCell(' ');
+    Print(std::string(static_cast<size_t>(nextZone - column_), ' '));
   }
-  ShowCursor();
 }
 
 }  // namespace txpc

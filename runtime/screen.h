@@ -16,6 +16,7 @@ namespace txpc {
 
 class Machine;
 class Graphics;
+class PlanarScreen;
 
 class Screen {
  public:
@@ -62,13 +63,15 @@ class Screen {
   }
 
  private:
+  // One PlanarScreen serves a whole statement in the graphics mode (null in
+  // the text mode), so the registers are set up once and restored once.
   void ResetState();
-  void WriteCell(uint8_t code);
-  void PutGlyph(uint8_t code);
+  void WriteCell(uint8_t code, PlanarScreen* planes);
+  void PutGlyph(uint8_t code, PlanarScreen& planes);
   void Advance();
-  void Scroll();
+  void LineFeed(PlanarScreen* planes);
   void ScrollText();
-  void ScrollGraphics();
+  void ScrollGraphics(PlanarScreen& planes);
   void ShowCursor();
   void SetCursorShape(bool on);
   uint8_t Attribute() const;
