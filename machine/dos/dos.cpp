@@ -2,6 +2,7 @@
 
 #include "machine/dos/clock_services.h"
 #include "machine/dos/console.h"
+#include "machine/dos/file_system.h"
 #include "machine/dos/memory_arena.h"
 #include "machine/dos/memory_services.h"
 #include "machine/dos/process_services.h"
@@ -32,6 +33,7 @@ Dos::Dos(Machine& machine)
   systemServices_ = std::make_unique<SystemServices>(*this);
   clockServices_ = std::make_unique<ClockServices>(*this);
   consoleServices_ = std::make_unique<ConsoleServices>(*this);
+  files_ = std::make_unique<DosFileSystem>(machine_, *this);
 }
 
 Dos::~Dos() = default;

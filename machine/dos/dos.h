@@ -25,6 +25,7 @@ class MemoryServices;
 class SystemServices;
 class ClockServices;
 class ConsoleServices;
+class DosFileSystem;
 
 class Dos {
  public:
@@ -58,6 +59,12 @@ class Dos {
   // Returns only when that program cannot be started.
   DosError ReplaceProgram(const std::string& path, const std::string& tail);
 
+  // Drives, files, directories, searches and FCBs.
+  DosFileSystem& Files() { return *files_; }
+  // The last error, as 59h reports it.
+  void RecordError(DosError error) { lastError_ = error; }
+  DosError LastError() const { return lastError_; }
+
  private:
   void Dispatch(Regs& regs);
 
@@ -72,6 +79,8 @@ class Dos {
   std::unique_ptr<SystemServices> systemServices_;
   std::unique_ptr<ClockServices> clockServices_;
   std::unique_ptr<ConsoleServices> consoleServices_;
+  DosError lastError_ = DosError::kInvalidFunction;
+  std::unique_ptr<DosFileSystem> files_;
 };
 
 }  // namespace txpc

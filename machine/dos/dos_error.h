@@ -40,6 +40,8 @@ enum class DosError : uint16_t {
   kSharingViolation = 32,
   kLockViolation = 33,
   kFileExists = 80,
+  // A critical error answered with ignore or fail abandoned the request.
+  kFailOnInt24 = 83,
 };
 
 constexpr uint16_t Code(DosError error) { return static_cast<uint16_t>(error); }

@@ -1,0 +1,36 @@
+#pragma once
+// The character devices behind the reserved names: CON on the keyboard ring
+// and the screen, PRN and LPTn on INT 17h, AUX and COMn on INT 14h, NUL and
+// CLOCK$. Handle reads and writes on them come here.
+
+#include <cstdint>
+#include <deque>
+#include <span>
+
+#include "machine/dos/dos_path.h"
+
+namespace txpc {
+
+class Machine;
+
+class CharacterDevices {
+ public:
+  explicit CharacterDevices(Machine& machine) : machine_(machine) {}
+
+  // CON reads a whole line with echo and editing, as DOS's cooked mode does,
+  // and hands it out (with CR LF) over as many reads as the caller makes.
+  size_t Read(const DeviceName& device, std::span<uint8_t> out);
+  size_t Write(const DeviceName& device, std::span<const uint8_t> bytes);
+
+  // The device information word of 44h 00h.
+  static uint16_t Information(const DeviceName& device);
+
+ private:
+  void ReadConsoleLine();
+  void Echo(uint8_t c);
+
+  Machine& machine_;
+  std::deque<uint8_t> consoleLine_;
+};
+
+}  // namespace txpc

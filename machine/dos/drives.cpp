@@ -1,0 +1,158 @@
+#include "machine/dos/drives.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace txpc {
+namespace {
+
+constexpr uint32_t kMaxClusterBytes = 32768;
+constexpr uint64_t kMaxClusters = 65535;
+constexpr size_t kLabelChars = 11;
+
+std::string Name(const DriveConfig& drive) { return std::string(1, drive.letter) + ":"; }
+
+bool Inside(const std::filesystem::path& inner, const std::filesystem::path& outer) {
+  auto i = inner.begin();
+  for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
+    if (o->empty()) continue;  // the trailing "" of a path ending in "/"
+    if (i == inner.end() || *i != *o) return false;
+  }
+  return true;
+}
+
+Result<Done, std::string> ValidateOne(const DriveConfig& drive) {
+  if (drive.letter < 'A' || drive.letter > 'Z') return Fail("drive letter must be A to Z: " + Name(drive));
+  const uint32_t clusterBytes = uint32_t{drive.bytesPerSector} * drive.sectorsPerCluster;
+  if (clusterBytes == 0 || clusterBytes > kMaxClusterBytes) {
+    return Fail("drive " + Name(drive) + ": bytes a cluster must be 1 to 32768");
+  }
+  if (drive.totalClusters && *drive.totalClusters == 0) return Fail("drive " + Name(drive) + ": no clusters");
+  if (drive.label.size() > kLabelChars) return Fail("drive " + Name(drive) + ": label longer than 11 characters");
+  if (drive.hostRoot.empty() && !(drive.removable && !drive.mediaPresent)) {
+    return Fail("drive " + Name(drive) + ": no host directory");
+  }
+  return Done{};
+}
+
+}  // namespace
+
+Result<Done, std::string> ValidateDrives(const std::vector<DriveConfig>& drives) {
+  std::vector<std::pair<char, std::filesystem::path>> roots;
+  for (const DriveConfig& drive : drives) {
+    if (auto valid = ValidateOne(drive); !valid) return valid;
+    for (const auto& [letter, root] : roots) {
+      if (letter == drive.letter) return Fail("drive " + Name(drive) + " is configured twice");
+    }
+    if (drive.hostRoot.empty()) continue;
+    std::error_code error;
+    const auto root = std::filesystem::canonical(drive.hostRoot, error);
+    if (error || !std::filesystem::is_directory(root)) {
+      return Fail("drive " + Name(drive) + ": " + drive.hostRoot.string() + " is not a directory");
+    }
+    for (const auto& [letter, other] : roots) {
+      if (Inside(root, other) || Inside(other, root)) {
+        return Fail("drives " + std::string(1, letter) + ": and " + Name(drive) + " overlap: " + other.string() +
+                    " and " + root.string());
+      }
+    }
+    roots.emplace_back(drive.letter, root);
+  }
+  return Done{};
+}
+
+Drive::Drive(int index, DriveConfig settings, std::unique_ptr<HostTree> tree)
+    : index_(index), settings_(std::move(settings)), tree_(std::move(tree)), quotaLeft_(settings_.quotaBytes) {
+  if (!settings_.label.empty()) labelFallback_ = settings_.label;
+}
+
+std::optional<CriticalCode> Drive::Failure(bool writing) const {
+  if (!settings_.mediaPresent || tree_ == nullptr) return CriticalCode::kNotReady;
+  if (settings_.generalFailure) return CriticalCode::kGeneralFailure;
+  if (settings_.mediaError) return CriticalCode::kUnknownMedia;
+  if (writing && settings_.writeProtected) return CriticalCode::kWriteProtected;
+  return std::nullopt;
+}
+
+uint64_t Drive::QuotaLeft() const {
+  return quotaLeft_.value_or(UINT64_MAX);
+}
+
+uint64_t Drive::FreeBytes() const {
+  const uint64_t host = tree_ != nullptr ? tree_->FreeBytes().value_or(0) : 0;
+  return std::min(host, QuotaLeft());
+}
+
+void Drive::Grow(uint64_t bytes) {
+  if (quotaLeft_) *quotaLeft_ -= std::min(bytes, *quotaLeft_);
+}
+
+void Drive::Shrink(uint64_t bytes) {
+  if (quotaLeft_) *quotaLeft_ += bytes;
+}
+
+DiskGeometry Drive::Geometry() const {
+  const uint32_t clusterBytes = uint32_t{settings_.bytesPerSector} * settings_.sectorsPerCluster;
+  uint64_t total = settings_.totalClusters.value_or(0);
+  if (total == 0) {
+    const uint64_t hostBytes = tree_ != nullptr ? tree_->TotalBytes().value_or(0) : 0;
+    total = std::clamp<uint64_t>(hostBytes / clusterBytes, 1, kMaxClusters);
+  }
+  const uint64_t free = std::min(FreeBytes() / clusterBytes, total);
+  return DiskGeometry{settings_.bytesPerSector, settings_.sectorsPerCluster, static_cast<uint16_t>(total),
+                      static_cast<uint16_t>(free)};
+}
+
+std::optional<std::string> Drive::Label() {
+  if (tree_ != nullptr) {
+    if (auto stored = tree_->Label()) return stored->empty() ? std::nullopt : stored;
+  }
+  return labelFallback_;
+}
+
+bool Drive::SetLabel(const std::string& label) {
+  // Where the host keeps no extended attributes the label lives as long as the machine.
+  if (tree_ == nullptr || !tree_->SetLabel(label)) labelFallback_ = label;
+  return true;
+}
+
+Result<std::unique_ptr<DriveTable>, std::string> DriveTable::Create(const std::vector<DriveConfig>& drives) {
+  if (auto valid = ValidateDrives(drives); !valid) return Fail(valid.Error());
+  std::unique_ptr<DriveTable> table(new DriveTable());
+  std::optional<int> first;
+  for (const DriveConfig& config : drives) {
+    std::unique_ptr<HostTree> tree;
+    if (!config.hostRoot.empty()) {
+      auto opened = HostTree::Open(config.hostRoot);
+      if (!opened) return Fail("drive " + Name(config) + ": " + opened.Error());
+      tree = std::move(*opened);
+    }
+    const int index = config.letter - 'A';
+    table->drives_[index] = std::make_unique<Drive>(index, config, std::move(tree));
+    if (!first || index < *first) first = index;
+  }
+  // C: when there is one (the drive the system starts from), else the first.
+  table->current_ = table->drives_[2] ? 2 : first.value_or(2);
+  return table;
+}
+
+Drive* DriveTable::Find(int index) {
+  if (index < 0 || index >= kLetters) return nullptr;
+  return drives_[index].get();
+}
+
+bool DriveTable::Select(int index) {
+  if (Find(index) == nullptr) return false;
+  current_ = index;
+  return true;
+}
+
+int DriveTable::LetterCount() const {
+  int last = 4;
+  for (int i = 0; i < kLetters; ++i) {
+    if (drives_[i]) last = std::max(last, i);
+  }
+  return last + 1;
+}
+
+}  // namespace txpc

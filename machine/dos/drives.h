@@ -1,0 +1,100 @@
+#pragma once
+// The drives: each letter a host directory with its settings, its current
+// directory and, when a quota is set, the free space left. The current drive
+// and every drive's current directory are machine-wide and outlive programs.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "machine/config.h"
+#include "machine/dos/host_tree.h"
+#include "machine/result.h"
+
+namespace txpc {
+
+// What INT 24h is told in the low byte of DI.
+enum class CriticalCode : uint8_t {
+  kWriteProtected = 0,
+  kNotReady = 2,
+  kUnknownMedia = 7,
+  kWriteFault = 10,
+  kGeneralFailure = 12,
+};
+
+struct DiskGeometry {
+  uint16_t bytesPerSector = 0;
+  uint16_t sectorsPerCluster = 0;
+  uint16_t totalClusters = 0;
+  uint16_t freeClusters = 0;
+};
+
+class Drive {
+ public:
+  Drive(int index, DriveConfig settings, std::unique_ptr<HostTree> tree);
+
+  int Index() const { return index_; }  // 0 = A
+  char Letter() const { return static_cast<char>('A' + index_); }
+  // The settings, changeable while the machine runs (a diskette taken out,
+  // a fail state switched on by a test).
+  DriveConfig& Settings() { return settings_; }
+  const DriveConfig& Settings() const { return settings_; }
+
+  // The host tree; null for a removable drive configured without one.
+  HostTree* Tree() { return settings_.mediaPresent ? tree_.get() : nullptr; }
+
+  // Why the medium cannot be used now, or nothing.
+  std::optional<CriticalCode> Failure(bool writing) const;
+
+  std::vector<std::string>& CurrentDirectory() { return currentDirectory_; }
+
+  DiskGeometry Geometry() const;
+  // Free bytes: the host's, or what is left of the quota when that is less.
+  uint64_t FreeBytes() const;
+  // Bytes a write may still add to the drive before the quota is used up.
+  uint64_t QuotaLeft() const;
+  void Grow(uint64_t bytes);
+  void Shrink(uint64_t bytes);
+  // Bytes written on the drive so far, for the "fail after N bytes" state.
+  uint64_t& BytesWritten() { return bytesWritten_; }
+
+  std::optional<std::string> Label();
+  bool SetLabel(const std::string& label);
+
+ private:
+  int index_ = 0;
+  DriveConfig settings_;
+  std::unique_ptr<HostTree> tree_;
+  std::vector<std::string> currentDirectory_;
+  std::optional<uint64_t> quotaLeft_;
+  uint64_t bytesWritten_ = 0;
+  std::optional<std::string> labelFallback_;
+};
+
+// The drive configuration is checked at power-on: letters, geometry, and no
+// drive's root inside another's.
+Result<Done, std::string> ValidateDrives(const std::vector<DriveConfig>& drives);
+
+class DriveTable {
+ public:
+  static constexpr int kLetters = 26;
+
+  static Result<std::unique_ptr<DriveTable>, std::string> Create(const std::vector<DriveConfig>& drives);
+
+  Drive* Find(int index);  // 0 = A; null when no such drive
+  int Current() const { return current_; }
+  bool Select(int index);
+  // What 0Eh reports: the number of drive letters (at least 5, as DOS's LASTDRIVE).
+  int LetterCount() const;
+
+ private:
+  DriveTable() = default;
+
+  std::array<std::unique_ptr<Drive>, kLetters> drives_{};
+  int current_ = 2;
+};
+
+}  // namespace txpc

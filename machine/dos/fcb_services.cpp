@@ -1,0 +1,272 @@
+// File control blocks: close, search, create and rename, normal and extended
+// (FFh, attribute at 6, the normal block from 7). The extended block with the
+// volume-label attribute is the only way to the label.
+
+#include <fcntl.h>
+
+#include <algorithm>
+
+#include "machine/dos/dos.h"
+#include "machine/dos/file_services.h"
+#include "machine/machine.h"
+
+namespace txpc {
+namespace {
+
+constexpr uint8_t kExtendedFlag = 0xFF;
+constexpr uint32_t kExtendedHeader = 7;
+constexpr uint32_t kAttributeOffset = 6;
+constexpr uint32_t kNameOffset = 1;       // in the normal block, after the drive byte
+constexpr uint32_t kNewNameOffset = 0x11;  // rename: the new name
+constexpr uint32_t kRecordSizeOffset = 0x0E;
+constexpr uint16_t kDefaultRecordBytes = 128;
+constexpr uint8_t kReadOnly = 0x01;
+constexpr uint8_t kVolume = 0x08;
+constexpr uint8_t kArchive = 0x20;
+constexpr uint8_t kFailed = 0xFF;
+
+// The parts of a block the services read.
+struct Fcb {
+  uint32_t address = 0;  // of the normal block
+  bool extended = false;
+  uint8_t attributes = 0;
+  uint8_t drive = 0;  // 0 = default, 1 = A
+  FcbName name{};
+};
+
+Fcb ReadFcb(Memory& mem, uint32_t at) {
+  Fcb fcb;
+  if (mem.Read8(at) == kExtendedFlag) {
+    fcb.extended = true;
+    fcb.attributes = mem.Read8(at + kAttributeOffset);
+    at += kExtendedHeader;
+  }
+  fcb.address = at;
+  fcb.drive = mem.Read8(at);
+  for (uint32_t i = 0; i < fcb.name.size(); ++i) fcb.name[i] = static_cast<char>(mem.Read8(at + kNameOffset + i));
+  return fcb;
+}
+
+FcbName ReadName(Memory& mem, uint32_t at) {
+  FcbName name{};
+  for (uint32_t i = 0; i < name.size(); ++i) name[i] = static_cast<char>(mem.Read8(at + i));
+  return name;
+}
+
+FcbName LabelField(const std::string& label) {
+  FcbName field{};
+  field.fill(' ');
+  std::copy_n(label.begin(), std::min(label.size(), field.size()), field.begin());
+  return field;
+}
+
+// A label is up to 11 characters a name may hold, blanks allowed inside.
+std::optional<std::string> LabelText(const FcbName& field) {
+  std::string text(field.begin(), field.end());
+  text.erase(text.find_last_not_of(' ') + 1);
+  if (text.empty()) return std::nullopt;
+  for (const char c : text) {
+    if (c != ' ' && !IsValidNameChar(static_cast<unsigned char>(c))) return std::nullopt;
+  }
+  return text;
+}
+
+}  // namespace
+
+FcbServices::FcbServices(DosFileSystem& fs) : fs_(fs) {
+  Dos& dos = fs_.Kernel();
+  dos.Register(0x10, [this](Regs& regs) { Close(regs); });
+  dos.Register(0x11, [this](Regs& regs) { SearchFirst(regs); });
+  dos.Register(0x12, [this](Regs& regs) { SearchNext(regs); });
+  dos.Register(0x16, [this](Regs& regs) { Create(regs); });
+  dos.Register(0x17, [this](Regs& regs) { Rename(regs); });
+}
+
+Result<Drive*, DosError> FcbServices::UsableDrive(uint8_t number, bool writing) {
+  auto drive = fs_.DriveNumbered(number);
+  if (!drive) return Fail(drive.Error());
+  if (auto medium = fs_.UseMedium(**drive, writing, DiskArea::kDirectory); !medium) return Fail(medium.Error());
+  return *drive;
+}
+
+void FcbServices::WriteFound(const Fcb& fcb, Drive& drive, const FoundEntry& entry, const FcbName& name) {
+  Memory& mem = fs_.Host().Mem();
+  uint32_t dta = fs_.Kernel().CurrentProcess().dta.LinearAddress();
+  if (fcb.extended) {
+    mem.Write8(dta, kExtendedFlag);
+    for (uint32_t i = 1; i < kAttributeOffset; ++i) mem.Write8(dta + i, 0);
+    mem.Write8(dta + kAttributeOffset, entry.attributes);
+    dta += kExtendedHeader;
+  }
+  // The drive byte, then the 32-byte directory entry.
+  mem.Write8(dta, static_cast<uint8_t>(drive.Index() + 1));
+  for (uint32_t i = 0; i < name.size(); ++i) mem.Write8(dta + 1 + i, static_cast<uint8_t>(name[i]));
+  mem.Write8(dta + 12, entry.attributes);
+  for (uint32_t i = 13; i < 23; ++i) mem.Write8(dta + i, 0);
+  mem.Write16(dta + 23, entry.stamp.time);
+  mem.Write16(dta + 25, entry.stamp.date);
+  mem.Write16(dta + 27, 0);
+  mem.Write32(dta + 29, entry.sizeBytes);
+}
+
+Result<Done, DosError> FcbServices::Continue(Search& search, const Fcb& fcb) {
+  Drive* drive = fs_.Drives().Find(search.drive);
+  if (drive == nullptr || search.labelDone) return Fail(DosError::kNoMoreFiles);
+  if (auto medium = fs_.UseMedium(*drive, false, DiskArea::kDirectory); !medium) return Fail(medium.Error());
+  if ((search.attributes & kVolume) != 0) {
+    search.labelDone = true;
+    const auto label = drive->Label();
+    if (!label || !MatchesPattern(search.pattern, LabelField(*label))) return Fail(DosError::kNoMoreFiles);
+    const HostEntry root = drive->Tree()->Stat("").Ok() ? *drive->Tree()->Stat("") : HostEntry{};
+    WriteFound(fcb, *drive, FoundEntry{*label, kVolume, StampFromHost(root.modified), 0}, LabelField(*label));
+    return Done{};
+  }
+  auto match = NextMatch(fs_, *drive, search.dir, search.pattern, search.attributes, search.next);
+  if (!match) return Fail(match.Error());
+  if (!*match) return Fail(DosError::kNoMoreFiles);
+  search.next = (*match)->next;
+  WriteFound(fcb, *drive, (*match)->entry, ToFcbName((*match)->entry.name));
+  return Done{};
+}
+
+Result<Done, DosError> FcbServices::First(const Fcb& fcb) {
+  auto drive = UsableDrive(fcb.drive, false);
+  if (!drive) return Fail(drive.Error());
+  const auto pattern = CheckedFcbName(fcb.name, true);
+  if (!pattern) return Fail(DosError::kFileNotFound);
+  Search search{(*drive)->Index(), (*drive)->CurrentDirectory(), *pattern, fcb.attributes, 0, false};
+  auto found = Continue(search, fcb);
+  if (!found) {
+    searches_.erase(fcb.address);
+    return found;
+  }
+  searches_[fcb.address] = std::move(search);
+  return Done{};
+}
+
+Result<Done, DosError> FcbServices::CreateLabel(Drive& drive, const FcbName& name) {
+  const auto label = LabelText(name);
+  if (!label || drive.Label()) return Fail(DosError::kAccessDenied);
+  drive.SetLabel(*label);
+  return Done{};
+}
+
+Result<Done, DosError> FcbServices::CreateFile(Drive& drive, const Fcb& fcb) {
+  const auto name = CheckedFcbName(fcb.name, false);
+  if (!name) return Fail(DosError::kPathNotFound);
+  const std::string dosName = FromFcbName(*name);
+  HostTree& tree = *drive.Tree();
+  auto hostDir = tree.DirectoryPath(drive.CurrentDirectory());
+  if (!hostDir) return Fail(hostDir.Error());
+  auto listing = tree.List(*hostDir);
+  if (!listing) return Fail(listing.Error());
+  std::string hostPath = HostTree::Child(*hostDir, dosName);
+  if (const HostName* existing = (*listing)->Find(dosName)) {
+    hostPath = HostTree::Child(*hostDir, existing->hostName);
+    auto state = tree.Stat(hostPath);
+    if (!state || state->directory || (state->attributes & kReadOnly) != 0) return Fail(DosError::kAccessDenied);
+    auto fd = tree.OpenPath(hostPath, O_RDWR | O_TRUNC);
+    if (!fd) return Fail(DosError::kAccessDenied);
+    drive.Shrink(state->sizeBytes);
+  } else if (!tree.CreateFile(*hostDir, dosName)) {
+    return Fail(DosError::kAccessDenied);
+  }
+  tree.SetAttributes(hostPath, static_cast<uint8_t>((fcb.attributes & 0x07) | kArchive));
+  tree.SetModified(hostPath, fs_.Now());
+  Memory& mem = fs_.Host().Mem();
+  mem.Write16(fcb.address + kRecordSizeOffset, kDefaultRecordBytes);
+  mem.Write32(fcb.address + kRecordSizeOffset + 2, 0);
+  return Done{};
+}
+
+Result<Done, DosError> FcbServices::RenameLabel(Drive& drive, const FcbName& oldPattern, const FcbName& newName) {
+  const auto label = drive.Label();
+  if (!label || !MatchesPattern(oldPattern, LabelField(*label))) return Fail(DosError::kFileNotFound);
+  const auto renamed = LabelText(ApplyRenamePattern(LabelField(*label), newName));
+  if (!renamed) return Fail(DosError::kAccessDenied);
+  drive.SetLabel(*renamed);
+  return Done{};
+}
+
+Result<Done, DosError> FcbServices::RenameEntries(Drive& drive, const Fcb& fcb, const FcbName& newPattern) {
+  const auto oldPattern = CheckedFcbName(fcb.name, true);
+  const auto pattern = CheckedFcbName(newPattern, true);
+  if (!oldPattern || !pattern) return Fail(DosError::kAccessDenied);
+  const std::vector<std::string>& dir = drive.CurrentDirectory();
+  std::vector<std::string> names;
+  for (size_t next = 0;;) {
+    auto match = NextMatch(fs_, drive, dir, *oldPattern, fcb.attributes, next);
+    if (!match) return Fail(match.Error());
+    if (!*match) break;
+    next = (*match)->next;
+    if ((*match)->entry.name.front() != '.') names.push_back((*match)->entry.name);
+  }
+  if (names.empty()) return Fail(DosError::kFileNotFound);
+  HostTree& tree = *drive.Tree();
+  auto hostDir = tree.DirectoryPath(dir);
+  if (!hostDir) return Fail(hostDir.Error());
+  for (const std::string& name : names) {
+    const auto target = CheckedFcbName(ApplyRenamePattern(ToFcbName(name), *pattern), false);
+    if (!target) return Fail(DosError::kAccessDenied);
+    auto listing = tree.List(*hostDir);
+    if (!listing) return Fail(listing.Error());
+    const HostName* source = (*listing)->Find(name);
+    const std::string newName = FromFcbName(*target);
+    if (source == nullptr || (*listing)->Find(newName) != nullptr) return Fail(DosError::kAccessDenied);
+    if (tree.Rename(*hostDir, source->hostName, *hostDir, newName) != 0) return Fail(DosError::kAccessDenied);
+  }
+  return Done{};
+}
+
+// INT 21h AH=10h: close file (FCB)
+void FcbServices::Close(Regs& regs) {
+  const Fcb fcb = ReadFcb(fs_.Host().Mem(), Linear(regs.ds, regs.dx));
+  auto drive = UsableDrive(fcb.drive, false);
+  bool exists = false;
+  if (drive && fcb.extended && (fcb.attributes & kVolume) != 0) {
+    exists = (*drive)->Label().has_value();
+  } else if (drive) {
+    auto match = NextMatch(fs_, **drive, (*drive)->CurrentDirectory(), fcb.name, 0x16, 0);
+    exists = match && *match;
+  }
+  regs.SetAl(exists ? 0x00 : kFailed);
+}
+
+// INT 21h AH=11h: search for first entry (FCB)
+void FcbServices::SearchFirst(Regs& regs) {
+  const Fcb fcb = ReadFcb(fs_.Host().Mem(), Linear(regs.ds, regs.dx));
+  regs.SetAl(First(fcb) ? 0x00 : kFailed);
+}
+
+// INT 21h AH=12h: search for next entry (FCB)
+void FcbServices::SearchNext(Regs& regs) {
+  const Fcb fcb = ReadFcb(fs_.Host().Mem(), Linear(regs.ds, regs.dx));
+  const auto search = searches_.find(fcb.address);
+  if (search == searches_.end()) return regs.SetAl(kFailed);
+  const bool found = Continue(search->second, fcb).Ok();
+  if (!found) searches_.erase(search);
+  regs.SetAl(found ? 0x00 : kFailed);
+}
+
+// INT 21h AH=16h: create file (FCB); with the volume attribute, the label
+void FcbServices::Create(Regs& regs) {
+  const Fcb fcb = ReadFcb(fs_.Host().Mem(), Linear(regs.ds, regs.dx));
+  auto drive = UsableDrive(fcb.drive, true);
+  if (!drive) return regs.SetAl(kFailed);
+  const bool label = fcb.extended && (fcb.attributes & kVolume) != 0;
+  const bool done = label ? CreateLabel(**drive, fcb.name).Ok() : CreateFile(**drive, fcb).Ok();
+  regs.SetAl(done ? 0x00 : kFailed);
+}
+
+// INT 21h AH=17h: rename file (FCB); with the volume attribute, the label
+void FcbServices::Rename(Regs& regs) {
+  const Fcb fcb = ReadFcb(fs_.Host().Mem(), Linear(regs.ds, regs.dx));
+  const FcbName newName = ReadName(fs_.Host().Mem(), fcb.address + kNewNameOffset);
+  auto drive = UsableDrive(fcb.drive, true);
+  if (!drive) return regs.SetAl(kFailed);
+  const bool label = fcb.extended && (fcb.attributes & kVolume) != 0;
+  const bool done = label ? RenameLabel(**drive, fcb.name, newName).Ok() : RenameEntries(**drive, fcb, newName).Ok();
+  regs.SetAl(done ? 0x00 : kFailed);
+}
+
+}  // namespace txpc

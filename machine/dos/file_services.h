@@ -1,0 +1,174 @@
+#pragma once
+// The INT 21h service groups on drives, directories, handles, searches and
+// FCBs. Each registers its functions in the dispatch table when it is built;
+// errors are values inside and become carry and AX only in the handlers.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "machine/dos/dos_path.h"
+#include "machine/dos/dos_time.h"
+#include "machine/dos/file_system.h"
+
+namespace txpc {
+
+struct Regs;
+
+// 0Eh, 19h, 36h, 59h.
+class DriveServices {
+ public:
+  explicit DriveServices(DosFileSystem& fs);
+
+ private:
+  void SelectDisk(Regs& regs);
+  void CurrentDisk(Regs& regs);
+  void FreeSpace(Regs& regs);
+  void ExtendedError(Regs& regs);
+
+  DosFileSystem& fs_;
+};
+
+// 39h, 3Ah, 3Bh, 41h, 43h, 47h, 56h.
+class DirectoryServices {
+ public:
+  explicit DirectoryServices(DosFileSystem& fs);
+
+ private:
+  void MakeDirectory(Regs& regs);
+  void RemoveDirectory(Regs& regs);
+  void ChangeDirectory(Regs& regs);
+  void DeleteFile(Regs& regs);
+  void Attributes(Regs& regs);
+  void CurrentDirectory(Regs& regs);
+  void Rename(Regs& regs);
+
+  Result<Done, DosError> Make(const std::string& path);
+  Result<Done, DosError> Remove(const std::string& path);
+  Result<Done, DosError> Change(const std::string& path);
+  Result<Done, DosError> Delete(const std::string& path);
+  Result<uint8_t, DosError> GetAttributes(const std::string& path);
+  Result<Done, DosError> SetAttributes(const std::string& path, uint8_t attributes);
+  Result<std::string, DosError> CurrentPath(uint8_t driveNumber);
+  Result<Done, DosError> RenamePath(const std::string& from, const std::string& to);
+
+  DosFileSystem& fs_;
+};
+
+// 3Ch-40h, 42h, 44h 00h, 45h, 46h, 57h, 5Bh.
+class HandleServices {
+ public:
+  explicit HandleServices(DosFileSystem& fs);
+
+ private:
+  void Create(Regs& regs);
+  void CreateNew(Regs& regs);
+  void Open(Regs& regs);
+  void Close(Regs& regs);
+  void Read(Regs& regs);
+  void Write(Regs& regs);
+  void Seek(Regs& regs);
+  void DeviceControl(Regs& regs);
+  void Duplicate(Regs& regs);
+  void ForceDuplicate(Regs& regs);
+  void DateTime(Regs& regs);
+
+  Result<uint16_t, DosError> CreateFile(const std::string& path, uint8_t attributes, bool mustBeNew);
+  Result<uint16_t, DosError> OpenFile(const std::string& path, uint8_t mode);
+  Result<uint16_t, DosError> ReadFile(uint16_t handle, uint32_t buffer, uint16_t count);
+  Result<uint16_t, DosError> WriteFile(uint16_t handle, uint32_t buffer, uint16_t count);
+  Result<uint16_t, DosError> WriteToDisk(OpenFile& file, uint32_t buffer, uint16_t count);
+  Result<Done, DosError> Truncate(OpenFile& file);
+  Result<uint32_t, DosError> SeekFile(uint16_t handle, uint8_t origin, uint32_t offset);
+
+  DosFileSystem& fs_;
+};
+
+// 4Eh, 4Fh: the search state lives in the transfer area's reserved bytes and
+// here, keyed by the area's address.
+class SearchServices {
+ public:
+  explicit SearchServices(DosFileSystem& fs);
+
+  struct Search {
+    int drive = 0;
+    std::vector<std::string> dir;
+    FcbName pattern{};
+    uint8_t mask = 0;
+    size_t next = 0;  // position in the directory, "." and ".." first
+    uint32_t serial = 0;
+  };
+
+ private:
+  void FindFirst(Regs& regs);
+  void FindNext(Regs& regs);
+
+  Result<Done, DosError> First(const std::string& spec, uint8_t mask);
+  Result<Done, DosError> Next();
+  Result<Done, DosError> Continue(Search& search, uint32_t dta);
+
+  DosFileSystem& fs_;
+  std::map<uint32_t, Search> searches_;
+  uint32_t nextSerial_ = 1;
+};
+
+struct Fcb;
+struct FoundEntry;
+
+// 10h, 11h, 12h, 16h, 17h with normal and extended FCBs. A search's state is
+// kept here, keyed by the block's address.
+class FcbServices {
+ public:
+  explicit FcbServices(DosFileSystem& fs);
+
+  struct Search {
+    int drive = 0;
+    std::vector<std::string> dir;
+    FcbName pattern{};
+    uint8_t attributes = 0;
+    size_t next = 0;
+    bool labelDone = false;
+  };
+
+ private:
+  void Close(Regs& regs);
+  void SearchFirst(Regs& regs);
+  void SearchNext(Regs& regs);
+  void Create(Regs& regs);
+  void Rename(Regs& regs);
+
+  Result<Drive*, DosError> UsableDrive(uint8_t number, bool writing);
+  Result<Done, DosError> First(const Fcb& fcb);
+  Result<Done, DosError> Continue(Search& search, const Fcb& fcb);
+  void WriteFound(const Fcb& fcb, Drive& drive, const FoundEntry& entry, const FcbName& name);
+  Result<Done, DosError> CreateLabel(Drive& drive, const FcbName& name);
+  Result<Done, DosError> CreateFile(Drive& drive, const Fcb& fcb);
+  Result<Done, DosError> RenameLabel(Drive& drive, const FcbName& oldPattern, const FcbName& newName);
+  Result<Done, DosError> RenameEntries(Drive& drive, const Fcb& fcb, const FcbName& newPattern);
+
+  DosFileSystem& fs_;
+  std::map<uint32_t, Search> searches_;
+};
+
+// One directory entry as the searches report it.
+struct FoundEntry {
+  std::string name;  // "NAME.EXT"
+  uint8_t attributes = 0;
+  DosStamp stamp;
+  uint32_t sizeBytes = 0;  // clamped below 2 GiB
+};
+
+// The entries of a located directory that pass an attribute mask and match a
+// pattern, from position `from` on ("." and ".." first outside the root);
+// returns the entry and the position after it.
+struct EntryCursor {
+  FoundEntry entry;
+  size_t next = 0;
+};
+Result<std::optional<EntryCursor>, DosError> NextMatch(DosFileSystem& fs, Drive& drive,
+                                                       const std::vector<std::string>& dir, const FcbName& pattern,
+                                                       uint8_t mask, size_t from);
+
+}  // namespace txpc

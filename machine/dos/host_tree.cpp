@@ -1,0 +1,289 @@
+#include "machine/dos/host_tree.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "machine/dos/dos_path.h"
+
+namespace txpc {
+namespace {
+
+constexpr size_t kMaxCachedListings = 128;
+constexpr uint8_t kStoredBits = 0x27;  // read-only, hidden, system, archive
+constexpr uint8_t kDirectoryBit = 0x10;
+constexpr uint8_t kArchiveBit = 0x20;
+constexpr uint8_t kReadOnlyBit = 0x01;
+constexpr size_t kLabelChars = 11;
+
+int64_t Nanoseconds(const statx_timestamp& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; }
+
+bool IsVisibleType(mode_t mode) { return S_ISREG(mode) || S_ISDIR(mode); }
+
+// The host name as DOS shows it, when it is a valid 8.3 name as it stands.
+std::optional<std::string> DosNameOf(const std::string& hostName) {
+  auto canonical = CanonicalName(hostName);
+  if (!canonical || canonical->size() != hostName.size()) return std::nullopt;
+  return canonical;
+}
+
+}  // namespace
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.Release();
+  }
+  return *this;
+}
+
+UniqueFd::~UniqueFd() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+const HostName* HostListing::Find(const std::string& dosName) const {
+  const auto found = byDosName.find(dosName);
+  return found == byDosName.end() ? nullptr : &names[found->second];
+}
+
+Result<std::unique_ptr<HostTree>, std::string> HostTree::Open(const std::filesystem::path& root) {
+  const int fd = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Fail("cannot open " + root.string() + ": " + std::strerror(errno));
+  std::unique_ptr<HostTree> tree(new HostTree(UniqueFd(fd)));
+  // Probe the resolver once: without openat2 no path could be kept inside the root.
+  if (auto probe = tree->OpenBeneath("", O_PATH | O_DIRECTORY); !probe) {
+    return Fail("cannot resolve beneath " + root.string() + ": " + std::strerror(probe.Error()));
+  }
+  return tree;
+}
+
+Result<UniqueFd, int> HostTree::OpenBeneath(const std::string& hostPath, int flags, mode_t mode) const {
+  open_how how{};
+  how.flags = static_cast<uint64_t>(flags | O_CLOEXEC);
+  how.mode = (flags & O_CREAT) != 0 ? mode : 0;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  const char* path = hostPath.empty() ? "." : hostPath.c_str();
+  const long fd = ::syscall(SYS_openat2, root_.Get(), path, &how, sizeof how);
+  if (fd < 0) return Fail(errno);
+  return UniqueFd(static_cast<int>(fd));
+}
+
+std::optional<HostName> HostTree::Visible(int dirFd, const std::string& hostDir, const std::string& name) const {
+  struct statx st{};
+  if (::statx(dirFd, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_BTIME, &st) != 0) return std::nullopt;
+  mode_t type = st.stx_mode;
+  if (S_ISLNK(type)) {
+    // A link counts only when it resolves beneath the root.
+    auto target = OpenBeneath(Child(hostDir, name), O_PATH);
+    struct statx targetSt{};
+    if (!target || ::statx(target->Get(), "", AT_EMPTY_PATH, STATX_TYPE, &targetSt) != 0) return std::nullopt;
+    type = targetSt.stx_mode;
+  }
+  if (!IsVisibleType(type)) return std::nullopt;
+  const int64_t born = (st.stx_mask & STATX_BTIME) != 0 ? Nanoseconds(st.stx_btime) : 0;
+  return HostName{std::string(), name, S_ISDIR(type), born};
+}
+
+std::shared_ptr<const HostListing> HostTree::ReadListing(int dirFd, const std::string& hostDir) const {
+  auto listing = std::make_shared<HostListing>();
+  const int readFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* dir = readFd >= 0 ? ::fdopendir(readFd) : nullptr;
+  if (dir == nullptr) {
+    if (readFd >= 0) ::close(readFd);
+    return listing;
+  }
+  std::unordered_map<std::string, int> seen;
+  std::vector<HostName> candidates;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string hostName = entry->d_name;
+    if (hostName == "." || hostName == "..") continue;
+    auto dosName = DosNameOf(hostName);
+    if (!dosName) continue;
+    if (++seen[*dosName] > 1) continue;
+    if (auto visible = Visible(dirFd, hostDir, hostName)) {
+      visible->dosName = *dosName;
+      candidates.push_back(std::move(*visible));
+    }
+  }
+  ::closedir(dir);
+  for (HostName& name : candidates) {
+    if (seen[name.dosName] == 1) listing->names.push_back(std::move(name));
+  }
+  std::sort(listing->names.begin(), listing->names.end(), [](const HostName& a, const HostName& b) {
+    return a.bornNs != b.bornNs ? a.bornNs < b.bornNs : a.dosName < b.dosName;
+  });
+  for (size_t i = 0; i < listing->names.size(); ++i) listing->byDosName.emplace(listing->names[i].dosName, i);
+  return listing;
+}
+
+Result<std::shared_ptr<const HostListing>, DosError> HostTree::List(const std::string& hostDir) {
+  auto dir = OpenBeneath(hostDir, O_PATH | O_DIRECTORY);
+  if (!dir) return Fail(DosError::kPathNotFound);
+  struct statx st{};
+  if (::statx(dir->Get(), "", AT_EMPTY_PATH, STATX_INO | STATX_MTIME | STATX_CTIME, &st) != 0) {
+    return Fail(DosError::kPathNotFound);
+  }
+  const dev_t device = makedev(st.stx_dev_major, st.stx_dev_minor);
+  const int64_t changed = std::max(Nanoseconds(st.stx_mtime), Nanoseconds(st.stx_ctime));
+  if (const auto cached = listings_.find(hostDir); cached != listings_.end()) {
+    const CachedListing& c = cached->second;
+    if (c.device == device && c.inode == st.stx_ino && c.changedNs == changed) return c.listing;
+  }
+  if (listings_.size() >= kMaxCachedListings) listings_.clear();
+  auto listing = ReadListing(dir->Get(), hostDir);
+  listings_[hostDir] = CachedListing{device, st.stx_ino, changed, listing};
+  return listing;
+}
+
+Result<std::string, DosError> HostTree::DirectoryPath(const std::vector<std::string>& dosDir) {
+  std::string hostDir;
+  for (const std::string& component : dosDir) {
+    auto listing = List(hostDir);
+    if (!listing) return Fail(listing.Error());
+    const HostName* name = (*listing)->Find(component);
+    if (name == nullptr || !name->directory) return Fail(DosError::kPathNotFound);
+    hostDir = Child(hostDir, name->hostName);
+  }
+  return hostDir;
+}
+
+uint8_t HostTree::AttributesOf(int fd, bool directory, mode_t mode) {
+  uint8_t stored = 0;
+  const bool present = fd >= 0 && ::fgetxattr(fd, kAttributeXattr, &stored, 1) == 1;
+  if (directory) return static_cast<uint8_t>((present ? stored & kStoredBits : 0) | kDirectoryBit);
+  if (present) return stored & kStoredBits;
+  return static_cast<uint8_t>(kArchiveBit | ((mode & S_IWUSR) == 0 ? kReadOnlyBit : 0));
+}
+
+Result<HostEntry, DosError> HostTree::Stat(const std::string& hostPath) {
+  auto path = OpenBeneath(hostPath, O_PATH);
+  struct stat st{};
+  if (!path || ::fstat(path->Get(), &st) != 0 || !IsVisibleType(st.st_mode)) return Fail(DosError::kFileNotFound);
+  // Extended attributes need a real descriptor; open the same entry again for
+  // reading and make sure it is still the one just checked.
+  auto readable = OpenBeneath(hostPath, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  struct stat again{};
+  const bool same = readable && ::fstat(readable->Get(), &again) == 0 && again.st_ino == st.st_ino &&
+                    again.st_dev == st.st_dev;
+  HostEntry entry;
+  entry.directory = S_ISDIR(st.st_mode);
+  entry.attributes = AttributesOf(same ? readable->Get() : -1, entry.directory, st.st_mode);
+  entry.sizeBytes = entry.directory ? 0 : static_cast<uint64_t>(st.st_size);
+  entry.modified = st.st_mtim.tv_sec;
+  return entry;
+}
+
+Result<UniqueFd, int> HostTree::OpenPath(const std::string& hostPath, int flags) {
+  return OpenBeneath(hostPath, flags | O_NONBLOCK | O_NOCTTY);
+}
+
+Result<UniqueFd, int> HostTree::CreateFile(const std::string& hostDir, const std::string& name) {
+  auto dir = OpenBeneath(hostDir, O_PATH | O_DIRECTORY);
+  if (!dir) return Fail(dir.Error());
+  const int fd = ::openat(dir->Get(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return Fail(errno);
+  Forget(hostDir);
+  return UniqueFd(fd);
+}
+
+int HostTree::MakeDirectory(const std::string& hostDir, const std::string& name) {
+  auto dir = OpenBeneath(hostDir, O_PATH | O_DIRECTORY);
+  if (!dir) return dir.Error();
+  if (::mkdirat(dir->Get(), name.c_str(), 0777) != 0) return errno;
+  Forget(hostDir);
+  return 0;
+}
+
+int HostTree::RemoveDirectory(const std::string& hostDir, const std::string& name) {
+  auto dir = OpenBeneath(hostDir, O_PATH | O_DIRECTORY);
+  if (!dir) return dir.Error();
+  if (::unlinkat(dir->Get(), name.c_str(), AT_REMOVEDIR) != 0) return errno;
+  Forget(hostDir);
+  Forget(Child(hostDir, name));
+  return 0;
+}
+
+int HostTree::RemoveFile(const std::string& hostDir, const std::string& name) {
+  auto dir = OpenBeneath(hostDir, O_PATH | O_DIRECTORY);
+  if (!dir) return dir.Error();
+  if (::unlinkat(dir->Get(), name.c_str(), 0) != 0) return errno;
+  Forget(hostDir);
+  return 0;
+}
+
+int HostTree::Rename(const std::string& fromDir, const std::string& fromName, const std::string& toDir,
+                     const std::string& toName) {
+  auto from = OpenBeneath(fromDir, O_PATH | O_DIRECTORY);
+  auto to = OpenBeneath(toDir, O_PATH | O_DIRECTORY);
+  if (!from) return from.Error();
+  if (!to) return to.Error();
+  if (::renameat2(from->Get(), fromName.c_str(), to->Get(), toName.c_str(), RENAME_NOREPLACE) != 0) {
+    return errno;
+  }
+  // A renamed directory's cached listings are keyed by their old paths.
+  listings_.clear();
+  return 0;
+}
+
+int HostTree::SetAttributes(const std::string& hostPath, uint8_t attributes) {
+  auto fd = OpenBeneath(hostPath, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  if (!fd) return fd.Error();
+  const uint8_t stored = attributes & kStoredBits;
+  if (::fsetxattr(fd->Get(), kAttributeXattr, &stored, 1, 0) == 0) return 0;
+  if (errno != ENOTSUP && errno != EPERM) return errno;
+  struct stat st{};
+  if (::fstat(fd->Get(), &st) != 0) return errno;
+  const mode_t mode = (attributes & kReadOnlyBit) != 0 ? (st.st_mode & ~S_IWUSR) : (st.st_mode | S_IWUSR);
+  return ::fchmod(fd->Get(), mode & 07777) == 0 ? 0 : errno;
+}
+
+int HostTree::SetModified(const std::string& hostPath, std::time_t modified) {
+  auto fd = OpenBeneath(hostPath, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  if (!fd) return fd.Error();
+  const timespec times[2] = {{0, UTIME_OMIT}, {modified, 0}};
+  return ::futimens(fd->Get(), times) == 0 ? 0 : errno;
+}
+
+void HostTree::MarkArchived(int fd) {
+  uint8_t stored = 0;
+  if (::fgetxattr(fd, kAttributeXattr, &stored, 1) != 1 || (stored & kArchiveBit) != 0) return;
+  stored |= kArchiveBit;
+  ::fsetxattr(fd, kAttributeXattr, &stored, 1, 0);
+}
+
+std::optional<std::string> HostTree::Label() {
+  auto fd = OpenBeneath("", O_RDONLY | O_DIRECTORY);
+  if (!fd) return std::nullopt;
+  char buffer[kLabelChars] = {};
+  const ssize_t got = ::fgetxattr(fd->Get(), kLabelXattr, buffer, sizeof buffer);
+  if (got < 0) return std::nullopt;
+  return std::string(buffer, static_cast<size_t>(got));
+}
+
+bool HostTree::SetLabel(const std::string& label) {
+  auto fd = OpenBeneath("", O_RDONLY | O_DIRECTORY);
+  return fd && ::fsetxattr(fd->Get(), kLabelXattr, label.data(), label.size(), 0) == 0;
+}
+
+std::optional<uint64_t> HostTree::FreeBytes() const {
+  struct statvfs st{};
+  if (::fstatvfs(root_.Get(), &st) != 0) return std::nullopt;
+  return static_cast<uint64_t>(st.f_bavail) * st.f_frsize;
+}
+
+std::optional<uint64_t> HostTree::TotalBytes() const {
+  struct statvfs st{};
+  if (::fstatvfs(root_.Get(), &st) != 0) return std::nullopt;
+  return static_cast<uint64_t>(st.f_blocks) * st.f_frsize;
+}
+
+}  // namespace txpc

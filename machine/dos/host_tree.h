@@ -1,0 +1,136 @@
+#pragma once
+// The host directory behind one drive, and the only place that touches it.
+// Every host path is relative to the drive's root and opened beneath it
+// (openat2 with RESOLVE_BENEATH): symbolic links inside the root work, links
+// that lead out of it and absolute host paths are never reached. A directory's
+// visible names are cached: host entries that are not valid 8.3 names, that
+// collide when upper-cased, or that are neither files nor directories do not
+// exist for DOS.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "machine/dos/dos_error.h"
+#include "machine/result.h"
+
+namespace txpc {
+
+// An owned host file descriptor.
+class UniqueFd {
+ public:
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  UniqueFd(UniqueFd&& other) noexcept : fd_(other.Release()) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept;
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  ~UniqueFd();
+
+  int Get() const { return fd_; }
+  bool Valid() const { return fd_ >= 0; }
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// One visible name of a host directory.
+struct HostName {
+  std::string dosName;   // canonical 8.3, upper case
+  std::string hostName;  // as the host spells it
+  bool directory = false;
+  int64_t bornNs = 0;    // host birth time: directory order
+};
+
+struct HostListing {
+  std::vector<HostName> names;  // creation order
+  std::unordered_map<std::string, size_t> byDosName;
+
+  const HostName* Find(const std::string& dosName) const;
+};
+
+// An entry's state, read fresh from the host.
+struct HostEntry {
+  bool directory = false;
+  uint8_t attributes = 0;  // the DOS attribute byte
+  uint64_t sizeBytes = 0;
+  std::time_t modified = 0;
+};
+
+class HostTree {
+ public:
+  static constexpr const char* kAttributeXattr = "user.dos.attrib";
+  static constexpr const char* kLabelXattr = "user.dos.label";
+
+  static Result<std::unique_ptr<HostTree>, std::string> Open(const std::filesystem::path& root);
+
+  // The host path of a DOS directory (canonical components from the root);
+  // "" is the root. A missing component or one that is a file: path not found.
+  Result<std::string, DosError> DirectoryPath(const std::vector<std::string>& dosDir);
+  Result<std::shared_ptr<const HostListing>, DosError> List(const std::string& hostDir);
+  // An entry's attributes, size and time; file not found when it has vanished.
+  Result<HostEntry, DosError> Stat(const std::string& hostPath);
+
+  // Opens an existing entry beneath the root; the errno on failure.
+  Result<UniqueFd, int> OpenPath(const std::string& hostPath, int flags);
+  // Creates a new file (never an existing one) in a directory.
+  Result<UniqueFd, int> CreateFile(const std::string& hostDir, const std::string& name);
+  int MakeDirectory(const std::string& hostDir, const std::string& name);
+  int RemoveDirectory(const std::string& hostDir, const std::string& name);
+  int RemoveFile(const std::string& hostDir, const std::string& name);
+  // Never replaces an existing target.
+  int Rename(const std::string& fromDir, const std::string& fromName, const std::string& toDir,
+             const std::string& toName);
+
+  int SetModified(const std::string& hostPath, std::time_t modified);
+  // Sets the archive bit of an open file whose stored attributes lack it.
+  static void MarkArchived(int fd);
+
+  // The DOS attribute byte of an open entry.
+  static uint8_t AttributesOf(int fd, bool directory, mode_t mode);
+  // Stores R, H, S and A; where the host keeps no extended attributes, the
+  // read-only bit goes to the owner's write permission instead.
+  int SetAttributes(const std::string& hostPath, uint8_t attributes);
+
+  std::optional<std::string> Label();
+  bool SetLabel(const std::string& label);
+
+  std::optional<uint64_t> FreeBytes() const;
+  std::optional<uint64_t> TotalBytes() const;
+
+  static std::string Child(const std::string& hostDir, const std::string& name) {
+    return hostDir.empty() ? name : hostDir + "/" + name;
+  }
+
+ private:
+  explicit HostTree(UniqueFd root) : root_(std::move(root)) {}
+
+  struct CachedListing {
+    dev_t device = 0;
+    ino_t inode = 0;
+    int64_t changedNs = 0;
+    std::shared_ptr<const HostListing> listing;
+  };
+
+  Result<UniqueFd, int> OpenBeneath(const std::string& hostPath, int flags, mode_t mode = 0) const;
+  std::shared_ptr<const HostListing> ReadListing(int dirFd, const std::string& hostDir) const;
+  std::optional<HostName> Visible(int dirFd, const std::string& hostDir, const std::string& name) const;
+  void Forget(const std::string& hostDir) { listings_.erase(hostDir); }
+
+  UniqueFd root_;
+  std::unordered_map<std::string, CachedListing> listings_;
+};
+
+}  // namespace txpc

@@ -1,0 +1,154 @@
+// Directory searches by handle-style path (find first, find next), and the
+// entry walk the FCB searches share.
+
+#include <algorithm>
+
+#include "machine/dos/dos.h"
+#include "machine/dos/file_services.h"
+#include "machine/machine.h"
+
+namespace txpc {
+namespace {
+
+constexpr uint8_t kHidden = 0x02;
+constexpr uint8_t kSystem = 0x04;
+constexpr uint8_t kVolume = 0x08;
+constexpr uint8_t kDirectory = 0x10;
+constexpr uint32_t kMaxReportedSize = 0x7FFFFFFF;
+constexpr size_t kMaxSearches = 256;
+
+// Transfer-area layout of 4Eh/4Fh: bytes 0-20 are DOS's own (here the drive,
+// the pattern, the mask, and the key of the search), then the entry.
+constexpr uint32_t kDtaDrive = 0;
+constexpr uint32_t kDtaPattern = 1;
+constexpr uint32_t kDtaMask = 12;
+constexpr uint32_t kDtaSerial = 15;
+constexpr uint32_t kDtaAttribute = 21;
+constexpr uint32_t kDtaTime = 22;
+constexpr uint32_t kDtaDate = 24;
+constexpr uint32_t kDtaSize = 26;
+constexpr uint32_t kDtaName = 30;
+constexpr uint32_t kDtaNameBytes = 13;
+
+// An entry is found only when each of its hidden, system and directory bits is in the mask.
+bool PassesMask(uint8_t attributes, uint8_t mask) {
+  return (attributes & (kHidden | kSystem | kDirectory) & ~mask) == 0;
+}
+
+FoundEntry EntryOf(const std::string& name, const HostEntry& state) {
+  return FoundEntry{name, state.attributes, StampFromHost(state.modified),
+                    static_cast<uint32_t>(std::min<uint64_t>(state.sizeBytes, kMaxReportedSize))};
+}
+
+}  // namespace
+
+Result<std::optional<EntryCursor>, DosError> NextMatch(DosFileSystem&, Drive& drive,
+                                                       const std::vector<std::string>& dir, const FcbName& pattern,
+                                                       uint8_t mask, size_t from) {
+  HostTree& tree = *drive.Tree();
+  auto hostDir = tree.DirectoryPath(dir);
+  if (!hostDir) return Fail(hostDir.Error());
+  auto listing = tree.List(*hostDir);
+  if (!listing) return Fail(listing.Error());
+  // Outside the root "." and ".." come first, as in a DOS directory.
+  const size_t dots = dir.empty() ? 0 : 2;
+  const size_t end = dots + (*listing)->names.size();
+  for (size_t position = from; position < end; ++position) {
+    std::string name;
+    std::string hostPath = *hostDir;
+    if (position < dots) {
+      name = position == 0 ? "." : "..";
+    } else {
+      const HostName& entry = (*listing)->names[position - dots];
+      name = entry.dosName;
+      hostPath = HostTree::Child(*hostDir, entry.hostName);
+    }
+    if (!MatchesPattern(pattern, ToFcbName(name))) continue;
+    auto state = tree.Stat(hostPath);
+    if (!state) continue;  // vanished since the listing was read
+    if (!PassesMask(state->attributes, mask)) continue;
+    return std::optional<EntryCursor>(EntryCursor{EntryOf(name, *state), position + 1});
+  }
+  return std::optional<EntryCursor>();
+}
+
+SearchServices::SearchServices(DosFileSystem& fs) : fs_(fs) {
+  Dos& dos = fs_.Kernel();
+  dos.Register(0x4E, [this](Regs& regs) { FindFirst(regs); });
+  dos.Register(0x4F, [this](Regs& regs) { FindNext(regs); });
+}
+
+Result<Done, DosError> SearchServices::First(const std::string& spec, uint8_t mask) {
+  auto where = fs_.Locate(spec, NameUse::kPattern, false);
+  if (!where) return Fail(where.Error());
+  const uint32_t dta = fs_.Kernel().CurrentProcess().dta.LinearAddress();
+  if (searches_.size() >= kMaxSearches && !searches_.contains(dta)) {
+    const auto oldest = std::min_element(searches_.begin(), searches_.end(),
+                                         [](const auto& a, const auto& b) { return a.second.serial < b.second.serial; });
+    searches_.erase(oldest);
+  }
+  Search search{where->drive->Index(), where->dir, where->pattern, mask, 0, nextSerial_++};
+  Machine& machine = fs_.Host();
+  machine.Mem().Write8(dta + kDtaDrive, static_cast<uint8_t>(search.drive + 1));
+  for (size_t i = 0; i < search.pattern.size(); ++i) {
+    machine.Mem().Write8(dta + kDtaPattern + static_cast<uint32_t>(i), static_cast<uint8_t>(search.pattern[i]));
+  }
+  machine.Mem().Write8(dta + kDtaMask, mask);
+  machine.Mem().Write32(dta + kDtaSerial, search.serial);
+  auto found = Continue(search, dta);
+  if (!found) {
+    searches_.erase(dta);
+    return Fail(found.Error() == DosError::kNoMoreFiles ? DosError::kFileNotFound : found.Error());
+  }
+  searches_[dta] = std::move(search);
+  return Done{};
+}
+
+Result<Done, DosError> SearchServices::Next() {
+  const uint32_t dta = fs_.Kernel().CurrentProcess().dta.LinearAddress();
+  const auto search = searches_.find(dta);
+  // The transfer area must still hold the search that was started there.
+  if (search == searches_.end() || fs_.Host().Mem().Read32(dta + kDtaSerial) != search->second.serial) {
+    return Fail(DosError::kNoMoreFiles);
+  }
+  auto found = Continue(search->second, dta);
+  if (!found) searches_.erase(search);
+  return found;
+}
+
+Result<Done, DosError> SearchServices::Continue(Search& search, uint32_t dta) {
+  Drive* drive = fs_.Drives().Find(search.drive);
+  if (drive == nullptr) return Fail(DosError::kNoMoreFiles);
+  if (auto medium = fs_.UseMedium(*drive, false, DiskArea::kDirectory); !medium) return Fail(medium.Error());
+  // A volume-label search is answered only through the extended FCB.
+  if (search.mask == kVolume) return Fail(DosError::kNoMoreFiles);
+  auto match = NextMatch(fs_, *drive, search.dir, search.pattern, search.mask, search.next);
+  if (!match) return Fail(match.Error() == DosError::kPathNotFound ? DosError::kNoMoreFiles : match.Error());
+  if (!*match) return Fail(DosError::kNoMoreFiles);
+  search.next = (*match)->next;
+  const FoundEntry& entry = (*match)->entry;
+  Memory& mem = fs_.Host().Mem();
+  mem.Write8(dta + kDtaAttribute, entry.attributes);
+  mem.Write16(dta + kDtaTime, entry.stamp.time);
+  mem.Write16(dta + kDtaDate, entry.stamp.date);
+  mem.Write32(dta + kDtaSize, entry.sizeBytes);
+  for (uint32_t i = 0; i < kDtaNameBytes; ++i) {
+    mem.Write8(dta + kDtaName + i, i < entry.name.size() ? static_cast<uint8_t>(entry.name[i]) : 0);
+  }
+  return Done{};
+}
+
+// INT 21h AH=4Eh: find first matching file
+void SearchServices::FindFirst(Regs& regs) {
+  auto spec = fs_.ReadPath(regs.ds, regs.dx);
+  auto done = spec ? First(*spec, static_cast<uint8_t>(regs.cx)) : Result<Done, DosError>(Fail(spec.Error()));
+  done ? Dos::Succeed(regs) : fs_.Fail(regs, done.Error());
+}
+
+// INT 21h AH=4Fh: find next matching file
+void SearchServices::FindNext(Regs& regs) {
+  auto done = Next();
+  done ? Dos::Succeed(regs) : fs_.Fail(regs, done.Error());
+}
+
+}  // namespace txpc
