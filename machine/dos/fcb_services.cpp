@@ -11,6 +11,16 @@
 #include "machine/machine.h"
 
 namespace txpc {
+
+// The parts of a block the services read.
+struct FcbView {
+  uint32_t address = 0;  // of the normal block
+  bool extended = false;
+  uint8_t attributes = 0;
+  uint8_t drive = 0;  // 0 = default, 1 = A
+  FcbName name{};
+};
+
 namespace {
 
 constexpr uint8_t kExtendedFlag = 0xFF;
@@ -25,17 +35,8 @@ constexpr uint8_t kVolume = 0x08;
 constexpr uint8_t kArchive = 0x20;
 constexpr uint8_t kFailed = 0xFF;
 
-// The parts of a block the services read.
-struct Fcb {
-  uint32_t address = 0;  // of the normal block
-  bool extended = false;
-  uint8_t attributes = 0;
-  uint8_t drive = 0;  // 0 = default, 1 = A
-  FcbName name{};
-};
-
-Fcb ReadFcb(Memory& mem, uint32_t at) {
-  Fcb fcb;
+FcbView ReadFcb(Memory& mem, uint32_t at) {
+  FcbView fcb;
   if (mem.Read8(at) == kExtendedFlag) {
     fcb.extended = true;
     fcb.attributes = mem.Read8(at + kAttributeOffset);
@@ -89,7 +90,7 @@ Result<Drive*, DosError> FcbServices::UsableDrive(uint8_t number, bool writing) 
   return *drive;
 }
 
-void FcbServices::WriteFound(const Fcb& fcb, Drive& drive, const FoundEntry& entry, const FcbName& name) {
+void FcbServices::WriteFound(const FcbView& fcb, Drive& drive, const FoundEntry& entry, const FcbName& name) {
   Memory& mem = fs_.Host().Mem();
   uint32_t dta = fs_.Kernel().CurrentProcess().dta.LinearAddress();
   if (fcb.extended) {
@@ -109,7 +110,7 @@ void FcbServices::WriteFound(const Fcb& fcb, Drive& drive, const FoundEntry& ent
   mem.Write32(dta + 29, entry.sizeBytes);
 }
 
-Result<Done, DosError> FcbServices::Continue(Search& search, const Fcb& fcb) {
+Result<Done, DosError> FcbServices::Continue(Search& search, const FcbView& fcb) {
   Drive* drive = fs_.Drives().Find(search.drive);
   if (drive == nullptr || search.labelDone) return Fail(DosError::kNoMoreFiles);
   if (auto medium = fs_.UseMedium(*drive, false, DiskArea::kDirectory); !medium) return Fail(medium.Error());
@@ -121,20 +122,20 @@ Result<Done, DosError> FcbServices::Continue(Search& search, const Fcb& fcb) {
     WriteFound(fcb, *drive, FoundEntry{*label, kVolume, StampFromHost(root.modified), 0}, LabelField(*label));
     return Done{};
   }
-  auto match = NextMatch(fs_, *drive, search.dir, search.pattern, search.attributes, search.next);
+  auto match = NextMatch(*drive, search.dir, search.pattern, search.attributes, search.place);
   if (!match) return Fail(match.Error());
   if (!*match) return Fail(DosError::kNoMoreFiles);
-  search.next = (*match)->next;
+  search.place = (*match)->place;
   WriteFound(fcb, *drive, (*match)->entry, ToFcbName((*match)->entry.name));
   return Done{};
 }
 
-Result<Done, DosError> FcbServices::First(const Fcb& fcb) {
+Result<Done, DosError> FcbServices::First(const FcbView& fcb) {
   auto drive = UsableDrive(fcb.drive, false);
   if (!drive) return Fail(drive.Error());
   const auto pattern = CheckedFcbName(fcb.name, true);
   if (!pattern) return Fail(DosError::kFileNotFound);
-  Search search{(*drive)->Index(), (*drive)->CurrentDirectory(), *pattern, fcb.attributes, 0, false};
+  Search search{(*drive)->Index(), (*drive)->CurrentDirectory(), *pattern, fcb.attributes, SearchPlace{}, false};
   auto found = Continue(search, fcb);
   if (!found) {
     searches_.erase(fcb.address);
@@ -151,7 +152,7 @@ Result<Done, DosError> FcbServices::CreateLabel(Drive& drive, const FcbName& nam
   return Done{};
 }
 
-Result<Done, DosError> FcbServices::CreateFile(Drive& drive, const Fcb& fcb) {
+Result<Done, DosError> FcbServices::CreateFile(Drive& drive, const FcbView& fcb) {
   const auto name = CheckedFcbName(fcb.name, false);
   if (!name) return Fail(DosError::kPathNotFound);
   const std::string dosName = FromFcbName(*name);
@@ -188,17 +189,17 @@ Result<Done, DosError> FcbServices::RenameLabel(Drive& drive, const FcbName& old
   return Done{};
 }
 
-Result<Done, DosError> FcbServices::RenameEntries(Drive& drive, const Fcb& fcb, const FcbName& newPattern) {
+Result<Done, DosError> FcbServices::RenameEntries(Drive& drive, const FcbView& fcb, const FcbName& newPattern) {
   const auto oldPattern = CheckedFcbName(fcb.name, true);
   const auto pattern = CheckedFcbName(newPattern, true);
   if (!oldPattern || !pattern) return Fail(DosError::kAccessDenied);
   const std::vector<std::string>& dir = drive.CurrentDirectory();
   std::vector<std::string> names;
-  for (size_t next = 0;;) {
-    auto match = NextMatch(fs_, drive, dir, *oldPattern, fcb.attributes, next);
+  for (SearchPlace place;;) {
+    auto match = NextMatch(drive, dir, *oldPattern, fcb.attributes, place);
     if (!match) return Fail(match.Error());
     if (!*match) break;
-    next = (*match)->next;
+    place = (*match)->place;
     if ((*match)->entry.name.front() != '.') names.push_back((*match)->entry.name);
   }
   if (names.empty()) return Fail(DosError::kFileNotFound);
@@ -220,13 +221,13 @@ Result<Done, DosError> FcbServices::RenameEntries(Drive& drive, const Fcb& fcb, 
 
 // INT 21h AH=10h: close file (FCB)
 void FcbServices::Close(Regs& regs) {
-  const Fcb fcb = ReadFcb(fs_.Host().Mem(), Linear(regs.ds, regs.dx));
+  const FcbView fcb = ReadFcb(fs_.Host().Mem(), Linear(regs.ds, regs.dx));
   auto drive = UsableDrive(fcb.drive, false);
   bool exists = false;
   if (drive && fcb.extended && (fcb.attributes & kVolume) != 0) {
     exists = (*drive)->Label().has_value();
   } else if (drive) {
-    auto match = NextMatch(fs_, **drive, (*drive)->CurrentDirectory(), fcb.name, 0x16, 0);
+    auto match = NextMatch(**drive, (*drive)->CurrentDirectory(), fcb.name, 0x16, SearchPlace{});
     exists = match && *match;
   }
   regs.SetAl(exists ? 0x00 : kFailed);
@@ -234,13 +235,13 @@ void FcbServices::Close(Regs& regs) {
 
 // INT 21h AH=11h: search for first entry (FCB)
 void FcbServices::SearchFirst(Regs& regs) {
-  const Fcb fcb = ReadFcb(fs_.Host().Mem(), Linear(regs.ds, regs.dx));
+  const FcbView fcb = ReadFcb(fs_.Host().Mem(), Linear(regs.ds, regs.dx));
   regs.SetAl(First(fcb) ? 0x00 : kFailed);
 }
 
 // INT 21h AH=12h: search for next entry (FCB)
 void FcbServices::SearchNext(Regs& regs) {
-  const Fcb fcb = ReadFcb(fs_.Host().Mem(), Linear(regs.ds, regs.dx));
+  const FcbView fcb = ReadFcb(fs_.Host().Mem(), Linear(regs.ds, regs.dx));
   const auto search = searches_.find(fcb.address);
   if (search == searches_.end()) return regs.SetAl(kFailed);
   const bool found = Continue(search->second, fcb).Ok();
@@ -250,7 +251,7 @@ void FcbServices::SearchNext(Regs& regs) {
 
 // INT 21h AH=16h: create file (FCB); with the volume attribute, the label
 void FcbServices::Create(Regs& regs) {
-  const Fcb fcb = ReadFcb(fs_.Host().Mem(), Linear(regs.ds, regs.dx));
+  const FcbView fcb = ReadFcb(fs_.Host().Mem(), Linear(regs.ds, regs.dx));
   auto drive = UsableDrive(fcb.drive, true);
   if (!drive) return regs.SetAl(kFailed);
   const bool label = fcb.extended && (fcb.attributes & kVolume) != 0;
@@ -260,7 +261,7 @@ void FcbServices::Create(Regs& regs) {
 
 // INT 21h AH=17h: rename file (FCB); with the volume attribute, the label
 void FcbServices::Rename(Regs& regs) {
-  const Fcb fcb = ReadFcb(fs_.Host().Mem(), Linear(regs.ds, regs.dx));
+  const FcbView fcb = ReadFcb(fs_.Host().Mem(), Linear(regs.ds, regs.dx));
   const FcbName newName = ReadName(fs_.Host().Mem(), fcb.address + kNewNameOffset);
   auto drive = UsableDrive(fcb.drive, true);
   if (!drive) return regs.SetAl(kFailed);

@@ -17,6 +17,32 @@ namespace txpc {
 
 struct Regs;
 
+// One directory entry as the searches report it.
+struct FoundEntry {
+  std::string name;  // "NAME.EXT"
+  uint8_t attributes = 0;
+  DosStamp stamp;
+  uint32_t sizeBytes = 0;  // clamped below 2 GiB
+};
+
+// The entries of a located directory that pass an attribute mask and match a
+// pattern, from position `from` on ("." and ".." first outside the root);
+// returns the entry and the position after it.
+// A search resumes after the last entry it gave, by that entry's place in
+// directory order, so that deleting found entries skips nothing.
+struct SearchPlace {
+  size_t next = 0;                         // position: "." and ".." first
+  std::optional<int64_t> afterBornNs;      // the last listed entry given, if any
+  std::string afterName;
+};
+struct EntryCursor {
+  FoundEntry entry;
+  SearchPlace place;
+};
+Result<std::optional<EntryCursor>, DosError> NextMatch(Drive& drive, const std::vector<std::string>& dir,
+                                                       const FcbName& pattern, uint8_t mask,
+                                                       const SearchPlace& from);
+
 // 0Eh, 19h, 36h, 59h.
 class DriveServices {
  public:
@@ -75,8 +101,8 @@ class HandleServices {
   void ForceDuplicate(Regs& regs);
   void DateTime(Regs& regs);
 
-  Result<uint16_t, DosError> CreateFile(const std::string& path, uint8_t attributes, bool mustBeNew);
-  Result<uint16_t, DosError> OpenFile(const std::string& path, uint8_t mode);
+  Result<uint16_t, DosError> CreateHandle(const std::string& path, uint8_t attributes, bool mustBeNew);
+  Result<uint16_t, DosError> OpenHandle(const std::string& path, uint8_t mode);
   Result<uint16_t, DosError> ReadFile(uint16_t handle, uint32_t buffer, uint16_t count);
   Result<uint16_t, DosError> WriteFile(uint16_t handle, uint32_t buffer, uint16_t count);
   Result<uint16_t, DosError> WriteToDisk(OpenFile& file, uint32_t buffer, uint16_t count);
@@ -97,7 +123,7 @@ class SearchServices {
     std::vector<std::string> dir;
     FcbName pattern{};
     uint8_t mask = 0;
-    size_t next = 0;  // position in the directory, "." and ".." first
+    SearchPlace place;
     uint32_t serial = 0;
   };
 
@@ -114,8 +140,7 @@ class SearchServices {
   uint32_t nextSerial_ = 1;
 };
 
-struct Fcb;
-struct FoundEntry;
+struct FcbView;
 
 // 10h, 11h, 12h, 16h, 17h with normal and extended FCBs. A search's state is
 // kept here, keyed by the block's address.
@@ -128,7 +153,7 @@ class FcbServices {
     std::vector<std::string> dir;
     FcbName pattern{};
     uint8_t attributes = 0;
-    size_t next = 0;
+    SearchPlace place;
     bool labelDone = false;
   };
 
@@ -140,35 +165,16 @@ class FcbServices {
   void Rename(Regs& regs);
 
   Result<Drive*, DosError> UsableDrive(uint8_t number, bool writing);
-  Result<Done, DosError> First(const Fcb& fcb);
-  Result<Done, DosError> Continue(Search& search, const Fcb& fcb);
-  void WriteFound(const Fcb& fcb, Drive& drive, const FoundEntry& entry, const FcbName& name);
+  Result<Done, DosError> First(const FcbView& fcb);
+  Result<Done, DosError> Continue(Search& search, const FcbView& fcb);
+  void WriteFound(const FcbView& fcb, Drive& drive, const FoundEntry& entry, const FcbName& name);
   Result<Done, DosError> CreateLabel(Drive& drive, const FcbName& name);
-  Result<Done, DosError> CreateFile(Drive& drive, const Fcb& fcb);
+  Result<Done, DosError> CreateFile(Drive& drive, const FcbView& fcb);
   Result<Done, DosError> RenameLabel(Drive& drive, const FcbName& oldPattern, const FcbName& newName);
-  Result<Done, DosError> RenameEntries(Drive& drive, const Fcb& fcb, const FcbName& newPattern);
+  Result<Done, DosError> RenameEntries(Drive& drive, const FcbView& fcb, const FcbName& newPattern);
 
   DosFileSystem& fs_;
   std::map<uint32_t, Search> searches_;
 };
-
-// One directory entry as the searches report it.
-struct FoundEntry {
-  std::string name;  // "NAME.EXT"
-  uint8_t attributes = 0;
-  DosStamp stamp;
-  uint32_t sizeBytes = 0;  // clamped below 2 GiB
-};
-
-// The entries of a located directory that pass an attribute mask and match a
-// pattern, from position `from` on ("." and ".." first outside the root);
-// returns the entry and the position after it.
-struct EntryCursor {
-  FoundEntry entry;
-  size_t next = 0;
-};
-Result<std::optional<EntryCursor>, DosError> NextMatch(DosFileSystem& fs, Drive& drive,
-                                                       const std::vector<std::string>& dir, const FcbName& pattern,
-                                                       uint8_t mask, size_t from);
 
 }  // namespace txpc

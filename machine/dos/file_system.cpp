@@ -38,7 +38,7 @@ DosFileSystem::DosFileSystem(Machine& machine, Dos& dos)
 
 DosFileSystem::~DosFileSystem() { dos_.ProcessTable().RemoveObserver(this); }
 
-void DosFileSystem::Fail(Regs& regs, DosError error) {
+void DosFileSystem::FailCall(Regs& regs, DosError error) {
   dos_.RecordError(error);
   Dos::FailWith(regs, error);
 }

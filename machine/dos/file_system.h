@@ -93,7 +93,7 @@ class DosFileSystem : public ProcessObserver {
   void OnProcessEnd(Process& process) override { files_.CloseAll(process); }
 
   // Records the error for 59h and sets carry and AX.
-  void Fail(Regs& regs, DosError error);
+  void FailCall(Regs& regs, DosError error);
 
  private:
   Machine& machine_;

@@ -44,7 +44,7 @@ HandleServices::HandleServices(DosFileSystem& fs) : fs_(fs) {
   dos.Register(0x5B, [this](Regs& regs) { CreateNew(regs); });
 }
 
-Result<uint16_t, DosError> HandleServices::CreateFile(const std::string& path, uint8_t attributes, bool mustBeNew) {
+Result<uint16_t, DosError> HandleServices::CreateHandle(const std::string& path, uint8_t attributes, bool mustBeNew) {
   if ((attributes & kVolumeOrDirectory) != 0) return Fail(DosError::kAccessDenied);
   auto where = fs_.Locate(path, NameUse::kNew, true);
   if (!where) return Fail(where.Error());
@@ -82,7 +82,7 @@ Result<uint16_t, DosError> HandleServices::CreateFile(const std::string& path, u
   return fs_.Files().Open(process, std::move(file));
 }
 
-Result<uint16_t, DosError> HandleServices::OpenFile(const std::string& path, uint8_t mode) {
+Result<uint16_t, DosError> HandleServices::OpenHandle(const std::string& path, uint8_t mode) {
   const uint8_t access = mode & 0x07;
   if (access > static_cast<uint8_t>(AccessMode::kReadWrite)) return Fail(DosError::kInvalidAccess);
   auto where = fs_.Locate(path, NameUse::kExisting, false);
@@ -212,9 +212,9 @@ Result<uint32_t, DosError> HandleServices::SeekFile(uint16_t handle, uint8_t ori
 // INT 21h AH=3Ch: create or truncate file
 void HandleServices::Create(Regs& regs) {
   auto path = fs_.ReadPath(regs.ds, regs.dx);
-  auto handle = path ? CreateFile(*path, static_cast<uint8_t>(regs.cx), false)
+  auto handle = path ? CreateHandle(*path, static_cast<uint8_t>(regs.cx), false)
                      : Result<uint16_t, DosError>(Fail(path.Error()));
-  if (!handle) return fs_.Fail(regs, handle.Error());
+  if (!handle) return fs_.FailCall(regs, handle.Error());
   regs.ax = *handle;
   Dos::Succeed(regs);
 }
@@ -222,9 +222,9 @@ void HandleServices::Create(Regs& regs) {
 // INT 21h AH=5Bh: create new file
 void HandleServices::CreateNew(Regs& regs) {
   auto path = fs_.ReadPath(regs.ds, regs.dx);
-  auto handle = path ? CreateFile(*path, static_cast<uint8_t>(regs.cx), true)
+  auto handle = path ? CreateHandle(*path, static_cast<uint8_t>(regs.cx), true)
                      : Result<uint16_t, DosError>(Fail(path.Error()));
-  if (!handle) return fs_.Fail(regs, handle.Error());
+  if (!handle) return fs_.FailCall(regs, handle.Error());
   regs.ax = *handle;
   Dos::Succeed(regs);
 }
@@ -232,8 +232,8 @@ void HandleServices::CreateNew(Regs& regs) {
 // INT 21h AH=3Dh: open existing file
 void HandleServices::Open(Regs& regs) {
   auto path = fs_.ReadPath(regs.ds, regs.dx);
-  auto handle = path ? OpenFile(*path, regs.Al()) : Result<uint16_t, DosError>(Fail(path.Error()));
-  if (!handle) return fs_.Fail(regs, handle.Error());
+  auto handle = path ? OpenHandle(*path, regs.Al()) : Result<uint16_t, DosError>(Fail(path.Error()));
+  if (!handle) return fs_.FailCall(regs, handle.Error());
   regs.ax = *handle;
   Dos::Succeed(regs);
 }
@@ -241,13 +241,13 @@ void HandleServices::Open(Regs& regs) {
 // INT 21h AH=3Eh: close file
 void HandleServices::Close(Regs& regs) {
   auto done = fs_.Files().Close(fs_.Kernel().CurrentProcess(), regs.bx);
-  done ? Dos::Succeed(regs) : fs_.Fail(regs, done.Error());
+  done ? Dos::Succeed(regs) : fs_.FailCall(regs, done.Error());
 }
 
 // INT 21h AH=3Fh: read from file or device
 void HandleServices::Read(Regs& regs) {
   auto count = ReadFile(regs.bx, Linear(regs.ds, regs.dx), regs.cx);
-  if (!count) return fs_.Fail(regs, count.Error());
+  if (!count) return fs_.FailCall(regs, count.Error());
   regs.ax = *count;
   Dos::Succeed(regs);
 }
@@ -255,7 +255,7 @@ void HandleServices::Read(Regs& regs) {
 // INT 21h AH=40h: write to file or device
 void HandleServices::Write(Regs& regs) {
   auto count = WriteFile(regs.bx, Linear(regs.ds, regs.dx), regs.cx);
-  if (!count) return fs_.Fail(regs, count.Error());
+  if (!count) return fs_.FailCall(regs, count.Error());
   regs.ax = *count;
   Dos::Succeed(regs);
 }
@@ -264,7 +264,7 @@ void HandleServices::Write(Regs& regs) {
 void HandleServices::Seek(Regs& regs) {
   const uint32_t offset = static_cast<uint32_t>(regs.cx) << 16 | regs.dx;
   auto position = SeekFile(regs.bx, regs.Al(), offset);
-  if (!position) return fs_.Fail(regs, position.Error());
+  if (!position) return fs_.FailCall(regs, position.Error());
   regs.dx = static_cast<uint16_t>(*position >> 16);
   regs.ax = static_cast<uint16_t>(*position);
   Dos::Succeed(regs);
@@ -272,9 +272,9 @@ void HandleServices::Seek(Regs& regs) {
 
 // INT 21h AH=44h: device control (AL=00h: get device information)
 void HandleServices::DeviceControl(Regs& regs) {
-  if (regs.Al() != 0) return fs_.Fail(regs, DosError::kInvalidFunction);
+  if (regs.Al() != 0) return fs_.FailCall(regs, DosError::kInvalidFunction);
   auto file = fs_.Files().Get(fs_.Kernel().CurrentProcess(), regs.bx);
-  if (!file) return fs_.Fail(regs, file.Error());
+  if (!file) return fs_.FailCall(regs, file.Error());
   const OpenFile& open = **file;
   regs.dx = open.device ? CharacterDevices::Information(*open.device)
                         : static_cast<uint16_t>(open.drive | (open.written ? 0 : kNotWrittenBit));
@@ -284,7 +284,7 @@ void HandleServices::DeviceControl(Regs& regs) {
 // INT 21h AH=45h: duplicate handle
 void HandleServices::Duplicate(Regs& regs) {
   auto handle = fs_.Files().Duplicate(fs_.Kernel().CurrentProcess(), regs.bx);
-  if (!handle) return fs_.Fail(regs, handle.Error());
+  if (!handle) return fs_.FailCall(regs, handle.Error());
   regs.ax = *handle;
   Dos::Succeed(regs);
 }
@@ -292,14 +292,14 @@ void HandleServices::Duplicate(Regs& regs) {
 // INT 21h AH=46h: force duplicate handle
 void HandleServices::ForceDuplicate(Regs& regs) {
   auto done = fs_.Files().ForceDuplicate(fs_.Kernel().CurrentProcess(), regs.bx, regs.cx);
-  done ? Dos::Succeed(regs) : fs_.Fail(regs, done.Error());
+  done ? Dos::Succeed(regs) : fs_.FailCall(regs, done.Error());
 }
 
 // INT 21h AH=57h: get (AL=00h) or set (AL=01h) a file's date and time
 void HandleServices::DateTime(Regs& regs) {
-  if (regs.Al() > 1) return fs_.Fail(regs, DosError::kInvalidFunction);
+  if (regs.Al() > 1) return fs_.FailCall(regs, DosError::kInvalidFunction);
   auto file = fs_.Files().Get(fs_.Kernel().CurrentProcess(), regs.bx);
-  if (!file) return fs_.Fail(regs, file.Error());
+  if (!file) return fs_.FailCall(regs, file.Error());
   OpenFile& open = **file;
   if (regs.Al() == 1) {
     // Written into the directory entry when the file is closed.

@@ -42,32 +42,38 @@ FoundEntry EntryOf(const std::string& name, const HostEntry& state) {
 
 }  // namespace
 
-Result<std::optional<EntryCursor>, DosError> NextMatch(DosFileSystem&, Drive& drive,
-                                                       const std::vector<std::string>& dir, const FcbName& pattern,
-                                                       uint8_t mask, size_t from) {
+Result<std::optional<EntryCursor>, DosError> NextMatch(Drive& drive, const std::vector<std::string>& dir,
+                                                       const FcbName& pattern, uint8_t mask,
+                                                       const SearchPlace& from) {
   HostTree& tree = *drive.Tree();
   auto hostDir = tree.DirectoryPath(dir);
   if (!hostDir) return Fail(hostDir.Error());
   auto listing = tree.List(*hostDir);
   if (!listing) return Fail(listing.Error());
+  const std::vector<HostName>& names = (*listing)->names;
   // Outside the root "." and ".." come first, as in a DOS directory.
   const size_t dots = dir.empty() ? 0 : 2;
-  const size_t end = dots + (*listing)->names.size();
-  for (size_t position = from; position < end; ++position) {
-    std::string name;
-    std::string hostPath = *hostDir;
-    if (position < dots) {
-      name = position == 0 ? "." : "..";
-    } else {
-      const HostName& entry = (*listing)->names[position - dots];
-      name = entry.dosName;
-      hostPath = HostTree::Child(*hostDir, entry.hostName);
-    }
+  size_t position = from.next;
+  if (from.afterBornNs) {
+    const auto after = std::find_if(names.begin(), names.end(), [&](const HostName& name) {
+      return name.bornNs != *from.afterBornNs ? name.bornNs > *from.afterBornNs : name.dosName > from.afterName;
+    });
+    position = dots + static_cast<size_t>(after - names.begin());
+  }
+  for (; position < dots + names.size(); ++position) {
+    const bool dot = position < dots;
+    const std::string name = dot ? (position == 0 ? "." : "..") : names[position - dots].dosName;
     if (!MatchesPattern(pattern, ToFcbName(name))) continue;
+    const std::string hostPath = dot ? *hostDir : HostTree::Child(*hostDir, names[position - dots].hostName);
     auto state = tree.Stat(hostPath);
     if (!state) continue;  // vanished since the listing was read
     if (!PassesMask(state->attributes, mask)) continue;
-    return std::optional<EntryCursor>(EntryCursor{EntryOf(name, *state), position + 1});
+    SearchPlace place{position + 1, std::nullopt, std::string()};
+    if (!dot) {
+      place.afterBornNs = names[position - dots].bornNs;
+      place.afterName = name;
+    }
+    return std::optional<EntryCursor>(EntryCursor{EntryOf(name, *state), place});
   }
   return std::optional<EntryCursor>();
 }
@@ -87,7 +93,7 @@ Result<Done, DosError> SearchServices::First(const std::string& spec, uint8_t ma
                                          [](const auto& a, const auto& b) { return a.second.serial < b.second.serial; });
     searches_.erase(oldest);
   }
-  Search search{where->drive->Index(), where->dir, where->pattern, mask, 0, nextSerial_++};
+  Search search{where->drive->Index(), where->dir, where->pattern, mask, SearchPlace{}, nextSerial_++};
   Machine& machine = fs_.Host();
   machine.Mem().Write8(dta + kDtaDrive, static_cast<uint8_t>(search.drive + 1));
   for (size_t i = 0; i < search.pattern.size(); ++i) {
@@ -122,10 +128,10 @@ Result<Done, DosError> SearchServices::Continue(Search& search, uint32_t dta) {
   if (auto medium = fs_.UseMedium(*drive, false, DiskArea::kDirectory); !medium) return Fail(medium.Error());
   // A volume-label search is answered only through the extended FCB.
   if (search.mask == kVolume) return Fail(DosError::kNoMoreFiles);
-  auto match = NextMatch(fs_, *drive, search.dir, search.pattern, search.mask, search.next);
+  auto match = NextMatch(*drive, search.dir, search.pattern, search.mask, search.place);
   if (!match) return Fail(match.Error() == DosError::kPathNotFound ? DosError::kNoMoreFiles : match.Error());
   if (!*match) return Fail(DosError::kNoMoreFiles);
-  search.next = (*match)->next;
+  search.place = (*match)->place;
   const FoundEntry& entry = (*match)->entry;
   Memory& mem = fs_.Host().Mem();
   mem.Write8(dta + kDtaAttribute, entry.attributes);
@@ -142,13 +148,13 @@ Result<Done, DosError> SearchServices::Continue(Search& search, uint32_t dta) {
 void SearchServices::FindFirst(Regs& regs) {
   auto spec = fs_.ReadPath(regs.ds, regs.dx);
   auto done = spec ? First(*spec, static_cast<uint8_t>(regs.cx)) : Result<Done, DosError>(Fail(spec.Error()));
-  done ? Dos::Succeed(regs) : fs_.Fail(regs, done.Error());
+  done ? Dos::Succeed(regs) : fs_.FailCall(regs, done.Error());
 }
 
 // INT 21h AH=4Fh: find next matching file
 void SearchServices::FindNext(Regs& regs) {
   auto done = Next();
-  done ? Dos::Succeed(regs) : fs_.Fail(regs, done.Error());
+  done ? Dos::Succeed(regs) : fs_.FailCall(regs, done.Error());
 }
 
 }  // namespace txpc
