@@ -4,6 +4,10 @@
 #include <chrono>
 #include <ctime>
 
+#include "machine/bios/bios.h"
+#include "machine/bios/bios_data.h"
+#include "machine/bios/keyboard.h"
+#include "machine/bios/printers.h"
 #include "machine/dos/dos.h"
 #include "machine/mouse/mouse.h"
 #include "machine/vga/render.h"
@@ -13,8 +17,8 @@
 namespace txpc {
 namespace {
 
-constexpr uint32_t kTickCountAddress = 0x46C;     // 0040:006C, dword
-constexpr uint32_t kMidnightFlagAddress = 0x470;  // 0040:0070
+constexpr uint32_t kTickCountAddress = bios_data::kTickCount;
+constexpr uint32_t kMidnightFlagAddress = bios_data::kMidnightFlag;
 
 int64_t HostLocalMicros() {
   const auto now = std::chrono::system_clock::now();
@@ -35,6 +39,9 @@ Machine::Machine(MachineConfig config)
   SyncTimerTicks();
   vga_ = std::make_unique<Vga>(*this);
   videoBios_ = std::make_unique<VideoBios>(*this);
+  bios_ = std::make_unique<Bios>(*this);
+  keyboard_ = std::make_unique<Keyboard>(*this);
+  printers_ = std::make_unique<Printers>(*this);
   dos_ = std::make_unique<Dos>(*this);
   if (config_.mousePresent) mouse_ = std::make_unique<Mouse>(*this);
 }
@@ -88,6 +95,7 @@ void Machine::Sti() {
 
 void Machine::ChargePoll() {
   AdvanceTime(clock_.PollQuantumUs());
+  printers_->EndIdleJobs();
   if (host_ != nullptr) host_->OnPoll(*this);
   if (powerOffRequested_) throw PowerOff();
   DeliverInterrupts();

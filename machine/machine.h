@@ -20,7 +20,10 @@
 namespace txpc {
 
 class Machine;
+class Bios;
 class Dos;
+class Keyboard;
+class Printers;
 class Mouse;
 class Vga;
 class VideoBios;
@@ -103,6 +106,8 @@ class Machine {
 
   // Devices and services, each owned here and built at power-on.
   Dos& DosKernel() { return *dos_; }
+  Keyboard& KeyBoard() { return *keyboard_; }
+  Printers& PrinterPorts() { return *printers_; }
   // The INT 33h driver; nullptr when the configuration has no mouse.
   Mouse* MouseDriver() { return mouse_.get(); }
   Vga& VideoCard() { return *vga_; }
@@ -136,6 +141,9 @@ class Machine {
   int64_t lastTimerDay_ = 0;
   std::unique_ptr<Vga> vga_;
   std::unique_ptr<VideoBios> videoBios_;
+  std::unique_ptr<Bios> bios_;
+  std::unique_ptr<Keyboard> keyboard_;
+  std::unique_ptr<Printers> printers_;
   std::unique_ptr<Dos> dos_;
   std::unique_ptr<Mouse> mouse_;
 };

@@ -1,0 +1,40 @@
+#pragma once
+// Finds a text drawn in an 8-pixel-wide bitmap font anywhere in a picture of
+// colour indices, as a test looks for a label on a graphics screen.
+//
+// The rule: the text's cells lie side by side, 8 pixels apart, at any pixel
+// position. In each cell, every pixel whose glyph bit is set has one colour
+// (a cell may differ from its neighbour, as a highlighted hot key does), and
+// unless the glyph is solid at least one pixel whose bit is clear has another
+// colour, so a solid area does not match every glyph. Otherwise the background
+// is ignored: a text drawn over a picture is still found. Blank glyphs (a
+// space) match anything, and a text of blanks only is never found.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace txpc {
+
+struct IndexImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;  // row by row, one colour index a pixel
+
+  uint8_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+struct TextMatch {
+  int x = 0;  // the first cell's top left pixel
+  int y = 0;
+};
+
+// font: 256 glyphs of glyphHeight bytes each, bit 7 the leftmost pixel; text in
+// the font's code page (CP437 for the ROM fonts). The first match in reading
+// order (top to bottom, then left to right).
+std::optional<TextMatch> FindGlyphText(const IndexImage& image, std::string_view text,
+                                       std::span<const uint8_t> font, int glyphHeight);
+
+}  // namespace txpc

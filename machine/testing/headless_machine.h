@@ -1,0 +1,68 @@
+#pragma once
+// A machine for tests, run in-process on the test's own thread. Input is
+// stamped in machine time and fed when the program polls (keyboard status,
+// tick count reads...), so a test gives the same screen run after run and
+// never sleeps: machine time is virtual.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "machine/bios/keys.h"
+#include "machine/config.h"
+#include "machine/machine.h"
+#include "machine/testing/glyph_finder.h"
+
+namespace txpc {
+
+class HeadlessMachine : public MachineHost {
+ public:
+  using Action = std::function<void(Machine&)>;
+
+  explicit HeadlessMachine(MachineConfig config);
+  ~HeadlessMachine() override;
+  HeadlessMachine(const HeadlessMachine&) = delete;
+  HeadlessMachine& operator=(const HeadlessMachine&) = delete;
+
+  Machine& Pc() { return machine_; }
+
+  // Runs program on this thread as the machine's program; returns when it
+  // returns or the machine powers off. Input already due is fed first.
+  void Run(const std::function<void(Machine&)>& program);
+
+  // Runs action at the first poll at or after machineUs; actions due at the
+  // same time run in the order they were given. The building block of the
+  // input methods below.
+  void At(uint64_t machineUs, Action action);
+  void KeyAt(uint64_t machineUs, KeyStroke stroke);
+  void KeyUpAt(uint64_t machineUs, Key key);
+  // Every character's key at once, as if pasted: more than the ring holds
+  // overflows unless the program reads in between. Throws
+  // std::invalid_argument for a character no key types.
+  void TypeAt(uint64_t machineUs, std::string_view text);
+  void PowerOffAt(uint64_t machineUs);
+
+  // The 80x25 text screen (B800h), CP437 bytes, row 0 at the top.
+  std::string TextRow(int row);
+  // In text mode, on one row of the text screen.
+  bool ScreenHasText(std::string_view text);
+
+  // Beeps the machine made (a full keyboard ring, a program's bell).
+  int Beeps() const { return beeps_; }
+
+  void OnPoll(Machine& machine) override;
+  void OnBeep(Machine& machine) override;
+
+ private:
+  void FeedDueInput();
+  bool InTextMode();
+
+  Machine machine_;
+  std::multimap<uint64_t, Action> input_;
+  int beeps_ = 0;
+};
+
+}  // namespace txpc
