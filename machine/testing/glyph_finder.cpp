@@ -1,5 +1,6 @@
 #include "machine/testing/glyph_finder.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace txpc {
@@ -16,32 +17,32 @@ class GlyphMatcher {
     return font_.subspan(static_cast<size_t>(static_cast<uint8_t>(text_[index])) * height_, height_);
   }
 
-  // Every set pixel of the cell at (x, y) in one colour, and a clear one in another.
+  // Every set pixel of the cell at (x, y) in one colour, most clear ones in others.
   bool CellMatches(std::span<const uint8_t> glyph, int x, int y) const {
-    std::optional<uint8_t> colour;
-    for (int row = 0; row < height_ && !colour; ++row) {
+    std::optional<uint8_t> ink;
+    for (int row = 0; row < height_ && !ink; ++row) {
       for (int bit = 0; bit < kGlyphWidth; ++bit) {
         if (glyph[row] & (0x80 >> bit)) {
-          colour = image_.At(x + bit, y + row);
+          ink = image_.At(x + bit, y + row);
           break;
         }
       }
     }
-    if (!colour) return true;
-    bool clearBits = false;
-    bool otherColour = false;
+    if (!ink) return true;
+    int clear = 0;
+    int clearInInk = 0;
     for (int row = 0; row < height_; ++row) {
       for (int bit = 0; bit < kGlyphWidth; ++bit) {
         const bool set = (glyph[row] & (0x80 >> bit)) != 0;
-        const bool same = image_.At(x + bit, y + row) == *colour;
-        if (set && !same) return false;
+        const bool inInk = image_.At(x + bit, y + row) == *ink;
+        if (set && !inInk) return false;
         if (!set) {
-          clearBits = true;
-          otherColour = otherColour || !same;
+          ++clear;
+          clearInInk += inInk ? 1 : 0;
         }
       }
     }
-    return otherColour || !clearBits;
+    return 2 * clearInInk < clear || clear == 0;
   }
 
   bool TextMatches(int x, int y) const {
@@ -90,6 +91,37 @@ bool AnchorRowMatches(const IndexImage& image, const Anchor& anchor, int x, int 
   return true;
 }
 
+// For each pixel, how many rows from it down are eight pixels of its colour
+// from it rightwards: a cell of one colour cannot hold a glyph with clear
+// bits, and such cells are most of a screen.
+std::vector<uint16_t> UniformDepths(const IndexImage& image) {
+  const int width = image.width;
+  std::vector<uint8_t> runs(static_cast<size_t>(width) * image.height);
+  for (int y = 0; y < image.height; ++y) {
+    const uint8_t* row = &image.pixels[static_cast<size_t>(y) * width];
+    uint8_t* run = &runs[static_cast<size_t>(y) * width];
+    run[width - 1] = 1;
+    for (int x = width - 2; x >= 0; --x) run[x] = row[x] == row[x + 1] ? static_cast<uint8_t>(std::min(run[x + 1] + 1, 8)) : 1;
+  }
+  std::vector<uint16_t> depths(runs.size());
+  for (int y = image.height - 1; y >= 0; --y) {
+    for (int x = 0; x < width; ++x) {
+      const size_t at = static_cast<size_t>(y) * width + x;
+      if (runs[at] < kGlyphWidth) continue;
+      const bool below = y + 1 < image.height && depths[at + width] > 0 && image.pixels[at + width] == image.pixels[at];
+      depths[at] = static_cast<uint16_t>(below ? depths[at + width] + 1 : 1);
+    }
+  }
+  return depths;
+}
+
+bool HasClearBits(std::span<const uint8_t> glyph) {
+  for (const uint8_t row : glyph) {
+    if (row != 0xFF) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<TextMatch> FindGlyphText(const IndexImage& image, std::string_view text,
@@ -102,9 +134,13 @@ std::optional<TextMatch> FindGlyphText(const IndexImage& image, std::string_view
   const GlyphMatcher matcher(image, text, font, glyphHeight);
   const std::optional<Anchor> anchor = FindAnchor(matcher, text.size(), glyphHeight);
   if (!anchor) return std::nullopt;
+  const bool skipUniform = HasClearBits(matcher.Glyph(anchor->cell));
+  const std::vector<uint16_t> depths = skipUniform ? UniformDepths(image) : std::vector<uint16_t>{};
   for (int y = 0; y + glyphHeight <= image.height; ++y) {
     for (int x = 0; x + textWidth <= image.width; ++x) {
-      if (!AnchorRowMatches(image, *anchor, x + anchor->cell * kGlyphWidth, y + anchor->row)) continue;
+      const int cellX = x + anchor->cell * kGlyphWidth;
+      if (skipUniform && depths[static_cast<size_t>(y) * image.width + cellX] >= glyphHeight) continue;
+      if (!AnchorRowMatches(image, *anchor, cellX, y + anchor->row)) continue;
       if (matcher.TextMatches(x, y)) return TextMatch{x, y};
     }
   }

@@ -3,12 +3,14 @@
 // colour indices, as a test looks for a label on a graphics screen.
 //
 // The rule: the text's cells lie side by side, 8 pixels apart, at any pixel
-// position. In each cell, every pixel whose glyph bit is set has one colour
-// (a cell may differ from its neighbour, as a highlighted hot key does), and
-// unless the glyph is solid at least one pixel whose bit is clear has another
-// colour, so a solid area does not match every glyph. Otherwise the background
-// is ignored: a text drawn over a picture is still found. Blank glyphs (a
-// space) match anything, and a text of blanks only is never found.
+// position. In each cell, every pixel whose glyph bit is set has one colour,
+// the ink (a cell may differ from its neighbour, as a highlighted hot key
+// does), and most pixels whose bit is clear have other colours. Which other
+// colours does not matter: a text drawn over a picture or a pattern is still
+// found. The majority keeps an area of one colour with a few pixels of
+// another from passing for text in that colour. A solid glyph (no clear
+// bits) matches a solid area; a blank glyph (a space) matches anything, and
+// a text of blanks only is never found.
 
 #include <cstdint>
 #include <optional>

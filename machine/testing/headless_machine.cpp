@@ -3,12 +3,15 @@
 #include <stdexcept>
 
 #include "machine/bios/keyboard.h"
+#include "machine/frame.h"
+#include "machine/png.h"
+#include "machine/vga/bios_video_data.h"
+#include "machine/vga/rom_fonts.h"
+#include "machine/vga/vga.h"
 
 namespace txpc {
 namespace {
 
-constexpr uint32_t kTextScreen = 0xB8000;
-constexpr uint32_t kVideoMode = 0x449;  // 0040:0049
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
 
@@ -62,27 +65,53 @@ void HeadlessMachine::FeedDueInput() {
   }
 }
 
+uint8_t HeadlessMachine::PixelIndex(int x, int y) { return machine_.VideoCard().PixelIndex(x, y); }
+
 std::string HeadlessMachine::TextRow(int row) {
   if (row < 0 || row >= kTextRows) throw std::out_of_range("text rows are 0 to 24");
+  Memory& memory = machine_.Mem();
+  const uint16_t pageOffset = memory.Read16(bios_video::kPageOffset);
   std::string text(kTextColumns, ' ');
   for (int column = 0; column < kTextColumns; ++column) {
-    text[column] = static_cast<char>(machine_.Mem().Read8(kTextScreen + 2 * (row * kTextColumns + column)));
+    const uint32_t at = (pageOffset + 2u * (row * kTextColumns + column)) % bios_video::kTextMemoryBytes;
+    text[column] = static_cast<char>(memory.Read8(bios_video::kTextMemory + at));
   }
   return text;
 }
 
-bool HeadlessMachine::InTextMode() {
-  const uint8_t mode = machine_.Mem().Read8(kVideoMode) & 0x7F;
-  return mode <= 0x03 || mode == 0x07;
-}
-
 bool HeadlessMachine::ScreenHasText(std::string_view text) {
   if (text.empty()) return true;
-  if (!InTextMode()) return false;
-  for (int row = 0; row < kTextRows; ++row) {
-    if (TextRow(row).find(text) != std::string::npos) return true;
+  if (!machine_.VideoCard().GraphicsMode()) {
+    for (int row = 0; row < kTextRows; ++row) {
+      if (TextRow(row).find(text) != std::string::npos) return true;
+    }
+    return false;
   }
-  return false;
+  const IndexImage screen = GraphicsScreen();
+  return FindGlyphText(screen, text, RomFont8x8(), 8) || FindGlyphText(screen, text, RomFont8x14(), 14) ||
+         FindGlyphText(screen, text, RomFont8x16(), 16);
+}
+
+std::optional<TextMatch> HeadlessMachine::FindText(std::string_view text, std::span<const uint8_t> font,
+                                                   int glyphHeight) {
+  if (!machine_.VideoCard().GraphicsMode()) return std::nullopt;
+  return FindGlyphText(GraphicsScreen(), text, font, glyphHeight);
+}
+
+IndexImage HeadlessMachine::GraphicsScreen() {
+  IndexImage image{Vga::kGraphicsWidth, Vga::kGraphicsHeight, {}};
+  image.pixels.resize(static_cast<size_t>(image.width) * image.height);
+  const Vga& vga = machine_.VideoCard();
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) image.pixels[static_cast<size_t>(y) * image.width + x] = vga.PixelIndex(x, y);
+  }
+  return image;
+}
+
+Result<Done, std::string> HeadlessMachine::Screenshot(const std::filesystem::path& path) {
+  Frame frame;
+  machine_.RenderFrame(frame);
+  return WritePng(frame, path);
 }
 
 }  // namespace txpc

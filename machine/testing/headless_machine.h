@@ -5,15 +5,18 @@
 // never sleeps: machine time is virtual.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "machine/bios/keys.h"
 #include "machine/config.h"
 #include "machine/machine.h"
+#include "machine/result.h"
 #include "machine/testing/glyph_finder.h"
 
 namespace txpc {
@@ -45,10 +48,18 @@ class HeadlessMachine : public MachineHost {
   void TypeAt(uint64_t machineUs, std::string_view text);
   void PowerOffAt(uint64_t machineUs);
 
-  // The 80x25 text screen (B800h), CP437 bytes, row 0 at the top.
+  // Colour index 0-15 of a 640x480 graphics pixel, decoded from the planes.
+  uint8_t PixelIndex(int x, int y);
+  // A row of the 80x25 text screen (B800h, the active page), CP437 bytes.
   std::string TextRow(int row);
-  // In text mode, on one row of the text screen.
+  // Text mode: the text on one row of the text screen. Graphics mode: the text
+  // drawn in the ROM's 8x8, 8x14 or 8x16 font (the rule of glyph_finder.h).
   bool ScreenHasText(std::string_view text);
+  // Where text is drawn on the graphics screen in this font (256 glyphs of
+  // glyphHeight rows), by the rule of glyph_finder.h.
+  std::optional<TextMatch> FindText(std::string_view text, std::span<const uint8_t> font, int glyphHeight);
+  // The screen as the user sees it (mouse pointer included), as a PNG file.
+  Result<Done, std::string> Screenshot(const std::filesystem::path& path);
 
   // Beeps the machine made (a full keyboard ring, a program's bell).
   int Beeps() const { return beeps_; }
@@ -58,7 +69,7 @@ class HeadlessMachine : public MachineHost {
 
  private:
   void FeedDueInput();
-  bool InTextMode();
+  IndexImage GraphicsScreen();
 
   Machine machine_;
   std::multimap<uint64_t, Action> input_;

@@ -31,8 +31,11 @@ TEST(BiosDataAreaTest, StartUpLeavesPortTablesEquipmentAndKeyboardRing) {
   config.serialPorts[1] = SerialConfig{};
   config.printers[0] = PrinterConfig{};
   config.printers[2] = PrinterConfig{};
-  config.drives.push_back(DriveConfig{.letter = 'A'});
-  config.drives.push_back(DriveConfig{.letter = 'C'});
+  for (const char letter : {'A', 'C'}) {
+    DriveConfig drive;
+    drive.letter = letter;
+    config.drives.push_back(drive);
+  }
   Machine machine(config);
   const uint16_t com[] = {0x3F8, 0x2F8, 0, 0};
   const uint16_t lpt[] = {0x378, 0, 0x3BC, 0};

@@ -1,7 +1,6 @@
 // Rendering video memory to RGBA, and screenshots written as PNG files.
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
 #include <string>
@@ -14,7 +13,9 @@ namespace txpc {
 namespace {
 
 using testing::FixedClockConfig;
+using testing::DrawRom8Text;
 using testing::Gc;
+using testing::ReadPng;
 
 constexpr uint32_t kBlack = 0xFF000000;
 constexpr uint32_t kBlue = 0xFFAA0000;
@@ -24,50 +25,8 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 uint32_t At(const Frame& frame, int x, int y) { return frame.rgba[static_cast<size_t>(y) * frame.width + x]; }
 
-// Draws text in the 8x8 ROM font at any x as the toolkit's graphics text does:
-// set/reset colour on all planes, then for each glyph row the bit mask and a
-// read-and-write of the two bytes the shifted row covers.
-void DrawRom8Text(Machine& machine, std::string_view text, int x, int y, uint8_t colour) {
-  testing::MapMask(machine, 0x0F);
-  Gc(machine, 1, 0x0F);
-  Gc(machine, 0, colour);
-  machine.Out8(0x3CE, 8);
-  for (const char c : text) {
-    const int shift = x & 7;
-    auto offset = static_cast<uint16_t>(y * 80 + (x >> 3));
-    for (int line = 0; line < 8; ++line, offset += 80) {
-      const uint8_t row = machine.Peek8(0xF000, static_cast<uint16_t>(0xFA6E + c * 8 + line));
-      const auto bits = static_cast<uint16_t>((row << 8) >> shift);
-      machine.Out8(0x3CF, static_cast<uint8_t>(bits));
-      machine.Poke8(0xA000, offset + 1, machine.Peek8(0xA000, offset + 1));
-      machine.Out8(0x3CF, static_cast<uint8_t>(bits >> 8));
-      machine.Poke8(0xA000, offset, machine.Peek8(0xA000, offset));
-    }
-    x += 8;
-  }
-  Gc(machine, 1, 0x00);
-  Gc(machine, 8, 0xFF);
-}
-
 bool GlyphPixel(std::span<const uint8_t> font, int height, char c, int x, int line) {
   return ((font[static_cast<uint8_t>(c) * height + line] >> (7 - x)) & 1) != 0;
-}
-
-Frame ReadPng(const std::filesystem::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Frame frame;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return frame;
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0) return frame;
-  frame.width = static_cast<int>(image.width);
-  frame.height = static_cast<int>(image.height);
-  for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
-    frame.rgba.push_back(bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 |
-                         static_cast<uint32_t>(bytes[i + 3]) << 24);
-  }
-  return frame;
 }
 
 class TemporaryDirectory {

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "machine/bios/keys.h"
+#include "machine/testing/glyph_finder.h"
+#include "machine/testing/headless_machine.h"
+#include "machine/tests/dos_test_support.h"
+#include "machine/tests/vga_test_support.h"
+#include "machine/vga/rom_fonts.h"
+
+namespace txpc {
+namespace {
+
+constexpr uint32_t kBlue = 0xFFAA0000;
+constexpr uint32_t kYellow = 0xFF55FFFF;
+
+MachineConfig FixedClock() {
+  MachineConfig config;
+  config.clockStartLocalUs = 0;
+  return config;
+}
+
+// A picture of deterministic noise in colours 0-7, so no background is uniform.
+IndexImage Noise(int width, int height) {
+  IndexImage image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height)};
+  uint32_t state = 12345;
+  for (uint8_t& pixel : image.pixels) {
+    state = state * 1103515245u + 12345u;
+    pixel = static_cast<uint8_t>((state >> 16) & 7);
+  }
+  return image;
+}
+
+void Draw(IndexImage& image, std::string_view text, int x, int y, const std::vector<uint8_t>& colours) {
+  const std::span<const uint8_t> font = RomFont8x8();
+  for (size_t i = 0; i < text.size(); ++i) {
+    for (int row = 0; row < 8; ++row) {
+      for (int bit = 0; bit < 8; ++bit) {
+        if (font[static_cast<uint8_t>(text[i]) * 8 + row] & (0x80 >> bit)) {
+          image.pixels[static_cast<size_t>(y + row) * image.width + x + 8 * static_cast<int>(i) + bit] =
+              colours[i % colours.size()];
+        }
+      }
+    }
+  }
+}
+
+std::optional<TextMatch> Find(const IndexImage& image, std::string_view text) {
+  return FindGlyphText(image, text, RomFont8x8(), 8);
+}
+
+TEST(GlyphFinderTest, FindsTextAtAnyPixelOverAnyBackground) {
+  IndexImage image = Noise(200, 60);
+  Draw(image, "Save As", 37, 21, {12});
+  const std::optional<TextMatch> match = Find(image, "Save As");
+  ASSERT_TRUE(match.has_value());
+  EXPECT_EQ(match->x, 37);
+  EXPECT_EQ(match->y, 21);
+  EXPECT_TRUE(Find(image, "ve A").has_value());
+  EXPECT_FALSE(Find(image, "Save as").has_value());
+  EXPECT_FALSE(Find(image, "Save As!").has_value());
+}
+
+TEST(GlyphFinderTest, EachGlyphHasOneColourOfItsOwn) {
+  IndexImage image = Noise(100, 20);
+  Draw(image, "File", 3, 5, {14, 15});  // a hot key in another colour
+  EXPECT_TRUE(Find(image, "File").has_value());
+  // A glyph whose strokes change colour is not that glyph.
+  image.pixels[static_cast<size_t>(5 + 1) * image.width + 3 + 2] ^= 0x08;
+  EXPECT_FALSE(Find(image, "File").has_value());
+  EXPECT_TRUE(Find(image, "ile").has_value());
+}
+
+TEST(GlyphFinderTest, SolidAreasAndBlanksDoNotMatchEverything) {
+  IndexImage solid{64, 16, std::vector<uint8_t>(64 * 16, 9)};
+  EXPECT_FALSE(Find(solid, "OK").has_value());
+  // An area of one colour with a few strokes of another is no text in the first.
+  IndexImage mostlySolid = solid;
+  Draw(mostlySolid, "--------", 0, 4, {3});
+  EXPECT_FALSE(Find(mostlySolid, "OK").has_value());
+  EXPECT_FALSE(Find(solid, "  ").has_value());
+  EXPECT_TRUE(Find(solid, "\xDB\xDB").has_value());  // the solid block glyph is solid
+  IndexImage image = Noise(64, 16);
+  Draw(image, "A B", 0, 0, {15});
+  EXPECT_TRUE(Find(image, "A B").has_value());
+  EXPECT_FALSE(Find(image, "AxB").has_value());
+  EXPECT_FALSE(Find(image, "").has_value());
+  EXPECT_THROW(FindGlyphText(image, "A", RomFont8x8().first(100), 8), std::invalid_argument);
+}
+
+TEST(HeadlessMachineTest, FindsTextDrawnThroughTheVgaRegistersAndScreenshotsIt) {
+  HeadlessMachine pc(FixedClock());
+  pc.Run([](Machine& machine) {
+    testing::SetMode(machine, 0x12);
+    testing::Gc(machine, 0, 1);  // a blue band behind the text
+    testing::Gc(machine, 1, 0x0F);
+    for (uint16_t offset = 30 * 80; offset < 50 * 80; ++offset) machine.Poke8(0xA000, offset, 0);
+    testing::DrawRom8Text(machine, "Directory/File Utility", 101, 37, 14);
+  });
+  EXPECT_TRUE(pc.ScreenHasText("Directory/File Utility"));
+  EXPECT_TRUE(pc.ScreenHasText("File"));
+  EXPECT_FALSE(pc.ScreenHasText("Directory/File Utilities"));
+  const std::optional<TextMatch> match = pc.FindText("Utility", RomFont8x8(), 8);
+  ASSERT_TRUE(match.has_value());
+  EXPECT_EQ(match->x, 101 + 15 * 8);
+  EXPECT_EQ(match->y, 37);
+  EXPECT_FALSE(pc.FindText("Utility", RomFont8x16(), 16).has_value());
+  EXPECT_EQ(pc.PixelIndex(101, 37), 14);  // the top row of "D" is F8h
+  EXPECT_EQ(pc.PixelIndex(106, 37), 1);
+
+  const testing::TempDir dir;
+  const auto written = pc.Screenshot(dir.Path() / "shot.png");
+  ASSERT_TRUE(written.Ok()) << written.Error();
+  const Frame shot = testing::ReadPng(dir.Path() / "shot.png");
+  ASSERT_EQ(shot.width, 640);
+  ASSERT_EQ(shot.height, 480);
+  EXPECT_EQ(shot.rgba[37 * 640 + 101], kYellow);
+  EXPECT_EQ(shot.rgba[37 * 640 + 106], kBlue);
+  EXPECT_FALSE(pc.Screenshot(dir.Path() / "missing" / "shot.png").Ok());
+}
+
+TEST(HeadlessMachineTest, ReadsTheTextScreen) {
+  HeadlessMachine pc(FixedClock());
+  pc.Run([](Machine& machine) {
+    testing::SetMode(machine, 0x03);
+    const std::string line = "C:\\>dir";
+    for (size_t i = 0; i < line.size(); ++i) machine.Poke8(0xB800, static_cast<uint16_t>(2 * (80 + i)), line[i]);
+  });
+  EXPECT_EQ(pc.TextRow(1), "C:\\>dir" + std::string(73, ' '));
+  EXPECT_TRUE(pc.ScreenHasText(">dir"));
+  EXPECT_FALSE(pc.ScreenHasText("dir /w"));
+  EXPECT_FALSE(pc.FindText(">dir", RomFont8x16(), 16).has_value());
+  EXPECT_THROW(pc.TextRow(25), std::out_of_range);
+}
+
+TEST(HeadlessMachineTest, InputRunsInMachineTimeAndPowerOffEndsTheProgram) {
+  HeadlessMachine pc(FixedClock());
+  std::vector<std::string> log;
+  pc.At(20'000, [&](Machine& machine) { log.push_back("b@" + std::to_string(machine.Clock().NowUs())); });
+  pc.At(10'000, [&](Machine&) { log.push_back("a"); });
+  pc.At(20'000, [&](Machine&) { log.push_back("c"); });
+  pc.KeyAt(30'000, KeyStroke{Key::kLeftShift});
+  pc.KeyUpAt(40'000, Key::kLeftShift);
+  pc.PowerOffAt(60'000);
+  std::vector<uint8_t> flags;
+  bool returned = false;
+  pc.Run([&](Machine& machine) {
+    for (;;) {
+      Regs regs;
+      regs.SetAh(0x01);
+      machine.Int(0x16, regs);  // a poll: idle programs let time run
+      flags.push_back(machine.Peek8(0x40, 0x17));
+    }
+    returned = true;
+  });
+  EXPECT_FALSE(returned);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b@20000", "c"}));
+  EXPECT_EQ(pc.Pc().Clock().NowUs(), 60'000u);
+  const std::vector<uint8_t> expected = {0x20, 0x20, 0x20, 0x20, 0x20, 0x22, 0x22, 0x20, 0x20, 0x20, 0x20};
+  EXPECT_EQ(flags, expected);
+  EXPECT_THROW(pc.TypeAt(0, "caf\xE9"), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace txpc
