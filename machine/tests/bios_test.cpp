@@ -4,6 +4,7 @@
 
 #include "machine/machine.h"
 #include "machine/testing/headless_machine.h"
+#include "machine/tests/dos_test_support.h"
 
 namespace txpc {
 namespace {
@@ -31,9 +32,12 @@ TEST(BiosDataAreaTest, StartUpLeavesPortTablesEquipmentAndKeyboardRing) {
   config.serialPorts[1] = SerialConfig{};
   config.printers[0] = PrinterConfig{};
   config.printers[2] = PrinterConfig{};
+  const testing::TempDir root;
   for (const char letter : {'A', 'C'}) {
     DriveConfig drive;
     drive.letter = letter;
+    drive.hostRoot = root.Path() / std::string(1, letter);
+    std::filesystem::create_directories(drive.hostRoot);
     config.drives.push_back(drive);
   }
   Machine machine(config);
