@@ -59,10 +59,12 @@ std::string KeyName(Key key) { return std::string(keystrokes::CodesOf(key).name)
 std::optional<KeyStroke> KeyStrokeForChar(char c) {
   if (c == '\n') c = '\r';
   const auto wanted = static_cast<uint8_t>(c);
+  // Character 0 and the markers E0h/F0h stand for keys that type no character.
+  if (wanted == 0 || wanted >= 0x80) return std::nullopt;
   for (const keystrokes::KeyCodes& codes : keystrokes::AllKeyCodes()) {
-    // The main block types every character; the keypad only repeats some.
+    // The main block comes first in the table and types every character; the
+    // keypad only repeats some.
     if (codes.group != KeyGroup::kPlain && codes.group != KeyGroup::kLetter) continue;
-    if ((codes.normal >> 8) == 0xE0) continue;
     if (static_cast<uint8_t>(codes.normal) == wanted) return KeyStroke{codes.key};
     if (static_cast<uint8_t>(codes.shift) == wanted) return KeyStroke{codes.key, true};
   }

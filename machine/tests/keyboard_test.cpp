@@ -229,7 +229,11 @@ TEST(KeyNamesTest, NamesParseToKeystrokes) {
     machine.KeyBoard().HostKeyDown(*stroke);
     EXPECT_EQ(Int16(machine, 0x00).Al(), static_cast<uint8_t>(c)) << c;
   }
-  EXPECT_EQ(KeyStrokeForChar('\x80'), std::nullopt);
+  for (const char c : {'\0', '\x01', '\x7F', '\x80', '\xE0', '\xF0'}) {
+    EXPECT_EQ(KeyStrokeForChar(c), std::nullopt) << int(static_cast<uint8_t>(c));
+  }
+  EXPECT_EQ(KeyStrokeForChar('\n'), KeyStroke{Key::kEnter});
+  EXPECT_EQ(KeyStrokeForChar('\x1B'), KeyStroke{Key::kEscape});
 }
 
 }  // namespace
