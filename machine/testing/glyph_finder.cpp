@@ -91,9 +91,8 @@ bool AnchorRowMatches(const IndexImage& image, const Anchor& anchor, int x, int 
   return true;
 }
 
-// For each pixel, how many rows from it down are eight pixels of its colour
-// from it rightwards: a cell of one colour cannot hold a glyph with clear
-// bits, and such cells are most of a screen.
+// A cell of one colour cannot hold a glyph with clear bits, and such cells are
+// most of a screen.
 std::vector<uint16_t> UniformDepths(const IndexImage& image) {
   const int width = image.width;
   std::vector<uint8_t> runs(static_cast<size_t>(width) * image.height);
@@ -101,7 +100,9 @@ std::vector<uint16_t> UniformDepths(const IndexImage& image) {
     const uint8_t* row = &image.pixels[static_cast<size_t>(y) * width];
     uint8_t* run = &runs[static_cast<size_t>(y) * width];
     run[width - 1] = 1;
-    for (int x = width - 2; x >= 0; --x) run[x] = row[x] == row[x + 1] ? static_cast<uint8_t>(std::min(run[x + 1] + 1, 8)) : 1;
+    for (int x = width - 2; x >= 0; --x) {
+      run[x] = row[x] == row[x + 1] ? static_cast<uint8_t>(std::min(run[x + 1] + 1, kGlyphWidth)) : 1;
+    }
   }
   std::vector<uint16_t> depths(runs.size());
   for (int y = image.height - 1; y >= 0; --y) {
@@ -124,23 +125,24 @@ bool HasClearBits(std::span<const uint8_t> glyph) {
 
 }  // namespace
 
-std::optional<TextMatch> FindGlyphText(const IndexImage& image, std::string_view text,
-                                       std::span<const uint8_t> font, int glyphHeight) {
+GlyphSearch::GlyphSearch(IndexImage image) : image_(std::move(image)), uniformDepths_(UniformDepths(image_)) {}
+
+std::optional<TextMatch> GlyphSearch::Find(std::string_view text, std::span<const uint8_t> font,
+                                           int glyphHeight) const {
   if (glyphHeight <= 0 || font.size() < static_cast<size_t>(256 * glyphHeight)) {
     throw std::invalid_argument("a font needs 256 glyphs of the given height");
   }
   const int textWidth = static_cast<int>(text.size()) * kGlyphWidth;
-  if (text.empty() || textWidth > image.width || glyphHeight > image.height) return std::nullopt;
-  const GlyphMatcher matcher(image, text, font, glyphHeight);
+  if (text.empty() || textWidth > image_.width || glyphHeight > image_.height) return std::nullopt;
+  const GlyphMatcher matcher(image_, text, font, glyphHeight);
   const std::optional<Anchor> anchor = FindAnchor(matcher, text.size(), glyphHeight);
   if (!anchor) return std::nullopt;
   const bool skipUniform = HasClearBits(matcher.Glyph(anchor->cell));
-  const std::vector<uint16_t> depths = skipUniform ? UniformDepths(image) : std::vector<uint16_t>{};
-  for (int y = 0; y + glyphHeight <= image.height; ++y) {
-    for (int x = 0; x + textWidth <= image.width; ++x) {
+  for (int y = 0; y + glyphHeight <= image_.height; ++y) {
+    for (int x = 0; x + textWidth <= image_.width; ++x) {
       const int cellX = x + anchor->cell * kGlyphWidth;
-      if (skipUniform && depths[static_cast<size_t>(y) * image.width + cellX] >= glyphHeight) continue;
-      if (!AnchorRowMatches(image, *anchor, cellX, y + anchor->row)) continue;
+      if (skipUniform && uniformDepths_[static_cast<size_t>(y) * image_.width + cellX] >= glyphHeight) continue;
+      if (!AnchorRowMatches(image_, *anchor, cellX, y + anchor->row)) continue;
       if (matcher.TextMatches(x, y)) return TextMatch{x, y};
     }
   }

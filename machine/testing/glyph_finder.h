@@ -33,10 +33,22 @@ struct TextMatch {
   int y = 0;
 };
 
-// font: 256 glyphs of glyphHeight bytes each, bit 7 the leftmost pixel; text in
-// the font's code page (CP437 for the ROM fonts). The first match in reading
-// order (top to bottom, then left to right).
-std::optional<TextMatch> FindGlyphText(const IndexImage& image, std::string_view text,
-                                       std::span<const uint8_t> font, int glyphHeight);
+// A picture prepared for searches: the search skips cells of one colour, so
+// it indexes them once for every text and font looked for.
+class GlyphSearch {
+ public:
+  explicit GlyphSearch(IndexImage image);
+
+  // font: 256 glyphs of glyphHeight bytes each, bit 7 the leftmost pixel;
+  // text in the font's code page (CP437 for the ROM fonts). The first match in
+  // reading order (top to bottom, then left to right). Throws
+  // std::invalid_argument for a font too short for its glyph height.
+  std::optional<TextMatch> Find(std::string_view text, std::span<const uint8_t> font, int glyphHeight) const;
+
+ private:
+  IndexImage image_;
+  // For each pixel, how many rows from it down are eight pixels of its colour.
+  std::vector<uint16_t> uniformDepths_;
+};
 
 }  // namespace txpc

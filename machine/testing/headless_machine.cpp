@@ -87,23 +87,29 @@ bool HeadlessMachine::ScreenHasText(std::string_view text) {
     }
     return false;
   }
-  const IndexImage screen = GraphicsScreen();
-  return FindGlyphText(screen, text, RomFont8x8(), 8) || FindGlyphText(screen, text, RomFont8x14(), 14) ||
-         FindGlyphText(screen, text, RomFont8x16(), 16);
+  const GlyphSearch screen(GraphicsScreen());
+  return screen.Find(text, RomFont8x8(), 8) || screen.Find(text, RomFont8x14(), 14) ||
+         screen.Find(text, RomFont8x16(), 16);
 }
 
 std::optional<TextMatch> HeadlessMachine::FindText(std::string_view text, std::span<const uint8_t> font,
                                                    int glyphHeight) {
   if (!machine_.VideoCard().GraphicsMode()) return std::nullopt;
-  return FindGlyphText(GraphicsScreen(), text, font, glyphHeight);
+  return GlyphSearch(GraphicsScreen()).Find(text, font, glyphHeight);
 }
 
+// Decoded a byte of the four planes at a time, eight pixels from one word.
 IndexImage HeadlessMachine::GraphicsScreen() {
   IndexImage image{Vga::kGraphicsWidth, Vga::kGraphicsHeight, {}};
   image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-  const Vga& vga = machine_.VideoCard();
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) image.pixels[static_cast<size_t>(y) * image.width + x] = vga.PixelIndex(x, y);
+  const Planes& planes = machine_.VideoCard().DisplayPlanes();
+  for (uint32_t offset = 0; offset < image.pixels.size() / 8; ++offset) {
+    const uint32_t word = planes.Word(offset);
+    uint8_t* out = &image.pixels[offset * 8];
+    for (int bit = 7; bit >= 0; --bit) {
+      *out++ = static_cast<uint8_t>(((word >> bit) & 1) | ((word >> (bit + 7)) & 2) | ((word >> (bit + 14)) & 4) |
+                                    ((word >> (bit + 21)) & 8));
+    }
   }
   return image;
 }

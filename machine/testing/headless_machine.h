@@ -50,6 +50,8 @@ class HeadlessMachine : public MachineHost {
 
   // Colour index 0-15 of a 640x480 graphics pixel, decoded from the planes.
   uint8_t PixelIndex(int x, int y);
+  // The whole graphics screen as colour indices, as PixelIndex gives them.
+  IndexImage GraphicsScreen();
   // A row of the 80x25 text screen (B800h, the active page), CP437 bytes.
   std::string TextRow(int row);
   // Text mode: the text on one row of the text screen. Graphics mode: the text
@@ -69,7 +71,6 @@ class HeadlessMachine : public MachineHost {
 
  private:
   void FeedDueInput();
-  IndexImage GraphicsScreen();
 
   Machine machine_;
   std::multimap<uint64_t, Action> input_;

@@ -49,7 +49,7 @@ void Draw(IndexImage& image, std::string_view text, int x, int y, const std::vec
 }
 
 std::optional<TextMatch> Find(const IndexImage& image, std::string_view text) {
-  return FindGlyphText(image, text, RomFont8x8(), 8);
+  return GlyphSearch(image).Find(text, RomFont8x8(), 8);
 }
 
 TEST(GlyphFinderTest, FindsTextAtAnyPixelOverAnyBackground) {
@@ -88,7 +88,7 @@ TEST(GlyphFinderTest, SolidAreasAndBlanksDoNotMatchEverything) {
   EXPECT_TRUE(Find(image, "A B").has_value());
   EXPECT_FALSE(Find(image, "AxB").has_value());
   EXPECT_FALSE(Find(image, "").has_value());
-  EXPECT_THROW(FindGlyphText(image, "A", RomFont8x8().first(100), 8), std::invalid_argument);
+  EXPECT_THROW(GlyphSearch(image).Find("A", RomFont8x8().first(100), 8), std::invalid_argument);
 }
 
 TEST(HeadlessMachineTest, FindsTextDrawnThroughTheVgaRegistersAndScreenshotsIt) {
@@ -120,6 +120,27 @@ TEST(HeadlessMachineTest, FindsTextDrawnThroughTheVgaRegistersAndScreenshotsIt) 
   EXPECT_EQ(shot.rgba[37 * 640 + 101], kYellow);
   EXPECT_EQ(shot.rgba[37 * 640 + 106], kBlue);
   EXPECT_FALSE(pc.Screenshot(dir.Path() / "missing" / "shot.png").Ok());
+}
+
+TEST(HeadlessMachineTest, TheGraphicsScreenDecodesAsPixelIndexDoes) {
+  HeadlessMachine pc(FixedClock());
+  pc.Run([](Machine& machine) {
+    testing::SetMode(machine, 0x12);
+    uint32_t state = 99;
+    for (uint8_t plane = 0; plane < 4; ++plane) {
+      testing::MapMask(machine, static_cast<uint8_t>(1 << plane));
+      for (uint16_t offset = 0; offset < 80 * 480; offset += 7) {
+        state = state * 1103515245u + 12345u;
+        machine.Poke8(0xA000, offset, static_cast<uint8_t>(state >> 16));
+      }
+    }
+  });
+  const IndexImage screen = pc.GraphicsScreen();
+  ASSERT_EQ(screen.width, 640);
+  ASSERT_EQ(screen.height, 480);
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) ASSERT_EQ(screen.At(x, y), pc.PixelIndex(x, y)) << x << "," << y;
+  }
 }
 
 TEST(HeadlessMachineTest, ReadsTheTextScreen) {
