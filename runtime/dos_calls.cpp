@@ -68,7 +68,7 @@ DosCalls::~DosCalls() {
   // While a program end unwinds, DOS frees the program's memory and vectors itself.
   if (std::uncaught_exceptions() != uncaughtAtStart_) return;
   if (criticalHandler_.Installed() && machine_.Vectors().Vector(kCriticalVector) == criticalHandler_.Address()) {
-    machine_.Vectors().SetVector(kCriticalVector, previousCriticalVector_);
+    SetCriticalVector(previousCriticalVector_);
   }
   if (scratchSegment_) {
     Regs regs;
@@ -81,8 +81,20 @@ DosCalls::~DosCalls() {
 void DosCalls::InstallCriticalHandler() {
   if (criticalHandler_.Installed()) return;
   criticalHandler_ = machine_.Vectors().Install([this](Regs& regs) { OnCriticalError(regs); });
-  previousCriticalVector_ = machine_.Vectors().Vector(kCriticalVector);
-  machine_.Vectors().SetVector(kCriticalVector, criticalHandler_.Address());
+  Regs regs;
+  regs.ax = 0x3500 | kCriticalVector;  // INT 21h AH=35h: get vector, ES:BX
+  machine_.Int(0x21, regs);
+  previousCriticalVector_ = FarPtr{regs.es, regs.bx};
+  SetCriticalVector(criticalHandler_.Address());
+}
+
+// Through DOS, so that DOS puts the old handler back when the program ends.
+void DosCalls::SetCriticalVector(FarPtr handler) {
+  Regs regs;
+  regs.ax = 0x2500 | kCriticalVector;  // INT 21h AH=25h: set vector to DS:DX
+  regs.ds = handler.seg;
+  regs.dx = handler.off;
+  machine_.Int(0x21, regs);
 }
 
 // INT 24h: AH bit 7 set for a character device, DI the error code; the answer

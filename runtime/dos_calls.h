@@ -78,6 +78,7 @@ class DosCalls {
   void EnsureScratch();
   FarPtr PutPath(std::string_view path, uint16_t slot);
   void OnCriticalError(Regs& regs);
+  void SetCriticalVector(FarPtr handler);
 
   Machine& machine_;
   std::optional<uint16_t> scratchSegment_;
