@@ -160,7 +160,9 @@ Result<uint16_t, DosError> HandleServices::WriteToDisk(OpenFile& file, uint32_t 
   }
   const uint64_t size = HostSize(file);
   // What the quota still allows: overwriting costs nothing, growing does.
-  const uint64_t allowedEnd = size + drive.QuotaLeft();
+  // Saturating: a drive without a quota has UINT64_MAX left, and the sum must not wrap.
+  const uint64_t quota = drive.QuotaLeft();
+  const uint64_t allowedEnd = quota > UINT64_MAX - size ? UINT64_MAX : size + quota;
   const uint64_t wanted = std::min<uint64_t>(count, (uint64_t{1} << 32) - file.position);
   const uint64_t room = file.position >= allowedEnd ? 0 : std::min<uint64_t>(wanted, allowedEnd - file.position);
   const std::vector<uint8_t> bytes = fs_.CopyFromGuest(buffer, room);
