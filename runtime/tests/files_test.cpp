@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "machine/tests/dos_test_support.h"
+#include "runtime/tests/runtime_test_support.h"
+
+namespace txpc::testing {
+namespace {
+
+class FilesTest : public ::testing::Test {
+ protected:
+  MachineConfig Config() {
+    MachineConfig config = ConfigWithDriveC(dir_.Path());
+    config.clockStartLocalUs = FixedClockConfig().clockStartLocalUs;
+    return config;
+  }
+  void RunProgram(const std::function<void(Runtime&)>& body) {
+    HeadlessMachine pc(Config());
+    pc.Run([&](Machine& machine) {
+      Runtime runtime(machine);
+      body(runtime);
+    });
+  }
+  std::string Bytes(const std::string& name) {
+    std::ifstream in(dir_.Path() / name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  static int ErrorOf(const std::function<void()>& statement) {
+    try {
+      statement();
+    } catch (const RuntimeError& error) {
+      return error.Number();
+    }
+    return 0;
+  }
+
+  TempDir dir_;
+  TempDir floppyDir_;
+};
+
+TEST_F(FilesTest, PrintWritesNumbersWithBlanksAroundAndStringsAsTheyAre) {
+  RunProgram([](Runtime& rt) {
+    Files& f = rt.File();
+    f.Open("C:\\OUT.DAT", FileMode::kOutput, 1);
+    f.PrintNumber(1, 5);
+    f.EndLine(1);
+    f.PrintNumber(1, -5);
+    f.EndLine(1);
+    f.PrintNumber(1, 0);
+    f.EndLine(1);
+    f.PrintLine(1, "text, with a comma");
+    f.PrintNumber(1, 12);
+    f.Print(1, "x");  // PRINT #1, 12; "x";
+    f.Close(1);
+  });
+  EXPECT_EQ(Bytes("OUT.DAT"), " 5 \r\n-5 \r\n 0 \r\ntext, with a comma\r\n 12 x");
+}
+
+TEST_F(FilesTest, WriteQuotesStringsAndSeparatesWithCommas) {
+  RunProgram([](Runtime& rt) {
+    rt.File().Open("C:\\REC.DAT", FileMode::kOutput, 2);
+    rt.File().Write(2, {std::string("Smith, John"), 42.0, -1.5, std::string("")});
+    rt.File().Close(2);
+  });
+  EXPECT_EQ(Bytes("REC.DAT"), "\"Smith, John\",42,-1.5,\"\"\r\n");
+}
+
+TEST_F(FilesTest, InputReadsQuotedFieldsNumbersAndUnquotedItems) {
+  dir_.Write("IN.DAT", "\"Smith, John\",42,\"x\" junk,  last \r\n 12 \r\nplain text , next\r\n   \r\n");
+  RunProgram([](Runtime& rt) {
+    Files& f = rt.File();
+    f.Open("C:\\IN.DAT", FileMode::kInput, 1);
+    EXPECT_EQ(f.InputText(1), "Smith, John");
+    EXPECT_EQ(f.InputNumber(1), 42);
+    EXPECT_EQ(f.InputText(1), "x");  // the rest up to the comma is dropped
+    EXPECT_EQ(f.InputText(1), "last");
+    EXPECT_EQ(f.InputNumber(1), 12);
+    EXPECT_EQ(f.InputText(1), "plain text");
+    EXPECT_EQ(f.InputText(1), "next");
+    EXPECT_FALSE(f.Eof(1));
+    EXPECT_EQ(f.InputText(1), "");  // a line of blanks is an empty item
+    EXPECT_TRUE(f.Eof(1));
+    EXPECT_EQ(ErrorOf([&] { f.InputText(1); }), 62);
+  });
+}
+
+TEST_F(FilesTest, InputFromAnEmptyFileIsInputPastEndOfFile) {
+  dir_.Write("EMPTY.DAT", "");
+  RunProgram([](Runtime& rt) {
+    rt.File().Open("C:\\EMPTY.DAT", FileMode::kInput, 1);
+    EXPECT_TRUE(rt.File().Eof(1));
+    EXPECT_EQ(ErrorOf([&] { rt.File().InputNumber(1); }), 62);
+    EXPECT_EQ(ErrorOf([&] { rt.File().LineInput(1); }), 62);
+  });
+}
+
+TEST_F(FilesTest, LineInputEndsAtCrLfAtALoneCrAndAtTheEndOfTheFile) {
+  dir_.Write("LINES.TXT", "one, two\r\n\r\nthree\rfour\nfive\x1Aignored");
+  RunProgram([](Runtime& rt) {
+    Files& f = rt.File();
+    f.Open("C:\\LINES.TXT", FileMode::kInput, 3);
+    EXPECT_EQ(f.LineInput(3), "one, two");
+    EXPECT_EQ(f.LineInput(3), "");
+    EXPECT_EQ(f.LineInput(3), "three");
+    EXPECT_EQ(f.LineInput(3), "four\nfive");  // a lone LF is part of the line; Ctrl-Z ends the file
+    EXPECT_TRUE(f.Eof(3));
+  });
+}
+
+TEST_F(FilesTest, RandomRecordsByNumberAndBinaryBytesByPosition) {
+  RunProgram([](Runtime& rt) {
+    Files& f = rt.File();
+    f.Open("C:\\BOOK.TXP", FileMode::kRandom, 1, 60);
+    f.Put(1, std::string(60, 'a'), 1);
+    f.Put(1, "short");  // the next record, blank-padded
+    EXPECT_EQ(f.Lof(1), 120);
+    EXPECT_EQ(f.Loc(1), 2);
+    EXPECT_EQ(f.Get(1, 2), "short" + std::string(55, ' '));
+    EXPECT_FALSE(f.Eof(1));
+    EXPECT_EQ(f.Get(1, 5), std::string(60, ' '));  // past the end: blanks
+    EXPECT_TRUE(f.Eof(1));
+    EXPECT_EQ(ErrorOf([&] { f.Get(1, 0); }), 63);
+    EXPECT_EQ(ErrorOf([&] { f.Put(1, std::string(61, 'x')); }), 59);
+    EXPECT_EQ(ErrorOf([&] { f.Print(1, "x"); }), 54);
+    f.Close(1);
+    f.Open("C:\\BOOK.TXP", FileMode::kBinary, 2);
+    EXPECT_EQ(f.Get(2, 60, 3), "ash");
+    f.Put(2, "XY", 2);
+    EXPECT_EQ(f.Seek(2), 4);
+    f.SeekTo(2, 1);
+    EXPECT_EQ(f.Get(2, std::nullopt, 4), "aXYa");
+  });
+  EXPECT_EQ(Bytes("BOOK.TXP").substr(0, 4), "aXYa");
+  EXPECT_EQ(Bytes("BOOK.TXP").size(), 120u);
+}
+
+TEST_F(FilesTest, AppendAddsAtTheEndAndFileNumbersAreChecked) {
+  dir_.Write("LOG.TXT", "first\r\n");
+  RunProgram([](Runtime& rt) {
+    Files& f = rt.File();
+    EXPECT_EQ(f.FreeFile(), 1);
+    f.Open("C:\\LOG.TXT", FileMode::kAppend, 1);
+    EXPECT_EQ(f.FreeFile(), 2);
+    EXPECT_EQ(ErrorOf([&] { f.Open("C:\\OTHER.TXT", FileMode::kOutput, 1); }), 55);
+    EXPECT_EQ(ErrorOf([&] { f.Open("C:\\OTHER.TXT", FileMode::kOutput, 256); }), 52);
+    EXPECT_EQ(ErrorOf([&] { f.Print(7, "x"); }), 52);
+    EXPECT_EQ(ErrorOf([&] { f.Open("C:\\MISSING.TXT", FileMode::kInput, 2); }), 53);
+    EXPECT_EQ(ErrorOf([&] { f.Open("C:\\NODIR\\X.TXT", FileMode::kInput, 2); }), 76);
+    f.PrintLine(1, "second");
+    f.CloseAll();
+    f.Close(1);  // closing a closed number is no error
+  });
+  EXPECT_EQ(Bytes("LOG.TXT"), "first\r\nsecond\r\n");
+}
+
+TEST_F(FilesTest, KillNameAndDirectories) {
+  dir_.Write("A1.TMP", "1");
+  dir_.Write("A2.TMP", "2");
+  dir_.Write("KEEP.DAT", "k");
+  RunProgram([](Runtime& rt) {
+    Files& f = rt.File();
+    f.Kill("C:\\A?.TMP");
+    EXPECT_EQ(ErrorOf([&] { f.Kill("C:\\*.TMP"); }), 53);
+    EXPECT_EQ(ErrorOf([&] { f.Name("C:\\KEEP.DAT", "C:\\KEEP.DAT"); }), 58);
+    f.Name("C:\\KEEP.DAT", "C:\\KEPT.DAT");
+    EXPECT_EQ(ErrorOf([&] { f.Name("C:\\GONE.DAT", "C:\\X.DAT"); }), 53);
+    f.MkDir("C:\\SUB");
+    EXPECT_EQ(ErrorOf([&] { f.MkDir("C:\\SUB"); }), 75);
+    f.ChDir("C:\\SUB");
+    f.Open("HERE.TXT", FileMode::kOutput, 1);
+    f.Close(1);
+    f.ChDir("C:\\");
+    EXPECT_EQ(ErrorOf([&] { f.RmDir("C:\\SUB"); }), 75);  // not empty
+    f.Kill("C:\\SUB\\HERE.TXT");
+    f.RmDir("C:\\SUB");
+    EXPECT_EQ(ErrorOf([&] { f.ChDir("C:\\SUB"); }), 76);
+  });
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "A1.TMP"));
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "A2.TMP"));
+  EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "KEPT.DAT"));
+}
+
+TEST_F(FilesTest, MemoryImageSaveAndLoadWithinTheBufferAndTheFile) {
+  constexpr FarPtr kData{0x7000, 0x0010};
+  RunProgram([&](Runtime& rt) {
+    for (uint16_t i = 0; i < 10; ++i) rt.Pc().Poke8(kData.seg, static_cast<uint16_t>(kData.off + i), 0x30 + i);
+    rt.File().SaveImage("C:\\IMAGE.BIN", kData, 10);
+    EXPECT_EQ(rt.File().LoadImage("C:\\IMAGE.BIN", FarPtr{0x7100, 0}, 4), 4u);
+    EXPECT_EQ(rt.Pc().Peek8(0x7100, 3), 0x33);
+    EXPECT_EQ(rt.Pc().Peek8(0x7100, 4), 0x00);
+  });
+  EXPECT_EQ(Bytes("IMAGE.BIN"), std::string("\xFD\x00\x70\x10\x00\x0A\x00", 7) + "0123456789");
+  dir_.Write("SHORT.BIN", std::string("\xFD\x00\x00\x00\x00\x20\x00", 7) + "abc");  // claims 32 bytes
+  RunProgram([&](Runtime& rt) {
+    EXPECT_EQ(rt.File().LoadImage("C:\\SHORT.BIN", FarPtr{0x7100, 0}, 4000), 3u);
+  });
+}
+
+TEST_F(FilesTest, ACriticalErrorOnAnEmptyRemovableDriveIsDiskNotReady) {
+  MachineConfig config = Config();
+  DriveConfig floppy;
+  floppy.letter = 'A';
+  floppy.hostRoot = floppyDir_.Path();
+  floppy.removable = true;
+  floppy.mediaPresent = false;
+  config.drives.push_back(floppy);
+  HeadlessMachine pc(config);
+  int error = 0;
+  pc.Run([&](Machine& machine) {
+    RunAsProgram(machine, [&](Machine& m) {
+      Runtime rt(m);
+      rt.Execute([&](Runtime& r) { error = ErrorOf([&] { r.File().Open("A:\\DATA.TXT", FileMode::kInput, 1); }); });
+    });
+  });
+  EXPECT_EQ(error, 71);
+  EXPECT_FALSE(pc.ScreenHasText("Abort, Retry, Fail?"));
+}
+
+}  // namespace
+}  // namespace txpc::testing

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "machine/dos/dos.h"
+#include "machine/dos/processes.h"
+#include "machine/dos/programs.h"
+#include "machine/tests/dos_test_support.h"
+#include "runtime/date_time.h"
+#include "runtime/tests/runtime_test_support.h"
+
+namespace txpc::testing {
+namespace {
+
+class ProcessTest : public ::testing::Test {
+ protected:
+  static constexpr uint16_t kEnvironmentSegment = 0x8000;
+
+  ProcessTest() {
+    MachineConfig config = ConfigWithDriveC(dir_.Path());
+    config.clockStartLocalUs = FixedClockConfig().clockStartLocalUs;
+    pc_ = std::make_unique<HeadlessMachine>(config);
+  }
+
+  void Install(const std::string& name, const std::string& file, std::function<void(Machine&)> body) {
+    dir_.Write(file, ProgramMarker(name));
+    pc_->Pc().DosKernel().Programs().Register(name, [body] { return std::make_unique<LambdaProgram>(body); });
+  }
+
+  // Runs C:\name from the harness with COMSPEC set; the exit status it ended with.
+  ExitStatus Start(const std::string& path, const std::string& tail) {
+    const std::string strings = std::string("COMSPEC=C:\\COMMAND.COM") + '\0' + "PATH=C:\\" + '\0' + '\0';
+    PutBytes(pc_->Pc(), kEnvironmentSegment, 0, strings);
+    ExitStatus status;
+    pc_->Run([&](Machine& machine) {
+      auto result = machine.DosKernel().ProcessTable().Exec(
+          ExecRequest{.path = path, .tail = tail, .environmentSegment = kEnvironmentSegment});
+      ASSERT_TRUE(result.Ok());
+      status = *result;
+    });
+    return status;
+  }
+
+  TempDir dir_;
+  std::unique_ptr<HeadlessMachine> pc_;
+};
+
+TEST_F(ProcessTest, CommandTailProgramPathAndEnvironment) {
+  std::string tail, path, comspec;
+  Install("TX_TEST", "TX_TEST.EXE", [&](Machine& m) {
+    Runtime rt(m);
+    tail = rt.CommandTail();
+    path = rt.ProgramPath();
+    comspec = rt.Environment("comspec").value_or("?");
+  });
+  Start("C:\\TX_TEST.EXE", "   readme.txt /p");
+  EXPECT_EQ(tail, "README.TXT /P");
+  EXPECT_EQ(path, "C:\\TX_TEST.EXE");
+  EXPECT_EQ(comspec, "C:\\COMMAND.COM");
+}
+
+TEST_F(ProcessTest, ShellRunsTheCommandThroughComspecAndReturns) {
+  std::vector<std::string> interpreterTails;
+  Install("COMMAND", "COMMAND.COM", [&](Machine& m) {
+    Runtime rt(m);
+    interpreterTails.push_back(rt.CommandTail());
+  });
+  bool returned = false;
+  Install("TX_TEST", "TX_TEST.EXE", [&](Machine& m) {
+    Runtime rt(m);
+    rt.Execute([&](Runtime& r) {
+      r.File().Open("C:\\KEPT.TXT", FileMode::kOutput, 1);
+      r.Shell("dir /w");
+      r.Shell();
+      r.File().PrintLine(1, "still open");  // the program's files survive the child
+      returned = true;
+    });
+  });
+  Start("C:\\TX_TEST.EXE", "");
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(interpreterTails, (std::vector<std::string>{"/C DIR /W", ""}));
+}
+
+TEST_F(ProcessTest, ShellWithAMissingInterpreterIsFileNotFound) {
+  int error = 0;
+  Install("TX_TEST", "TX_TEST.EXE", [&](Machine& m) {
+    Runtime rt(m);
+    try {
+      rt.Shell("dir");
+    } catch (const RuntimeError& e) {
+      error = e.Number();
+    }
+  });
+  Start("C:\\TX_TEST.EXE", "");
+  EXPECT_EQ(error, 53);
+}
+
+TEST_F(ProcessTest, ReplaceEndsTheProgramAndStartsTheOtherInItsPlace) {
+  std::vector<std::string> events;
+  Install("TALVEX", "TALVEX.EXE", [&](Machine& m) {
+    Runtime rt(m);
+    events.push_back("shell " + rt.CommandTail());
+    rt.End(4);
+  });
+  Install("TX_TEST", "TX_TEST.EXE", [&](Machine& m) {
+    Runtime rt(m);
+    rt.Execute([&](Runtime& r) {
+      r.AddEndRoutine("restore", [&] { events.push_back("end routine"); });
+      r.AddEndRoutine("restore", [&] { events.push_back("registered twice"); });
+      r.Replace("C:\\TALVEX.EXE", "back");
+      events.push_back("after replace");
+    });
+    events.push_back("after execute");
+  });
+  const ExitStatus status = Start("C:\\TX_TEST.EXE", "");
+  EXPECT_EQ(events, (std::vector<std::string>{"end routine", "shell BACK"}));
+  EXPECT_EQ(status.code, 4);
+}
+
+TEST_F(ProcessTest, EndRoutinesRunOnEveryKindOfEnd) {
+  struct Case {
+    std::string name;
+    std::function<void(Runtime&)> body;
+    uint8_t exitCode;
+  };
+  const std::vector<Case> cases = {
+      {"return", [](Runtime&) {}, 0},
+      {"end", [](Runtime& r) { r.End(3); }, 3},
+      {"error", [](Runtime&) { throw RuntimeError(ErrorNumber::kDiskFull); }, 61},
+  };
+  for (const Case& c : cases) {
+    int ran = 0;
+    Install("TX_TEST", "TX_TEST.EXE", [&](Machine& m) {
+      Runtime rt(m);
+      rt.Execute([&](Runtime& r) {
+        r.AddEndRoutine("count", [&] { ++ran; });
+        r.AddEndRoutine("count", [&] { ran += 100; });
+        c.body(r);
+      });
+    });
+    pc_->KeyAt(pc_->Pc().Clock().NowUs() + 1'000'000, KeyStroke{Key::kEnter});  // for the error screen
+    const ExitStatus status = Start("C:\\TX_TEST.EXE", "");
+    EXPECT_EQ(ran, 1) << c.name;
+    EXPECT_EQ(status.code, c.exitCode) << c.name;
+  }
+}
+
+TEST_F(ProcessTest, MemoryBudgetsAndThePool) {
+  Install("TX_TEST", "TX_TEST.EXE", [&](Machine& m) {
+    Runtime rt(m);
+    EXPECT_EQ(rt.FreeStringSpace(), Runtime::kDefaultStringSpaceBytes);
+    rt.SetStringSpaceBudget(1000);
+    EXPECT_EQ(rt.FreeStringSpace(), 1000u);
+    const uint32_t free = rt.FreeFarMemory();
+    EXPECT_GT(free, 100'000u);
+    EXPECT_EQ(rt.SetMem(4096), 4096u);
+    EXPECT_LE(rt.FreeFarMemory(), free - 4096);
+    EXPECT_EQ(rt.SetMem(-4096), 0u);
+    EXPECT_EQ(rt.FreeFarMemory(), free);
+    rt.SetFarMemoryBudget(50'000);
+    EXPECT_EQ(rt.FreeFarMemory(), 50'000u);
+  });
+  Start("C:\\TX_TEST.EXE", "");
+}
+
+TEST(DateTimeTest, DateTimeAndTimerComeFromTheMachineClock) {
+  MachineConfig config;
+  // 2024-02-29 13:05:09.5 local.
+  config.clockStartLocalUs = (int64_t{19782} * 86400 + 13 * 3600 + 5 * 60 + 9) * 1'000'000 + 500'000;
+  Machine machine(config);
+  EXPECT_EQ(Date(machine), "02-29-2024");
+  EXPECT_EQ(Time(machine), "13:05:09");
+  const double seconds = 13 * 3600 + 5 * 60 + 9.5;
+  EXPECT_NEAR(Timer(machine), seconds, 0.06);
+}
+
+}  // namespace
+}  // namespace txpc::testing
