@@ -1,15 +1,12 @@
 #include "machine/dos/process_services.h"
 
 #include "machine/dos/dos.h"
+#include "machine/dos/file_system.h"
 #include "machine/dos/processes.h"
 #include "machine/machine.h"
 
 namespace txpc {
 namespace {
-
-// A path with its drive; DOS paths are at most 64 characters, the drive and
-// some slack on top.
-constexpr int kMaxPathChars = 127;
 
 FarPtr FarAt(Memory& memory, uint32_t at) { return FarPtr{memory.Read16(at + 2), memory.Read16(at)}; }
 
@@ -56,8 +53,8 @@ ProcessServices::ProcessServices(Dos& dos) : dos_(dos), processes_(dos.ProcessTa
 void ProcessServices::Exec(Regs& regs) {
   if (regs.Al() != 0x00) return Dos::FailWith(regs, DosError::kInvalidFunction);
   Memory& memory = dos_.Host().Mem();
-  const auto path = ReadAsciiz(memory, FarPtr{regs.ds, regs.dx}, kMaxPathChars);
-  if (!path || path->empty()) return Dos::FailWith(regs, DosError::kPathNotFound);
+  const auto path = dos_.Files().ReadPath(regs.ds, regs.dx);
+  if (!path) return Dos::FailWith(regs, path.Error());
   // Parameter block at ES:BX: environment segment, then far pointers to the
   // command tail and the two FCBs.
   const uint32_t block = Linear(regs.es, regs.bx);

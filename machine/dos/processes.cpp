@@ -1,9 +1,9 @@
 #include "machine/dos/processes.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
+#include "machine/dos/dos.h"
 #include "machine/dos/program_file.h"
 #include "machine/machine.h"
 
@@ -14,11 +14,6 @@ namespace {
 constexpr uint32_t kMaxEnvironmentBytes = 0x8000;
 
 uint16_t ParagraphsFor(size_t bytes) { return static_cast<uint16_t>((bytes + 15) / 16); }
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 }  // namespace
 
@@ -95,14 +90,14 @@ void Processes::RemoveObserver(ProcessObserver* observer) {
 }
 
 Result<Processes::Image, DosError> Processes::Load(const std::string& path) const {
-  auto bytes = ReadProgramFile(machine_, path);
-  if (!bytes) return Fail(bytes.Error());
-  if (bytes->size() > kMaxProgramFileBytes) return Fail(DosError::kBadFormat);
-  const auto name = ParseProgramMarker(*bytes);
+  auto file = ReadProgramFile(machine_, path);
+  if (!file) return Fail(file.Error());
+  if (file->bytes.size() > kMaxProgramFileBytes) return Fail(DosError::kBadFormat);
+  const auto name = ParseProgramMarker(file->bytes);
   if (!name) return Fail(DosError::kBadFormat);
   const ProgramFactory* factory = programs_.Find(*name);
   if (factory == nullptr) return Fail(DosError::kBadFormat);
-  return Image{*factory, path};
+  return Image{*factory, std::move(file->fullPath)};
 }
 
 // Runs the image as a child of the current process; when the child replaces
@@ -222,7 +217,7 @@ std::vector<std::string> Processes::EnvironmentOf(uint16_t segment) {
 // DOS 3 and later put the program's path after the environment; DOS 2 does not.
 std::optional<std::string> Processes::ProgramPathFor(const std::string& path) const {
   if (machine_.Config().dosMajor < 3) return std::nullopt;
-  return UpperCase(path);
+  return path;
 }
 
 }  // namespace txpc

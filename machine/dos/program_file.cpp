@@ -1,89 +1,56 @@
 #include "machine/dos/program_file.h"
 
-#include <cctype>
-#include <fstream>
-#include <system_error>
-#include <vector>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "machine/dos/dos.h"
+#include "machine/dos/file_system.h"
 #include "machine/machine.h"
 
 namespace txpc {
 namespace {
 
-namespace fs = std::filesystem;
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
+std::string FullPath(const Location& where, const std::string& dosName) {
+  std::string path{where.drive->Letter(), ':'};
+  for (const std::string& directory : where.dir) path += "\\" + directory;
+  return path + "\\" + dosName;
 }
 
-std::vector<std::string> Components(std::string_view path) {
-  std::vector<std::string> parts;
-  std::string part;
-  for (char c : path) {
-    if (c == '\\' || c == '/') {
-      if (!part.empty()) parts.push_back(std::move(part));
-      part.clear();
-    } else {
-      part.push_back(c);
-    }
+Result<std::string, DosError> ReadUpTo(const UniqueFd& fd, size_t limit) {
+  std::string bytes(limit, '\0');
+  size_t got = 0;
+  while (got < limit) {
+    const ssize_t n = ::read(fd.Get(), bytes.data() + got, limit - got);
+    if (n < 0) return Fail(DosError::kAccessDenied);
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
   }
-  if (!part.empty()) parts.push_back(std::move(part));
-  return parts;
-}
-
-// The entry of `directory` with this name, symbolic links not followed.
-std::optional<fs::directory_entry> Entry(const fs::path& directory, std::string_view name) {
-  std::error_code error;
-  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-    if (SameNameIgnoringCase(it->path().filename().string(), name)) return *it;
-  }
-  return std::nullopt;
-}
-
-const DriveConfig* DriveOf(const MachineConfig& config, std::string_view& path) {
-  char letter = config.drives.empty() ? 'C' : config.drives.front().letter;
-  if (path.size() >= 2 && path[1] == ':') {
-    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
-    path.remove_prefix(2);
-  }
-  for (const DriveConfig& drive : config.drives) {
-    if (std::toupper(static_cast<unsigned char>(drive.letter)) == letter) return &drive;
-  }
-  return nullptr;
+  bytes.resize(got);
+  return bytes;
 }
 
 }  // namespace
 
-// Resolves the path from the drive's root one component at a time, without
-// following links and without "." or "..", so nothing outside the root is reached.
-Result<std::string, DosError> ReadProgramFile(Machine& machine, std::string_view path) {
-  const DriveConfig* drive = DriveOf(machine.Config(), path);
-  if (drive == nullptr) return Fail(DosError::kPathNotFound);
-  const std::vector<std::string> parts = Components(path);
-  if (parts.empty()) return Fail(DosError::kFileNotFound);
-  fs::path at = drive->hostRoot;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    const bool last = i + 1 == parts.size();
-    const DosError missing = last ? DosError::kFileNotFound : DosError::kPathNotFound;
-    if (parts[i] == "." || parts[i] == "..") return Fail(DosError::kPathNotFound);
-    const auto entry = Entry(at, parts[i]);
-    if (!entry || entry->is_symlink()) return Fail(missing);
-    if (!last && !entry->is_directory()) return Fail(DosError::kPathNotFound);
-    if (last && !entry->is_regular_file()) return Fail(DosError::kAccessDenied);
-    at = entry->path();
-  }
-  std::ifstream file(at, std::ios::binary);
-  if (!file) return Fail(DosError::kAccessDenied);
-  std::string bytes(kMaxProgramFileBytes + 1, '\0');
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<size_t>(file.gcount()));
-  return bytes;
+Result<ProgramFile, DosError> ReadProgramFile(Machine& machine, std::string_view path) {
+  DosFileSystem& files = machine.DosKernel().Files();
+  auto where = files.Locate(path, NameUse::kExisting, false);
+  if (!where) return Fail(where.Error());
+  // A device (NUL, CON...) is no program file.
+  if (where->device) return Fail(DosError::kAccessDenied);
+  auto entry = files.FindEntry(*where, where->name);
+  if (!entry) return Fail(entry.Error());
+  if (!*entry) return Fail(DosError::kFileNotFound);
+  if ((*entry)->directory) return Fail(DosError::kAccessDenied);
+  HostTree* tree = where->drive->Tree();
+  if (tree == nullptr) return Fail(DosError::kNotReady);
+  auto fd = tree->OpenPath(where->HostPath((*entry)->hostName), O_RDONLY);
+  if (!fd) return Fail(DosError::kAccessDenied);
+  struct stat state {};
+  if (::fstat(fd->Get(), &state) != 0 || !S_ISREG(state.st_mode)) return Fail(DosError::kAccessDenied);
+  auto bytes = ReadUpTo(*fd, kMaxProgramFileBytes + 1);
+  if (!bytes) return Fail(bytes.Error());
+  return ProgramFile{std::move(*bytes), FullPath(*where, (*entry)->dosName)};
 }
 
 }  // namespace txpc

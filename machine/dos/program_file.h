@@ -1,7 +1,8 @@
 #pragma once
-// Reads the bytes of a program's executable for EXEC. A marker file is tiny: a
-// larger file is read one byte past the limit and no further, enough to tell
-// that it is no marker.
+// Reads a program's executable for EXEC through the file half of the kernel,
+// exactly where a DOS open would find it. A marker file is tiny: a larger file
+// is read one byte past the limit and no further, enough to tell that it is
+// no marker.
 
 #include <string>
 #include <string_view>
@@ -15,6 +16,11 @@ class Machine;
 
 inline constexpr size_t kMaxProgramFileBytes = 128;
 
-Result<std::string, DosError> ReadProgramFile(Machine& machine, std::string_view path);
+struct ProgramFile {
+  std::string bytes;
+  std::string fullPath;  // drive, directories and name, as DOS 3 hands it to the program
+};
+
+Result<ProgramFile, DosError> ReadProgramFile(Machine& machine, std::string_view path);
 
 }  // namespace txpc

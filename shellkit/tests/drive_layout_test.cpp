@@ -95,9 +95,9 @@ TEST_F(DriveLayoutTest, TheMachineFindsTheProgramsByTheirMarkers) {
       {"C:\\DOS\\PKUNZIP.EXE", "PKUNZIP"},
   };
   for (const Case& c : cases) {
-    Result<std::string, DosError> bytes = ReadProgramFile(machine, c.path);
-    ASSERT_TRUE(bytes) << c.path;
-    EXPECT_EQ(ParseProgramMarker(*bytes), c.program) << c.path;
+    const auto file = ReadProgramFile(machine, c.path);
+    ASSERT_TRUE(file) << c.path;
+    EXPECT_EQ(ParseProgramMarker(file->bytes), c.program) << c.path;
   }
 }
 
