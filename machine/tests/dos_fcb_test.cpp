@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+#include <sys/xattr.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "machine/dos/dos.h"
+#include "machine/tests/dos_test_support.h"
+
+namespace txpc {
+namespace {
+
+using testing::GetBytes;
+using testing::kScratchSegment;
+using testing::PutBytes;
+using testing::TempDir;
+
+constexpr uint16_t kFcb = 0x0400;
+constexpr uint16_t kPath = 0x0000;
+
+// The extended FCB the toolkit's label and directory-rename routines build,
+// used as its own transfer area.
+class DosFcbTest : public ::testing::Test {
+ protected:
+  DosFcbTest() { Boot(testing::ConfigWithDriveC(c_.Path())); }
+
+  void Boot(MachineConfig config) {
+    pc_ = std::make_unique<Machine>(std::move(config));
+    Regs dta;
+    dta.ax = 0x1A00;
+    dta.ds = kScratchSegment;
+    dta.dx = kFcb;
+    pc_->Int(0x21, dta);
+  }
+  void PrepareFcb(uint8_t attribute, const std::string& name, const std::string& newName = "") {
+    PutBytes(*pc_, kScratchSegment, kFcb, std::string(44, '\0'));
+    pc_->Poke8(kScratchSegment, kFcb, 0xFF);
+    pc_->Poke8(kScratchSegment, kFcb + 6, attribute);
+    PutBytes(*pc_, kScratchSegment, kFcb + 8, (name + std::string(11, ' ')).substr(0, 11));
+    if (!newName.empty()) PutBytes(*pc_, kScratchSegment, kFcb + 24, (newName + std::string(11, ' ')).substr(0, 11));
+  }
+  uint8_t Fcb(uint8_t function) {
+    Regs regs;
+    regs.SetAh(function);
+    regs.ds = kScratchSegment;
+    regs.dx = kFcb;
+    return testing::Int21(*pc_, regs).Al();
+  }
+  std::string FoundName() { return GetBytes(*pc_, kScratchSegment, kFcb + 8, 11); }
+  Regs Path(uint16_t ax, const std::string& path, uint16_t cx = 0) {
+    PutBytes(*pc_, kScratchSegment, kPath, path + '\0');
+    Regs regs;
+    regs.ax = ax;
+    regs.cx = cx;
+    regs.ds = kScratchSegment;
+    regs.dx = kPath;
+    return testing::Int21(*pc_, regs);
+  }
+  std::string HostLabel() {
+    char buffer[32] = {};
+    const ssize_t n = ::getxattr(c_.Path().c_str(), "user.dos.label", buffer, sizeof buffer);
+    return n < 0 ? "<none>" : std::string(buffer, static_cast<size_t>(n));
+  }
+
+  TempDir c_;
+  std::unique_ptr<Machine> pc_;
+};
+
+TEST_F(DosFcbTest, VolumeLabelSearchCreateAndRename) {
+  ASSERT_FALSE(Path(0x3900, "SUB").Carry());
+  ASSERT_FALSE(Path(0x3B00, "SUB").Carry());  // the label is found from any directory
+  PrepareFcb(0x08, "???????????");
+  EXPECT_EQ(Fcb(0x11), 0xFF);
+  PrepareFcb(0x08, "MY DISK");
+  EXPECT_EQ(Fcb(0x16), 0x00);
+  EXPECT_EQ(Fcb(0x10), 0x00);
+  EXPECT_EQ(HostLabel(), "MY DISK");
+  PrepareFcb(0x08, "???????????");
+  ASSERT_EQ(Fcb(0x11), 0x00);
+  EXPECT_EQ(FoundName(), "MY DISK    ");
+  EXPECT_EQ(pc_->Peek8(kScratchSegment, kFcb + 6), 0x08);
+  PrepareFcb(0x08, FoundName(), "NEWLABEL123");
+  EXPECT_EQ(Fcb(0x17), 0x00);
+  EXPECT_EQ(HostLabel(), "NEWLABEL123");
+  PrepareFcb(0x08, "OTHER");
+  EXPECT_EQ(Fcb(0x16), 0xFF);  // one label a disk
+  // Handle-style searches never see it.
+  EXPECT_TRUE(Path(0x4E00, "\\*.*", 0x08).Carry());
+}
+
+TEST_F(DosFcbTest, ConfiguredLabelWhenTheHostHasNone) {
+  MachineConfig config = testing::ConfigWithDriveC(c_.Path());
+  config.drives[0].label = "CONFIGURED";
+  Boot(config);
+  PrepareFcb(0x08, "???????????");
+  ASSERT_EQ(Fcb(0x11), 0x00);
+  EXPECT_EQ(FoundName(), "CONFIGURED ");
+}
+
+TEST_F(DosFcbTest, DirectoryRenameInTheCurrentDirectory) {
+  ASSERT_FALSE(Path(0x3900, "OLD").Carry());
+  ASSERT_FALSE(Path(0x3900, "TAKEN").Carry());
+  PrepareFcb(0x16, "OLD", "TAKEN");
+  EXPECT_EQ(Fcb(0x17), 0xFF);
+  PrepareFcb(0x16, "OLD", "BAD:NAME");
+  EXPECT_EQ(Fcb(0x17), 0xFF);
+  PrepareFcb(0x16, "OLD", "BAD\\NAME");
+  EXPECT_EQ(Fcb(0x17), 0xFF);
+  PrepareFcb(0x16, "MISSING", "NEW");
+  EXPECT_EQ(Fcb(0x17), 0xFF);
+  PrepareFcb(0x16, "OLD", "NEW     DIR");
+  EXPECT_EQ(Fcb(0x17), 0x00);
+  EXPECT_TRUE(std::filesystem::is_directory(c_.Path() / "NEW.DIR"));
+  EXPECT_FALSE(std::filesystem::exists(c_.Path() / "OLD"));
+}
+
+TEST_F(DosFcbTest, FileSearchCreateAndWildcardRename) {
+  PrepareFcb(0x00, "NEWFILE TXT");
+  EXPECT_EQ(Fcb(0x16), 0x00);
+  EXPECT_EQ(Fcb(0x10), 0x00);
+  EXPECT_TRUE(std::filesystem::is_regular_file(c_.Path() / "NEWFILE.TXT"));
+  PrepareFcb(0x00, "SECOND  TXT");
+  EXPECT_EQ(Fcb(0x16), 0x00);
+  PrepareFcb(0x00, "????????TXT");
+  ASSERT_EQ(Fcb(0x11), 0x00);
+  EXPECT_EQ(FoundName(), "NEWFILE TXT");
+  PrepareFcb(0x00, "????????TXT");  // the state is kept by the block's address
+  Fcb(0x11);
+  EXPECT_EQ(Fcb(0x12), 0x00);
+  EXPECT_EQ(FoundName(), "SECOND  TXT");
+  EXPECT_EQ(Fcb(0x12), 0xFF);
+  PrepareFcb(0x00, "????????TXT", "????????BAK");
+  EXPECT_EQ(Fcb(0x17), 0x00);
+  EXPECT_TRUE(std::filesystem::exists(c_.Path() / "NEWFILE.BAK"));
+  EXPECT_TRUE(std::filesystem::exists(c_.Path() / "SECOND.BAK"));
+  PrepareFcb(0x00, "NOSUCH  TXT");
+  EXPECT_EQ(Fcb(0x10), 0xFF);
+}
+
+}  // namespace
+}  // namespace txpc
