@@ -22,6 +22,12 @@ constexpr uint16_t kNotWrittenBit = 0x40;  // 44h 00h: the file has not been wri
 
 DosError OpenErrno(int error) { return error == ENOENT ? DosError::kFileNotFound : DosError::kAccessDenied; }
 
+// The end a file may grow to before the drive's quota is used up.
+uint64_t AllowedEnd(const Drive& drive, uint64_t size) {
+  const uint64_t left = drive.QuotaLeft();
+  return left > UINT64_MAX - size ? UINT64_MAX : size + left;
+}
+
 uint64_t HostSize(const OpenFile& file) {
   struct stat st{};
   return ::fstat(file.fd.Get(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
@@ -140,7 +146,7 @@ Result<Done, DosError> HandleServices::Truncate(OpenFile& file) {
   Drive& drive = *fs_.Drives().Find(file.drive);
   if (auto medium = fs_.UseMedium(drive, true, DiskArea::kData); !medium) return Fail(medium.Error());
   const uint64_t size = HostSize(file);
-  const uint64_t end = std::min<uint64_t>(file.position, size + drive.QuotaLeft());
+  const uint64_t end = std::min<uint64_t>(file.position, AllowedEnd(drive, size));
   if (::ftruncate(file.fd.Get(), static_cast<off_t>(end)) != 0) return Done{};
   end > size ? drive.Grow(end - size) : drive.Shrink(size - end);
   file.written = true;
@@ -160,9 +166,7 @@ Result<uint16_t, DosError> HandleServices::WriteToDisk(OpenFile& file, uint32_t 
   }
   const uint64_t size = HostSize(file);
   // What the quota still allows: overwriting costs nothing, growing does.
-  // Saturating: a drive without a quota has UINT64_MAX left, and the sum must not wrap.
-  const uint64_t quota = drive.QuotaLeft();
-  const uint64_t allowedEnd = quota > UINT64_MAX - size ? UINT64_MAX : size + quota;
+  const uint64_t allowedEnd = AllowedEnd(drive, size);
   const uint64_t wanted = std::min<uint64_t>(count, (uint64_t{1} << 32) - file.position);
   const uint64_t room = file.position >= allowedEnd ? 0 : std::min<uint64_t>(wanted, allowedEnd - file.position);
   const std::vector<uint8_t> bytes = fs_.CopyFromGuest(buffer, room);

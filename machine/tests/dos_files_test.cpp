@@ -103,7 +103,8 @@ TEST_F(DosFilesTest, CreateWriteSeekReadClose) {
   ASSERT_FALSE(created.Carry());
   EXPECT_GE(created.ax, 5);  // after the standard handles
   PutBytes(*pc_, kScratchSegment, kBuffer, "hello, world");
-  EXPECT_EQ(Handle(0x4000, created.ax, 12).ax, 12);
+  EXPECT_EQ(Handle(0x4000, created.ax, 7).ax, 7);
+  EXPECT_EQ(Handle(0x4000, created.ax, 5, kBuffer + 7).ax, 5);  // a second write to a non-empty file
   // Back to offset 7 and read to the end; then nothing more.
   Regs seek = Handle(0x4200, created.ax, 0, 7);
   EXPECT_EQ(seek.ax, 7);
