@@ -29,9 +29,6 @@ Result<Done, std::string> ValidateOne(const DriveConfig& drive) {
   }
   if (drive.totalClusters && *drive.totalClusters == 0) return Fail("drive " + Name(drive) + ": no clusters");
   if (drive.label.size() > kLabelChars) return Fail("drive " + Name(drive) + ": label longer than 11 characters");
-  if (drive.hostRoot.empty() && !(drive.removable && !drive.mediaPresent)) {
-    return Fail("drive " + Name(drive) + ": no host directory");
-  }
   return Done{};
 }
 

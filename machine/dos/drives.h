@@ -43,7 +43,8 @@ class Drive {
   DriveConfig& Settings() { return settings_; }
   const DriveConfig& Settings() const { return settings_; }
 
-  // The host tree; null for a removable drive configured without one.
+  // The host tree; null while no medium is in the drive. A drive configured
+  // without a host directory is a drive with no disk in it.
   HostTree* Tree() { return settings_.mediaPresent ? tree_.get() : nullptr; }
 
   // Why the medium cannot be used now, or nothing.
