@@ -27,16 +27,17 @@ constexpr uint16_t kCoprocessor = 0x0002;
 constexpr uint16_t kColour80x25 = 0x0020;  // bits 4-5: initial video mode 10b
 
 uint16_t EquipmentWord(const MachineConfig& config) {
-  const auto floppies = std::count_if(config.drives.begin(), config.drives.end(), [](const DriveConfig& drive) {
-    return drive.letter == 'A' || drive.letter == 'B' || drive.letter == 'a' || drive.letter == 'b';
-  });
+  const auto floppies =
+      std::count_if(config.drives.begin(), config.drives.end(), [](const DriveConfig& drive) {
+        return drive.letter == 'A' || drive.letter == 'B' || drive.letter == 'a' || drive.letter == 'b';
+      });
   const auto serial = std::count_if(config.serialPorts.begin(), config.serialPorts.end(),
                                     [](const auto& port) { return port.has_value(); });
-  const auto printers =
-      std::count_if(config.printers.begin(), config.printers.end(), [](const auto& port) { return port.has_value(); });
+  const auto printers = std::count_if(config.printers.begin(), config.printers.end(),
+                                      [](const auto& port) { return port.has_value(); });
   uint16_t word = kCoprocessor | kColour80x25;
   if (floppies > 0) word |= kFloppiesPresent | static_cast<uint16_t>((std::min<long>(floppies, 4) - 1) << 6);
-  word |= static_cast<uint16_t>(serial << 9);                      // bits 9-11
+  word |= static_cast<uint16_t>(serial << 9);                        // bits 9-11
   word |= static_cast<uint16_t>(std::min<long>(printers, 3) << 14);  // bits 14-15: at most three
   return word;
 }

@@ -41,7 +41,9 @@ constexpr uint8_t Character(uint16_t code) { return static_cast<uint8_t>(code); 
 // Enter and slash become the main keys, the grey keys lose their E0h, and the
 // keys the old keyboard lacked are not there at all.
 std::optional<uint16_t> StandardCode(uint16_t code) {
-  if (Scan(code) == 0xE0) return static_cast<uint16_t>((Character(code) == '/' ? 0x3500 : 0x1C00) | Character(code));
+  if (Scan(code) == 0xE0) {
+    return static_cast<uint16_t>((Character(code) == '/' ? 0x3500 : 0x1C00) | Character(code));
+  }
   if (Scan(code) > 0x84) return std::nullopt;
   if (Scan(code) != 0 && Character(code) == 0xF0) return std::nullopt;
   if (Scan(code) != 0 && Character(code) == 0xE0) return static_cast<uint16_t>(code & 0xFF00);
@@ -59,7 +61,8 @@ uint32_t InBiosData(uint16_t offset) { return Linear(bda::kSegment, offset); }
 // A BIOS keyboard call runs with interrupts on (its STI), whatever the caller had.
 class InterruptsOnForCall {
  public:
-  explicit InterruptsOnForCall(Machine& machine) : machine_(machine), wasEnabled_(machine.InterruptsEnabled()) {
+  explicit InterruptsOnForCall(Machine& machine)
+      : machine_(machine), wasEnabled_(machine.InterruptsEnabled()) {
     machine_.Sti();
   }
   ~InterruptsOnForCall() {

@@ -83,7 +83,8 @@ std::optional<KeyStroke> ParseKeyName(std::string_view name) {
   if (name.size() == 1 && name[0] > ' ') {
     stroke = KeyStrokeForChar(name[0]);
     // "Alt-C" and "Ctrl-c" name the C key; only "Shift-" adds Shift to a letter.
-    if (stroke && (modifiers.ctrl || modifiers.alt) && keystrokes::CodesOf(stroke->key).group == KeyGroup::kLetter) {
+    if (stroke && (modifiers.ctrl || modifiers.alt) &&
+        keystrokes::CodesOf(stroke->key).group == KeyGroup::kLetter) {
       stroke->shift = false;
     }
   } else if (const std::optional<Key> key = KeyNamed(name)) {

@@ -43,7 +43,9 @@ Result<Done, std::string> CommandPrinterSink::StartJob() {
   // A socket rather than a pipe: send() with MSG_NOSIGNAL reports a command
   // that went away as an error instead of raising SIGPIPE in the whole process.
   int ends[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return Fail(ErrnoText("socketpair", errno));
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+    return Fail(ErrnoText("socketpair", errno));
+  }
   shutdown(ends[0], SHUT_WR);
   shutdown(ends[1], SHUT_RD);
   posix_spawn_file_actions_t actions;

@@ -25,9 +25,7 @@ Printers::Printers(Machine& machine) : machine_(machine) {
   for (int number = 0; number < kPorts; ++number) {
     const std::optional<PrinterConfig>& config = machine_.Config().printers[number];
     if (!config) continue;
-    Port& port = ports_[number].emplace();
-    port.state = config->state;
-    port.sink = SinkFor(*config);
+    ports_[number] = Port{config->state, SinkFor(*config), std::nullopt, {}};
   }
   int17_ = machine_.Vectors().Install([this](Regs& regs) { Dispatch(regs); });
   machine_.Vectors().SetVector(kPrinterVector, int17_.Address());

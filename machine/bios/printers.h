@@ -51,7 +51,7 @@ class Printers {
  private:
   struct Port {
     PrinterState state = PrinterState::kReady;
-    std::unique_ptr<PrinterSink> sink;  // null: the bytes go nowhere
+    std::unique_ptr<PrinterSink> sink;   // null: the bytes go nowhere
     std::optional<uint64_t> lastByteUs;  // set while a job is open
     std::string lastError;
   };

@@ -109,7 +109,8 @@ std::vector<uint16_t> UniformDepths(const IndexImage& image) {
     for (int x = 0; x < width; ++x) {
       const size_t at = static_cast<size_t>(y) * width + x;
       if (runs[at] < kGlyphWidth) continue;
-      const bool below = y + 1 < image.height && depths[at + width] > 0 && image.pixels[at + width] == image.pixels[at];
+      const bool below =
+          y + 1 < image.height && depths[at + width] > 0 && image.pixels[at + width] == image.pixels[at];
       depths[at] = static_cast<uint16_t>(below ? depths[at + width] + 1 : 1);
     }
   }
@@ -125,7 +126,8 @@ bool HasClearBits(std::span<const uint8_t> glyph) {
 
 }  // namespace
 
-GlyphSearch::GlyphSearch(IndexImage image) : image_(std::move(image)), uniformDepths_(UniformDepths(image_)) {}
+GlyphSearch::GlyphSearch(IndexImage image)
+    : image_(std::move(image)), uniformDepths_(UniformDepths(image_)) {}
 
 std::optional<TextMatch> GlyphSearch::Find(std::string_view text, std::span<const uint8_t> font,
                                            int glyphHeight) const {
@@ -141,7 +143,8 @@ std::optional<TextMatch> GlyphSearch::Find(std::string_view text, std::span<cons
   for (int y = 0; y + glyphHeight <= image_.height; ++y) {
     for (int x = 0; x + textWidth <= image_.width; ++x) {
       const int cellX = x + anchor->cell * kGlyphWidth;
-      if (skipUniform && uniformDepths_[static_cast<size_t>(y) * image_.width + cellX] >= glyphHeight) continue;
+      const bool uniform = uniformDepths_[static_cast<size_t>(y) * image_.width + cellX] >= glyphHeight;
+      if (skipUniform && uniform) continue;
       if (!AnchorRowMatches(image_, *anchor, cellX, y + anchor->row)) continue;
       if (matcher.TextMatches(x, y)) return TextMatch{x, y};
     }

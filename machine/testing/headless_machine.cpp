@@ -17,7 +17,9 @@ constexpr int kTextRows = 25;
 
 }  // namespace
 
-HeadlessMachine::HeadlessMachine(MachineConfig config) : machine_(std::move(config)) { machine_.SetHost(this); }
+HeadlessMachine::HeadlessMachine(MachineConfig config) : machine_(std::move(config)) {
+  machine_.SetHost(this);
+}
 
 HeadlessMachine::~HeadlessMachine() { machine_.SetHost(nullptr); }
 
@@ -107,8 +109,8 @@ IndexImage HeadlessMachine::GraphicsScreen() {
     const uint32_t word = planes.Word(offset);
     uint8_t* out = &image.pixels[offset * 8];
     for (int bit = 7; bit >= 0; --bit) {
-      *out++ = static_cast<uint8_t>(((word >> bit) & 1) | ((word >> (bit + 7)) & 2) | ((word >> (bit + 14)) & 4) |
-                                    ((word >> (bit + 21)) & 8));
+      *out++ = static_cast<uint8_t>(((word >> bit) & 1) | ((word >> (bit + 7)) & 2) |
+                                    ((word >> (bit + 14)) & 4) | ((word >> (bit + 21)) & 8));
     }
   }
   return image;

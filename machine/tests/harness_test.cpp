@@ -148,7 +148,8 @@ TEST(HeadlessMachineTest, ReadsTheTextScreen) {
   pc.Run([](Machine& machine) {
     testing::SetMode(machine, 0x03);
     const std::string line = "C:\\>dir";
-    for (size_t i = 0; i < line.size(); ++i) machine.Poke8(0xB800, static_cast<uint16_t>(2 * (80 + i)), line[i]);
+    for (size_t i = 0; i < line.size(); ++i)
+      machine.Poke8(0xB800, static_cast<uint16_t>(2 * (80 + i)), line[i]);
   });
   EXPECT_EQ(pc.TextRow(1), "C:\\>dir" + std::string(73, ' '));
   EXPECT_TRUE(pc.ScreenHasText(">dir"));

@@ -1,3 +1,5 @@
+#include "machine/bios/printers.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 #include <sstream>
 #include <string>
 
-#include "machine/bios/printers.h"
 #include "machine/machine.h"
 #include "machine/tests/dos_test_support.h"
 
