@@ -1,0 +1,44 @@
+// The harness's text search on the graphics screen, which scripted tests run
+// while they wait for a screen to come up.
+
+#include <benchmark/benchmark.h>
+
+#include "machine/testing/headless_machine.h"
+#include "machine/vga/vga.h"
+
+namespace txpc {
+namespace {
+
+MachineConfig BenchConfig() {
+  MachineConfig config;
+  config.clockStartLocalUs = 0;
+  return config;
+}
+
+void SetGraphicsMode(Machine& machine) {
+  Regs regs;
+  regs.ax = 0x0012;
+  machine.Int(0x10, regs);
+}
+
+// A text that is not there: every font is tried over the whole screen.
+void BM_ScreenHasTextMissOnABlankScreen(benchmark::State& state) {
+  HeadlessMachine pc(BenchConfig());
+  SetGraphicsMode(pc.Pc());
+  for (auto _ : state) benchmark::DoNotOptimize(pc.ScreenHasText("Directory/File Utility"));
+}
+BENCHMARK(BM_ScreenHasTextMissOnABlankScreen)->Unit(benchmark::kMillisecond);
+
+void BM_ScreenHasTextMissOnANoisyScreen(benchmark::State& state) {
+  HeadlessMachine pc(BenchConfig());
+  SetGraphicsMode(pc.Pc());
+  Vga& vga = pc.Pc().VideoCard();
+  for (uint32_t offset = 0; offset < 80 * 480; ++offset) {
+    vga.DisplayPlanes().Store(offset, offset * 0x9E3779B9u, 0xFFFFFFFF);
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(pc.ScreenHasText("Directory/File Utility"));
+}
+BENCHMARK(BM_ScreenHasTextMissOnANoisyScreen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace txpc
