@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "machine/frame.h"
 #include "machine/mouse/mouse.h"
 #include "toolkit_fixture.h"
 
@@ -107,6 +108,36 @@ TEST(MouseTest, TextPointerMasks) {
   EXPECT_EQ(invert.dx, 0x7700);
   EXPECT_EQ(spy.Requests()[1].in.cx, 0x00FF);
   EXPECT_EQ(spy.Requests()[1].in.dx, 0x1E00);
+}
+
+}  // namespace
+}  // namespace txpc::toolkit
+
+namespace txpc::toolkit {
+namespace {
+
+// What the user sees of the pointer: the rendered frame around the mouse position.
+TEST(MouseTest, CrossPointerIsCentredOnTheMousePosition) {
+  ToolkitPc pc;
+  Regs mode;
+  mode.ax = 0x0012;  // INT 10h: 640x480, 16 colours, black
+  pc.Pc().Int(0x10, mode);
+  ASSERT_TRUE(MouseReset(pc.Kit()));
+  PointerMaskBlock shape{};
+  SetPointerShape(pc.Kit(), shape, pointerCross);
+  MouseShow(pc.Kit());
+  pc.Pc().MouseDriver()->HostMove(100, 200);
+  (void)MouseGetState(pc.Kit());  // a delivery point: the move arrives
+  Frame frame;
+  pc.Pc().RenderFrame(frame);
+  auto white = [&](int x, int y) { return (frame.rgba[y * frame.width + x] & 0xFFFFFF) == 0xFFFFFF; };
+  EXPECT_TRUE(white(100, 200));
+  EXPECT_TRUE(white(100 - 8, 200));  // the whole row 8 of the picture
+  EXPECT_TRUE(white(100 + 7, 200));
+  EXPECT_TRUE(white(100, 200 - 8));  // and its column 8
+  EXPECT_TRUE(white(100, 200 + 7));
+  EXPECT_FALSE(white(100 - 3, 200 - 3));
+  EXPECT_FALSE(white(100 + 9, 200));
 }
 
 }  // namespace
