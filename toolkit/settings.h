@@ -1,0 +1,100 @@
+#pragma once
+// The shell's settings as each graphical program keeps them (its ShellSettings
+// block), the readers of the settings files TALVEX.FOT, TALVEX.MOD and
+// TALVEX.COL, the test for the shell's version file, the system font loaders
+// and the reset of the shell's LASTREAD.DAT.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "machine/address.h"
+#include "toolkit/toolkit.h"
+
+namespace txpc {
+class Runtime;
+}
+
+namespace txpc::toolkit {
+
+// TX_UTIL's, TX_PHON's and TX_ICON's block. The text colour is kept as the text
+// TALVEX.MOD holds and converted on use (GetTextColour).
+struct ShellSettings {
+  std::string textColour;
+  FarPtr systemFontPointer{};
+  int16_t fontNumber = 0;
+  int16_t backgroundColour = 0;
+};
+
+// TX_UTIL's block has one more slot, written by its user before every read: the
+// directory reader keeps the first subdirectory's index there, the help viewer
+// its line count.
+struct UtilShellSettings : ShellSettings {
+  int16_t listSlot = 0;
+};
+
+// TX_WORD's block: the text colour converted once at start-up (0 becomes 15),
+// and the file spec of its file lists.
+struct WordShellSettings {
+  int16_t textColour = 3;
+  int16_t backgroundColour = 8;
+  std::string fileSpec;
+  FarPtr systemFontPointer{};
+  int16_t fontNumber = 1;
+};
+
+// Each program's defaults, which hold while a settings file is missing.
+UtilShellSettings UtilDefaults();
+ShellSettings PhoneDefaults();
+ShellSettings IconDefaults();
+
+// Reads TALVEX.FOT, TALVEX.MOD and TALVEX.COL from dir (empty: the current
+// directory; else ending in a backslash), each only when it exists and holds a
+// value; a missing or empty file, or a number file without digits, leaves the
+// default.
+void ReadSettingsFiles(Toolkit& toolkit, Runtime& runtime, std::string_view dir, ShellSettings& settings);
+// TX_WORD's reading of the same files from its program directory: the text
+// colour as a number, 0 (and text that is no number) becoming 15.
+void ReadWordSettings(Toolkit& toolkit, Runtime& runtime, std::string_view programDir,
+                      WordShellSettings& settings);
+
+// Which words a program stops with when the shell's version file is missing.
+enum class OutsideShellMessage {
+  kMayOnlyBeExecuted,  // TX_UTIL, TX_PHON
+  kCanOnlyBeExecuted,  // TX_ICON
+};
+// Ends the program with its abort lines on the current screen unless
+// TALVEX.VER is in the current directory.
+void RequireShellVersion(Toolkit& toolkit, Runtime& runtime, OutsideShellMessage message);
+// TX_UTIL's and TX_PHON's reader: the settings files of the current directory,
+// then the test for TALVEX.VER.
+void ReadShellSettings(Toolkit& toolkit, Runtime& runtime, ShellSettings& settings);
+
+// colour := the numeric value of textColour, rounded; text that is no number
+// gives 0. The first argument is not read (callers pass backgroundColour).
+void GetTextColour(const ShellSettings& settings, int16_t ignored, int16_t& colour);
+
+// Asks the video BIOS (INT 10h 1130h) for its 8x14 font and the INT 43h font and
+// keeps both for the ROM-font text routines.
+Toolkit::RomFontPointers GetFontPointers(Toolkit& toolkit);
+
+// "TALVEX" + n + ".FNT", n without leading zeros.
+std::string SystemFontFileName(int16_t fontNumber);
+// Loads path + TALVEXn.FNT into the program's font buffer, asks for the ROM
+// font pointers and points systemFontPointer at the buffer. A missing file is
+// the runtime's "File not found". A file shorter than the table leaves the rest
+// of it zero; a longer one fills the buffer and no more.
+void LoadSystemFont(Toolkit& toolkit, Runtime& runtime, std::string_view path, int16_t fontNumber,
+                    FarPtr& systemFontPointer);
+// The same from the current directory after testing that the file is there;
+// without it the program ends in the text mode with "Missing: TALVEXn.FNT  file."
+// and "Program Abort !!".
+void LoadFontChecked(Toolkit& toolkit, Runtime& runtime, int16_t fontNumber, FarPtr& systemFontPointer);
+
+// When path + LASTREAD.DAT exists it is written anew: "Talvex SHELL",
+// "TX000000.TXN", its lines 3 and 4 as they were (empty when the file is
+// shorter), and 0 twice. The new file is written under another name first, so a
+// failed write leaves the old one whole.
+void ResetLastRead(Toolkit& toolkit, Runtime& runtime, std::string_view path);
+
+}  // namespace txpc::toolkit
