@@ -6,59 +6,47 @@
 #include <utility>
 #include <vector>
 
+#include "machine/dos/dos_path.h"
 #include "machine/machine.h"
 #include "toolkit/dos_call.h"
 #include "toolkit/files.h"
-#include "toolkit/strings.h"
 
 namespace txpc::toolkit {
 namespace {
 
 constexpr uint16_t kMinBufferBytes = 65;
 
-// A DOS name made canonical as DOS resolves it: drive letter, the path from the
-// root with "." and ".." resolved, components cut to 8.3 and upper case. Two
-// spellings of one file give the same text.
-std::optional<std::string> CanonicalName(DosCallFrame& frame, std::string_view name) {
+// A DOS name made canonical as the kernel resolves it: the drive, the path from
+// the root with "." and ".." applied and every component in its 8.3 form. Two
+// spellings of one file give the same text; nothing when the name cannot be
+// resolved (DOS will refuse it anyway).
+std::optional<std::string> CanonicalPath(DosCallFrame& frame, std::string_view name) {
+  const auto spec = SplitPath(name);
+  if (!spec) return std::nullopt;
   Machine& pc = frame.Kit().Pc();
-  std::string text(name);
-  for (char& c : text) c = c == '/' ? '\\' : FoldCase(c);
   Regs current = DosRequest(0x19);
   pc.Int(0x21, current);
-  char drive = static_cast<char>('A' + current.Al());
-  if (text.size() >= 2 && text[1] == ':') {
-    drive = text[0];
-    text.erase(0, 2);
-  }
-  if (text.empty() || text[0] != '\\') {
+  const int drive = spec->drive.value_or(current.Al());
+  std::vector<std::string> base;
+  if (!spec->absolute) {
     Regs request = DosRequest(0x47);  // the drive's current directory into dosPathBuffer
-    request.SetDl(static_cast<uint8_t>(drive - 'A' + 1));
+    request.SetDl(static_cast<uint8_t>(drive + 1));
     request.ds = frame.Kit().PathBuffer().seg;
     request.si = frame.Kit().PathBuffer().off;
     if (!frame.Call(request)) return std::nullopt;
     std::string directory;
     for (uint16_t off = request.si; const uint8_t c = pc.Peek8(request.ds, off); ++off) directory.push_back(c);
-    text = "\\" + directory + "\\" + text;
+    if (const auto split = SplitPath("\\" + directory)) base = split->components;
   }
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start <= text.size()) {
-    const size_t end = std::min(text.find('\\', start), text.size());
-    std::string part = text.substr(start, end - start);
-    start = end + 1;
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-      continue;
-    }
-    const size_t dot = part.find('.');
-    std::string base = part.substr(0, std::min<size_t>(dot, 8));
-    if (dot != std::string::npos) base += "." + part.substr(dot + 1, 3);
-    parts.push_back(base);
+  const auto resolved = ApplyDots(base, spec->components);
+  if (!resolved) return std::nullopt;
+  std::vector<std::string> canonical;
+  for (const std::string& component : *resolved) {
+    const auto name8dot3 = txpc::CanonicalName(component);
+    if (!name8dot3) return std::nullopt;
+    canonical.push_back(*name8dot3);
   }
-  std::string canonical{drive, ':'};
-  for (const std::string& part : parts) canonical += "\\" + part;
-  return canonical;
+  return std::string{static_cast<char>('A' + drive), ':'} + JoinPath(canonical);
 }
 
 // A DOS file handle the copy holds; marked closed before its close request.
@@ -140,8 +128,8 @@ class Copy {
       return false;
     }
     // Creating the target would truncate the source when both name one file.
-    const std::optional<std::string> from = CanonicalName(frame_, source);
-    const std::optional<std::string> to = CanonicalName(frame_, target);
+    const std::optional<std::string> from = CanonicalPath(frame_, source);
+    const std::optional<std::string> to = CanonicalPath(frame_, target);
     if (!to || (from && *from == *to)) {
       frame_.SetDosError(Code(DosError::kAccessDenied));
       return false;

@@ -26,6 +26,100 @@ TEST(DosErrorNumberTest, PendingForEveryNonZeroNumber) {
   EXPECT_FALSE(DosErrorPending(pc.Kit()));
 }
 
+// Only the frame's own requests (vectors, version) are allowed for a bad name.
+int MainWorkRequests(const InterruptSpy& spy) {
+  int count = 0;
+  for (const auto& r : spy.Requests()) count += r.in.Ah() != 0x25 && r.in.Ah() != 0x35 && r.in.Ah() != 0x30;
+  return count;
+}
+
+TEST(PathToAsciizTest, OneToSixtyFourCharactersReachDos) {
+  ToolkitPc pc;
+  const std::string longest = "C:\\" + std::string(57, 'A') + ".TXT";
+  ASSERT_EQ(longest.size(), 64u);
+  InterruptSpy spy(pc.Pc(), 0x21);
+  EXPECT_FALSE(FileExists(pc.Kit(), longest));
+  EXPECT_GT(spy.Count(0x4E), 0);
+  // The buffer holds the text and its NUL.
+  const FarPtr buffer = pc.Kit().PathBuffer();
+  for (size_t i = 0; i < longest.size(); ++i) EXPECT_EQ(pc.Pc().Peek8(buffer.seg, buffer.off + i), longest[i]);
+  EXPECT_EQ(pc.Pc().Peek8(buffer.seg, buffer.off + 64), 0);
+
+  for (const std::string& bad : {std::string(), std::string(65, 'A')}) {
+    spy.Clear();
+    SetDosErrorNumber(pc.Kit(), 0);
+    EXPECT_FALSE(FileExists(pc.Kit(), bad));
+    EXPECT_EQ(DosErrorNumber(pc.Kit()), 64) << bad.size();
+    EXPECT_EQ(MainWorkRequests(spy), 0) << bad.size();
+    EXPECT_EQ(GetFileAttr(pc.Kit(), bad), -1);
+    EXPECT_EQ(DosErrorNumber(pc.Kit()), 64);
+    EXPECT_EQ(FileSize(pc.Kit(), bad), -1);
+    DeleteFile(pc.Kit(), bad);
+    EXPECT_EQ(DosErrorNumber(pc.Kit()), 64);
+    EXPECT_EQ(MainWorkRequests(spy), 0) << bad.size();
+  }
+}
+
+TEST(DosCallFrameTest, EveryRoutineStartsWithNoError) {
+  ToolkitPc pc;
+  EXPECT_EQ(FileSize(pc.Kit(), "MISSING.TXT"), -1);
+  EXPECT_EQ(DosErrorNumber(pc.Kit()), 53);
+  testing::WriteHostFile(pc.Host('C', "HERE.TXT"), "abc");
+  EXPECT_EQ(FileSize(pc.Kit(), "HERE.TXT"), 3);
+  EXPECT_EQ(DosErrorNumber(pc.Kit()), 0);
+}
+
+TEST(DosCallFrameTest, CriticalErrorsBecomeNumbersWithoutAPrompt) {
+  ToolkitPc pc;
+  const FarPtr vectorBefore = pc.Pc().Vectors().Vector(0x24);
+  const std::string screenBefore = pc.TextScreen();
+  EXPECT_FALSE(DriveReady(pc.Kit(), "A"));
+  EXPECT_EQ(DosErrorNumber(pc.Kit()), 71);
+  EXPECT_FALSE(DriveWritable(pc.Kit(), "a"));
+  EXPECT_EQ(DosErrorNumber(pc.Kit()), 71);
+  EXPECT_TRUE(DriveReady(pc.Kit(), "B"));
+  EXPECT_EQ(DosErrorNumber(pc.Kit()), 0);
+  EXPECT_FALSE(DriveWritable(pc.Kit(), "B"));
+  EXPECT_EQ(DosErrorNumber(pc.Kit()), 70);
+  EXPECT_TRUE(DriveReady(pc.Kit(), "C"));
+  EXPECT_TRUE(DriveWritable(pc.Kit(), "C"));
+  EXPECT_EQ(DosErrorNumber(pc.Kit()), 0);
+  EXPECT_EQ(pc.Pc().Vectors().Vector(0x24), vectorBefore);
+  EXPECT_EQ(pc.TextScreen(), screenBefore);
+}
+
+
+TEST(RefinerTest, CreateRenameShareAndInvalidFunction) {
+  ToolkitPc pc;
+  testing::WriteHostFile(pc.Host('C', "PLAIN.TXT"), "x");
+  testing::WriteHostFile(pc.Host('C', "LOCKED.TXT"), "x");
+  SetFileAttr(pc.Kit(), "LOCKED.TXT", 1);
+  ASSERT_EQ(DosErrorNumber(pc.Kit()), 0);
+  DosCallFrame frame(pc.Kit());
+  auto name = [&](const char* text) {
+    EXPECT_TRUE(frame.PathToAsciiz(text));
+    return pc.Kit().PathBuffer();
+  };
+  EXPECT_EQ(frame.RefineCreateDenied(5, name("NONE.TXT")), 22);
+  EXPECT_EQ(frame.RefineCreateDenied(5, name("LOCKED.TXT")), 32);
+  EXPECT_EQ(frame.RefineCreateDenied(5, name("PLAIN.TXT")), 5);
+  EXPECT_EQ(frame.RefineCreateDenied(3, name("NONE.TXT")), 3);
+  EXPECT_EQ(frame.RefineRenameDenied(5, name("PLAIN.TXT")), 20);
+  EXPECT_EQ(frame.RefineRenameDenied(5, name("NONE.TXT")), 5);
+  EXPECT_EQ(frame.RefineRenameDenied(2, name("PLAIN.TXT")), 2);
+  EXPECT_EQ(frame.RefineInvalidFunction(1), 29);
+  EXPECT_EQ(frame.RefineShareDenied(6), 6);
+  pc.Pc().DosKernel().Register(0x59, [](Regs& regs) { regs.ax = 32; });
+  EXPECT_EQ(frame.RefineShareDenied(5), 31);
+  EXPECT_EQ(frame.RefineInvalidFunction(5), 31);
+  pc.Pc().DosKernel().Register(0x59, [](Regs& regs) { regs.ax = 33; });
+  EXPECT_EQ(frame.RefineShareDenied(5), 30);
+  pc.Pc().DosKernel().Register(0x59, [](Regs& regs) { regs.ax = 5; });
+  EXPECT_EQ(frame.RefineShareDenied(5), 5);
+  EXPECT_EQ(frame.RefineInvalidFunction(6), 5);
+}
+
+
 TEST(DosCallFrameTest, HandlerIsInstalledOnlyWhileARoutineRuns) {
   ToolkitPc pc;
   const FarPtr before = pc.Pc().Vectors().Vector(0x24);

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "machine/dos/dos.h"
+#include "toolkit/dos_call.h"
+#include "toolkit/files.h"
+#include "toolkit_fixture.h"
+
+namespace txpc::toolkit {
+namespace {
+
+using testing::InterruptSpy;
+using testing::ReadHostFile;
+using testing::ToolkitPc;
+using testing::WriteHostFile;
+
+std::string Pattern(size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 31 + 7);
+  return bytes;
+}
+
+// A copy buffer in machine memory, from DOS like a program's far memory.
+MachineBuffer Buffer(ToolkitPc& pc, uint16_t sizeBytes) {
+  Regs regs;
+  regs.SetAh(0x48);
+  regs.bx = static_cast<uint16_t>((sizeBytes + 15) / 16);
+  regs = pc.Dos(regs);
+  EXPECT_FALSE(regs.Carry());
+  return MachineBuffer{FarPtr{regs.ax, 0}, sizeBytes};
+}
+
+// The DOS date and time words of a file (5700h on an open handle).
+std::pair<uint16_t, uint16_t> Stamp(ToolkitPc& pc, const std::string& name) {
+  const FarPtr at = pc.Kit().PathBuffer();
+  for (size_t i = 0; i <= name.size(); ++i) pc.Pc().Poke8(at.seg, at.off + i, i < name.size() ? name[i] : 0);
+  Regs open = pc.Dos(DosRequestAt(0x3D, 0, at));
+  EXPECT_FALSE(open.Carry()) << name;
+  const Regs stamp = pc.Dos(WithBx(DosRequest(0x57, 0), open.ax));
+  pc.Dos(WithBx(DosRequest(0x3E), open.ax));
+  return {stamp.dx, stamp.cx};
+}
+
+uint8_t CtrlBreak(ToolkitPc& pc) { return pc.Dos(DosRequest(0x33, 0)).Dl(); }
+void SetCtrlBreak(ToolkitPc& pc, uint8_t on) {
+  Regs regs = DosRequest(0x33, 1);
+  regs.SetDl(on);
+  pc.Dos(regs);
+}
+
+int OpenHandles(ToolkitPc& pc) {
+  const Process& process = pc.Pc().DosKernel().CurrentProcess();
+  return static_cast<int>(std::count_if(process.handles.begin(), process.handles.end(),
+                                        [](uint8_t h) { return h != Process::kNoFile; }));
+}
+
+TEST(CopyFileTest, BufferOfSixtyFourBytesDoesNothing) {
+  ToolkitPc pc;
+  WriteHostFile(pc.Host('C', "SRC.TXT"), "data");
+  InterruptSpy spy(pc.Pc(), 0x21);
+  int16_t stage = -1;
+  CopyFile(pc.Kit(), "SRC.TXT", "DST.TXT", Buffer(pc, 64), stage);
+  EXPECT_EQ(DosErrorNumber(pc.Kit()), 83);
+  EXPECT_EQ(stage, 0);
+  EXPECT_EQ(spy.Count(0x3D), 0);
+  EXPECT_FALSE(std::filesystem::exists(pc.Host('C', "DST.TXT")));
+}
+
+TEST(CopyFileTest, CopiesInBlocksOfTheBufferAndKeepsDateAndTime) {
+  ToolkitPc pc;
+  const std::string data = Pattern(200);
+  WriteHostFile(pc.Host('C', "SRC.TXT"), data);
+  std::filesystem::last_write_time(pc.Host('C', "SRC.TXT"),
+                                   std::filesystem::last_write_time(pc.Host('C', "SRC.TXT")) - std::chrono::hours(24 * 400));
+  std::filesystem::create_directories(pc.Host('C', "OUT"));
+  const int handles = OpenHandles(pc);
+  InterruptSpy spy(pc.Pc(), 0x21);
+  int16_t stage = -1;
+  CopyFile(pc.Kit(), "SRC.TXT", "C:\\OUT\\DST.TXT", Buffer(pc, 65), stage);
+  EXPECT_EQ(DosErrorNumber(pc.Kit()), 0);
+  EXPECT_EQ(stage, 2);
+  EXPECT_EQ(ReadHostFile(pc.Host('C', "OUT/DST.TXT")), data);
+  std::vector<uint16_t> reads;
+  for (const auto& r : spy.Requests()) {
+    if (r.in.Ah() == 0x3F) reads.push_back(r.in.cx);
+  }
+  EXPECT_EQ(reads, std::vector<uint16_t>(5, 65));  // 65, 65, 65, 5 bytes, then the end
+  EXPECT_EQ(Stamp(pc, "SRC.TXT"), Stamp(pc, "OUT\\DST.TXT"));
+  EXPECT_EQ(spy.Count(0x0C), 1);  // the type-ahead emptied, nothing read
+  for (const auto& r : spy.Requests()) {
+    if (r.in.Ah() == 0x0C) {
+      EXPECT_EQ(r.in.Al(), 0);
+    }
+  }
+  EXPECT_EQ(OpenHandles(pc), handles);
+}
+
+TEST(CopyFileTest, OverwritesAnExistingTarget) {
+  ToolkitPc pc;
+  WriteHostFile(pc.Host('C', "SRC.TXT"), "new");
+  WriteHostFile(pc.Host('C', "DST.TXT"), "older and longer");
+  int16_t stage = -1;
+  CopyFile(pc.Kit(), "SRC.TXT", "DST.TXT", Buffer(pc, 4096), stage);
+  EXPECT_EQ(DosErrorNumber(pc.Kit()), 0);
+  EXPECT_EQ(ReadHostFile(pc.Host('C', "DST.TXT")), "new");
+}
+
+TEST(CopyFileTest, DiskFullLeavesNoPartialTarget) {
+  std::vector<DriveConfig> drives = testing::StandardDrives();
+  DriveConfig small;
+  small.letter = 'D';
+  small.quotaBytes = 100;
+  drives.push_back(small);
+  ToolkitPc pc(drives);
+  WriteHostFile(pc.Host('C', "BIG.TXT"), Pattern(1000));
+  const int handles = OpenHandles(pc);
+  int16_t stage = -1;
+  CopyFile(pc.Kit(), "BIG.TXT", "D:BIG.TXT", Buffer(pc, 512), stage);
+  EXPECT_EQ(DosErrorNumber(pc.Kit()), 61);
+  EXPECT_EQ(stage, 2);
+  EXPECT_FALSE(std::filesystem::exists(pc.Host('D', "BIG.TXT")));
+  EXPECT_EQ(OpenHandles(pc), handles);
+}
+
+TEST(CopyFileTest, DriveFailingAfterTheFirstBlockLeavesNoTarget) {
+  for (const uint8_t ctrlBreak : {0, 1}) {
+    std::vector<DriveConfig> drives = testing::StandardDrives();
+    DriveConfig failing;
+    failing.letter = 'E';
+    failing.failAfterBytesWritten = 512;
+    drives.push_back(failing);
+    ToolkitPc pc(drives);
+    WriteHostFile(pc.Host('C', "SRC.TXT"), Pattern(3000));
+    SetCtrlBreak(pc, ctrlBreak);
+    const FarPtr vector = pc.Pc().Vectors().Vector(0x24);
+    const int handles = OpenHandles(pc);
+    const std::string screen = pc.TextScreen();
+    int16_t stage = -1;
+    CopyFile(pc.Kit(), "SRC.TXT", "E:\\DST.TXT", Buffer(pc, 512), stage);
+    EXPECT_NE(DosErrorNumber(pc.Kit()), 0);
+    EXPECT_EQ(stage, 2);
+    EXPECT_FALSE(std::filesystem::exists(pc.Host('E', "DST.TXT")));
+    EXPECT_EQ(OpenHandles(pc), handles);
+    EXPECT_EQ(CtrlBreak(pc), ctrlBreak);
+    EXPECT_EQ(pc.Pc().Vectors().Vector(0x24), vector);
+    EXPECT_EQ(pc.TextScreen(), screen);
+  }
+}
+
+TEST(CopyFileTest, OntoItselfUnderAnotherSpellingTouchesNothing) {
+  ToolkitPc pc;
+  std::filesystem::create_directories(pc.Host('C', "SUB"));
+  WriteHostFile(pc.Host('C', "SUB/SRC.TXT"), "keep me");
+  const int handles = OpenHandles(pc);
+  for (const char* target : {"c:\\sub\\src.txt", "SUB\\..\\SUB\\.\\SRC.TXT", "C:SUB\\SRC.TXT"}) {
+    int16_t stage = -1;
+    CopyFile(pc.Kit(), "SUB\\SRC.TXT", target, Buffer(pc, 512), stage);
+    EXPECT_EQ(DosErrorNumber(pc.Kit()), 75) << target;
+    EXPECT_EQ(stage, 2) << target;
+    EXPECT_EQ(ReadHostFile(pc.Host('C', "SUB/SRC.TXT")), "keep me") << target;
+  }
+  EXPECT_EQ(OpenHandles(pc), handles);
+}
+
+TEST(CopyFileTest, FailuresAndTheirStages) {
+  ToolkitPc pc;
+  WriteHostFile(pc.Host('C', "SRC.TXT"), "source");
+  WriteHostFile(pc.Host('C', "LOCKED.TXT"), "read-only");
+  SetFileAttr(pc.Kit(), "LOCKED.TXT", 1);
+  const int handles = OpenHandles(pc);
+  struct Case {
+    std::string source, target;
+    int number, stage;
+  };
+  const std::vector<Case> cases = {
+      {"MISSING.TXT", "DST.TXT", 53, 1},
+      {std::string(65, 'S'), "DST.TXT", 64, 1},
+      {"SRC.TXT", "", 64, 2},
+      {"SRC.TXT", "NODIR\\DST.TXT", 76, 2},
+      {"SRC.TXT", "LOCKED.TXT", 87, 2},
+      {"SRC.TXT", "B:DST.TXT", 70, 2},
+      {"SRC.TXT", "A:DST.TXT", 71, 2},
+  };
+  for (const Case& c : cases) {
+    int16_t stage = -1;
+    CopyFile(pc.Kit(), c.source, c.target, Buffer(pc, 512), stage);
+    EXPECT_EQ(DosErrorNumber(pc.Kit()), c.number) << c.source << " -> " << c.target;
+    EXPECT_EQ(stage, c.stage) << c.source << " -> " << c.target;
+    EXPECT_EQ(OpenHandles(pc), handles) << c.target;
+  }
+  EXPECT_EQ(ReadHostFile(pc.Host('C', "LOCKED.TXT")), "read-only");
+  EXPECT_EQ(ReadHostFile(pc.Host('C', "SRC.TXT")), "source");
+}
+
+}  // namespace
+}  // namespace txpc::toolkit

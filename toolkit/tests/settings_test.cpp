@@ -1,0 +1,223 @@
+#include "toolkit/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "machine/dos/program_exit.h"
+#include "runtime/runtime.h"
+#include "toolkit/file_forms.h"
+#include "toolkit_fixture.h"
+
+namespace txpc::toolkit {
+namespace {
+
+using testing::ReadHostFile;
+using testing::ToolkitPc;
+using testing::WriteHostFile;
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void Write(const std::string& name, std::string_view bytes) { WriteHostFile(pc_.Host('C', name), bytes); }
+  std::string Row(int row) {
+    std::string text;
+    for (int col = 0; col < 80; ++col) text.push_back(static_cast<char>(pc_.Pc().Peek8(0xB800, (row * 80 + col) * 2)));
+    return text.substr(0, text.find_last_not_of(" \0", std::string::npos, 2) + 1);
+  }
+
+  ToolkitPc pc_;
+  Runtime runtime_{pc_.Pc()};
+};
+
+TEST_F(SettingsTest, MissingFilesKeepEachProgramsDefaults) {
+  ShellSettings util = UtilDefaults();
+  ReadSettingsFiles(pc_.Kit(), runtime_, "", util);
+  EXPECT_EQ(util.fontNumber, 2);
+  EXPECT_EQ(util.textColour, "15");
+  EXPECT_EQ(util.backgroundColour, 8);
+  ShellSettings phone = PhoneDefaults();
+  ReadSettingsFiles(pc_.Kit(), runtime_, "", phone);
+  EXPECT_EQ(phone.fontNumber, 3);
+  EXPECT_EQ(phone.textColour, "3");
+  const ShellSettings icon = IconDefaults();
+  EXPECT_EQ(icon.fontNumber, 2);
+  EXPECT_EQ(icon.textColour, "15");
+  WordShellSettings word;
+  ReadWordSettings(pc_.Kit(), runtime_, "", word);
+  EXPECT_EQ(word.fontNumber, 1);
+  EXPECT_EQ(word.textColour, 3);
+  EXPECT_EQ(word.backgroundColour, 8);
+}
+
+TEST_F(SettingsTest, FilesAsTheIconUtilityWritesThem) {
+  Write("TALVEX.FOT", " 12 \r\n");
+  Write("TALVEX.MOD", "14\r\n");
+  Write("TALVEX.COL", " 5 \r\n");
+  ShellSettings settings = UtilDefaults();
+  ReadSettingsFiles(pc_.Kit(), runtime_, "", settings);
+  EXPECT_EQ(settings.fontNumber, 12);
+  EXPECT_EQ(settings.textColour, "14");
+  EXPECT_EQ(settings.backgroundColour, 5);
+  EXPECT_EQ(SystemFontFileName(settings.fontNumber), "TALVEX12.FNT");
+  EXPECT_EQ(SystemFontFileName(3), "TALVEX3.FNT");
+  int16_t colour = -1;
+  GetTextColour(settings, settings.backgroundColour, colour);
+  EXPECT_EQ(colour, 14);
+}
+
+TEST_F(SettingsTest, TextColourOfLetters) {
+  Write("TALVEX.MOD", "blue\r\n");
+  ShellSettings settings = UtilDefaults();
+  ReadSettingsFiles(pc_.Kit(), runtime_, "", settings);
+  int16_t colour = -1;
+  GetTextColour(settings, 0, colour);
+  EXPECT_EQ(colour, 0);
+  WordShellSettings word;
+  ReadWordSettings(pc_.Kit(), runtime_, "", word);
+  EXPECT_EQ(word.textColour, 15);
+  Write("TALVEX.MOD", "0\r\n");
+  ReadWordSettings(pc_.Kit(), runtime_, "", word);
+  EXPECT_EQ(word.textColour, 15);
+}
+
+TEST_F(SettingsTest, UnreadableFilesCountAsMissing) {
+  struct Case {
+    std::string bytes;
+    int16_t font;
+  };
+  const std::vector<Case> cases = {{"", 2}, {"\r\n", 2}, {"   \r\n", 2}, {"abc\r\n", 2}, {" 7", 7}, {"9, 3\r\n", 9}};
+  for (const Case& c : cases) {
+    Write("TALVEX.FOT", c.bytes);
+    Write("TALVEX.MOD", c.bytes);
+    ShellSettings settings = UtilDefaults();
+    ReadSettingsFiles(pc_.Kit(), runtime_, "", settings);
+    EXPECT_EQ(settings.fontNumber, c.font) << "'" << c.bytes << "'";
+  }
+  Write("TALVEX.MOD", "");
+  ShellSettings settings = UtilDefaults();
+  ReadSettingsFiles(pc_.Kit(), runtime_, "", settings);
+  EXPECT_EQ(settings.textColour, "15");
+}
+
+TEST_F(SettingsTest, WordReadsItsProgramDirectory) {
+  std::filesystem::create_directories(pc_.Host('C', "WORD"));
+  Write("WORD/TALVEX.FOT", " 4 \r\n");
+  Write("TALVEX.FOT", " 9 \r\n");
+  WordShellSettings word;
+  ReadWordSettings(pc_.Kit(), runtime_, "C:\\WORD\\", word);
+  EXPECT_EQ(word.fontNumber, 4);
+}
+
+TEST_F(SettingsTest, WithoutTheVersionFileTheProgramStops) {
+  ShellSettings settings = UtilDefaults();
+  EXPECT_THROW(ReadShellSettings(pc_.Kit(), runtime_, settings), ProgramExit);
+  EXPECT_EQ(Row(0), "");
+  EXPECT_EQ(Row(1), "This application may only be executed from within Talvex SHELL.");
+  EXPECT_EQ(Row(2), "");
+  EXPECT_EQ(Row(3), "Program Abort !!");
+}
+
+TEST_F(SettingsTest, TheIconUtilitysOwnWords) {
+  EXPECT_THROW(RequireShellVersion(pc_.Kit(), runtime_, OutsideShellMessage::kCanOnlyBeExecuted), ProgramExit);
+  EXPECT_EQ(Row(1), "This application can only be executed through Talvex SHELL.");
+}
+
+TEST_F(SettingsTest, WithTheVersionFileTheProgramGoesOn) {
+  Write("TALVEX.VER", "anything");
+  Write("TALVEX.COL", " 3 \r\n");
+  ShellSettings settings = PhoneDefaults();
+  ReadShellSettings(pc_.Kit(), runtime_, settings);
+  EXPECT_EQ(settings.backgroundColour, 3);
+}
+
+std::string FontFile(size_t dataBytes, uint16_t lengthWord) {
+  std::string bytes = {'\xFD', 0, 0, 0, 0, static_cast<char>(lengthWord), static_cast<char>(lengthWord >> 8)};
+  for (size_t i = 0; i < dataBytes; ++i) bytes.push_back(static_cast<char>(1 + i % 251));
+  return bytes;
+}
+
+TEST_F(SettingsTest, LoadSystemFontFillsTheBuffer) {
+  std::filesystem::create_directories(pc_.Host('C', "SHELL"));
+  WriteHostFile(pc_.Host('C', "SHELL/TALVEX3.FNT"), FontFile(4096, 4096));
+  FarPtr pointer{};
+  LoadSystemFont(pc_.Kit(), runtime_, "C:\\SHELL\\", 3, pointer);
+  EXPECT_EQ(pointer, pc_.Kit().FontBuffer());
+  for (uint16_t i = 0; i < 4096; ++i) ASSERT_EQ(pc_.Pc().Peek8(pointer.seg, pointer.off + i), 1 + i % 251) << i;
+  EXPECT_FALSE(pc_.Kit().RomFonts().font8x14.IsNull());
+  EXPECT_FALSE(pc_.Kit().RomFonts().graphicsFont.IsNull());
+}
+
+TEST_F(SettingsTest, FontFilesOfTheWrongLength) {
+  FarPtr pointer{};
+  // Shorter than its length word says: the rest of the table is zero.
+  Write("TALVEX5.FNT", FontFile(100, 4096));
+  LoadSystemFont(pc_.Kit(), runtime_, "", 5, pointer);
+  EXPECT_EQ(pc_.Pc().Peek8(pointer.seg, pointer.off + 99), 100);
+  EXPECT_EQ(pc_.Pc().Peek8(pointer.seg, pointer.off + 100), 0);
+  EXPECT_EQ(pc_.Pc().Peek8(pointer.seg, pointer.off + 4095), 0);
+  // Longer than the buffer: the buffer is filled and nothing after it changes.
+  const FarPtr after{pointer.seg, static_cast<uint16_t>(pointer.off + Toolkit::kFontBufferBytes)};
+  pc_.Pc().Poke8(after.seg, after.off, 0x5A);
+  Write("TALVEX6.FNT", FontFile(6000, 6000));
+  LoadSystemFont(pc_.Kit(), runtime_, "", 6, pointer);
+  EXPECT_EQ(pc_.Pc().Peek8(pointer.seg, pointer.off + 4097), 1 + 4097 % 251);
+  EXPECT_EQ(pc_.Pc().Peek8(after.seg, after.off), 0x5A);
+}
+
+TEST_F(SettingsTest, MissingFontUnchecked) {
+  FarPtr pointer{};
+  try {
+    LoadSystemFont(pc_.Kit(), runtime_, "", 7, pointer);
+    ADD_FAILURE() << "no error";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.Number(), 53);
+  }
+}
+
+TEST_F(SettingsTest, MissingFontChecked) {
+  FarPtr pointer{};
+  EXPECT_THROW(LoadFontChecked(pc_.Kit(), runtime_, 11, pointer), ProgramExit);
+  EXPECT_EQ(runtime_.Text().Mode(), VideoMode::kText80x25);
+  EXPECT_EQ(Row(0), "Missing: TALVEX11.FNT  file.");
+  EXPECT_EQ(Row(1), "");
+  EXPECT_EQ(Row(2), "Program Abort !!");
+  Write("TALVEX11.FNT", FontFile(4096, 4096));
+  LoadFontChecked(pc_.Kit(), runtime_, 11, pointer);
+  EXPECT_EQ(pointer, pc_.Kit().FontBuffer());
+}
+
+TEST_F(SettingsTest, ResetLastReadKeepsLinesThreeAndFour) {
+  Write("LASTREAD.DAT", "Someone\r\nOLD.TXN\r\nC:\\A, \"B\",C\r\n  4th line \r\n 17 \r\n 3 \r\n");
+  ResetLastRead(pc_.Kit(), runtime_, "C:\\");
+  EXPECT_EQ(ReadHostFile(pc_.Host('C', "LASTREAD.DAT")),
+            "Talvex SHELL\r\nTX000000.TXN\r\nC:\\A, \"B\",C\r\n  4th line \r\n 0 \r\n 0 \r\n");
+  EXPECT_FALSE(std::filesystem::exists(pc_.Host('C', "LASTREAD.$$$")));
+}
+
+TEST_F(SettingsTest, ResetLastReadOfAShortFileAndOfNone) {
+  Write("LASTREAD.DAT", "only one line");
+  ResetLastRead(pc_.Kit(), runtime_, "");
+  EXPECT_EQ(ReadHostFile(pc_.Host('C', "LASTREAD.DAT")), "Talvex SHELL\r\nTX000000.TXN\r\n\r\n\r\n 0 \r\n 0 \r\n");
+  std::filesystem::remove(pc_.Host('C', "LASTREAD.DAT"));
+  ResetLastRead(pc_.Kit(), runtime_, "");
+  EXPECT_FALSE(std::filesystem::exists(pc_.Host('C', "LASTREAD.DAT")));
+}
+
+TEST(ResetLastReadTest, AFailedWriteLeavesTheOldFileWhole) {
+  std::vector<DriveConfig> drives = testing::StandardDrives();
+  DriveConfig full;
+  full.letter = 'D';
+  full.quotaBytes = 0;
+  drives.push_back(full);
+  ToolkitPc pc(drives);
+  Runtime runtime(pc.Pc());
+  const std::string old = "Someone\r\nOLD.TXN\r\nthree\r\nfour\r\n 1 \r\n 2 \r\n";
+  WriteHostFile(pc.Host('D', "LASTREAD.DAT"), old);
+  EXPECT_THROW(ResetLastRead(pc.Kit(), runtime, "D:"), RuntimeError);
+  EXPECT_EQ(ReadHostFile(pc.Host('D', "LASTREAD.DAT")), old);
+  EXPECT_FALSE(std::filesystem::exists(pc.Host('D', "LASTREAD.$$$")));
+}
+
+}  // namespace
+}  // namespace txpc::toolkit
