@@ -7,6 +7,7 @@
 #include "machine/dos/dos.h"
 #include "toolkit/dos_call.h"
 #include "toolkit/files.h"
+#include "toolkit/keyboard_timer.h"
 #include "toolkit_fixture.h"
 
 namespace txpc::toolkit {
@@ -77,6 +78,7 @@ TEST(CopyFileTest, CopiesInBlocksOfTheBufferAndKeepsDateAndTime) {
                                    std::filesystem::last_write_time(pc.Host('C', "SRC.TXT")) - std::chrono::hours(24 * 400));
   std::filesystem::create_directories(pc.Host('C', "OUT"));
   const int handles = OpenHandles(pc);
+  StuffKeys(pc.Pc(), "abc");
   InterruptSpy spy(pc.Pc(), 0x21);
   int16_t stage = -1;
   CopyFile(pc.Kit(), "SRC.TXT", "C:\\OUT\\DST.TXT", Buffer(pc, 65), stage);
@@ -89,7 +91,8 @@ TEST(CopyFileTest, CopiesInBlocksOfTheBufferAndKeepsDateAndTime) {
   }
   EXPECT_EQ(reads, std::vector<uint16_t>(5, 65));  // 65, 65, 65, 5 bytes, then the end
   EXPECT_EQ(Stamp(pc, "SRC.TXT"), Stamp(pc, "OUT\\DST.TXT"));
-  EXPECT_EQ(spy.Count(0x0C), 1);  // the type-ahead emptied, nothing read
+  EXPECT_EQ(pc.Pc().Peek16(0x40, 0x1A), pc.Pc().Peek16(0x40, 0x1C));  // the type-ahead emptied
+  EXPECT_EQ(spy.Count(0x0C), 1);
   for (const auto& r : spy.Requests()) {
     if (r.in.Ah() == 0x0C) {
       EXPECT_EQ(r.in.Al(), 0);
