@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "machine/bios/keyboard.h"
+#include "machine/dos/dos.h"
 #include "machine/frame.h"
 #include "machine/png.h"
 #include "machine/vga/bios_video_data.h"
@@ -15,6 +16,16 @@ namespace {
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
 
+// A test's function as a program of its own.
+class FunctionProgram : public Program {
+ public:
+  explicit FunctionProgram(const std::function<void(Machine&)>& body) : body_(body) {}
+  void Run(Machine& machine) override { body_(machine); }
+
+ private:
+  const std::function<void(Machine&)>& body_;
+};
+
 }  // namespace
 
 HeadlessMachine::HeadlessMachine(MachineConfig config) : machine_(std::move(config)) {
@@ -26,8 +37,22 @@ HeadlessMachine::~HeadlessMachine() { machine_.SetHost(nullptr); }
 void HeadlessMachine::Run(const std::function<void(Machine&)>& program) {
   try {
     FeedDueInput();
-    program(machine_);
+    const auto ended = machine_.DosKernel().ProcessTable().Run(
+        [&program] { return std::make_unique<FunctionProgram>(program); }, ExecRequest{});
+    if (!ended) throw std::runtime_error("no memory left to start the test's program");
   } catch (const PowerOff&) {
+  }
+}
+
+Result<std::optional<ExitStatus>, DosError> HeadlessMachine::RunProgram(const std::string& path,
+                                                                        const std::string& tail) {
+  try {
+    FeedDueInput();
+    const auto ended = machine_.DosKernel().ProcessTable().Exec(ExecRequest{.path = path, .tail = tail});
+    if (!ended) return Fail(ended.Error());
+    return std::optional<ExitStatus>(*ended);
+  } catch (const PowerOff&) {
+    return std::optional<ExitStatus>();
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include "machine/bios/keys.h"
 #include "machine/config.h"
+#include "machine/dos/processes.h"
 #include "machine/machine.h"
 #include "machine/result.h"
 #include "machine/testing/glyph_finder.h"
@@ -32,9 +33,14 @@ class HeadlessMachine : public MachineHost {
 
   Machine& Pc() { return machine_; }
 
-  // Runs program on this thread as the machine's program; returns when it
-  // returns or the machine powers off. Input already due is fed first.
+  // Runs program on this thread as the machine's program, a process with a
+  // PSP of its own (so 4Ch ends it, and its files, memory and vectors are
+  // given back afterwards); returns when it ends or the machine powers off.
+  // Input already due is fed first.
   void Run(const std::function<void(Machine&)>& program);
+  // EXECs the registered program whose marker file is at path (4Bh 00h); how
+  // it ended, nothing when the machine powered off first, or the EXEC error.
+  Result<std::optional<ExitStatus>, DosError> RunProgram(const std::string& path, const std::string& tail);
 
   // Runs action at the first poll at or after machineUs; actions due at the
   // same time run in the order they were given. The building block of the
