@@ -3,6 +3,7 @@
 // free (49h), resize (4Ah). Blocks belong to the current process and are freed
 // when it ends.
 
+#include "machine/dos/dos_error.h"
 #include "machine/regs.h"
 
 namespace txpc {
@@ -17,6 +18,7 @@ class MemoryServices {
   void Allocate(Regs& regs);
   void Free(Regs& regs);
   void Resize(Regs& regs);
+  void Refuse(Regs& regs, DosError error);
 
   Dos& dos_;
 };

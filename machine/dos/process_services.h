@@ -3,6 +3,7 @@
 // (4Dh), PSP (62h), disk transfer area (1Ah, 2Fh) and vectors (25h, 35h); and
 // the interrupts a program ends through, INT 20h and the default INT 23h.
 
+#include "machine/dos/dos_error.h"
 #include "machine/interrupts.h"
 #include "machine/regs.h"
 
@@ -24,6 +25,7 @@ class ProcessServices {
   void GetDta(Regs& regs);
   void SetVector(Regs& regs);
   void GetVector(Regs& regs);
+  void Refuse(Regs& regs, DosError error);
 
   Dos& dos_;
   Processes& processes_;

@@ -121,6 +121,7 @@ TEST(DosMemoryTest, AllocateEverythingThroughInt21) {
   const Regs twice = Int21(machine, release);
   EXPECT_TRUE(twice.Carry());
   EXPECT_EQ(twice.ax, 9);
+  EXPECT_EQ(Int21(machine, 0x5900).ax, 9);  // the extended error knows it too
 }
 
 TEST(DosMemoryTest, AProgramsBlocksAreFreedWhenItEnds) {
