@@ -1,0 +1,132 @@
+#include "toolkit/icon_button.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "machine/machine.h"
+#include "runtime/runtime.h"
+#include "toolkit/bios_text.h"
+#include "toolkit/file_forms.h"
+#include "toolkit/files.h"
+#include "toolkit/keyboard_timer.h"
+#include "toolkit/panels.h"
+
+namespace txpc::toolkit {
+namespace {
+
+constexpr uint16_t kIconBufferBytes = 4000;
+
+// The message box and the rectangle saved under it.
+constexpr int kSavedX1 = 70, kSavedY1 = 116, kSavedX2 = 306, kSavedY2 = 161;
+constexpr int kMessageWaitTicks = 50;
+constexpr std::string_view kCantFind = "Can't Find: ";
+
+// A block of the program's memory from DOS for the length of one call.
+class GuestBlock {
+ public:
+  static std::optional<GuestBlock> Allocate(Machine& pc, uint32_t sizeBytes) {
+    Regs regs;
+    regs.ax = 0x4800;  // INT 21h AH=48h: allocate memory, BX paragraphs
+    regs.bx = static_cast<uint16_t>((sizeBytes + 15) / 16);
+    pc.Int(0x21, regs);
+    if (regs.Carry()) return std::nullopt;
+    return GuestBlock(pc, regs.ax);
+  }
+  GuestBlock(GuestBlock&& other) noexcept : pc_(other.pc_), segment_(std::exchange(other.segment_, 0)) {}
+  GuestBlock& operator=(GuestBlock&&) = delete;
+  ~GuestBlock() {
+    if (segment_ == 0) return;
+    Regs regs;
+    regs.ax = 0x4900;  // INT 21h AH=49h: free memory block
+    regs.es = segment_;
+    pc_.Int(0x21, regs);
+  }
+  FarPtr At() const { return FarPtr{segment_, 0}; }
+
+ private:
+  GuestBlock(Machine& pc, uint16_t segment) : pc_(pc), segment_(segment) {}
+  Machine& pc_;
+  uint16_t segment_;
+};
+
+// The icon file read into a buffer when it holds a 32x32 icon.
+std::optional<GuestBlock> LoadIcon(Toolkit& kit, Runtime& rt, std::string_view iconFile) {
+  if (iconFile.find_first_of("*?") != std::string_view::npos) return std::nullopt;
+  if (!FileExists(kit, iconFile)) return std::nullopt;
+  std::optional<GuestBlock> buffer = GuestBlock::Allocate(kit.Pc(), kIconBufferBytes);
+  if (!buffer) return std::nullopt;
+  const FarPtr at = buffer->At();
+  if (rt.File().LoadImage(iconFile, at, kIconBufferBytes) != kIconImageBytes) return std::nullopt;
+  Machine& pc = kit.Pc();
+  if (pc.Peek16(at.seg, at.off) != kIconSide || pc.Peek16(at.seg, at.off + 2) != kIconSide)
+    return std::nullopt;
+  return buffer;
+}
+
+std::string_view BareName(std::string_view iconFile) {
+  const size_t slash = iconFile.rfind('\\');
+  return slash == std::string_view::npos ? iconFile : iconFile.substr(slash + 1);
+}
+
+using MessageWriter = std::function<void(std::string_view name)>;
+
+// The red box over the saved screen for 50 ticks. Without memory to save the
+// screen under it, no box is shown rather than leave it on the window.
+void ShowMissingIcon(Toolkit& kit, Runtime& rt, std::string_view name, const MessageWriter& write) {
+  Graphics& gfx = rt.Gfx();
+  std::optional<GuestBlock> saved = GuestBlock::Allocate(
+      kit.Pc(), Graphics::CaptureBytes(kSavedX2 - kSavedX1 + 1, kSavedY2 - kSavedY1 + 1));
+  if (!saved) return;
+  gfx.Capture(kSavedX1, kSavedY1, kSavedX2, kSavedY2, saved->At());
+  write(name);
+  WaitTicks(kit.Pc(), kMessageWaitTicks);
+  gfx.Put(kSavedX1, kSavedY1, saved->At());
+}
+
+void DrawIconButtonWith(Toolkit& kit, Runtime& rt, std::string_view iconFile, int16_t x, int16_t y,
+                        int16_t mode, const MessageWriter& write) {
+  const auto panel = [&](int16_t hi, int16_t lo, int16_t frame, int16_t panelMode) {
+    DrawBox3D(rt, static_cast<int16_t>(x - 6), static_cast<int16_t>(y - 6), static_cast<int16_t>(x + 35),
+              static_cast<int16_t>(y + 35), hi, lo, 7, frame, panelMode);
+  };
+  switch (mode) {
+    case kIconPressed:
+      panel(8, 15, 0, kBevelOnly);
+      return;
+    case kIconReleased:
+      panel(15, 8, 0, kBevelOnly);
+      return;
+    case kIconDraw:
+      break;
+    default:
+      return;
+  }
+  if (iconFile.empty()) {
+    panel(15, 8, 7, -1);
+    return;
+  }
+  const std::optional<GuestBlock> icon = LoadIcon(kit, rt, iconFile);
+  panel(15, 8, 7, -1);
+  if (icon) {
+    rt.Gfx().Put(x - 1, y - 1, icon->At());
+  } else {
+    ShowMissingIcon(kit, rt, BareName(iconFile), write);
+  }
+}
+
+}  // namespace
+
+void DrawIconButton(Toolkit& kit, Runtime& rt, std::string_view iconFile, int16_t x, int16_t y,
+                    int16_t mode) {
+  // "Can't Find: " takes 12 of the 26 cells that fit inside the saved rectangle.
+  constexpr size_t kNameCells = 14;
+  DrawIconButtonWith(kit, rt, iconFile, x, y, mode, [&](std::string_view name) {
+    DrawBox3D(rt, 80, 117, 300, 153, 12, 8, 4, 0, 0);
+    const std::string text = std::string(kCantFind) + std::string(name.substr(0, kNameCells));
+    PrintGraphText(kit.Pc(), text, 92, 128, 14, 4);
+  });
+}
+
+}  // namespace txpc::toolkit

@@ -1,0 +1,216 @@
+#include "toolkit/panels.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "machine/mouse/mouse.h"
+#include "machine/png.h"
+#include "machine/tests/vga_test_support.h"
+#include "runtime/runtime.h"
+#include "toolkit/mouse.h"
+#include "toolkit/tests/screen_fixture.h"
+
+namespace txpc::toolkit {
+namespace {
+
+using testing::ScreenModel;
+using testing::ScreenPc;
+
+class PanelScreen : public ScreenPc {
+ public:
+  PanelScreen() : rt_(Pc()) {}
+  Runtime& Rt() { return rt_; }
+
+ private:
+  Runtime rt_;
+};
+
+// The eight bevel lines of a panel over (x1, y1)-(x2, y2), as the model draws them.
+void ModelBevel(ScreenModel& m, int x1, int y1, int x2, int y2, uint8_t hi, uint8_t lo) {
+  m.FillRect(x1 + 1, y1 + 1, x2 - 1, y1 + 1, hi);
+  m.FillRect(x1 + 2, y1 + 2, x2 - 2, y1 + 2, hi);
+  m.FillRect(x1 + 1, y1 + 1, x1 + 1, y2 - 1, hi);
+  m.FillRect(x1 + 2, y1 + 2, x1 + 2, y2 - 2, hi);
+  m.FillRect(x2 - 1, y1 + 1, x2 - 1, y2 - 1, lo);
+  m.FillRect(x2 - 2, y1 + 2, x2 - 2, y2 - 2, lo);
+  m.FillRect(x1 + 1, y2 - 1, x2 - 1, y2 - 1, lo);
+  m.FillRect(x1 + 2, y2 - 2, x2 - 2, y2 - 2, lo);
+}
+
+void ModelOutline(ScreenModel& m, int x1, int y1, int x2, int y2, uint8_t colour) {
+  m.FillRect(x1, y1, x2, y1, colour);
+  m.FillRect(x1, y2, x2, y2, colour);
+  m.FillRect(x1, y1, x1, y2, colour);
+  m.FillRect(x2, y1, x2, y2, colour);
+}
+
+TEST(DrawBox3D, DrawsOutlineBevelFaceAndOptionalFrame) {
+  for (const int16_t frame : {int16_t{0}, int16_t{kNoColour}, int16_t{7}}) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    PanelScreen pc;
+    ScreenModel model;
+    ModelOutline(model, 100, 50, 300, 150, 0);
+    ModelBevel(model, 100, 50, 300, 150, 15, 8);
+    model.FillRect(103, 53, 297, 147, 7);
+    if (frame != kNoColour) ModelOutline(model, 105, 55, 295, 145, static_cast<uint8_t>(frame));
+    DrawBox3D(pc.Rt(), 100, 50, 300, 150, 15, 8, 7, frame, 0);
+    EXPECT_TRUE(pc.Matches(model));
+    EXPECT_TRUE(pc.RegistersDefault());
+  }
+}
+
+// Pressed and released: the bevel alone, swapped and back; the outline, the
+// face and what is on it stay.
+TEST(DrawBox3D, BevelOnlyShowsThePressedAndReleasedLooks) {
+  PanelScreen pc;
+  DrawBox3D(pc.Rt(), 10, 10, 60, 40, 15, 8, 7, 0, 0);
+  pc.Rt().Gfx().Line(20, 20, 50, 30, 4, LineShape::kFilledBox);
+  ScreenModel raised;
+  for (int y = 0; y < testing::kHeight; ++y) {
+    for (int x = 0; x < testing::kWidth; ++x) raised.Set(x, y, pc.Card().PixelIndex(x, y));
+  }
+  ScreenModel pressed = raised;
+  ModelBevel(pressed, 10, 10, 60, 40, 8, 15);
+  DrawBox3D(pc.Rt(), 10, 10, 60, 40, 8, 15, 2, 3, kBevelOnly);
+  EXPECT_TRUE(pc.Matches(pressed));
+  DrawBox3D(pc.Rt(), 10, 10, 60, 40, 15, 8, 2, 3, kBevelOnly);
+  EXPECT_TRUE(pc.Matches(raised));
+  EXPECT_TRUE(pc.RegistersDefault());
+}
+
+TEST(DrawSunkenBox, BlackTopLeftWhiteBottomRightGreyFace) {
+  PanelScreen pc;
+  ScreenModel model;
+  model.FillRect(200, 100, 400, 100, 0);
+  model.FillRect(200, 100, 200, 130, 0);
+  model.FillRect(400, 100, 400, 130, 15);
+  model.FillRect(200, 130, 400, 130, 15);
+  model.FillRect(201, 101, 399, 129, 7);
+  DrawSunkenBox(pc.Rt(), 200, 100, 400, 130);
+  EXPECT_TRUE(pc.Matches(model));
+  EXPECT_TRUE(pc.RegistersDefault());
+}
+
+TEST(DrawCell, FramedCellOrOneColourSquare) {
+  struct Case {
+    int16_t frame;
+    int16_t mode;
+  };
+  for (const Case& c : {Case{3, 1}, Case{kNoColour, 1}, Case{3, 0}, Case{kNoColour, 2}}) {
+    SCOPED_TRACE("frame " + std::to_string(c.frame) + " mode " + std::to_string(c.mode));
+    PanelScreen pc;
+    ScreenModel model;
+    if (c.mode == 1) {
+      if (c.frame != kNoColour) ModelOutline(model, 49, 49, 58, 58, static_cast<uint8_t>(c.frame));
+      model.FillRect(50, 50, 57, 57, 12);
+    } else {
+      model.FillRect(49, 49, 57, 57, 12);
+    }
+    DrawCell(pc.Rt(), 50, 50, 8, 12, c.frame, c.mode);
+    EXPECT_TRUE(pc.Matches(model));
+  }
+}
+
+// A blank button: outline, bevel, face, and the shadow only when asked for.
+TEST(DrawGlyphButton, BlankButtonAndItsShadow) {
+  for (const int16_t shadow : {int16_t{kNoColour}, int16_t{0}, int16_t{1}}) {
+    SCOPED_TRACE("shadow " + std::to_string(shadow));
+    PanelScreen pc;
+    ScreenModel model;
+    ModelOutline(model, 300, 200, 326, 226, 0);
+    ModelBevel(model, 300, 200, 326, 226, 10, 8);
+    model.FillRect(303, 203, 323, 223, 2);
+    if (shadow != kNoColour) {
+      model.FillRect(327, 204, 331, 231, static_cast<uint8_t>(shadow));
+      model.FillRect(304, 227, 326, 231, static_cast<uint8_t>(shadow));
+    }
+    DrawGlyphButton(pc.Rt(), 300, 200, 10, 8, 2, 14, shadow, 11);
+    EXPECT_TRUE(pc.Matches(model));
+    EXPECT_TRUE(pc.RegistersDefault());
+  }
+}
+
+// Golden pictures: regenerated with TXPC_UPDATE_GOLDEN=1, then looked at
+// before they are kept. The comparison is by colour index, pixel for pixel.
+std::filesystem::path GoldenPath(const std::string& name) {
+  const char* source = std::getenv("TXPC_SOURCE_DIR");
+  return std::filesystem::path(source != nullptr ? source : ".") / "toolkit/tests/golden" / name;
+}
+
+::testing::AssertionResult MatchesGolden(ScreenPc& pc, const std::string& name, int width, int height) {
+  const Dac& dac = pc.Card().ColourDac();
+  if (std::getenv("TXPC_UPDATE_GOLDEN") != nullptr) {
+    Frame frame{width, height, {}};
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) frame.rgba.push_back(dac.PixelRgba(pc.Card().PixelIndex(x, y)));
+    }
+    if (!WritePng(frame, GoldenPath(name))) return ::testing::AssertionFailure() << "cannot write " << name;
+  }
+  const Frame golden = txpc::testing::ReadPng(GoldenPath(name));
+  if (golden.width != width || golden.height != height) {
+    return ::testing::AssertionFailure()
+           << "no golden " << GoldenPath(name) << " of " << width << "x" << height;
+  }
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint32_t rgba = golden.rgba[static_cast<size_t>(y) * width + x];
+      int index = 0;
+      while (index < 16 && dac.PixelRgba(static_cast<uint8_t>(index)) != rgba) ++index;
+      if (index != pc.Card().PixelIndex(x, y)) {
+        return ::testing::AssertionFailure() << name << ": pixel (" << x << "," << y << ") is "
+                                             << int{pc.Card().PixelIndex(x, y)} << ", golden " << index;
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Row 1: glyphs 0-10 on raised grey buttons in blue, and glyph 11 (blank) with
+// a black shadow. Row 2: the green Enter button raised and pressed, and the
+// red minus button raised and pressed, on shadows.
+TEST(DrawGlyphButton, GlyphsAndPressedLooksMatchTheGolden) {
+  PanelScreen pc;
+  pc.Rt().Gfx().Line(0, 0, 479, 79, 3, LineShape::kFilledBox);
+  for (int16_t glyph = 0; glyph <= 11; ++glyph) {
+    const auto x = static_cast<int16_t>(4 + 40 * glyph);
+    DrawGlyphButton(pc.Rt(), x, 4, 15, 8, 7, 1, glyph == 11 ? 0 : kNoColour, glyph);
+  }
+  DrawGlyphButton(pc.Rt(), 4, 44, 10, 8, 2, 10, 0, glyphEnter);
+  DrawGlyphButton(pc.Rt(), 44, 44, 8, 10, 2, 8, 0, glyphEnter);
+  DrawGlyphButton(pc.Rt(), 84, 44, 12, 8, 4, 12, 0, glyphMinus);
+  DrawGlyphButton(pc.Rt(), 124, 44, 8, 12, 4, 8, 0, glyphMinus);
+  EXPECT_TRUE(MatchesGolden(pc, "glyph_buttons.png", 480, 80));
+  EXPECT_TRUE(pc.RegistersDefault());
+}
+
+// Polls the mouse until its buttons come up; machine time moves meanwhile.
+TEST(WaitMouseRelease, ReturnsOnceTheButtonsAreUp) {
+  PanelScreen pc;
+  ASSERT_TRUE(MouseReset(pc.Kit()));
+  pc.Pc().MouseDriver()->HostButton(0, true);
+  struct Releaser : MachineHost {
+    uint64_t releaseUs = 0;
+    void OnPoll(Machine& machine) override {
+      if (machine.Clock().NowUs() >= releaseUs) machine.MouseDriver()->HostButton(0, false);
+    }
+  } releaser;
+  releaser.releaseUs = pc.Pc().Clock().NowUs() + 300'000;
+  pc.Pc().SetHost(&releaser);
+  WaitMouseRelease(pc.Kit());
+  EXPECT_GE(pc.Pc().Clock().NowUs(), releaser.releaseUs);
+  pc.Pc().SetHost(nullptr);
+  EXPECT_EQ(MouseGetState(pc.Kit()).buttons, 0);
+}
+
+TEST(WaitMouseRelease, ReturnsAtOnceWithoutAMouse) {
+  PanelScreen pc;
+  const uint64_t start = pc.Pc().Clock().NowUs();
+  WaitMouseRelease(pc.Kit());
+  EXPECT_EQ(pc.Pc().Clock().NowUs(), start);
+}
+
+}  // namespace
+}  // namespace txpc::toolkit
