@@ -6,7 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "machine/dos/dos.h"
 #include "machine/dos/dos_path.h"
+#include "machine/dos/file_system.h"
 #include "machine/machine.h"
 #include "toolkit/dos_call.h"
 #include "toolkit/files.h"
@@ -47,6 +52,34 @@ std::optional<std::string> CanonicalPath(DosCallFrame& frame, std::string_view n
     canonical.push_back(*name8dot3);
   }
   return std::string{static_cast<char>('A' + drive), ':'} + JoinPath(canonical);
+}
+
+// The host file behind an existing DOS name (device and inode, links
+// followed), so that two names of one host file are known as one.
+std::optional<std::pair<dev_t, ino_t>> HostIdentity(Machine& pc, std::string_view name) {
+  DosFileSystem& files = pc.DosKernel().Files();
+  const auto where = files.Locate(name, NameUse::kExisting, false);
+  if (!where || where->device) return std::nullopt;
+  const auto entry = files.FindEntry(*where, where->name);
+  if (!entry || !*entry) return std::nullopt;
+  const auto file = where->drive->Tree()->OpenPath(where->HostPath((*entry)->hostName), O_RDONLY);
+  struct stat status {};
+  if (!file || ::fstat(file->Get(), &status) != 0) return std::nullopt;
+  return std::pair{status.st_dev, status.st_ino};
+}
+
+// Whether two names reach one file: the same canonical path, or the same host
+// file behind two paths. A target that cannot be resolved counts as the same,
+// so that nothing is created under it.
+bool SameFile(DosCallFrame& frame, std::string_view source, std::string_view target) {
+  const std::optional<std::string> from = CanonicalPath(frame, source);
+  const std::optional<std::string> to = CanonicalPath(frame, target);
+  if (!to || (from && *from == *to)) return true;
+  const auto sourceFile = HostIdentity(frame.Kit().Pc(), source);
+  const auto targetFile = HostIdentity(frame.Kit().Pc(), target);
+  // Looking the target up may meet a drive that is not ready.
+  if (!frame.Checkpoint()) return true;
+  return sourceFile && sourceFile == targetFile;
 }
 
 // A DOS file handle the copy holds; marked closed before its close request.
@@ -128,9 +161,7 @@ class Copy {
       return false;
     }
     // Creating the target would truncate the source when both name one file.
-    const std::optional<std::string> from = CanonicalPath(frame_, source);
-    const std::optional<std::string> to = CanonicalPath(frame_, target);
-    if (!to || (from && *from == *to)) {
+    if (SameFile(frame_, source, target)) {
       frame_.SetDosError(Code(DosError::kAccessDenied));
       return false;
     }

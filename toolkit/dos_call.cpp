@@ -67,14 +67,17 @@ Regs DosCallFrame::Raw(Regs request) {
 
 DosAnswer DosCallFrame::Call(Regs request) {
   const Regs answer = Raw(request);
-  if (state_.criticalFlag) {
-    state_.criticalFlag = false;
-    if (state_.resumePointRecorded) throw Abandoned{};
-    // In the clean-up: the request failed, the handler's number stands.
-    return Fail(answer.Carry() ? answer.ax : uint16_t{0});
-  }
+  // In the clean-up a critical error fails the request; the handler's number stands.
+  if (!Checkpoint()) return Fail(answer.Carry() ? answer.ax : uint16_t{0});
   if (answer.Carry()) return Fail(answer.ax);
   return answer;
+}
+
+bool DosCallFrame::Checkpoint() {
+  if (!state_.criticalFlag) return true;
+  state_.criticalFlag = false;
+  if (state_.resumePointRecorded) throw Abandoned{};
+  return false;
 }
 
 void DosCallFrame::SetDosError(uint16_t code) { toolkit_.SetErrorNumber(DosErrorTable(code)); }

@@ -54,6 +54,9 @@ class DosCallFrame {
 
   // DosCall: one INT 21h request.
   DosAnswer Call(Regs request);
+  // After asking the kernel directly rather than through INT 21h: a critical
+  // error it met ends the main work here, as a request's would. True when none.
+  bool Checkpoint();
 
   // dosErrorNumber := DosErrorTable[code].
   void SetDosError(uint16_t code);

@@ -168,6 +168,19 @@ TEST(CopyFileTest, OntoItselfUnderAnotherSpellingTouchesNothing) {
   EXPECT_EQ(OpenHandles(pc), handles);
 }
 
+TEST(CopyFileTest, OntoALinkToItselfTouchesNothing) {
+  ToolkitPc pc;
+  WriteHostFile(pc.Host('C', "SRC.TXT"), "keep me");
+  std::filesystem::create_symlink("SRC.TXT", pc.Host('C', "SOFT.TXT"));
+  std::filesystem::create_hard_link(pc.Host('C', "SRC.TXT"), pc.Host('C', "HARD.TXT"));
+  for (const char* target : {"SOFT.TXT", "HARD.TXT"}) {
+    int16_t stage = -1;
+    CopyFile(pc.Kit(), "SRC.TXT", target, Buffer(pc, 512), stage);
+    EXPECT_EQ(DosErrorNumber(pc.Kit()), 75) << target;
+    EXPECT_EQ(ReadHostFile(pc.Host('C', "SRC.TXT")), "keep me") << target;
+  }
+}
+
 TEST(CopyFileTest, FailuresAndTheirStages) {
   ToolkitPc pc;
   WriteHostFile(pc.Host('C', "SRC.TXT"), "source");
@@ -186,6 +199,7 @@ TEST(CopyFileTest, FailuresAndTheirStages) {
       {"SRC.TXT", "LOCKED.TXT", 87, 2},
       {"SRC.TXT", "B:DST.TXT", 70, 2},
       {"SRC.TXT", "A:DST.TXT", 71, 2},
+      {"SRC.TXT", "A:\\DST.TXT", 71, 2},
   };
   for (const Case& c : cases) {
     int16_t stage = -1;
