@@ -407,6 +407,31 @@ TEST_F(DosFilesTest, DeepTreesStayWithinTheLimit) {
   EXPECT_EQ(Call(0x3B00, std::string(200, 'A')).ax, Code(DosError::kPathNotFound));
 }
 
+TEST_F(DosFilesTest, SizesOf2GiBOrMoreAreClamped) {
+  c_.Write("HUGE.DAT", "");
+  std::filesystem::resize_file(c_.Path() / "HUGE.DAT", uint64_t{3} << 30);  // sparse on the host
+  ASSERT_FALSE(Call(0x4E00, "HUGE.DAT", 0).Carry());
+  EXPECT_EQ(pc_->Peek32(kScratchSegment, kDta + 26), 0x7FFFFFFFu);
+  const Regs opened = Call(0x3D00, "HUGE.DAT");
+  const Regs end = Handle(0x4202, opened.ax, 0, 0);
+  EXPECT_EQ(uint32_t{end.dx} << 16 | end.ax, 0xC0000000u);  // positions are unsigned 32-bit
+}
+
+TEST_F(DosFilesTest, ConsoleReadsALineWithEchoThroughAHandle) {
+  const std::string keys = "ab\bc\r";
+  size_t next = 0;
+  ServiceHandle keyboard = pc_->Vectors().Install([&](Regs& regs) { regs.ax = static_cast<uint8_t>(keys[next++]); });
+  pc_->Vectors().SetVector(0x16, keyboard.Address());
+  Regs read = Handle(0x3F00, 0, 3);
+  EXPECT_EQ(read.ax, 3);
+  EXPECT_EQ(GetBytes(*pc_, kScratchSegment, kBuffer, 3), "ac\r");
+  read = Handle(0x3F00, 0, 10);  // the rest of the same line
+  EXPECT_EQ(read.ax, 1);
+  EXPECT_EQ(pc_->Peek8(kScratchSegment, kBuffer), '\n');
+  EXPECT_EQ(pc_->Peek8(0xB800, 0), 'a');
+  EXPECT_EQ(pc_->Peek8(0xB800, 2), 'c');
+}
+
 TEST_F(DosFilesTest, ExtendedErrorDescribesTheLastFailure) {
   Call(0x3D00, "MISSING.TXT");
   Regs error;
