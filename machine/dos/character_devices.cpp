@@ -48,6 +48,9 @@ void CharacterDevices::ReadConsoleLine() {
 
 size_t CharacterDevices::Read(const DeviceName& device, std::span<uint8_t> out) {
   if (out.empty()) return 0;
+  // Without a keyboard or serial service there is nothing to read: end of input.
+  const uint8_t service = device.kind == DeviceKind::kCon ? 0x16 : 0x14;
+  if (!machine_.Vectors().IsService(machine_.Vectors().Vector(service))) return 0;
   switch (device.kind) {
     case DeviceKind::kCon: {
       if (consoleLine_.empty()) ReadConsoleLine();
