@@ -228,7 +228,11 @@ int HostTree::Rename(const std::string& fromDir, const std::string& fromName, co
   if (!from) return from.Error();
   if (!to) return to.Error();
   if (::renameat2(from->Get(), fromName.c_str(), to->Get(), toName.c_str(), RENAME_NOREPLACE) != 0) {
-    return errno;
+    if (errno != EINVAL) return errno;
+    // A file system without the no-replace flag: look first, then rename.
+    struct stat st{};
+    if (::fstatat(to->Get(), toName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+    if (::renameat(from->Get(), fromName.c_str(), to->Get(), toName.c_str()) != 0) return errno;
   }
   // A renamed directory's cached listings are keyed by their old paths.
   listings_.clear();
