@@ -26,11 +26,12 @@ struct ShellSettings {
   int16_t backgroundColour = 0;
 };
 
-// TX_UTIL's block has one more slot, written by its user before every read: the
-// directory reader keeps the first subdirectory's index there, the help viewer
-// its line count.
+// TX_UTIL's block has one more value for each of two users, the directory
+// reader and the help viewer. Each writes its own before every read, so the
+// two never see each other's.
 struct UtilShellSettings : ShellSettings {
-  int16_t listSlot = 0;
+  int16_t firstSubdirIndex = 0;
+  int16_t helpLineCount = 0;
 };
 
 // TX_WORD's block: the text colour converted once at start-up (0 becomes 15),

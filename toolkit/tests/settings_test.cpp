@@ -221,3 +221,25 @@ TEST(ResetLastReadTest, AFailedWriteLeavesTheOldFileWhole) {
 
 }  // namespace
 }  // namespace txpc::toolkit
+
+namespace txpc::toolkit {
+namespace {
+
+TEST(GetFontPointersTest, TheBiosFontsAreKept) {
+  testing::ToolkitPc pc;
+  Regs mode;
+  mode.ax = 0x0012;
+  pc.Pc().Int(0x10, mode);
+  const Toolkit::RomFontPointers fonts = GetFontPointers(pc.Kit());
+  Regs ask;
+  ask.ax = 0x1130;
+  ask.SetBh(2);
+  pc.Pc().Int(0x10, ask);
+  EXPECT_EQ(fonts.font8x14, (FarPtr{ask.es, ask.bp}));
+  EXPECT_EQ(fonts.graphicsFont, pc.Pc().Vectors().Vector(0x43));
+  EXPECT_EQ(pc.Kit().RomFonts().font8x14, fonts.font8x14);
+  EXPECT_EQ(pc.Kit().RomFonts().graphicsFont, fonts.graphicsFont);
+}
+
+}  // namespace
+}  // namespace txpc::toolkit
