@@ -4,7 +4,7 @@
 
 namespace txpc {
 
-MemoryArena::MemoryArena(uint16_t firstSegment, uint16_t endSegment) : endSegment_(endSegment) {
+MemoryArena::MemoryArena(uint16_t firstSegment, uint16_t endSegment) {
   // One header paragraph, then the whole arena as one free block.
   blocks_.push_back(Block{static_cast<uint16_t>(firstSegment + 1),
                           static_cast<uint16_t>(endSegment - firstSegment - 1), kFree});

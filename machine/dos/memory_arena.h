@@ -44,14 +44,12 @@ class MemoryArena {
   uint16_t LargestFree() const;
   std::optional<Block> BlockAt(uint16_t segment) const;
   const std::vector<Block>& Blocks() const { return blocks_; }
-  uint16_t EndSegment() const { return endSegment_; }
 
  private:
   std::optional<size_t> IndexOf(uint16_t segment) const;
   void Split(size_t index, uint16_t paragraphs);
   void JoinFreeAround(size_t index);
 
-  uint16_t endSegment_ = 0;
   std::vector<Block> blocks_;  // in address order
 };
 

@@ -12,8 +12,6 @@ class SystemServices {
  public:
   explicit SystemServices(Dos& dos);
 
-  bool BreakChecking() const { return breakChecking_; }
-
  private:
   void Version(Regs& regs);
   void BreakFlag(Regs& regs);

@@ -81,6 +81,20 @@ TEST(DosHarnessTest, RunProgramExecsARegisteredProgramThatReadsTypedKeys) {
   EXPECT_EQ(missing.Error(), DosError::kFileNotFound);
 }
 
+TEST(DosHarnessTest, CtrlCAtTheKeyboardEndsTheProgramReadingALine) {
+  testing::TempDir drive;
+  drive.Write("READER.EXE", ProgramMarker("READER"));
+  HeadlessMachine pc(testing::ConfigWithDriveC(drive.Path()));
+  pc.Pc().DosKernel().Programs().Register("READER", [] { return std::make_unique<Reader>(); });
+  pc.TypeAt(100'000, "abc");
+  pc.KeyAt(200'000, KeyStroke{.key = Key::kC, .ctrl = true});
+  const auto ended = pc.RunProgram("C:\\READER.EXE", "");
+  ASSERT_TRUE(ended.Ok());
+  ASSERT_TRUE(ended->has_value());
+  EXPECT_EQ(**ended, (ExitStatus{0, ExitKind::kCtrlC}));
+  EXPECT_EQ(pc.TextRow(0).substr(0, 6), "abc^C ");
+}
+
 TEST(DosHarnessTest, RunProgramReportsAPowerOffBeforeTheEnd) {
   testing::TempDir drive;
   drive.Write("READER.EXE", ProgramMarker("READER"));
