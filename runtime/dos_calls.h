@@ -33,6 +33,7 @@ class DosCalls {
 
   explicit DosCalls(Machine& machine);
   ~DosCalls();
+  Machine& Host() { return machine_; }
   DosCalls(const DosCalls&) = delete;
   DosCalls& operator=(const DosCalls&) = delete;
 

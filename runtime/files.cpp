@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "machine/dos/dos_path.h"
+#include "machine/machine.h"
 #include "runtime/dos_calls.h"
 #include "runtime/runtime_error.h"
 #include "runtime/text.h"
@@ -15,6 +17,16 @@ namespace {
 
 std::span<const uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+// The parallel port a path names as a device (PRN, LPT1-LPT4), if it does.
+std::optional<int> PrinterPortOf(std::string_view path) {
+  const auto spec = SplitPath(path);
+  if (!spec || spec->components.empty()) return std::nullopt;
+  const auto name = CanonicalName(spec->components.back());
+  const auto device = name ? DeviceNamed(*name) : std::nullopt;
+  if (!device || device->kind != DeviceKind::kPrn) return std::nullopt;
+  return device->unit;
 }
 
 }  // namespace
@@ -74,6 +86,7 @@ void Files::Open(std::string_view path, FileMode mode, int number, int recordByt
     }
   }
   file->device = dos_.IsDevice(file->handle);
+  if (file->device) file->printerPort = PrinterPortOf(path);
   if (mode == FileMode::kAppend && !file->device) dos_.Seek(file->handle, 0, DosCalls::Whence::kEnd);
   files_[number] = std::move(file);
 }
@@ -106,7 +119,19 @@ void Files::CloseAll() {
 
 void Files::WriteText(OpenFile& file, std::string_view text) {
   if (text.empty()) return;
-  if (dos_.Write(file.handle, Bytes(text)) < text.size()) Raise(ErrorNumber::kDiskFull);
+  if (dos_.Write(file.handle, Bytes(text)) < text.size()) RaiseShortWrite(file);
+}
+
+// A disk that takes fewer bytes is full; a printer that does is out of paper
+// or failing, as its status tells.
+void Files::RaiseShortWrite(const OpenFile& file) {
+  if (!file.device) Raise(ErrorNumber::kDiskFull);
+  if (!file.printerPort) Raise(ErrorNumber::kDeviceIoError);
+  Regs regs;
+  regs.ax = 0x0200;  // INT 17h AH=02h: printer status in AH, bit 5 out of paper
+  regs.dx = static_cast<uint16_t>(*file.printerPort);
+  dos_.Host().Int(0x17, regs);
+  Raise((regs.Ah() & 0x20) != 0 ? ErrorNumber::kOutOfPaper : ErrorNumber::kDeviceFault);
 }
 
 void Files::Print(int number, std::string_view text) {
@@ -220,7 +245,7 @@ void Files::Put(int number, std::string_view data, std::optional<int64_t> positi
     file.position = *position - 1;
   }
   if (!file.device) dos_.Seek(file.handle, file.position, DosCalls::Whence::kStart);
-  if (dos_.Write(file.handle, Bytes(bytes)) < bytes.size()) Raise(ErrorNumber::kDiskFull);
+  if (dos_.Write(file.handle, Bytes(bytes)) < bytes.size()) RaiseShortWrite(file);
   file.position += static_cast<int64_t>(bytes.size());
 }
 

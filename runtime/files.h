@@ -97,6 +97,7 @@ class Files {
     FileMode mode = FileMode::kInput;
     int recordBytes = kDefaultRecordBytes;
     bool device = false;
+    std::optional<int> printerPort;  // LPT1 and PRN: 0
     // Input: bytes read ahead of the program and how far it has got in them.
     std::vector<uint8_t> readAhead;
     size_t readAt = 0;
@@ -110,6 +111,7 @@ class Files {
 
   OpenFile& Opened(int number, std::initializer_list<FileMode> modes);
   void WriteText(OpenFile& file, std::string_view text);
+  [[noreturn]] void RaiseShortWrite(const OpenFile& file);
   std::optional<uint8_t> PeekByte(OpenFile& file);
   void SkipByte(OpenFile& file);
   void SkipToDelimiter(OpenFile& file);

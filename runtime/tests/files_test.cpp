@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "machine/bios/printers.h"
 #include "machine/tests/dos_test_support.h"
 #include "runtime/tests/runtime_test_support.h"
 
@@ -220,6 +221,26 @@ TEST_F(FilesTest, ACriticalErrorOnAnEmptyRemovableDriveIsDiskNotReady) {
   });
   EXPECT_EQ(error, 71);
   EXPECT_FALSE(pc.ScreenHasText("Abort, Retry, Fail?"));
+}
+
+TEST_F(FilesTest, DeviceNamesOpenTheDeviceAndAPrinterFaultIsItsError) {
+  MachineConfig config = Config();
+  PrinterConfig printer;
+  printer.file = dir_.Path() / "lpt1.out";
+  config.printers[0] = printer;
+  HeadlessMachine pc(config);
+  pc.Run([&](Machine& machine) {
+    Runtime rt(machine);
+    Files& f = rt.File();
+    f.Open("LPT1", FileMode::kOutput, 1);
+    f.PrintLine(1, "to the printer");
+    machine.PrinterPorts().SetState(0, PrinterState::kPaperOut);
+    EXPECT_EQ(ErrorOf([&] { f.PrintLine(1, "more"); }), 27);
+    machine.PrinterPorts().SetState(0, PrinterState::kOffline);
+    EXPECT_EQ(ErrorOf([&] { f.PrintLine(1, "more"); }), 25);
+    f.Close(1);
+  });
+  EXPECT_EQ(Bytes("lpt1.out"), "to the printer\r\n");
 }
 
 }  // namespace
