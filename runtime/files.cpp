@@ -58,6 +58,7 @@ void Files::Open(std::string_view path, FileMode mode, int number, int recordByt
   if (number < 1 || number > kMaxFileNumber) Raise(ErrorNumber::kBadFileNameOrNumber);
   if (files_[number]) Raise(ErrorNumber::kFileAlreadyOpen);
   if (recordBytes < 1 || recordBytes > 32767) Raise(ErrorNumber::kIllegalFunctionCall);
+  if (HasWildcards(path)) Raise(ErrorNumber::kBadFileName);
   auto file = std::make_unique<OpenFile>();
   file->mode = mode;
   file->recordBytes = recordBytes;

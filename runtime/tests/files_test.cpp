@@ -153,6 +153,8 @@ TEST_F(FilesTest, AppendAddsAtTheEndAndFileNumbersAreChecked) {
     EXPECT_EQ(ErrorOf([&] { f.Print(7, "x"); }), 52);
     EXPECT_EQ(ErrorOf([&] { f.Open("C:\\MISSING.TXT", FileMode::kInput, 2); }), 53);
     EXPECT_EQ(ErrorOf([&] { f.Open("C:\\NODIR\\X.TXT", FileMode::kInput, 2); }), 76);
+    EXPECT_EQ(ErrorOf([&] { f.Open("C:\\*.TXT", FileMode::kOutput, 2); }), 64);
+    EXPECT_EQ(ErrorOf([&] { f.Open("", FileMode::kOutput, 2); }), 64);
     f.PrintLine(1, "second");
     f.CloseAll();
     f.Close(1);  // closing a closed number is no error
