@@ -154,6 +154,28 @@ TEST_F(DosCriticalTest, FailStatesAndTheFreeSpaceOfAnEmptyDrive) {
   EXPECT_EQ(seen_.back().code, 7);
 }
 
+TEST(DosCriticalDos2Test, ADos2HandlerIsOfferedIgnoreInsteadOfFail) {
+  TempDir c;
+  MachineConfig config = testing::ConfigWithDriveC(c.Path());
+  config.dosMajor = 2;
+  config.drives[0].removable = true;
+  config.drives[0].mediaPresent = false;
+  Machine pc(config);
+  uint8_t flags = 0;
+  ServiceHandle handler = pc.Vectors().Install([&](Regs& regs) {
+    flags = regs.Ah();
+    regs.SetAl(0);  // ignore
+  });
+  pc.Vectors().SetVector(0x24, handler.Address());
+  PutBytes(pc, kScratchSegment, kPath, std::string("C:\\X.TXT") + '\0');
+  Regs open;
+  open.ax = 0x3D00;
+  open.ds = kScratchSegment;
+  open.dx = kPath;
+  EXPECT_TRUE(testing::Int21(pc, open).Carry());
+  EXPECT_EQ(flags & 0x38, 0x30);  // retry and ignore allowed, fail not
+}
+
 TEST_F(DosCriticalTest, TheMachinesOwnHandlerAsksOnTheScreen) {
   int keysRead = 0;
   ServiceHandle keyboard = pc_->Vectors().Install([&](Regs& regs) {

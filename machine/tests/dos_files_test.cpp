@@ -11,6 +11,8 @@
 
 #include "machine/dos/dos.h"
 #include "machine/dos/file_system.h"
+#include "machine/dos/processes.h"
+#include "machine/dos/programs.h"
 #include "machine/tests/dos_test_support.h"
 
 namespace txpc {
@@ -430,6 +432,35 @@ TEST_F(DosFilesTest, ConsoleReadsALineWithEchoThroughAHandle) {
   EXPECT_EQ(pc_->Peek8(kScratchSegment, kBuffer), '\n');
   EXPECT_EQ(pc_->Peek8(0xB800, 0), 'a');
   EXPECT_EQ(pc_->Peek8(0xB800, 2), 'c');
+}
+
+TEST_F(DosFilesTest, ChildrenInheritHandlesAndWhatTheyLeaveOpenIsClosedAtTheirEnd) {
+  MakeFile("SHARED.TXT", "abcdef");
+  const uint16_t shared = Call(0x3D00, "SHARED.TXT").ax;
+  std::string childRead;
+  struct Child : Program {
+    std::function<void()> body;
+    explicit Child(std::function<void()> b) : body(std::move(b)) {}
+    void Run(Machine&) override { body(); }
+  };
+  const auto ended = pc_->DosKernel().ProcessTable().Run(
+      [&] {
+        return std::make_unique<Child>([&] {
+          EXPECT_EQ(Handle(0x3F00, shared, 2).ax, 2);
+          childRead = GetBytes(*pc_, kScratchSegment, kBuffer, 2);
+          const Regs left = Call(0x3C00, "LEFT.TXT", 0);  // written, never closed
+          PutBytes(*pc_, kScratchSegment, kBuffer, "x");
+          Handle(0x4000, left.ax, 1);
+        });
+      },
+      ExecRequest{.path = "C:\\CHILD.EXE", .tail = {}});
+  ASSERT_TRUE(ended.Ok());
+  EXPECT_EQ(childRead, "ab");
+  EXPECT_EQ(Handle(0x3F00, shared, 2).ax, 2);  // the parent's handle, at the shared position
+  EXPECT_EQ(GetBytes(*pc_, kScratchSegment, kBuffer, 2), "cd");
+  // The end closed LEFT.TXT, which gave it the machine's date (1980) rather than the host's.
+  ASSERT_FALSE(Call(0x4E00, "LEFT.TXT", 0).Carry());
+  EXPECT_EQ(pc_->Peek16(kScratchSegment, kDta + 24), (0 << 9) | (1 << 5) | 1);
 }
 
 TEST_F(DosFilesTest, ExtendedErrorDescribesTheLastFailure) {
