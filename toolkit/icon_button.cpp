@@ -10,8 +10,10 @@
 #include "toolkit/bios_text.h"
 #include "toolkit/file_forms.h"
 #include "toolkit/files.h"
+#include "toolkit/gprint.h"
 #include "toolkit/keyboard_timer.h"
 #include "toolkit/panels.h"
+#include "toolkit/settings.h"
 
 namespace txpc::toolkit {
 namespace {
@@ -72,6 +74,9 @@ std::string_view BareName(std::string_view iconFile) {
 
 using MessageWriter = std::function<void(std::string_view name)>;
 
+// A red box with a light-red and dark-grey bevel and a black inner frame.
+void DrawMessageBox(Runtime& rt) { DrawBox3D(rt, 80, 117, 300, 153, 12, 8, 4, 0, 0); }
+
 // The red box over the saved screen for 50 ticks. Without memory to save the
 // screen under it, no box is shown rather than leave it on the window.
 void ShowMissingIcon(Toolkit& kit, Runtime& rt, std::string_view name, const MessageWriter& write) {
@@ -123,9 +128,20 @@ void DrawIconButton(Toolkit& kit, Runtime& rt, std::string_view iconFile, int16_
   // "Can't Find: " takes 12 of the 26 cells that fit inside the saved rectangle.
   constexpr size_t kNameCells = 14;
   DrawIconButtonWith(kit, rt, iconFile, x, y, mode, [&](std::string_view name) {
-    DrawBox3D(rt, 80, 117, 300, 153, 12, 8, 4, 0, 0);
+    DrawMessageBox(rt);
     const std::string text = std::string(kCantFind) + std::string(name.substr(0, kNameCells));
     PrintGraphText(kit.Pc(), text, 92, 128, 14, 4);
+  });
+}
+
+void DrawIconButtonInSystemFont(Toolkit& kit, Runtime& rt, ShellSettings& settings, std::string_view iconFile,
+                                int16_t x, int16_t y, int16_t mode) {
+  constexpr size_t kNameCharacters = 12;
+  DrawIconButtonWith(kit, rt, iconFile, x, y, mode, [&](std::string_view name) {
+    LoadFontChecked(kit, rt, settings.fontNumber, settings.systemFontPointer);
+    DrawMessageBox(rt);
+    const std::string text = std::string(kCantFind) + std::string(name.substr(0, kNameCharacters));
+    GPrint(kit, rt, settings.systemFontPointer, text, 90, 131, kStyleShadowed, 14, 8, 0, 0);
   });
 }
 

@@ -14,6 +14,8 @@ class Runtime;
 
 namespace txpc::toolkit {
 
+struct ShellSettings;
+
 enum IconButtonMode : int16_t {
   kIconDraw = 0,      // the panel and the icon
   kIconPressed = 1,   // the sunken bevel alone
@@ -25,5 +27,11 @@ enum IconButtonMode : int16_t {
 // panel alone and, in mode 0, "Can't Find: " and its bare name in a red box
 // for 50 ticks, with the screen under the box put back afterwards.
 void DrawIconButton(Toolkit& kit, Runtime& rt, std::string_view iconFile, int16_t x, int16_t y, int16_t mode);
+
+// TX_ICON's form: the same, except that the red box's message is drawn in the
+// system font, loaded again first (the current font number), and shows at most
+// the first 12 characters of the name.
+void DrawIconButtonInSystemFont(Toolkit& kit, Runtime& rt, ShellSettings& settings, std::string_view iconFile,
+                                int16_t x, int16_t y, int16_t mode);
 
 }  // namespace txpc::toolkit

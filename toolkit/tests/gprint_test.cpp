@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "runtime/runtime.h"
 #include "toolkit/tests/screen_fixture.h"
 
 namespace txpc::toolkit {
@@ -18,16 +17,14 @@ using testing::ScreenPc;
 // where it went and in which colour.
 class DotFontScreen : public ScreenPc {
  public:
-  DotFontScreen() : rt_(Pc()) {
+  DotFontScreen() {
     std::vector<uint8_t> font(4096, 0);
     for (size_t code = 0; code < 256; ++code) font[code * 16] = 0x80;
     font_ = Load(font);
   }
-  Runtime& Rt() { return rt_; }
   FarPtr Font() const { return font_; }
 
  private:
-  Runtime rt_;
   FarPtr font_{};
 };
 
@@ -97,10 +94,7 @@ TEST(GPrint, UnderlineOneMarksTheFirstLetterInShadowedStylesOnly) {
                  " emboss " + std::to_string(m.emboss));
     DotFontScreen pc;
     GPrint(pc.Kit(), pc.Rt(), pc.Font(), "A", 200, 100, m.style, 12, 9, 0, m.emboss);
-    ScreenModel model;
-    for (int y = 0; y < testing::kHeight; ++y) {
-      for (int x = 0; x < testing::kWidth; ++x) model.Set(x, y, pc.Card().PixelIndex(x, y));
-    }
+    ScreenModel model = pc.Snapshot();
     GPrint(pc.Kit(), pc.Rt(), pc.Font(), "A", 200, 100, m.style, 12, 9, m.underline, m.emboss);
     if (m.drawn) {
       const uint8_t boxInk = m.emboss != 0 ? 12 : 0;

@@ -11,6 +11,7 @@
 #include "runtime/runtime.h"
 #include "toolkit/file_forms.h"
 #include "toolkit/panels.h"
+#include "toolkit/settings.h"
 #include "toolkit/tests/screen_fixture.h"
 
 namespace txpc::toolkit {
@@ -24,9 +25,6 @@ constexpr int16_t kY = 300;
 
 class IconScreen : public ScreenPc {
  public:
-  IconScreen() : rt_(Pc()) {}
-  Runtime& Rt() { return rt_; }
-
   // A 32x32 picture: colour 9 down the left column, a pattern elsewhere.
   static IconPixels Picture() {
     IconPixels pixels{};
@@ -51,27 +49,12 @@ class IconScreen : public ScreenPc {
       words.push_back(Card().DisplayPlanes().Word(offset));
     return words;
   }
-
- private:
-  Runtime rt_;
 };
-
-void ModelRaisedPanel(ScreenModel& m, int hi, int lo) {
-  const int x1 = kX - 6, y1 = kY - 6, x2 = kX + 35, y2 = kY + 35;
-  m.FillRect(x1 + 1, y1 + 1, x2 - 1, y1 + 1, static_cast<uint8_t>(hi));
-  m.FillRect(x1 + 2, y1 + 2, x2 - 2, y1 + 2, static_cast<uint8_t>(hi));
-  m.FillRect(x1 + 1, y1 + 1, x1 + 1, y2 - 1, static_cast<uint8_t>(hi));
-  m.FillRect(x1 + 2, y1 + 2, x1 + 2, y2 - 2, static_cast<uint8_t>(hi));
-  m.FillRect(x2 - 1, y1 + 1, x2 - 1, y2 - 1, static_cast<uint8_t>(lo));
-  m.FillRect(x2 - 2, y1 + 2, x2 - 2, y2 - 2, static_cast<uint8_t>(lo));
-  m.FillRect(x1 + 1, y2 - 1, x2 - 1, y2 - 1, static_cast<uint8_t>(lo));
-  m.FillRect(x1 + 2, y2 - 2, x2 - 2, y2 - 2, static_cast<uint8_t>(lo));
-}
 
 ScreenModel ModelIconButton() {
   ScreenModel m;
   m.FillRect(kX - 6, kY - 6, kX + 35, kY + 35, 0);
-  ModelRaisedPanel(m, 15, 8);
+  m.Bevel(kX - 6, kY - 6, kX + 35, kY + 35, 15, 8);
   m.FillRect(kX - 3, kY - 3, kX + 32, kY + 32, 7);
   const IconPixels picture = IconScreen::Picture();
   for (int y = 0; y < kIconSide; ++y) {
@@ -90,7 +73,7 @@ TEST(DrawIconButton, DrawsThePanelAndTheIconThenPressedAndReleasedBevels) {
   for (int y = kY - 1; y < kY + 31; ++y) EXPECT_EQ(pc.Card().PixelIndex(kX - 1, y), 9) << "row " << y;
 
   ScreenModel pressed = raised;
-  ModelRaisedPanel(pressed, 8, 15);
+  pressed.Bevel(kX - 6, kY - 6, kX + 35, kY + 35, 8, 15);
   DrawIconButton(pc.Kit(), pc.Rt(), "C:\\TALVEX07.ICN", kX, kY, kIconPressed);
   EXPECT_TRUE(pc.Matches(pressed));
   DrawIconButton(pc.Kit(), pc.Rt(), "", kX, kY, kIconReleased);
@@ -104,7 +87,8 @@ TEST(DrawIconButton, DrawsThePanelAndTheIconThenPressedAndReleasedBevels) {
 // Watches the screen at every poll while the message box is up.
 class MessageWatch : public MachineHost {
  public:
-  explicit MessageWatch(std::string text) : text_(std::move(text)) {}
+  explicit MessageWatch(std::string text, std::span<const uint8_t> font = RomFont8x16())
+      : text_(std::move(text)), font_(font) {}
   void OnPoll(Machine& pc) override {
     // A pixel of the red box's face, outside its text.
     if (pc.VideoCard().PixelIndex(84, 121) != 4) return;
@@ -115,20 +99,38 @@ class MessageWatch : public MachineHost {
       for (int y = 0; y < testing::kHeight; ++y) {
         for (int x = 0; x < testing::kWidth; ++x) image.pixels.push_back(pc.VideoCard().PixelIndex(x, y));
       }
-      found_ = GlyphSearch(std::move(image)).Find(text_, RomFont8x16(), 16);
+      found_ = GlyphSearch(image).Find(text_, font_, 16);
+      shown_ = std::move(image);
     }
     lastTick_ = tick;
   }
   std::optional<uint32_t> FirstTick() const { return firstTick_; }
   uint32_t ShownTicks() const { return lastTick_ - firstTick_.value_or(lastTick_); }
   std::optional<TextMatch> Found() const { return found_; }
+  // The screen as the box first stood on it.
+  const IndexImage& Shown() const { return shown_; }
 
  private:
   std::string text_;
+  std::span<const uint8_t> font_;
   std::optional<uint32_t> firstTick_;
   uint32_t lastTick_ = 0;
   std::optional<TextMatch> found_;
+  IndexImage shown_;
 };
+
+// Pixels outside the saved rectangle that differ between the screen with the
+// box on it and the reference screen.
+int ChangedOutsideSavedRectangle(const IndexImage& shown, ScreenPc& reference) {
+  int changed = 0;
+  for (int y = 0; y < shown.height; ++y) {
+    for (int x = 0; x < shown.width; ++x) {
+      const bool inside = x >= 70 && x <= 306 && y >= 116 && y <= 161;
+      if (!inside && shown.At(x, y) != reference.Card().PixelIndex(x, y)) ++changed;
+    }
+  }
+  return changed;
+}
 
 // Missing files and files that hold no 32x32 icon: the empty panel stays, the
 // red box shows the bare name for 50 ticks, and every byte of the planes is
@@ -172,6 +174,7 @@ TEST(DrawIconButton, MissingOrBadIconShowsTheBoxAndPutsTheScreenBack) {
     ASSERT_TRUE(watch.Found().has_value());
     EXPECT_EQ(watch.Found()->x, 92);
     EXPECT_EQ(watch.Found()->y, 128);
+    EXPECT_EQ(ChangedOutsideSavedRectangle(watch.Shown(), reference), 0);
     EXPECT_TRUE(pc.PlaneWords() == reference.PlaneWords());
     EXPECT_TRUE(pc.RegistersDefault());
   }
@@ -189,6 +192,33 @@ TEST(DrawIconButton, EmptyNameOrBevelModesShowNoMessage) {
     EXPECT_FALSE(watch.FirstTick().has_value());
     EXPECT_LT(pc.Pc().Clock().NowUs() - start, 1'000'000u);
   }
+}
+
+// TX_ICON's form loads the system font first and writes at most 12 letters of
+// the name in it, shadowed, at (90, 131); the screen comes back as well.
+TEST(DrawIconButtonInSystemFont, LoadsTheFontAndWritesTheNameInIt) {
+  IconScreen pc;
+  // The system font file holds the ROM's 8x16 glyphs, so the text can be found.
+  const std::vector<uint8_t> font = MemoryImageFileBytes(0x5000, 0, RomFont8x16());
+  testing::WriteHostFile(pc.Host('C', "TALVEX3.FNT"), std::string(font.begin(), font.end()));
+  ShellSettings settings = IconDefaults();
+  settings.fontNumber = 3;
+  IconScreen reference;
+  DrawIconButton(reference.Kit(), reference.Rt(), "", kX, kY, kIconDraw);
+
+  MessageWatch watch("Can't Find: ABCDEFGHIJKL", RomFont8x16());
+  pc.Pc().SetHost(&watch);
+  DrawIconButtonInSystemFont(pc.Kit(), pc.Rt(), settings, "C:\\ICONS\\ABCDEFGHIJKLMNOP", kX, kY, kIconDraw);
+  pc.Pc().SetHost(nullptr);
+
+  EXPECT_EQ(settings.systemFontPointer, pc.Kit().FontBuffer());
+  ASSERT_TRUE(watch.Found().has_value());
+  EXPECT_EQ(watch.Found()->x, 90);
+  EXPECT_EQ(watch.Found()->y, 127);
+  EXPECT_EQ(ChangedOutsideSavedRectangle(watch.Shown(), reference), 0);
+  EXPECT_GE(watch.ShownTicks(), 49u);
+  EXPECT_TRUE(pc.PlaneWords() == reference.PlaneWords());
+  EXPECT_TRUE(pc.RegistersDefault());
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "machine/mouse/mouse.h"
 #include "machine/png.h"
 #include "machine/tests/vga_test_support.h"
-#include "runtime/runtime.h"
 #include "toolkit/mouse.h"
 #include "toolkit/tests/screen_fixture.h"
 
@@ -19,43 +18,15 @@ namespace {
 using testing::ScreenModel;
 using testing::ScreenPc;
 
-class PanelScreen : public ScreenPc {
- public:
-  PanelScreen() : rt_(Pc()) {}
-  Runtime& Rt() { return rt_; }
-
- private:
-  Runtime rt_;
-};
-
-// The eight bevel lines of a panel over (x1, y1)-(x2, y2), as the model draws them.
-void ModelBevel(ScreenModel& m, int x1, int y1, int x2, int y2, uint8_t hi, uint8_t lo) {
-  m.FillRect(x1 + 1, y1 + 1, x2 - 1, y1 + 1, hi);
-  m.FillRect(x1 + 2, y1 + 2, x2 - 2, y1 + 2, hi);
-  m.FillRect(x1 + 1, y1 + 1, x1 + 1, y2 - 1, hi);
-  m.FillRect(x1 + 2, y1 + 2, x1 + 2, y2 - 2, hi);
-  m.FillRect(x2 - 1, y1 + 1, x2 - 1, y2 - 1, lo);
-  m.FillRect(x2 - 2, y1 + 2, x2 - 2, y2 - 2, lo);
-  m.FillRect(x1 + 1, y2 - 1, x2 - 1, y2 - 1, lo);
-  m.FillRect(x1 + 2, y2 - 2, x2 - 2, y2 - 2, lo);
-}
-
-void ModelOutline(ScreenModel& m, int x1, int y1, int x2, int y2, uint8_t colour) {
-  m.FillRect(x1, y1, x2, y1, colour);
-  m.FillRect(x1, y2, x2, y2, colour);
-  m.FillRect(x1, y1, x1, y2, colour);
-  m.FillRect(x2, y1, x2, y2, colour);
-}
-
 TEST(DrawBox3D, DrawsOutlineBevelFaceAndOptionalFrame) {
   for (const int16_t frame : {int16_t{0}, int16_t{kNoColour}, int16_t{7}}) {
     SCOPED_TRACE("frame " + std::to_string(frame));
-    PanelScreen pc;
+    ScreenPc pc;
     ScreenModel model;
-    ModelOutline(model, 100, 50, 300, 150, 0);
-    ModelBevel(model, 100, 50, 300, 150, 15, 8);
+    model.Outline(100, 50, 300, 150, 0);
+    model.Bevel(100, 50, 300, 150, 15, 8);
     model.FillRect(103, 53, 297, 147, 7);
-    if (frame != kNoColour) ModelOutline(model, 105, 55, 295, 145, static_cast<uint8_t>(frame));
+    if (frame != kNoColour) model.Outline(105, 55, 295, 145, static_cast<uint8_t>(frame));
     DrawBox3D(pc.Rt(), 100, 50, 300, 150, 15, 8, 7, frame, 0);
     EXPECT_TRUE(pc.Matches(model));
     EXPECT_TRUE(pc.RegistersDefault());
@@ -65,15 +36,12 @@ TEST(DrawBox3D, DrawsOutlineBevelFaceAndOptionalFrame) {
 // Pressed and released: the bevel alone, swapped and back; the outline, the
 // face and what is on it stay.
 TEST(DrawBox3D, BevelOnlyShowsThePressedAndReleasedLooks) {
-  PanelScreen pc;
+  ScreenPc pc;
   DrawBox3D(pc.Rt(), 10, 10, 60, 40, 15, 8, 7, 0, 0);
   pc.Rt().Gfx().Line(20, 20, 50, 30, 4, LineShape::kFilledBox);
-  ScreenModel raised;
-  for (int y = 0; y < testing::kHeight; ++y) {
-    for (int x = 0; x < testing::kWidth; ++x) raised.Set(x, y, pc.Card().PixelIndex(x, y));
-  }
+  const ScreenModel raised = pc.Snapshot();
   ScreenModel pressed = raised;
-  ModelBevel(pressed, 10, 10, 60, 40, 8, 15);
+  pressed.Bevel(10, 10, 60, 40, 8, 15);
   DrawBox3D(pc.Rt(), 10, 10, 60, 40, 8, 15, 2, 3, kBevelOnly);
   EXPECT_TRUE(pc.Matches(pressed));
   DrawBox3D(pc.Rt(), 10, 10, 60, 40, 15, 8, 2, 3, kBevelOnly);
@@ -82,7 +50,7 @@ TEST(DrawBox3D, BevelOnlyShowsThePressedAndReleasedLooks) {
 }
 
 TEST(DrawSunkenBox, BlackTopLeftWhiteBottomRightGreyFace) {
-  PanelScreen pc;
+  ScreenPc pc;
   ScreenModel model;
   model.FillRect(200, 100, 400, 100, 0);
   model.FillRect(200, 100, 200, 130, 0);
@@ -101,10 +69,10 @@ TEST(DrawCell, FramedCellOrOneColourSquare) {
   };
   for (const Case& c : {Case{3, 1}, Case{kNoColour, 1}, Case{3, 0}, Case{kNoColour, 2}}) {
     SCOPED_TRACE("frame " + std::to_string(c.frame) + " mode " + std::to_string(c.mode));
-    PanelScreen pc;
+    ScreenPc pc;
     ScreenModel model;
     if (c.mode == 1) {
-      if (c.frame != kNoColour) ModelOutline(model, 49, 49, 58, 58, static_cast<uint8_t>(c.frame));
+      if (c.frame != kNoColour) model.Outline(49, 49, 58, 58, static_cast<uint8_t>(c.frame));
       model.FillRect(50, 50, 57, 57, 12);
     } else {
       model.FillRect(49, 49, 57, 57, 12);
@@ -118,10 +86,10 @@ TEST(DrawCell, FramedCellOrOneColourSquare) {
 TEST(DrawGlyphButton, BlankButtonAndItsShadow) {
   for (const int16_t shadow : {int16_t{kNoColour}, int16_t{0}, int16_t{1}}) {
     SCOPED_TRACE("shadow " + std::to_string(shadow));
-    PanelScreen pc;
+    ScreenPc pc;
     ScreenModel model;
-    ModelOutline(model, 300, 200, 326, 226, 0);
-    ModelBevel(model, 300, 200, 326, 226, 10, 8);
+    model.Outline(300, 200, 326, 226, 0);
+    model.Bevel(300, 200, 326, 226, 10, 8);
     model.FillRect(303, 203, 323, 223, 2);
     if (shadow != kNoColour) {
       model.FillRect(327, 204, 331, 231, static_cast<uint8_t>(shadow));
@@ -172,7 +140,7 @@ std::filesystem::path GoldenPath(const std::string& name) {
 // a black shadow. Row 2: the green Enter button raised and pressed, and the
 // red minus button raised and pressed, on shadows.
 TEST(DrawGlyphButton, GlyphsAndPressedLooksMatchTheGolden) {
-  PanelScreen pc;
+  ScreenPc pc;
   pc.Rt().Gfx().Line(0, 0, 479, 79, 3, LineShape::kFilledBox);
   for (int16_t glyph = 0; glyph <= 11; ++glyph) {
     const auto x = static_cast<int16_t>(4 + 40 * glyph);
@@ -188,7 +156,7 @@ TEST(DrawGlyphButton, GlyphsAndPressedLooksMatchTheGolden) {
 
 // Polls the mouse until its buttons come up; machine time moves meanwhile.
 TEST(WaitMouseRelease, ReturnsOnceTheButtonsAreUp) {
-  PanelScreen pc;
+  ScreenPc pc;
   ASSERT_TRUE(MouseReset(pc.Kit()));
   pc.Pc().MouseDriver()->HostButton(0, true);
   struct Releaser : MachineHost {
@@ -206,7 +174,7 @@ TEST(WaitMouseRelease, ReturnsOnceTheButtonsAreUp) {
 }
 
 TEST(WaitMouseRelease, ReturnsAtOnceWithoutAMouse) {
-  PanelScreen pc;
+  ScreenPc pc;
   const uint64_t start = pc.Pc().Clock().NowUs();
   WaitMouseRelease(pc.Kit());
   EXPECT_EQ(pc.Pc().Clock().NowUs(), start);

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "machine/machine.h"
 #include "machine/vga/vga.h"
+#include "runtime/runtime.h"
 #include "toolkit/tests/toolkit_fixture.h"
 
 namespace txpc::toolkit::testing {
@@ -42,6 +44,23 @@ class ScreenModel {
       for (int x = x1; x <= x2; ++x) Set(x, y, colour);
     }
   }
+  void Outline(int x1, int y1, int x2, int y2, uint8_t colour) {
+    FillRect(x1, y1, x2, y1, colour);
+    FillRect(x1, y2, x2, y2, colour);
+    FillRect(x1, y1, x1, y2, colour);
+    FillRect(x2, y1, x2, y2, colour);
+  }
+  // A panel's two lines of hi on top and left and two of lo on right and bottom.
+  void Bevel(int x1, int y1, int x2, int y2, uint8_t hi, uint8_t lo) {
+    FillRect(x1 + 1, y1 + 1, x2 - 1, y1 + 1, hi);
+    FillRect(x1 + 2, y1 + 2, x2 - 2, y1 + 2, hi);
+    FillRect(x1 + 1, y1 + 1, x1 + 1, y2 - 1, hi);
+    FillRect(x1 + 2, y1 + 2, x1 + 2, y2 - 2, hi);
+    FillRect(x2 - 1, y1 + 1, x2 - 1, y2 - 1, lo);
+    FillRect(x2 - 2, y1 + 2, x2 - 2, y2 - 2, lo);
+    FillRect(x1 + 1, y2 - 1, x2 - 1, y2 - 1, lo);
+    FillRect(x1 + 2, y2 - 2, x2 - 2, y2 - 2, lo);
+  }
 
  private:
   std::vector<uint8_t> pixels_;
@@ -53,10 +72,22 @@ class ScreenPc : public ToolkitPc {
     Regs regs;
     regs.ax = 0x0012;
     Pc().Int(0x10, regs);
+    // The program's runtime starts on the graphics screen, as the programs' own do.
+    rt_ = std::make_unique<Runtime>(Pc());
     PaintPattern();
   }
 
   Vga& Card() { return Pc().VideoCard(); }
+  Runtime& Rt() { return *rt_; }
+
+  // The screen as it is now, as a model to change and compare with later.
+  ScreenModel Snapshot() {
+    ScreenModel model;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) model.Set(x, y, Card().PixelIndex(x, y));
+    }
+    return model;
+  }
 
   // Straight into the planes, so that no register changes.
   void PaintPattern() {
@@ -119,6 +150,9 @@ class ScreenPc : public ToolkitPc {
     if (wrong.empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "registers not in the default state:" << wrong;
   }
+
+ private:
+  std::unique_ptr<Runtime> rt_;
 };
 
 // A deterministic pseudo-random byte table, so that fonts hold every bit pattern.
