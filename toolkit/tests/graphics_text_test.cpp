@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "machine/vga/rom_fonts.h"
+#include "toolkit/settings.h"
 #include "toolkit/tests/screen_fixture.h"
 
 namespace txpc::toolkit {
@@ -51,8 +52,7 @@ class GlyphScreen : public ScreenPc {
       withPads.push_back(0);
     }
     font24At_ = Load(withPads);
-    // As GetFontPointers leaves them in the 640x480 mode.
-    Kit().SetRomFonts({kRomFont8x14At, kRomFont8x16At});
+    GetFontPointers(Kit());
   }
 
   FarPtr FontFor(Source source) const {
