@@ -43,6 +43,7 @@ class Toolkit {
   static constexpr uint16_t kSearchFcbBytes = 44;
   static constexpr uint16_t kPointerMaskBytes = 64;
   static constexpr uint16_t kFontBufferBytes = 2 * 2049;
+  static constexpr uint16_t kNewNameBufferBytes = 65;
 
   // Takes the work areas from DOS (INT 21h 48h) for the running program; they
   // go back to DOS when the program ends, as a program's data does.
@@ -74,6 +75,8 @@ class Toolkit {
   FarPtr SearchFcb() const { return At(kSearchFcbOffset); }
   FarPtr PointerMasks() const { return At(kPointerMaskOffset); }
   FarPtr FontBuffer() const { return At(kFontBufferOffset); }
+  // The second ASCIIZ name of a rename (56h takes both at once).
+  FarPtr NewNameBuffer() const { return At(kNewNameBufferOffset); }
 
  private:
   static constexpr uint16_t kPathBufferOffset = 0x0000;
@@ -81,7 +84,8 @@ class Toolkit {
   static constexpr uint16_t kSearchFcbOffset = 0x0080;
   static constexpr uint16_t kPointerMaskOffset = 0x00B0;
   static constexpr uint16_t kFontBufferOffset = 0x00F0;
-  static constexpr uint16_t kWorkAreaBytes = kFontBufferOffset + kFontBufferBytes;
+  static constexpr uint16_t kNewNameBufferOffset = kFontBufferOffset + kFontBufferBytes;
+  static constexpr uint16_t kWorkAreaBytes = kNewNameBufferOffset + kNewNameBufferBytes;
 
   Toolkit(Machine& machine, uint16_t segment) : machine_(machine), segment_(segment) {}
   FarPtr At(uint16_t offset) const { return FarPtr{segment_, offset}; }
