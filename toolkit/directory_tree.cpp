@@ -5,6 +5,7 @@
 
 #include "machine/machine.h"
 #include "toolkit/directory_services.h"
+#include "toolkit/dos_block.h"
 #include "toolkit/dos_call.h"
 #include "toolkit/files.h"
 #include "toolkit/strings.h"
@@ -24,33 +25,6 @@ struct TreeScan {
   char listedDrive = 'A';   // the letter the entries carry
   std::string spec;         // the drive and *.*: the current directory, wherever the walk is
   int next = 1;
-};
-
-// A block of DOS memory (48h), given back (49h) when it goes.
-class DosBlock {
- public:
-  DosBlock(Machine& pc, uint32_t bytes) : pc_(pc) {
-    Regs request = DosRequest(0x48);
-    request.bx = static_cast<uint16_t>((bytes + 15) / 16);
-    pc_.Int(0x21, request);
-    if (!request.Carry()) segment_ = request.ax;
-  }
-  ~DosBlock() {
-    if (!segment_) return;
-    Regs request = DosRequest(0x49);
-    request.es = *segment_;
-    pc_.Int(0x21, request);
-  }
-  DosBlock(const DosBlock&) = delete;
-  DosBlock& operator=(const DosBlock&) = delete;
-  std::optional<FarPtr> At() const {
-    if (!segment_) return std::nullopt;
-    return FarPtr{*segment_, 0};
-  }
-
- private:
-  Machine& pc_;
-  std::optional<uint16_t> segment_;
 };
 
 // The names of the current directory's plain subdirectories, in directory order.

@@ -67,6 +67,10 @@ class Toolkit {
     FarPtr font8x14{};
     FarPtr graphicsFont{};
   };
+  // The steps the list menu's held button has made: its first two wait; kept
+  // from one menu to the next.
+  int16_t& ListMenuRepeatCount() { return listMenuRepeatCount_; }
+
   const RomFontPointers& RomFonts() const { return romFonts_; }
   void SetRomFonts(const RomFontPointers& fonts) { romFonts_ = fonts; }
 
@@ -96,6 +100,7 @@ class Toolkit {
   DosCallState callState_;
   uint8_t mousePresent_ = 0;
   RomFontPointers romFonts_;
+  int16_t listMenuRepeatCount_ = 0;
 };
 
 }  // namespace txpc::toolkit

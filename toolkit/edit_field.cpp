@@ -1,0 +1,267 @@
+#include "toolkit/edit_field.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "machine/machine.h"
+#include "runtime/keyboard.h"
+#include "runtime/runtime.h"
+#include "toolkit/bios_text.h"
+#include "toolkit/keyboard_timer.h"
+#include "toolkit/mouse.h"
+#include "toolkit/panels.h"
+#include "toolkit/strings.h"
+
+namespace txpc::toolkit {
+namespace {
+
+constexpr int16_t kInsertCursor = 15;
+constexpr int16_t kOverwriteCursor = 0;
+constexpr uint32_t kArmTicks = 2;
+
+bool IsEndingKey(int16_t code) {
+  switch (code) {
+    case keyTab: case keyEnter: case keyEsc: case keyF1: case keyF2:
+    case keyUp: case keyPgUp: case keyDown: case keyPgDn:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The character as the filter lets it in, or nothing.
+std::optional<char> Filtered(int16_t filter, char c) {
+  const std::string_view one(&c, 1);
+  switch (filter) {
+    case filterInteger: return FindAnyChar(1, one, "1234567890- ") ? std::optional(c) : std::nullopt;
+    case filterNumber: return FindAnyChar(1, one, "1234567890.^ed+-/ ") ? std::optional(c) : std::nullopt;
+    case filterNone: return std::nullopt;
+    case filterUpperCase: return FoldCase(c);
+    default: return c;
+  }
+}
+
+class FieldEdit {
+ public:
+  FieldEdit(Toolkit& kit, Runtime& rt, const std::string& initial, int16_t scroll, int16_t width, int16_t maxLen,
+            int16_t filter, int16_t row, int16_t col, int16_t fg, int16_t bg)
+      : kit_(kit), rt_(rt), initial_(initial), filter_(filter), maxLen_(std::max<int16_t>(maxLen, 1)),
+        width_(std::clamp<int16_t>(width, 1, maxLen_)), row_(row), col_(col), fg_(fg), bg_(bg), scroll_(scroll),
+        cc_(col) {
+    Restore();
+  }
+
+  // One cycle of the edit; the ending key, or nothing while it goes on.
+  std::optional<int16_t> Cycle() {
+    int16_t code = ReadKey();
+    if (TrackMouse()) code = keyEnter;
+    if (IsEndingKey(code)) return outside_ ? int16_t{keyClickOutside} : code;
+    Act(code);
+    KeepCursorInWindow();
+    Blink();
+    return std::nullopt;
+  }
+
+  void Redraw(int16_t fg, int16_t bg) {
+    if (maxLen_ - scroll_ + 1 < width_) scroll_ = static_cast<int16_t>(maxLen_ - width_ + 1);
+    if (scroll_ < 1) scroll_ = 1;
+    MouseHide(kit_);
+    PrintGraphTextAt(kit_.Pc(), std::string_view(buffer_).substr(scroll_ - 1, width_), row_, col_, fg, bg);
+    MouseShow(kit_);
+  }
+  void Redraw() { Redraw(fg_, bg_); }
+  const std::string& Buffer() const { return buffer_; }
+
+ private:
+  int Pos() const { return scroll_ + cc_ - col_; }
+  int16_t LastCell() const { return static_cast<int16_t>(col_ + width_ - 1); }
+
+  void Restore() {
+    buffer_ = initial_.substr(0, static_cast<size_t>(maxLen_));
+    buffer_.resize(static_cast<size_t>(maxLen_), ' ');
+  }
+
+  // The double quote is read and thrown away: it can never be typed.
+  int16_t ReadKey() {
+    std::string key = InKey(kit_.Pc());
+    while (key == "\"") key = InKey(kit_.Pc());
+    return ToKeyCode(key);
+  }
+
+  // Places the cursor from a left press in the window, scrolls once the press
+  // is armed; true for a click outside, after its release.
+  bool TrackMouse() {
+    const MouseState mouse = MouseGetState(kit_);
+    if (mouse.buttons != 1) {
+      outside_ = armed_ = pressed_ = false;
+      return false;
+    }
+    const int cellCol = mouse.x / 8 + 1;
+    const int cellRow = mouse.y / 16 + 1;
+    if (cellRow != row_ || cellCol < col_ || cellCol > LastCell()) {
+      WaitMouseRelease(kit_);
+      outside_ = true;
+      return true;
+    }
+    cc_ = static_cast<int16_t>(cellCol);
+    if (!pressed_) {
+      t0_ = TickCount(kit_.Pc());
+    } else if (TickCount(kit_.Pc()) - t0_ > kArmTicks) {
+      armed_ = true;
+    }
+    if (armed_ && cellCol == LastCell()) Step(1, 1);
+    if (armed_ && cellCol == col_) Step(-1, 1);
+    pressed_ = true;
+    return false;
+  }
+
+  void Step(int cursorMove, int scrollStep) {
+    cc_ = static_cast<int16_t>(cc_ + cursorMove);
+    step_ = scrollStep;
+  }
+
+  void Act(int16_t code) {
+    switch (code) {
+      case keyBackspace: return Backspace();
+      case keyDel: return Delete();
+      case keyAltR: Restore(); return Redraw();
+      case keyAltC: buffer_.assign(buffer_.size(), ' '); return Redraw();
+      case keyLeft: return Step(-1, 1);
+      case keyRight: return Step(1, 1);
+      case keyHome: return MoveWindow(1, col_);
+      case keyEnd: return End();
+      case keyCtrlRight: return Step(width_ - 1, width_ - 1);
+      // Back by width + 1, not width - 1: the window moves one further back.
+      case keyCtrlLeft: return Step(-(width_ - 1), width_ + 1);
+      case keyIns:
+        insert_ = !insert_;
+        cursorColour_ = insert_ ? kInsertCursor : kOverwriteCursor;
+        return;
+      default:
+        if (code >= 32 && code <= 255) Type(static_cast<char>(code));
+    }
+  }
+
+  void Backspace() {
+    const int pos = Pos();
+    if (pos <= 1) return;
+    if (insert_) {
+      buffer_.erase(static_cast<size_t>(pos - 2), 1);
+      buffer_.push_back(' ');
+    } else {
+      buffer_[static_cast<size_t>(pos - 2)] = ' ';
+    }
+    Step(-1, 1);
+    Redraw();
+  }
+
+  void Delete() {
+    const int pos = Pos();
+    if (pos > maxLen_) return;
+    buffer_.erase(static_cast<size_t>(pos - 1), 1);
+    buffer_.push_back(' ');
+    Redraw();
+  }
+
+  // Home and End put the window at a new place; it is redrawn there at once,
+  // so that the text shown is the text under the cursor.
+  void MoveWindow(int scroll, int cc) {
+    const int16_t before = scroll_;
+    scroll_ = static_cast<int16_t>(scroll);
+    cc_ = static_cast<int16_t>(cc);
+    step_ = 1;
+    if (scroll_ != before) Redraw();
+  }
+
+  // Past the window when the text is longer than it (the cursor lands on the
+  // last character); else just behind the last character.
+  void End() {
+    const size_t last = buffer_.find_last_not_of(' ');
+    const int i = last == std::string::npos ? 0 : static_cast<int>(last) + 1;
+    if (i > width_) return MoveWindow(i - width_, col_ + width_);
+    MoveWindow(1, col_ + i);
+  }
+
+  void Type(char typed) {
+    step_ = 1;
+    const std::optional<char> c = Filtered(filter_, typed);
+    const int pos = Pos();
+    if (!c || pos > maxLen_) return;
+    if (insert_) {
+      buffer_.insert(static_cast<size_t>(pos - 1), 1, *c);
+      buffer_.pop_back();
+    } else {
+      buffer_[static_cast<size_t>(pos - 1)] = *c;
+    }
+    cc_ = static_cast<int16_t>(cc_ + 1);
+    Redraw();
+  }
+
+  void KeepCursorInWindow() {
+    if (cc_ > LastCell()) {
+      cc_ = LastCell();
+      scroll_ = static_cast<int16_t>(scroll_ + step_);
+      Redraw();
+    } else if (cc_ < col_) {
+      cc_ = col_;
+      scroll_ = static_cast<int16_t>(scroll_ - step_);
+      Redraw();
+    }
+  }
+
+  // A bar across the bottom of the cursor's cell, on one tick and off one.
+  void Blink() {
+    const int x = 8 * cc_ - 8;
+    const int y = 16 * row_ - 1;
+    for (const int16_t colour : {cursorColour_, bg_}) {
+      MouseHide(kit_);
+      rt_.Gfx().Line(x, y, x + 7, y + 1, colour, LineShape::kFilledBox);
+      MouseShow(kit_);
+      WaitTicks(kit_.Pc(), 1);
+    }
+  }
+
+ private:
+  Toolkit& kit_;
+  Runtime& rt_;
+  const std::string initial_;
+  const int16_t filter_;
+  const int16_t maxLen_;
+  const int16_t width_;
+  const int16_t row_, col_, fg_, bg_;
+  std::string buffer_;
+  int16_t scroll_ = 1;
+  int16_t cc_ = 0;
+  int step_ = 1;
+  bool insert_ = false;
+  int16_t cursorColour_ = kOverwriteCursor;
+  bool pressed_ = false;
+  bool armed_ = false;
+  bool outside_ = false;
+  uint32_t t0_ = 0;
+};
+
+}  // namespace
+
+int16_t ToKeyCode(const std::string& key) {
+  if (key.empty()) return keyNone;
+  if (key[0] == '\0') return key.size() > 1 ? static_cast<int16_t>(-static_cast<uint8_t>(key[1])) : int16_t{keyNone};
+  return static_cast<int16_t>(static_cast<uint8_t>(key[0]));
+}
+
+void EditField(Toolkit& kit, Runtime& rt, std::string& text, int16_t scroll, int16_t width, int16_t maxLen,
+               int16_t filter, int16_t& key, int16_t row, int16_t col, int16_t fg, int16_t bg, int16_t exitFg,
+               int16_t exitBg) {
+  FieldEdit edit(kit, rt, text, scroll, width, maxLen, filter, row, col, fg, bg);
+  edit.Redraw();
+  MouseShow(kit);
+  std::optional<int16_t> ended;
+  while (!(ended = edit.Cycle())) {
+  }
+  text = edit.Buffer();
+  edit.Redraw(exitFg, exitBg);
+  key = *ended;
+  MouseHide(kit);
+}
+
+}  // namespace txpc::toolkit

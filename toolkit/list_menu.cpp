@@ -1,0 +1,268 @@
+#include "toolkit/list_menu.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "machine/machine.h"
+#include "runtime/keyboard.h"
+#include "runtime/runtime.h"
+#include "toolkit/bios_text.h"
+#include "toolkit/dos_block.h"
+#include "toolkit/edit_field.h"
+#include "toolkit/keyboard_timer.h"
+#include "toolkit/mouse.h"
+#include "toolkit/panels.h"
+
+namespace txpc::toolkit {
+namespace {
+
+enum class MenuStep { kLineUp, kLineDown, kPageUp, kPageDown };
+
+struct StepButton {
+  int16_t dy;  // from R, the pixel row of the first line
+  int16_t glyph;
+  int16_t pressedHi;
+};
+constexpr std::array<StepButton, 4> kButtons = {{
+    {-33, glyphUp, 0},
+    {-7, glyphDown, 8},
+    {19, glyphBarUp, 8},
+    {45, glyphDownBar, 8},
+}};
+constexpr int16_t kButtonDx = -37;
+constexpr int kHeldButtonWaitTicks = 5;
+constexpr int kWaitedSteps = 2;
+
+enum class MenuEnd { kChoose, kCancel };
+
+class Menu {
+ public:
+  Menu(Toolkit& kit, Runtime& rt, const std::vector<std::string>& items, int16_t count, int16_t width,
+       int16_t row, int16_t col, int16_t maxRow)
+      : kit_(kit), rt_(rt), items_(items), count_(count), row_(row), col_(col),
+        w_(width > 10 ? width : static_cast<int>(Item(1).size())), c_(8 * col), r_(16 * row),
+        bottomRow_(std::max(row + 1, std::min(row + count, static_cast<int>(maxRow)))),
+        pageLines_(bottomRow_ - row), scrolling_(pageLines_ < count) {}
+
+  // The saved rectangle, kept inside the screen.
+  void Save() {
+    x1_ = std::max(0, c_ - 45);
+    y1_ = std::max(0, r_ - 51);
+    x2_ = std::min(639, c_ + 8 * w_ + 25);
+    y2_ = std::min(479, std::max(16 * bottomRow_ - 5, r_ + 108));
+    saved_.emplace(kit_.Pc(), Graphics::CaptureBytes(x2_ - x1_ + 1, y2_ - y1_ + 1));
+    if (saved_->At()) rt_.Gfx().Capture(x1_, y1_, x2_, y2_, *saved_->At());
+  }
+  void Restore() {
+    if (saved_ && saved_->At()) rt_.Gfx().Put(x1_, y1_, *saved_->At());
+  }
+
+  void DrawFrame(std::string_view title) {
+    DrawBox3D(rt_, Px(c_ - 42), Px(r_ - 38), Px(c_ - 6), Px(scrolling_ ? r_ + 76 : r_ + 24), 15, 8, 7, 0, 0);
+    DrawBox3D(rt_, Px(c_ - 6), Px(r_ - 38), Px(c_ + 8 * w_ + 5), Px(16 * bottomRow_ - 11), 15, 8, 7, 0, 0);
+    PrintGraphText(kit_.Pc(), title, Px(c_), Px(r_ - 32), 15, 0);
+  }
+
+  void DrawPage() {
+    for (int i = 1; i <= pageLines_; ++i) DrawLine(i, 7, 8);
+    DrawLine(cur_, 15, 4);
+  }
+
+  MenuEnd Run() {
+    DrawPage();
+    for (;;) {
+      DrawButtons();
+      MouseShow(kit_);
+      ClearKeyBuffer(kit_.Pc());
+      const std::optional<MenuEnd> end = PollAndStep();
+      if (end) return *end;
+    }
+  }
+
+  int16_t Chosen() const { return static_cast<int16_t>(top_ + cur_ - 1); }
+  std::string Item(int i) const {
+    return i >= 0 && static_cast<size_t>(i) < items_.size() ? items_[static_cast<size_t>(i)] : std::string();
+  }
+
+ private:
+  static int16_t Px(int v) { return static_cast<int16_t>(v); }
+
+  void DrawLine(int pageLine, int16_t fg, int16_t bg) {
+    std::string text = Item(top_ + pageLine - 1).substr(0, static_cast<size_t>(w_));
+    text.resize(static_cast<size_t>(w_), ' ');
+    PrintGraphTextAt(kit_.Pc(), text, Px(row_ + pageLine - 1), Px(col_ + 1), fg, bg);
+  }
+
+  int Buttons() const { return scrolling_ ? 4 : 2; }
+  void DrawButton(int i, bool pressed) {
+    const StepButton& b = kButtons[static_cast<size_t>(i)];
+    if (pressed) {
+      DrawGlyphButton(rt_, Px(c_ + kButtonDx), Px(r_ + b.dy), b.pressedHi, 11, 3, 8, kNoColour, b.glyph);
+    } else {
+      DrawGlyphButton(rt_, Px(c_ + kButtonDx), Px(r_ + b.dy), 11, 8, 3, 11, kNoColour, b.glyph);
+    }
+  }
+  void DrawButtons() {
+    for (int i = 0; i < Buttons(); ++i) DrawButton(i, false);
+  }
+
+  bool InList(int mx, int my) const {
+    return c_ - 5 < mx && mx < c_ + 8 * w_ + 5 && r_ - 17 < my && my < 16 * bottomRow_ - 17;
+  }
+  bool Outside(int mx, int my) const {
+    return mx < c_ - 42 || mx > c_ + 8 * w_ + 8 || my < r_ - 38 || my > 16 * bottomRow_ - 11;
+  }
+  std::optional<MenuStep> ButtonAt(int mx, int my) const {
+    if (!(c_ - 37 < mx && mx < c_ - 11)) return std::nullopt;
+    for (int i = 0; i < Buttons(); ++i) {
+      const int top = r_ + kButtons[static_cast<size_t>(i)].dy;
+      if (top < my && my < top + 26) return static_cast<MenuStep>(i);
+    }
+    return std::nullopt;
+  }
+
+  std::optional<MenuStep> KeyStep(int16_t code) const {
+    switch (code) {
+      case keyUp: return MenuStep::kLineUp;
+      case keyDown: return MenuStep::kLineDown;
+      case keyPgUp: return scrolling_ ? std::optional(MenuStep::kPageUp) : std::nullopt;
+      case keyPgDn: return scrolling_ ? std::optional(MenuStep::kPageDown) : std::nullopt;
+      default: return std::nullopt;
+    }
+  }
+
+  // Polls without delay until a key or a click gives something to do; does a
+  // step, or tells how the menu ends.
+  std::optional<MenuEnd> PollAndStep() {
+    int16_t& repeatCount = kit_.ListMenuRepeatCount();
+    for (;;) {
+      int16_t code = ToKeyCode(InKey(kit_.Pc()));
+      const MouseState mouse = MouseGetState(kit_);
+      std::optional<MenuStep> step;
+      if (mouse.buttons == 1) {
+        if (InList(mouse.x, mouse.y)) {
+          cur_ = mouse.y / 16 - row_ + 2;
+          MouseHide(kit_);
+          DrawPage();
+          MouseShow(kit_);
+          WaitMouseRelease(kit_);
+          code = keyEnter;
+        }
+        if (Outside(mouse.x, mouse.y)) code = keyEsc;
+        step = ButtonAt(mouse.x, mouse.y);
+      }
+      if (step) {
+        // A held button waits before each of its first two steps, then runs free.
+        if (repeatCount < kWaitedSteps) WaitTicks(kit_.Pc(), kHeldButtonWaitTicks);
+        ++repeatCount;
+      } else {
+        repeatCount = 0;
+        step = KeyStep(code);
+      }
+      if (code == keyEnter) return MenuEnd::kChoose;
+      if (code == keyEsc) return MenuEnd::kCancel;
+      if (step) {
+        Perform(*step);
+        return std::nullopt;
+      }
+    }
+  }
+
+  void Perform(MenuStep step) {
+    MouseHide(kit_);
+    DrawButton(static_cast<int>(step), true);
+    const int count = count_;
+    bool redraw = true;
+    switch (step) {
+      case MenuStep::kLineUp:
+        if (--cur_ < 1) {
+          --top_;
+          cur_ = 1;
+        }
+        if (top_ < 1) {
+          top_ = 1;
+          redraw = false;  // already at the first line: the buttons alone
+        }
+        break;
+      case MenuStep::kLineDown:
+        if (++cur_ > pageLines_) {
+          ++top_;
+          cur_ = pageLines_;
+        }
+        if (top_ > count - pageLines_ + 1) {
+          --top_;
+          redraw = false;  // already at the last line
+        }
+        break;
+      case MenuStep::kPageUp:
+        top_ -= pageLines_;
+        if (top_ < 1) {
+          top_ = 1;
+          cur_ = 1;
+        }
+        break;
+      case MenuStep::kPageDown:
+        top_ += pageLines_;
+        if (top_ + pageLines_ > count) {
+          top_ = count - pageLines_ + 1;
+          cur_ = std::min(cur_ + pageLines_ - 1, pageLines_);
+        }
+        break;
+    }
+    if (redraw) DrawPage();
+  }
+
+  Toolkit& kit_;
+  Runtime& rt_;
+  const std::vector<std::string>& items_;
+  const int count_;
+  const int row_, col_;
+  const int w_;
+  const int c_, r_;
+  const int bottomRow_;
+  const int pageLines_;
+  const bool scrolling_;
+  int top_ = 1;
+  int cur_ = 1;
+  int x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
+  std::optional<DosBlock> saved_;
+};
+
+std::string WithoutLeadingBlanks(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+}  // namespace
+
+void ListMenu(Toolkit& kit, Runtime& rt, std::vector<std::string>& items, std::string_view title, int16_t& count,
+              std::string& choice, int16_t& width, int16_t row, int16_t col, int16_t maxRow) {
+  MouseHide(kit);
+  if (count < 1) {
+    count = 0;
+    width = 0;
+    items.clear();
+    return;
+  }
+  const bool keepScreen = width != -1;
+  Menu menu(kit, rt, items, count, width, row, col, maxRow);
+  if (keepScreen) menu.Save();
+  menu.DrawFrame(title);
+  const MenuEnd end = menu.Run();
+  MouseHide(kit);
+  if (end == MenuEnd::kChoose) {
+    WaitMouseRelease(kit);
+    count = menu.Chosen();
+    width = 1;
+    choice = WithoutLeadingBlanks(menu.Item(count));
+  } else {
+    width = 0;
+    count = 0;
+  }
+  if (keepScreen) menu.Restore();
+  items.clear();
+  WaitMouseRelease(kit);
+}
+
+}  // namespace txpc::toolkit
