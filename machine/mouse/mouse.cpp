@@ -62,19 +62,28 @@ void Mouse::HostButton(int button, bool down) {
 }
 
 void Mouse::Deliver(Machine&) {
-  std::deque<HostEvent> events;
-  {
-    std::lock_guard lock(queueMutex_);
-    events.swap(queue_);
-  }
-  for (const HostEvent& event : events) {
+  std::lock_guard lock(queueMutex_);
+  while (!queue_.empty()) {
+    const HostEvent event = queue_.front();
     if (event.kind == HostEvent::Kind::kMove) {
       // The text screen is rendered 400 pixels high over a 200-unit space.
       MoveTo(event.x, TextMode() ? event.y / 2 : event.y);
+    } else if (!event.down && (unseenPresses_ & (1 << event.x)) != 0) {
+      // A click quicker than the program's polling would be lost: the release
+      // (and what follows it) waits until a state or press-count call saw the press.
+      return;
     } else {
       Button(event.x, event.down);
     }
+    queue_.pop_front();
   }
+}
+
+void Mouse::PressSeen() {
+  if (unseenPresses_ == 0) return;
+  unseenPresses_ = 0;
+  std::lock_guard lock(queueMutex_);
+  if (!queue_.empty()) machine_.NotifyPending();
 }
 
 bool Mouse::TextMode() const {
@@ -100,6 +109,7 @@ void Mouse::Button(int button, bool down) {
   ButtonCounts& counts = counts_[button];
   if (down) {
     buttons_ |= bit;
+    unseenPresses_ |= bit;
     ++counts.presses;
     counts.pressX = x_.position;
     counts.pressY = y_.position;
@@ -151,6 +161,7 @@ void Mouse::GetState(Regs& regs) {
   regs.bx = buttons_;
   regs.cx = static_cast<uint16_t>(ReportedX());
   regs.dx = static_cast<uint16_t>(ReportedY());
+  PressSeen();
 }
 
 // INT 33h AX=0004h: move the pointer.
@@ -173,6 +184,7 @@ void Mouse::PressData(Regs& regs) {
   regs.cx = static_cast<uint16_t>(Round(counts.pressX));
   regs.dx = static_cast<uint16_t>(Round(counts.pressY));
   counts.presses = 0;
+  PressSeen();
 }
 
 // INT 33h AX=0006h: releases of button BX since the last call, and where the last was.

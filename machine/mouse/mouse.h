@@ -83,6 +83,7 @@ class Mouse : public IrqSource {
   int ReportedY() const { return Round(y_.position); }
   void MoveTo(int x, int y);
   void Button(int button, bool down);
+  void PressSeen();
   void DrawGraphicsPointer(Frame& frame);
   void DrawTextPointer(Frame& frame);
 
@@ -96,6 +97,7 @@ class Mouse : public IrqSource {
   Axis x_;
   Axis y_;
   uint8_t buttons_ = 0;
+  uint8_t unseenPresses_ = 0;  // buttons pressed since the last state or press-count call
   std::array<ButtonCounts, kButtons> counts_{};
   int hotX_ = 0;
   int hotY_ = 0;

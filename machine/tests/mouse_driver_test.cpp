@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "machine/machine.h"
 #include "machine/mouse/mouse.h"
 
@@ -158,6 +161,7 @@ TEST_F(MouseDriverTest, PressAndReleaseCountsWithTheLastPosition) {
   ResetIn(kGraphicsMode);
   Driver().HostMove(100, 50);
   Driver().HostButton(0, true);
+  Call(0x0003);
   Driver().HostButton(0, false);
   Driver().HostMove(200, 60);
   Driver().HostButton(0, true);
@@ -176,6 +180,24 @@ TEST_F(MouseDriverTest, PressAndReleaseCountsWithTheLastPosition) {
   EXPECT_EQ(released.bx, 1);
   EXPECT_EQ(released.cx, 100);
   EXPECT_EQ(Call(0x0005, 7).bx, 0) << "no such button";
+}
+
+TEST_F(MouseDriverTest, AQuickClickIsSeenDownBeforeItsRelease) {
+  ResetIn(kGraphicsMode);
+  Driver().HostMove(10, 10);
+  Driver().HostButton(0, true);
+  Driver().HostButton(0, false);
+  Driver().HostMove(30, 30);
+  Driver().HostButton(0, true);
+  Driver().HostButton(0, false);
+  std::vector<std::tuple<int, int, int>> seen;
+  for (int i = 0; i < 4; ++i) {
+    const Regs regs = Call(0x0003);
+    seen.emplace_back(regs.bx, regs.cx, regs.dx);
+  }
+  const std::vector<std::tuple<int, int, int>> expected = {{1, 10, 10}, {1, 30, 30}, {0, 30, 30}, {0, 30, 30}};
+  EXPECT_EQ(seen, expected) << "each press is seen, then the release and what came after it";
+  EXPECT_EQ(Call(0x0006, 0).bx, 2);
 }
 
 TEST_F(MouseDriverTest, ResetClearsCountsButStillReportsAHeldButton) {
