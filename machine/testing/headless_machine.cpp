@@ -6,14 +6,12 @@
 #include "machine/dos/dos.h"
 #include "machine/frame.h"
 #include "machine/png.h"
-#include "machine/vga/bios_video_data.h"
-#include "machine/vga/rom_fonts.h"
+#include "machine/screen/screen_text.h"
 #include "machine/vga/vga.h"
 
 namespace txpc {
 namespace {
 
-constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
 
 // A test's function as a program of its own.
@@ -96,50 +94,17 @@ uint8_t HeadlessMachine::PixelIndex(int x, int y) { return machine_.VideoCard().
 
 std::string HeadlessMachine::TextRow(int row) {
   if (row < 0 || row >= kTextRows) throw std::out_of_range("text rows are 0 to 24");
-  Memory& memory = machine_.Mem();
-  const uint16_t pageOffset = memory.Read16(bios_video::kPageOffset);
-  std::string text(kTextColumns, ' ');
-  for (int column = 0; column < kTextColumns; ++column) {
-    const uint32_t at = (pageOffset + 2u * (row * kTextColumns + column)) % bios_video::kTextMemoryBytes;
-    text[column] = static_cast<char>(memory.Read8(bios_video::kTextMemory + at));
-  }
-  return text;
+  return txpc::TextRow(machine_, row);
 }
 
-bool HeadlessMachine::ScreenHasText(std::string_view text) {
-  if (text.empty()) return true;
-  if (!machine_.VideoCard().GraphicsMode()) {
-    for (int row = 0; row < kTextRows; ++row) {
-      if (TextRow(row).find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
-  const GlyphSearch screen(GraphicsScreen());
-  return screen.Find(text, RomFont8x8(), 8) || screen.Find(text, RomFont8x14(), 14) ||
-         screen.Find(text, RomFont8x16(), 16);
-}
+bool HeadlessMachine::ScreenHasText(std::string_view text) { return txpc::ScreenHasText(machine_, text); }
 
 std::optional<TextMatch> HeadlessMachine::FindText(std::string_view text, std::span<const uint8_t> font,
                                                    int glyphHeight) {
-  if (!machine_.VideoCard().GraphicsMode()) return std::nullopt;
-  return GlyphSearch(GraphicsScreen()).Find(text, font, glyphHeight);
+  return txpc::FindText(machine_, text, font, glyphHeight);
 }
 
-// Decoded a byte of the four planes at a time, eight pixels from one word.
-IndexImage HeadlessMachine::GraphicsScreen() {
-  IndexImage image{Vga::kGraphicsWidth, Vga::kGraphicsHeight, {}};
-  image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-  const Planes& planes = machine_.VideoCard().DisplayPlanes();
-  for (uint32_t offset = 0; offset < image.pixels.size() / 8; ++offset) {
-    const uint32_t word = planes.Word(offset);
-    uint8_t* out = &image.pixels[offset * 8];
-    for (int bit = 7; bit >= 0; --bit) {
-      *out++ = static_cast<uint8_t>(((word >> bit) & 1) | ((word >> (bit + 7)) & 2) |
-                                    ((word >> (bit + 14)) & 4) | ((word >> (bit + 21)) & 8));
-    }
-  }
-  return image;
-}
+IndexImage HeadlessMachine::GraphicsScreen() { return txpc::GraphicsScreen(machine_); }
 
 Result<Done, std::string> HeadlessMachine::Screenshot(const std::filesystem::path& path) {
   Frame frame;

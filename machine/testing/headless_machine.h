@@ -18,7 +18,7 @@
 #include "machine/dos/processes.h"
 #include "machine/machine.h"
 #include "machine/result.h"
-#include "machine/testing/glyph_finder.h"
+#include "machine/screen/glyph_finder.h"
 
 namespace txpc {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "machine/bios/keys.h"
-#include "machine/testing/glyph_finder.h"
+#include "machine/screen/glyph_finder.h"
 #include "machine/testing/headless_machine.h"
 #include "machine/tests/dos_test_support.h"
 #include "machine/tests/vga_test_support.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "machine/testing/glyph_finder.h"
+#include "machine/screen/glyph_finder.h"
 #include "machine/vga/rom_fonts.h"
 #include "runtime/runtime.h"
 #include "toolkit/file_forms.h"

@@ -1,4 +1,4 @@
-#include "machine/testing/glyph_finder.h"
+#include "machine/screen/glyph_finder.h"
 
 #include <algorithm>
 #include <stdexcept>

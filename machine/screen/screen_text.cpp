@@ -1,0 +1,62 @@
+#include "machine/screen/screen_text.h"
+
+#include "machine/machine.h"
+#include "machine/vga/bios_video_data.h"
+#include "machine/vga/rom_fonts.h"
+#include "machine/vga/vga.h"
+
+namespace txpc {
+namespace {
+
+constexpr int kTextColumns = 80;
+constexpr int kTextRows = 25;
+
+}  // namespace
+
+std::string TextRow(Machine& machine, int row) {
+  Memory& memory = machine.Mem();
+  const uint16_t pageOffset = memory.Read16(bios_video::kPageOffset);
+  std::string text(kTextColumns, ' ');
+  for (int column = 0; column < kTextColumns; ++column) {
+    const uint32_t at = (pageOffset + 2u * (row * kTextColumns + column)) % bios_video::kTextMemoryBytes;
+    text[column] = static_cast<char>(memory.Read8(bios_video::kTextMemory + at));
+  }
+  return text;
+}
+
+// Decoded a byte of the four planes at a time, eight pixels from one word.
+IndexImage GraphicsScreen(Machine& machine) {
+  IndexImage image{Vga::kGraphicsWidth, Vga::kGraphicsHeight, {}};
+  image.pixels.resize(static_cast<size_t>(image.width) * image.height);
+  const Planes& planes = machine.VideoCard().DisplayPlanes();
+  for (uint32_t offset = 0; offset < image.pixels.size() / 8; ++offset) {
+    const uint32_t word = planes.Word(offset);
+    uint8_t* out = &image.pixels[offset * 8];
+    for (int bit = 7; bit >= 0; --bit) {
+      *out++ = static_cast<uint8_t>(((word >> bit) & 1) | ((word >> (bit + 7)) & 2) |
+                                    ((word >> (bit + 14)) & 4) | ((word >> (bit + 21)) & 8));
+    }
+  }
+  return image;
+}
+
+bool ScreenHasText(Machine& machine, std::string_view text) {
+  if (text.empty()) return true;
+  if (!machine.VideoCard().GraphicsMode()) {
+    for (int row = 0; row < kTextRows; ++row) {
+      if (TextRow(machine, row).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+  const GlyphSearch screen(GraphicsScreen(machine));
+  return screen.Find(text, RomFont8x8(), 8) || screen.Find(text, RomFont8x14(), 14) ||
+         screen.Find(text, RomFont8x16(), 16);
+}
+
+std::optional<TextMatch> FindText(Machine& machine, std::string_view text, std::span<const uint8_t> font,
+                                  int glyphHeight) {
+  if (!machine.VideoCard().GraphicsMode()) return std::nullopt;
+  return GlyphSearch(GraphicsScreen(machine)).Find(text, font, glyphHeight);
+}
+
+}  // namespace txpc

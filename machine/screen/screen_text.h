@@ -1,0 +1,30 @@
+#pragma once
+// The screen read back as a user reads it: the text screen's rows, the
+// graphics screen's colour indices, and text found on either. Pixel reads come
+// from video memory: the mouse pointer (an overlay) is never part of them.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "machine/screen/glyph_finder.h"
+
+namespace txpc {
+
+class Machine;
+
+// A row (0-24) of the 80x25 text screen (B800h, the active page), CP437 bytes.
+std::string TextRow(Machine& machine, int row);
+// The 640x480 graphics screen as colour indices, decoded from the planes.
+IndexImage GraphicsScreen(Machine& machine);
+// Text mode: the text on one row of the text screen. Graphics mode: the text
+// drawn in the ROM's 8x8, 8x14 or 8x16 font (the rule of glyph_finder.h).
+bool ScreenHasText(Machine& machine, std::string_view text);
+// Graphics mode: where text is drawn in this font (256 glyphs of glyphHeight
+// rows), by the rule of glyph_finder.h; nothing in text mode.
+std::optional<TextMatch> FindText(Machine& machine, std::string_view text, std::span<const uint8_t> font,
+                                  int glyphHeight);
+
+}  // namespace txpc
