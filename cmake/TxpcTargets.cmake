@@ -3,10 +3,10 @@
 
 # txpc_layer(NAME DEPS...): the library of this folder, from its *.cpp files and
 # those of its subfolders (a device or service group a subfolder), tests and
-# benchmarks, tools and the test harness excepted.
+# benchmarks, tools, the test harness and an executable's main.cpp excepted.
 function(txpc_layer name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/(tests|bench|tools|testing)/")
+  list(FILTER sources EXCLUDE REGEX "/(tests|bench|tools|testing)/|/main\\.cpp$")
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARGN})

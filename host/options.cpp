@@ -1,0 +1,56 @@
+#include "host/options.h"
+
+#include <CLI/CLI.hpp>
+#include <sstream>
+
+#include "host/session.h"
+
+namespace txpc {
+namespace {
+
+constexpr const char* kDescription =
+    "txpc runs one emulated PC with the suite's programs: in a window, or headless from an input script.";
+
+constexpr const char* kFooter =
+    "Without options txpc opens a window with the default machine: C: is the user's data\n"
+    "directory ($XDG_DATA_HOME/txpc/C or ~/.local/share/txpc/C), A: an empty removable drive\n"
+    "beside it, and TX_UTIL runs. In the window F12 saves a screenshot under the data directory.\n"
+    "Headless runs stop after --max-time (default 3600 s of machine time).\n"
+    "Exit code: 0 when the machine powered off, 1 when a script failed, 2 for a bad command\n"
+    "line or configuration, 3 when the run could not go on.";
+
+}  // namespace
+
+Result<Options, OptionsExit> ParseOptions(int argc, const char* const* argv) {
+  Options options;
+  CLI::App app(kDescription, "txpc");
+  app.footer(kFooter);
+  app.add_option("--config", options.config, "Configuration file (TOML): drives, printers, serial ports, ...")
+      ->type_name("FILE");
+  app.add_option("--drive", options.drives, "A drive over a host directory: X=DIR[,removable][,readonly][,nomedia][,label=L]")
+      ->type_name("X=DIR")
+      ->take_all();
+  app.add_flag("--headless", options.headless, "No window: virtual time, input from --script only");
+  app.add_option("--script", options.script, "Input script played in machine time")->type_name("FILE");
+  app.add_option("--screenshot", options.screenshot, "Save the screen as PNG when the machine powers off")
+      ->type_name("FILE.png");
+  app.add_option("--text-dump", options.textDump, "Save the 80x25 text screen (UTF-8) when the machine powers off")
+      ->type_name("FILE");
+  app.add_option("--max-time", options.maxTimeSeconds, "Power off after this much machine time")
+      ->type_name("SECONDS")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--exec", options.exec, "First command: a program and its arguments (default TX_UTIL)")
+      ->type_name("\"COMMAND LINE\"");
+  app.add_option("--clock", options.clock, "Machine date and time at power-on instead of the host's")
+      ->type_name("YYYY-MM-DDTHH:MM:SS");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    return Fail(OptionsExit{0, app.help()});
+  } catch (const CLI::ParseError& error) {
+    return Fail(OptionsExit{kExitUsage, std::string("txpc: ") + error.what() + "\nRun 'txpc --help' for the options.\n"});
+  }
+  return options;
+}
+
+}  // namespace txpc

@@ -1,0 +1,34 @@
+#pragma once
+// txpc's command line.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "machine/result.h"
+
+namespace txpc {
+
+struct Options {
+  std::optional<std::filesystem::path> config;
+  std::vector<std::string> drives;  // each X=DIR[,flags]
+  bool headless = false;
+  std::optional<std::filesystem::path> script;
+  std::optional<std::filesystem::path> screenshot;
+  std::optional<std::filesystem::path> textDump;
+  std::optional<double> maxTimeSeconds;
+  std::optional<std::string> exec;
+  std::optional<std::string> clock;
+};
+
+// The command line was not one to run with: --help (exit code 0, the text on
+// standard output) or a mistake (non-zero, the text on standard error).
+struct OptionsExit {
+  int exitCode = 0;
+  std::string text;
+};
+
+Result<Options, OptionsExit> ParseOptions(int argc, const char* const* argv);
+
+}  // namespace txpc

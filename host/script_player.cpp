@@ -1,0 +1,164 @@
+#include "host/script_player.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "machine/bios/bios_data.h"
+#include "machine/frame.h"
+#include "machine/machine.h"
+#include "machine/png.h"
+#include "machine/screen/screen_text.h"
+
+namespace txpc {
+namespace {
+
+bool KeyboardRingEmpty(Machine& machine) {
+  return machine.Mem().Read16(bios_data::kKeyboardHead) == machine.Mem().Read16(bios_data::kKeyboardTail);
+}
+
+void Keystroke(MachineInput& input, const KeyStroke& stroke) {
+  input.KeyDown(stroke);
+  input.KeyUp(stroke.key);
+}
+
+std::string Seconds(uint64_t us) {
+  const uint64_t tenths = us / 100'000;
+  return std::to_string(tenths / 10) + (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : "") + "s";
+}
+
+// A system font file: a memory image (FDh, segment, offset, length, data)
+// holding 256 glyphs of 8x16 pixels.
+Result<std::vector<uint8_t>, std::string> LoadSystemFont(const std::filesystem::path& file) {
+  constexpr size_t kHeaderBytes = 7;
+  constexpr size_t kGlyphBytes = 256 * 16;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return Fail("cannot read the font " + file.string());
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (bytes.size() < kHeaderBytes + kGlyphBytes || (bytes[5] | bytes[6] << 8) < static_cast<int>(kGlyphBytes)) {
+    return Fail("the font " + file.string() + " does not hold 256 glyphs of 8x16");
+  }
+  return std::vector<uint8_t>(bytes.begin() + kHeaderBytes, bytes.begin() + kHeaderBytes + kGlyphBytes);
+}
+
+}  // namespace
+
+void ScriptPlayer::Poll(Machine& machine, MachineInput& input) {
+  while (!Finished() && machine.Clock().NowUs() >= resumeAtUs_) {
+    if (!Step(machine, input, steps_[next_])) return;
+  }
+}
+
+void ScriptPlayer::Advance() {
+  ++next_;
+  typed_ = 0;
+  buttonHeld_ = false;
+  deadlineUs_.reset();
+  nextTextCheckUs_ = 0;
+}
+
+void ScriptPlayer::Fail(const ScriptStep& step, const std::string& why) {
+  failure_ = "script line " + std::to_string(step.line) + ": " + why;
+}
+
+bool ScriptPlayer::Step(Machine& machine, MachineInput& input, const ScriptStep& step) {
+  using Kind = ScriptStep::Kind;
+  const uint64_t now = machine.Clock().NowUs();
+  switch (step.kind) {
+    case Kind::kWait:
+      resumeAtUs_ = now + step.durationUs;
+      Advance();
+      return false;
+    case Kind::kKey:
+      if (!KeyboardRingEmpty(machine)) return false;
+      Keystroke(input, step.key);
+      Advance();
+      return false;
+    case Kind::kType:
+      return Type(machine, input, step);
+    case Kind::kMove:
+      input.PointerMove(step.x, step.y);
+      break;
+    case Kind::kPress:
+    case Kind::kRelease:
+      input.PointerButton(step.button, step.kind == Kind::kPress);
+      break;
+    case Kind::kClick:
+      return Click(input, step, now);
+    case Kind::kUntilText:
+      return UntilText(machine, step, now);
+    case Kind::kShot:
+      return Shot(machine, step);
+    case Kind::kPowerOff:
+      input.PowerOff();
+      Advance();
+      return false;
+  }
+  Advance();
+  return true;
+}
+
+// One character a poll, each when the ring is empty.
+bool ScriptPlayer::Type(Machine& machine, MachineInput& input, const ScriptStep& step) {
+  if (typed_ < step.text.size()) {
+    if (!KeyboardRingEmpty(machine)) return false;
+    if (const auto stroke = KeyStrokeForChar(step.text[typed_])) Keystroke(input, *stroke);
+    ++typed_;
+    return false;
+  }
+  Advance();
+  return true;
+}
+
+bool ScriptPlayer::Click(MachineInput& input, const ScriptStep& step, uint64_t now) {
+  if (!buttonHeld_) {
+    input.PointerMove(step.x, step.y);
+    input.PointerButton(step.button, true);
+    buttonHeld_ = true;
+    resumeAtUs_ = now + kClickHoldUs;
+    return false;
+  }
+  input.PointerButton(step.button, false);
+  Advance();
+  return false;
+}
+
+bool ScriptPlayer::UntilText(Machine& machine, const ScriptStep& step, uint64_t now) {
+  if (!deadlineUs_) deadlineUs_ = now + step.durationUs;
+  if (now < nextTextCheckUs_ && now < *deadlineUs_) return false;
+  nextTextCheckUs_ = now + kTextCheckUs;
+  std::span<const uint8_t> font;
+  if (!step.file.empty()) {
+    auto cached = fonts_.find(step.file);
+    if (cached == fonts_.end()) {
+      Result<std::vector<uint8_t>, std::string> loaded = LoadSystemFont(step.file);
+      if (!loaded) {
+        Fail(step, loaded.Error());
+        return false;
+      }
+      cached = fonts_.emplace(step.file, std::move(*loaded)).first;
+    }
+    font = cached->second;
+  }
+  if (ScreenHasText(machine, step.text) || (!font.empty() && FindText(machine, step.text, font, 16))) {
+    Advance();
+    return true;
+  }
+  if (now >= *deadlineUs_) {
+    Fail(step, "\"" + step.text + "\" did not appear on the screen within " + Seconds(step.durationUs) +
+                   " of machine time");
+  }
+  return false;
+}
+
+bool ScriptPlayer::Shot(Machine& machine, const ScriptStep& step) {
+  Frame frame;
+  machine.RenderFrame(frame);
+  if (const Result<Done, std::string> written = WritePng(frame, step.file); !written) {
+    Fail(step, written.Error());
+    return false;
+  }
+  Advance();
+  return true;
+}
+
+}  // namespace txpc

@@ -1,0 +1,60 @@
+#pragma once
+// Plays an input script in machine time, one poll at a time: waits count
+// machine time, a keystroke goes in when the program polls with the keyboard
+// ring empty (so flushes and the ring's 15 keys behave as for a typist), and
+// until-text looks at the screen as the user would see it.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/front_end.h"
+#include "host/script.h"
+
+namespace txpc {
+
+class Machine;
+
+class ScriptPlayer {
+ public:
+  // A click holds the button this long (a few polls), so a program that
+  // watches the button state sees it down.
+  static constexpr uint64_t kClickHoldUs = 100'000;
+  // until-text looks at the screen this often in machine time.
+  static constexpr uint64_t kTextCheckUs = 50'000;
+
+  explicit ScriptPlayer(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
+
+  // Machine thread, at every poll: carries out the steps that are due.
+  void Poll(Machine& machine, MachineInput& input);
+
+  bool Finished() const { return next_ >= steps_.size() || failure_.has_value(); }
+  // Why the script failed ("line 7: ..."); empty while it plays or when it passed.
+  const std::optional<std::string>& FailureText() const { return failure_; }
+
+ private:
+  // Carries out the current step; false when it has to wait for a later poll.
+  bool Step(Machine& machine, MachineInput& input, const ScriptStep& step);
+  bool Type(Machine& machine, MachineInput& input, const ScriptStep& step);
+  bool Click(MachineInput& input, const ScriptStep& step, uint64_t now);
+  bool UntilText(Machine& machine, const ScriptStep& step, uint64_t now);
+  bool Shot(Machine& machine, const ScriptStep& step);
+  void Advance();
+  void Fail(const ScriptStep& step, const std::string& why);
+
+  std::vector<ScriptStep> steps_;
+  size_t next_ = 0;
+  uint64_t resumeAtUs_ = 0;
+  // Progress inside the current step.
+  size_t typed_ = 0;
+  bool buttonHeld_ = false;
+  std::optional<uint64_t> deadlineUs_;
+  uint64_t nextTextCheckUs_ = 0;
+  std::map<std::filesystem::path, std::vector<uint8_t>> fonts_;
+  std::optional<std::string> failure_;
+};
+
+}  // namespace txpc

@@ -1,0 +1,315 @@
+#include "host/sdl_window.h"
+
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+#include "host/sdl_keys.h"
+#include "machine/machine.h"
+#include "machine/png.h"
+
+namespace txpc {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kStartWidth = 640;
+constexpr int kStartHeight = 480;
+constexpr auto kFrameInterval = std::chrono::microseconds(1'000'000 / 60);
+// Without input for a while and with no change in consecutive frames (a
+// program waiting, a blinking cursor), the screen is looked at 20 times a second.
+constexpr auto kIdleFrameInterval = std::chrono::microseconds(1'000'000 / 20);
+constexpr auto kInputKeepsFastFor = 1s;
+// When machine time lags wall time by more than this (a long computation
+// without polls), it jumps forward, as the timer ticked on in a real PC.
+constexpr auto kMaxLag = 250ms;
+// Machine time may run this far ahead before the machine thread sleeps: a few
+// polls a wake-up rather than one, and input still arrives within a frame.
+constexpr auto kRunAhead = 15ms;
+constexpr int kToneRate = 22050;
+constexpr int kToneHz = 880;
+constexpr auto kToneLength = 120ms;
+constexpr Sint16 kToneAmplitude = 4000;
+constexpr SDL_Scancode kScreenshotKey = SDL_SCANCODE_F12;
+
+struct RowSpan {
+  int first = 0;
+  int end = 0;
+};
+
+std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+std::string TimeStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// Rows first..end-1 of the frame that differ between two frames of one size.
+RowSpan ChangedRows(const Frame& before, const Frame& after) {
+  const auto rowDiffers = [&](int y) {
+    const size_t at = static_cast<size_t>(y) * after.width;
+    return std::memcmp(&before.rgba[at], &after.rgba[at], sizeof(uint32_t) * after.width) != 0;
+  };
+  RowSpan span{0, after.height};
+  while (span.first < span.end && !rowDiffers(span.first)) ++span.first;
+  while (span.end > span.first && !rowDiffers(span.end - 1)) --span.end;
+  return span;
+}
+
+// Each frame pixel of the rows as a scale x scale block, R,G,B,A bytes turned
+// into 0xAARRGGBB.
+void ScaleRows(const Frame& frame, RowSpan rows, int scale, uint32_t* out, int pitchPixels) {
+  for (int y = rows.first; y < rows.end; ++y) {
+    const uint32_t* in = frame.rgba.data() + static_cast<size_t>(y) * frame.width;
+    uint32_t* first = out + static_cast<size_t>(y) * scale * pitchPixels;
+    uint32_t* at = first;
+    for (int x = 0; x < frame.width; ++x) {
+      const uint32_t p = in[x];
+      const uint32_t native = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+      for (int i = 0; i < scale; ++i) *at++ = native;
+    }
+    for (int row = 1; row < scale; ++row) {
+      std::memcpy(first + static_cast<size_t>(row) * pitchPixels, first, sizeof(uint32_t) * frame.width * scale);
+    }
+  }
+}
+
+}  // namespace
+
+Result<std::unique_ptr<SdlWindow>, std::string> SdlWindow::Create(const Settings& settings) {
+  std::unique_ptr<SdlWindow> window(new SdlWindow(settings));
+  if (Result<Done, std::string> opened = window->Open(); !opened) return Fail(opened.Error());
+  return window;
+}
+
+Result<Done, std::string> SdlWindow::Open() {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail(SdlError("cannot start SDL's video"));
+  // Without sound the beep is silent; everything else works.
+  SDL_InitSubSystem(SDL_INIT_AUDIO);
+  window_ = SDL_CreateWindow("txpc", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStartWidth * settings_.scale,
+                             kStartHeight * settings_.scale, 0);
+  if (window_ == nullptr) return Fail(SdlError("cannot open a window"));
+  // The frames are small: the window's own surface in shared memory shows
+  // them for less than an OpenGL driver costs, above all one that renders on
+  // the CPU itself, and only the rows that changed are sent.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return Fail(SdlError("cannot draw in the window"));
+  SDL_FillRect(surface, nullptr, 0);
+  SDL_UpdateWindowSurface(window_);
+  // The machine draws its own pointer; the host's is hidden over the window.
+  SDL_ShowCursor(SDL_DISABLE);
+  wakeEvent_ = SDL_RegisterEvents(1);
+  if (wakeEvent_ == static_cast<Uint32>(-1)) return Fail(SdlError("cannot register an event"));
+  return Done{};
+}
+
+SdlWindow::~SdlWindow() {
+  if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+  if (scaled_ != nullptr) SDL_FreeSurface(scaled_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+void SdlWindow::Wake() {
+  SDL_Event event{};
+  event.type = wakeEvent_;
+  SDL_PushEvent(&event);
+}
+
+void SdlWindow::MachineStopped() {
+  machineStopped_ = true;
+  Wake();
+}
+
+void SdlWindow::RunEventLoop(MachineInput& input) {
+  while (!machineStopped_) {
+    SDL_Event event;
+    if (SDL_WaitEvent(&event) == 0) break;
+    do {
+      HandleEvent(event, input);
+    } while (SDL_PollEvent(&event) != 0);
+    ShowPendingFrame();
+  }
+}
+
+void SdlWindow::HandleEvent(const SDL_Event& event, MachineInput& input) {
+  if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN) {
+    inputSeen_ = true;
+  }
+  switch (event.type) {
+    case SDL_QUIT:
+      input.PowerOff();
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      HandleKey(event.key, input);
+      break;
+    case SDL_MOUSEMOTION:
+      input.PointerMove(event.motion.x / settings_.scale, event.motion.y / settings_.scale);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const int button = event.button.button == SDL_BUTTON_LEFT    ? 0
+                         : event.button.button == SDL_BUTTON_RIGHT ? 1
+                         : event.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                    : -1;
+      if (button < 0) break;
+      input.PointerMove(event.button.x / settings_.scale, event.button.y / settings_.scale);
+      input.PointerButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SdlWindow::HandleKey(const SDL_KeyboardEvent& key, MachineInput& input) {
+  if (key.keysym.scancode == kScreenshotKey) {
+    if (key.type == SDL_KEYDOWN && key.repeat == 0) SaveScreenshot();
+    return;
+  }
+  const std::optional<Key> pcKey = KeyForScancode(key.keysym.scancode);
+  if (!pcKey) return;
+  if (key.type == SDL_KEYUP) {
+    input.KeyUp(*pcKey);
+    return;
+  }
+  // Held keys repeat as the host repeats them, as a PC's typematic would.
+  const Uint16 mod = key.keysym.mod;
+  input.KeyDown(KeyStroke{*pcKey, (mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0});
+}
+
+void SdlWindow::ShowPendingFrame() {
+  std::optional<std::string> title;
+  Frame incoming;
+  {
+    std::lock_guard lock(handOverMutex_);
+    title.swap(pendingTitle_);
+    if (framePending_) {
+      std::swap(incoming, pendingFrame_);
+      framePending_ = false;
+    }
+  }
+  if (title) SDL_SetWindowTitle(window_, title->c_str());
+  if (incoming.width == 0) return;
+  const bool resized = incoming.width != shownFrame_.width || incoming.height != shownFrame_.height;
+  const RowSpan changed = resized ? RowSpan{0, incoming.height} : ChangedRows(shownFrame_, incoming);
+  std::swap(shownFrame_, incoming);
+  const int scale = settings_.scale;
+  if (resized || scaled_ == nullptr) {
+    if (scaled_ != nullptr) SDL_FreeSurface(scaled_);
+    scaled_ = SDL_CreateRGBSurfaceWithFormat(0, shownFrame_.width * scale, shownFrame_.height * scale, 32,
+                                             SDL_PIXELFORMAT_ARGB8888);
+    if (scaled_ == nullptr) return;
+    SDL_SetWindowSize(window_, scaled_->w, scaled_->h);
+  }
+  if (changed.first >= changed.end) return;
+  ScaleRows(shownFrame_, changed, scale, static_cast<uint32_t*>(scaled_->pixels), scaled_->pitch / 4);
+  SDL_Surface* window = SDL_GetWindowSurface(window_);
+  if (window == nullptr) return;
+  SDL_Rect rows{0, changed.first * scale, scaled_->w, (changed.end - changed.first) * scale};
+  SDL_Rect target = rows;
+  SDL_BlitSurface(scaled_, &rows, window, &target);
+  SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
+}
+
+void SdlWindow::SaveScreenshot() {
+  if (shownFrame_.width == 0) return;
+  std::error_code error;
+  std::filesystem::create_directories(settings_.screenshotDir, error);
+  const std::string stamp = "txpc-" + TimeStamp();
+  std::filesystem::path file = settings_.screenshotDir / (stamp + ".png");
+  for (int n = 2; std::filesystem::exists(file); ++n) {
+    file = settings_.screenshotDir / (stamp + "-" + std::to_string(n) + ".png");
+  }
+  const Result<Done, std::string> written = WritePng(shownFrame_, file);
+  SDL_SetWindowTitle(window_, written ? ("txpc: saved " + file.string()).c_str()
+                                      : ("txpc: " + written.Error()).c_str());
+}
+
+void SdlWindow::Pace(Machine& machine) {
+  StopFinishedTone();
+  const WallClock::time_point now = WallClock::now();
+  const uint64_t machineUs = machine.Clock().NowUs();
+  if (!wallAnchor_) {
+    wallAnchor_ = now;
+    machineAnchorUs_ = machineUs;
+    return;
+  }
+  const WallClock::time_point due = *wallAnchor_ + std::chrono::microseconds(machineUs - machineAnchorUs_);
+  if (due - now > kRunAhead) {
+    std::this_thread::sleep_until(due);
+  } else if (due < now && now - due > kMaxLag) {
+    machine.AdvanceTime(static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now - due).count()));
+  }
+}
+
+bool SdlWindow::FrameDue() {
+  const WallClock::time_point now = WallClock::now();
+  if (inputSeen_.exchange(false)) lastInputAt_ = now;
+  const bool busy = now - lastInputAt_ < kInputKeepsFastFor || changedFrames_ >= 2;
+  const auto interval = busy ? kFrameInterval : kIdleFrameInterval;
+  if (now - lastFrameAt_ < interval) return false;
+  lastFrameAt_ = now;
+  return true;
+}
+
+void SdlWindow::Present(const Frame& frame) {
+  // An unchanged screen costs the window nothing.
+  if (frame.width == lastPresented_.width && frame.height == lastPresented_.height &&
+      frame.rgba == lastPresented_.rgba) {
+    changedFrames_ = 0;
+    return;
+  }
+  ++changedFrames_;
+  lastPresented_ = frame;
+  {
+    std::lock_guard lock(handOverMutex_);
+    pendingFrame_ = frame;
+    framePending_ = true;
+  }
+  Wake();
+}
+
+void SdlWindow::ShowProgramName(const std::string& name) {
+  {
+    std::lock_guard lock(handOverMutex_);
+    pendingTitle_ = name.empty() ? "txpc" : "txpc - " + name;
+  }
+  Wake();
+}
+
+// A short square-wave tone; the audio device is open only while it sounds.
+void SdlWindow::Beep() {
+  if (audio_ == 0) {
+    SDL_AudioSpec want{};
+    want.freq = kToneRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (audio_ == 0) return;
+    SDL_PauseAudioDevice(audio_, 0);
+  }
+  const int samples = static_cast<int>(kToneRate * std::chrono::duration<double>(kToneLength).count());
+  std::vector<Sint16> tone(samples);
+  const int halfPeriod = kToneRate / kToneHz / 2;
+  for (int i = 0; i < samples; ++i) tone[i] = (i / halfPeriod) % 2 == 0 ? kToneAmplitude : -kToneAmplitude;
+  SDL_QueueAudio(audio_, tone.data(), static_cast<Uint32>(tone.size() * sizeof(Sint16)));
+  toneEndsAt_ = WallClock::now() + kToneLength + 100ms;
+}
+
+void SdlWindow::StopFinishedTone() {
+  if (audio_ == 0 || WallClock::now() < toneEndsAt_ || SDL_GetQueuedAudioSize(audio_) != 0) return;
+  SDL_CloseAudioDevice(audio_);
+  audio_ = 0;
+}
+
+}  // namespace txpc

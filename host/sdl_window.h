@@ -1,0 +1,86 @@
+#pragma once
+// The window front end (SDL2). The machine runs on a thread of its own; this
+// window's thread only turns host events into input for the machine's locked
+// queues and shows the frames the machine thread hands over. The machine
+// thread sleeps in Pace while machine time runs ahead of wall time, so a
+// program waiting for a key costs almost nothing.
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "host/front_end.h"
+#include "machine/result.h"
+
+namespace txpc {
+
+class SdlWindow : public FrontEnd {
+ public:
+  struct Settings {
+    int scale = 2;
+    std::filesystem::path screenshotDir;  // F12 saves here
+  };
+
+  static Result<std::unique_ptr<SdlWindow>, std::string> Create(const Settings& settings);
+  ~SdlWindow() override;
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Window thread: shows frames and sends input until the machine stops.
+  void RunEventLoop(MachineInput& input);
+  // Machine thread: the machine has stopped; the event loop ends.
+  void MachineStopped();
+
+  void Pace(Machine& machine) override;
+  bool FrameDue() override;
+  void Present(const Frame& frame) override;
+  void ShowProgramName(const std::string& name) override;
+  void Beep() override;
+
+ private:
+  using WallClock = std::chrono::steady_clock;
+
+  explicit SdlWindow(const Settings& settings) : settings_(settings) {}
+  Result<Done, std::string> Open();
+  void Wake();
+  void HandleEvent(const SDL_Event& event, MachineInput& input);
+  void HandleKey(const SDL_KeyboardEvent& key, MachineInput& input);
+  void ShowPendingFrame();
+  void SaveScreenshot();
+  void StopFinishedTone();
+
+  Settings settings_;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* scaled_ = nullptr;  // the frame at the window's size
+  Uint32 wakeEvent_ = 0;
+  std::atomic<bool> machineStopped_ = false;
+  std::atomic<bool> inputSeen_ = false;
+
+  // Handed from the machine thread to the window thread.
+  std::mutex handOverMutex_;
+  Frame pendingFrame_;
+  bool framePending_ = false;
+  std::optional<std::string> pendingTitle_;
+
+  // Window thread: what the window shows (and F12 saves).
+  Frame shownFrame_;
+
+  // Machine thread: pacing, frame rate and the tone.
+  std::optional<WallClock::time_point> wallAnchor_;
+  uint64_t machineAnchorUs_ = 0;
+  WallClock::time_point lastFrameAt_{};
+  Frame lastPresented_;
+  int changedFrames_ = 0;  // rendered frames in a row that showed a change
+  WallClock::time_point lastInputAt_{};
+  SDL_AudioDeviceID audio_ = 0;
+  WallClock::time_point toneEndsAt_{};
+};
+
+}  // namespace txpc

@@ -1,0 +1,134 @@
+#include "host/session.h"
+
+#include <fstream>
+
+#include "host/cp437.h"
+#include "machine/dos/dos.h"
+#include "machine/dos/processes.h"
+#include "machine/dos/programs.h"
+#include "machine/png.h"
+#include "machine/screen/screen_text.h"
+
+namespace txpc {
+namespace {
+
+constexpr int kTextRows = 25;
+
+struct Command {
+  std::string program;
+  std::string tail;  // as DOS passes it: a leading blank, then the arguments
+};
+
+Command SplitCommand(const std::string& line) {
+  const size_t start = line.find_first_not_of(' ');
+  if (start == std::string::npos) return {};
+  const size_t end = line.find(' ', start);
+  Command command{line.substr(start, end - start), end == std::string::npos ? "" : line.substr(end)};
+  for (char& c : command.program) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return command;
+}
+
+// "C:\SHELL\TX_UTIL.EXE" -> "TX_UTIL".
+std::string ProgramNameOf(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/:");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return name.substr(0, name.find('.'));
+}
+
+}  // namespace
+
+Session::Session(MachineConfig config, RunPlan plan, FrontEnd& frontEnd, const ProgramInstaller& install)
+    : machine_(std::make_unique<Machine>(std::move(config))),
+      plan_(std::move(plan)),
+      frontEnd_(frontEnd),
+      input_(*machine_),
+      player_(plan_.script) {
+  install(machine_->DosKernel().Programs());
+  machine_->SetHost(this);
+}
+
+Session::~Session() { machine_->SetHost(nullptr); }
+
+int Session::Run() {
+  const int status = Start();
+  if (status != kExitPoweredOff) return status;
+  const bool written = WriteOutputs();
+  if (player_.FailureText()) {
+    error_ = *player_.FailureText() + (written ? "" : "; " + error_);
+    return kExitScriptFailed;
+  }
+  return written ? kExitPoweredOff : kExitRunFailed;
+}
+
+int Session::Start() {
+  const Command command = SplitCommand(plan_.command);
+  const ProgramFactory* factory = machine_->DosKernel().Programs().Find(command.program);
+  if (factory == nullptr) {
+    error_ = "no program named '" + command.program + "' is installed";
+    return kExitRunFailed;
+  }
+  ExecRequest request;
+  request.path = "C:\\" + command.program + ".EXE";
+  request.tail = command.tail;
+  try {
+    const Result<ExitStatus, DosError> ended = machine_->DosKernel().ProcessTable().Run(*factory, request);
+    if (!ended) {
+      error_ = "the program " + command.program + " could not start (DOS error " +
+               std::to_string(Code(ended.Error())) + ")";
+      return kExitRunFailed;
+    }
+  } catch (const PowerOff&) {
+    // Switched off: the window closed, the script said so, or the time was up.
+  }
+  return kExitPoweredOff;
+}
+
+void Session::OnPoll(Machine& machine) {
+  frontEnd_.Pace(machine);
+  player_.Poll(machine, input_);
+  if (player_.FailureText()) input_.PowerOff();
+  if (plan_.maxTimeUs && machine.Clock().NowUs() >= *plan_.maxTimeUs) input_.PowerOff();
+  ShowProgramName();
+  if (frontEnd_.FrameDue()) {
+    machine.RenderFrame(frame_);
+    frontEnd_.Present(frame_);
+  }
+}
+
+void Session::OnBeep(Machine&) { frontEnd_.Beep(); }
+
+void Session::ShowProgramName() {
+  const std::string& path = machine_->DosKernel().CurrentProcess().programPath;
+  std::string name = ProgramNameOf(path);
+  if (name == programName_) return;
+  programName_ = std::move(name);
+  frontEnd_.ShowProgramName(programName_);
+}
+
+bool Session::WriteOutputs() {
+  bool ok = true;
+  if (plan_.screenshot) {
+    machine_->RenderFrame(frame_);
+    if (const Result<Done, std::string> written = WritePng(frame_, *plan_.screenshot); !written) {
+      error_ = written.Error();
+      ok = false;
+    }
+  }
+  if (plan_.textDump) {
+    std::ofstream out(*plan_.textDump, std::ios::binary | std::ios::trunc);
+    out << TextDump(*machine_);
+    if (!out.flush()) {
+      error_ = "cannot write the text dump " + plan_.textDump->string();
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+std::string TextDump(Machine& machine) {
+  std::string dump;
+  for (int row = 0; row < kTextRows; ++row) dump += Cp437ToUtf8(TextRow(machine, row)) + "\n";
+  return dump;
+}
+
+}  // namespace txpc

@@ -1,0 +1,81 @@
+#pragma once
+// One run of txpc: a machine, the program it starts, the script that drives it
+// and the front end that shows it. The machine's side runs on one thread
+// (Run), and talks to the front end only through the FrontEnd seam.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/front_end.h"
+#include "host/script.h"
+#include "host/script_player.h"
+#include "machine/config.h"
+#include "machine/frame.h"
+#include "machine/machine.h"
+
+namespace txpc {
+
+class ProgramRegistry;
+
+// Registers the programs a machine can start (txpc's own, or a test's).
+using ProgramInstaller = std::function<void(ProgramRegistry&)>;
+
+struct RunPlan {
+  // The first command: a registered program's name and its arguments.
+  std::string command = "TX_UTIL";
+  std::vector<ScriptStep> script;
+  std::optional<uint64_t> maxTimeUs;
+  // Written when the machine powers off.
+  std::optional<std::filesystem::path> screenshot;
+  std::optional<std::filesystem::path> textDump;
+};
+
+// txpc's exit codes.
+inline constexpr int kExitPoweredOff = 0;
+inline constexpr int kExitScriptFailed = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitRunFailed = 3;
+
+class Session : public MachineHost {
+ public:
+  Session(MachineConfig config, RunPlan plan, FrontEnd& frontEnd, const ProgramInstaller& install);
+  ~Session() override;
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  Machine& Pc() { return *machine_; }
+  MachineInput& Input() { return input_; }
+
+  // Machine thread: starts the command and runs it until it ends or the
+  // machine is switched off; then writes the screenshot and the text dump.
+  // Returns txpc's exit code; ErrorText says what went wrong.
+  int Run();
+  const std::string& ErrorText() const { return error_; }
+
+  void OnPoll(Machine& machine) override;
+  void OnBeep(Machine& machine) override;
+
+ private:
+  int Start();
+  void ShowProgramName();
+  bool WriteOutputs();
+
+  std::unique_ptr<Machine> machine_;
+  RunPlan plan_;
+  FrontEnd& frontEnd_;
+  MachineInput input_;
+  ScriptPlayer player_;
+  Frame frame_;
+  std::string programName_;
+  std::string error_;
+};
+
+// The 80x25 text screen, one line a row, CP437 turned into UTF-8.
+std::string TextDump(Machine& machine);
+
+}  // namespace txpc

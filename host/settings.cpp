@@ -1,0 +1,368 @@
+#include "host/settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <toml++/toml.h>
+
+namespace txpc {
+namespace {
+
+namespace fs = std::filesystem;
+using Error = Result<Done, std::string>;
+
+constexpr int kMaxWindowScale = 8;
+constexpr size_t kMaxLabelChars = 11;
+
+Failure<std::string> FailAt(const toml::node& node, std::string_view source, const std::string& what) {
+  return Fail(std::string(source) + ":" + std::to_string(node.source().begin.line) + ": " + what);
+}
+
+// One configuration table read key by key: every key must be known and of its type.
+class TableReader {
+ public:
+  TableReader(const toml::table& table, std::string_view source, fs::path baseDir)
+      : table_(table), source_(source), baseDir_(std::move(baseDir)) {}
+
+  using Handler = std::function<Error(const toml::node&)>;
+
+  Error Read(const std::map<std::string, Handler, std::less<>>& handlers) const {
+    for (auto&& [key, node] : table_) {
+      const auto handler = handlers.find(key.str());
+      if (handler == handlers.end()) return FailAt(node, source_, "unknown setting '" + std::string(key.str()) + "'");
+      if (Error result = handler->second(node); !result) return result;
+    }
+    return Done{};
+  }
+
+  Handler Bool(bool& out) const {
+    return [this, &out](const toml::node& node) -> Error {
+      if (!node.is_boolean()) return FailAt(node, source_, "expected true or false");
+      out = node.as_boolean()->get();
+      return Done{};
+    };
+  }
+  Handler String(std::string& out) const {
+    return [this, &out](const toml::node& node) -> Error {
+      if (!node.is_string()) return FailAt(node, source_, "expected a quoted text");
+      out = node.as_string()->get();
+      return Done{};
+    };
+  }
+  Handler Path(fs::path& out) const {
+    return [this, &out](const toml::node& node) -> Error {
+      if (!node.is_string()) return FailAt(node, source_, "expected a quoted path");
+      out = baseDir_ / fs::path(node.as_string()->get());
+      return Done{};
+    };
+  }
+  template <class T>
+  Handler Integer(T& out, int64_t min, int64_t max) const {
+    return [this, &out, min, max](const toml::node& node) -> Error {
+      if (!node.is_integer()) return FailAt(node, source_, "expected a whole number");
+      const int64_t value = node.as_integer()->get();
+      if (value < min || value > max) {
+        return FailAt(node, source_, "expected a number from " + std::to_string(min) + " to " + std::to_string(max));
+      }
+      out = static_cast<T>(value);
+      return Done{};
+    };
+  }
+  template <class T>
+  Handler OptionalInteger(std::optional<T>& out, int64_t min, int64_t max) const {
+    return [this, &out, min, max](const toml::node& node) -> Error {
+      T value{};
+      if (Error result = Integer(value, min, max)(node); !result) return result;
+      out = value;
+      return Done{};
+    };
+  }
+  template <class E>
+  Handler Choice(E& out, std::map<std::string, E, std::less<>> choices) const {
+    return [this, &out, choices = std::move(choices)](const toml::node& node) -> Error {
+      std::string names;
+      for (const auto& [name, value] : choices) names += (names.empty() ? "" : ", ") + name;
+      const auto* text = node.as_string();
+      const auto found = text ? choices.find(text->get()) : choices.end();
+      if (found == choices.end()) return FailAt(node, source_, "expected one of " + names);
+      out = found->second;
+      return Done{};
+    };
+  }
+
+  std::string_view Source() const { return source_; }
+
+ private:
+  const toml::table& table_;
+  std::string_view source_;
+  fs::path baseDir_;
+};
+
+// Each [[drive]], [[printer]] or [[serial]] entry, with its own keys.
+Error ForEachEntry(const toml::node& node, std::string_view source,
+                   const std::function<Error(const toml::table&)>& read) {
+  const toml::array* entries = node.as_array();
+  if (entries == nullptr || !entries->is_array_of_tables()) {
+    return FailAt(node, source, "expected [[tables]] of settings");
+  }
+  for (const toml::node& entry : *entries) {
+    if (Error result = read(*entry.as_table()); !result) return result;
+  }
+  return Done{};
+}
+
+Error ReadDrive(const TableReader& reader, const toml::table& table, MachineConfig& config) {
+  DriveConfig drive;
+  std::string letter;
+  bool readOnly = false;
+  bool media = true;
+  if (Error result = reader.Read({
+          {"letter", reader.String(letter)},
+          {"path", reader.Path(drive.hostRoot)},
+          {"removable", reader.Bool(drive.removable)},
+          {"readonly", reader.Bool(readOnly)},
+          {"media", reader.Bool(media)},
+          {"label", reader.String(drive.label)},
+          {"quota-bytes", reader.OptionalInteger(drive.quotaBytes, 0, INT64_MAX)},
+          {"bytes-per-sector", reader.Integer(drive.bytesPerSector, 128, 4096)},
+          {"sectors-per-cluster", reader.Integer(drive.sectorsPerCluster, 1, 128)},
+          {"total-clusters", reader.OptionalInteger(drive.totalClusters, 1, 65535)},
+      });
+      !result) {
+    return result;
+  }
+  drive.writeProtected = readOnly;
+  drive.mediaPresent = media;
+  if (letter.size() != 1 || !std::isalpha(static_cast<unsigned char>(letter[0]))) {
+    return FailAt(table, reader.Source(), "a drive needs letter = \"A\" to \"Z\"");
+  }
+  if (drive.hostRoot.empty()) return FailAt(table, reader.Source(), "a drive needs path = \"DIR\"");
+  if (drive.label.size() > kMaxLabelChars) return FailAt(table, reader.Source(), "a label has at most 11 characters");
+  drive.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])));
+  SetDrive(config, std::move(drive));
+  return Done{};
+}
+
+Error ReadPrinter(const TableReader& reader, const toml::table& table, MachineConfig& config) {
+  PrinterConfig printer;
+  int port = 0;
+  std::vector<std::string> command;
+  const TableReader::Handler commandHandler = [&](const toml::node& node) -> Error {
+    const toml::array* words = node.as_array();
+    if (words == nullptr || words->empty() || !words->is_homogeneous(toml::node_type::string)) {
+      return FailAt(node, reader.Source(), "expected a list of quoted words, e.g. [\"lpr\", \"-P\", \"desk\"]");
+    }
+    for (const toml::node& word : *words) command.push_back(word.as_string()->get());
+    return Done{};
+  };
+  if (Error result = reader.Read({
+          {"port", reader.Integer(port, 1, 4)},
+          {"backend", reader.Choice(printer.backend, {{"file", PrinterBackend::kFile},
+                                                      {"command", PrinterBackend::kCommand},
+                                                      {"none", PrinterBackend::kNone}})},
+          {"file", reader.Path(printer.file)},
+          {"command", commandHandler},
+          {"state", reader.Choice(printer.state, {{"ready", PrinterState::kReady},
+                                                  {"offline", PrinterState::kOffline},
+                                                  {"paper-out", PrinterState::kPaperOut}})},
+      });
+      !result) {
+    return result;
+  }
+  if (port == 0) return FailAt(table, reader.Source(), "a printer needs port = 1 to 4 (LPT1-LPT4)");
+  if (printer.backend == PrinterBackend::kFile && printer.file.empty()) {
+    return FailAt(table, reader.Source(), "a file printer needs file = \"PATH\"");
+  }
+  if (printer.backend == PrinterBackend::kCommand && command.empty()) {
+    return FailAt(table, reader.Source(), "a command printer needs command = [\"PROGRAM\", ...]");
+  }
+  printer.command = std::move(command);
+  config.printers[port - 1] = std::move(printer);
+  return Done{};
+}
+
+Error ReadSerial(const TableReader& reader, const toml::table& table, MachineConfig& config) {
+  SerialConfig serial;
+  int port = 0;
+  if (Error result = reader.Read({
+          {"port", reader.Integer(port, 1, 4)},
+          {"backend", reader.Choice(serial.backend, {{"modem", SerialBackend::kModem},
+                                                     {"device", SerialBackend::kHostDevice},
+                                                     {"pty", SerialBackend::kPty},
+                                                     {"none", SerialBackend::kNone}})},
+          {"device", reader.Path(serial.device)},
+          {"log", reader.Path(serial.log)},
+      });
+      !result) {
+    return result;
+  }
+  if (port == 0) return FailAt(table, reader.Source(), "a serial port needs port = 1 to 4 (COM1-COM4)");
+  if (serial.backend == SerialBackend::kHostDevice && serial.device.empty()) {
+    return FailAt(table, reader.Source(), "a device serial port needs device = \"PATH\"");
+  }
+  config.serialPorts[port - 1] = std::move(serial);
+  return Done{};
+}
+
+Error ReadTopLevel(const toml::table& root, std::string_view source, const fs::path& baseDir,
+                   HostSettings& settings) {
+  MachineConfig& config = settings.machine;
+  const TableReader reader(root, source, baseDir);
+  auto entries = [&](auto readEntry) {
+    return [&, readEntry](const toml::node& node) {
+      return ForEachEntry(node, source, [&](const toml::table& table) {
+        return readEntry(TableReader(table, source, baseDir), table, config);
+      });
+    };
+  };
+  std::string dosVersion;
+  std::string clock;
+  if (Error result = reader.Read({
+          {"poll-quantum-us", reader.Integer(config.pollQuantumUs, 1, 1'000'000)},
+          {"mouse", reader.Bool(config.mousePresent)},
+          {"dos-version", reader.String(dosVersion)},
+          {"clock", reader.String(clock)},
+          {"window-scale", reader.Integer(settings.windowScale, 1, kMaxWindowScale)},
+          {"drive", entries(ReadDrive)},
+          {"printer", entries(ReadPrinter)},
+          {"serial", entries(ReadSerial)},
+      });
+      !result) {
+    return result;
+  }
+  if (!dosVersion.empty()) {
+    unsigned major = 0, minor = 0;
+    char dot = 0;
+    std::istringstream in(dosVersion);
+    if (!(in >> major >> dot >> minor) || dot != '.' || !in.eof() || major > 99 || minor > 99) {
+      return FailAt(*root.get("dos-version"), source, "dos-version is MAJOR.MINOR, e.g. \"5.0\"");
+    }
+    config.dosMajor = static_cast<uint8_t>(major);
+    config.dosMinor = static_cast<uint8_t>(minor);
+  }
+  if (!clock.empty()) {
+    const Result<int64_t, std::string> start = ParseClock(clock);
+    if (!start) return FailAt(*root.get("clock"), source, start.Error());
+    config.clockStartLocalUs = *start;
+  }
+  return Done{};
+}
+
+}  // namespace
+
+fs::path DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') return fs::path(xdg) / "txpc";
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    return fs::path(home) / ".local" / "share" / "txpc";
+  }
+  return fs::current_path() / "txpc-data";
+}
+
+HostSettings DefaultSettings(const fs::path& dataDir) {
+  HostSettings settings;
+  settings.dataDir = dataDir;
+  DriveConfig c;
+  c.letter = 'C';
+  c.hostRoot = dataDir / "C";
+  DriveConfig a;
+  a.letter = 'A';
+  a.hostRoot = dataDir / "A";
+  a.removable = true;
+  settings.machine.drives = {a, c};
+  return settings;
+}
+
+Result<Done, std::string> LoadConfigText(std::string_view text, std::string_view sourceName, const fs::path& baseDir,
+                                         HostSettings& settings) {
+  try {
+    const toml::table root = toml::parse(text, sourceName);
+    return ReadTopLevel(root, sourceName, baseDir, settings);
+  } catch (const toml::parse_error& error) {
+    return Fail(std::string(sourceName) + ":" + std::to_string(error.source().begin.line) + ": " +
+                std::string(error.description()));
+  }
+}
+
+Result<Done, std::string> LoadConfigFile(const fs::path& file, HostSettings& settings) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return Fail("cannot read the configuration file " + file.string());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return LoadConfigText(text.str(), file.string(), file.parent_path(), settings);
+}
+
+Result<DriveConfig, std::string> ParseDriveOption(std::string_view text) {
+  const auto bad = [&](const std::string& why) {
+    return Fail("--drive " + std::string(text) + ": " + why + " (expected X=DIR[,removable][,readonly][,nomedia][,label=L])");
+  };
+  if (text.size() < 3 || text[1] != '=' || !std::isalpha(static_cast<unsigned char>(text[0]))) {
+    return bad("no drive letter");
+  }
+  DriveConfig drive;
+  drive.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  std::string_view rest = text.substr(2);
+  const size_t comma = rest.find(',');
+  drive.hostRoot = fs::path(std::string(rest.substr(0, comma)));
+  if (drive.hostRoot.empty()) return bad("no directory");
+  rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  while (!rest.empty()) {
+    const size_t next = rest.find(',');
+    const std::string_view flag = rest.substr(0, next);
+    rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
+    if (flag == "removable") {
+      drive.removable = true;
+    } else if (flag == "readonly") {
+      drive.writeProtected = true;
+    } else if (flag == "nomedia") {
+      drive.mediaPresent = false;
+    } else if (flag.starts_with("label=") && flag.size() - 6 <= kMaxLabelChars) {
+      drive.label = std::string(flag.substr(6));
+    } else {
+      return bad("unknown setting '" + std::string(flag) + "'");
+    }
+  }
+  return drive;
+}
+
+void SetDrive(MachineConfig& config, DriveConfig drive) {
+  const auto same = std::find_if(config.drives.begin(), config.drives.end(),
+                                 [&](const DriveConfig& d) { return d.letter == drive.letter; });
+  if (same != config.drives.end()) {
+    *same = std::move(drive);
+  } else {
+    config.drives.push_back(std::move(drive));
+  }
+}
+
+Result<Done, std::string> CheckDrives(const MachineConfig& config) {
+  for (const DriveConfig& drive : config.drives) {
+    std::error_code error;
+    if (!fs::is_directory(drive.hostRoot, error)) {
+      return Fail(std::string("drive ") + drive.letter + ": the directory " + drive.hostRoot.string() +
+                  " does not exist");
+    }
+  }
+  return Done{};
+}
+
+Result<int64_t, std::string> ParseClock(std::string_view text) {
+  int year = 0;
+  unsigned month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  char tail = 0;
+  const std::string copy(text);
+  const bool parsed = std::sscanf(copy.c_str(), "%4d-%2u-%2uT%2u:%2u:%2u%c", &year, &month, &day, &hour, &minute,
+                                  &second, &tail) == 6;
+  const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month), std::chrono::day(day)};
+  if (!parsed || copy.size() != 19 || !date.ok() || year < 1980 || hour > 23 || minute > 59 || second > 59) {
+    return Fail("the clock '" + copy + "' is not a date and time YYYY-MM-DDTHH:MM:SS from 1980 on");
+  }
+  const int64_t days = std::chrono::sys_days(date).time_since_epoch().count();
+  return ((days * 24 + hour) * 60 + minute) * 60 * int64_t{1'000'000} + second * int64_t{1'000'000};
+}
+
+}  // namespace txpc

@@ -1,0 +1,45 @@
+#pragma once
+// What one run of txpc is set up with: the machine (drives, printers, serial
+// ports, poll quantum, mouse, DOS version, clock) and the window's settings,
+// from the defaults, a configuration file and the command line, in that order.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "machine/config.h"
+#include "machine/result.h"
+
+namespace txpc {
+
+struct HostSettings {
+  MachineConfig machine;
+  int windowScale = 2;  // window pixels a screen pixel, each way
+  // Where the default drives live and F12 screenshots go.
+  std::filesystem::path dataDir;
+};
+
+// The machine txpc runs without options: C: the user's data directory, A: an
+// empty removable drive beside it. dataDir: $XDG_DATA_HOME/txpc or ~/.local/share/txpc.
+HostSettings DefaultSettings(const std::filesystem::path& dataDir);
+std::filesystem::path DefaultDataDir();
+
+// Reads a TOML configuration file over `settings`. Errors name the file and line.
+Result<Done, std::string> LoadConfigFile(const std::filesystem::path& file, HostSettings& settings);
+// The same from text, for tests; relative paths are taken from `baseDir`.
+Result<Done, std::string> LoadConfigText(std::string_view text, std::string_view sourceName,
+                                         const std::filesystem::path& baseDir, HostSettings& settings);
+
+// --drive X=DIR[,removable][,readonly][,nomedia][,label=L]
+Result<DriveConfig, std::string> ParseDriveOption(std::string_view text);
+// Puts a drive in place of one with the same letter, or adds it.
+void SetDrive(MachineConfig& config, DriveConfig drive);
+// Every drive's directory must exist: the first that does not is the error.
+Result<Done, std::string> CheckDrives(const MachineConfig& config);
+
+// --clock YYYY-MM-DDTHH:MM:SS: microseconds since 1970-01-01 00:00 local.
+Result<int64_t, std::string> ParseClock(std::string_view text);
+
+}  // namespace txpc

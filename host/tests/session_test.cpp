@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "host/headless.h"
+#include "host/session.h"
+#include "host/testing/input_log_program.h"
+
+namespace txpc {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory() {
+    std::random_device random;
+    path_ = fs::temp_directory_path() / ("txpc-host-test-" + std::to_string(random()));
+    fs::create_directories(path_);
+  }
+  ~TemporaryDirectory() { fs::remove_all(path_); }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Outcome {
+  int exitCode = -1;
+  std::string error;
+  std::vector<std::string> log;
+};
+
+Outcome RunInputLog(const std::string& scriptText, const fs::path& dir) {
+  MachineConfig config;
+  config.clockStartLocalUs = 0;
+  RunPlan plan;
+  plan.command = kInputLogName;
+  const auto script = ParseScript(scriptText, "test");
+  EXPECT_TRUE(script.Ok()) << script.Error();
+  plan.script = *script;
+  plan.maxTimeUs = 60'000'000;
+  plan.textDump = dir / "screen.txt";
+  auto log = std::make_shared<std::vector<std::string>>();
+  HeadlessFrontEnd frontEnd;
+  Session session(config, plan, frontEnd, [log](ProgramRegistry& registry) { InstallInputLog(registry, log); });
+  Outcome outcome;
+  outcome.exitCode = session.Run();
+  outcome.error = session.ErrorText();
+  outcome.log = *log;
+  return outcome;
+}
+
+std::string Script(const fs::path& shot) {
+  return "until-text \"INPUT LOG\"\n"
+         "move 100 200\n"
+         "click 100 200\n"
+         "type \"hi\"\n"
+         "key Enter\n"
+         "click 300 50 right\n"
+         "wait 200ms\n"
+         "shot " + shot.string() + "\n"
+         "key Escape\n";
+}
+
+TEST(SessionTest, ScriptMovesClicksAndTypesIntoTheProgram) {
+  const TemporaryDirectory dir;
+  const Outcome outcome = RunInputLog(Script(dir.Path() / "a.png"), dir.Path());
+  EXPECT_EQ(outcome.exitCode, kExitPoweredOff) << outcome.error;
+  // Text mode: the 640x400 screen over the driver's 640x200, whole cells of 8.
+  const std::vector<std::string> expected = {
+      "left down at 96,96", "left up at 96,96",    "key 2368 h",      "key 1769 i",
+      "key 1C0D .",         "right down at 296,24", "right up at 296,24", "key 011B .",
+  };
+  EXPECT_EQ(outcome.log, expected);
+  const std::string dump = ReadFile(dir.Path() / "screen.txt");
+  EXPECT_NE(dump.find("INPUT LOG: keys and clicks"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("right down at 296,24"), std::string::npos) << dump;
+}
+
+TEST(SessionTest, TheSameScriptGivesTheSameScreenBitForBit) {
+  const TemporaryDirectory dir;
+  const Outcome first = RunInputLog(Script(dir.Path() / "first.png"), dir.Path());
+  const Outcome second = RunInputLog(Script(dir.Path() / "second.png"), dir.Path());
+  ASSERT_EQ(first.exitCode, kExitPoweredOff) << first.error;
+  ASSERT_EQ(second.exitCode, kExitPoweredOff) << second.error;
+  const std::string a = ReadFile(dir.Path() / "first.png");
+  ASSERT_FALSE(a.empty());
+  EXPECT_TRUE(a == ReadFile(dir.Path() / "second.png"));
+}
+
+TEST(SessionTest, TextThatNeverComesFailsTheRunInMachineTime) {
+  const TemporaryDirectory dir;
+  const Outcome outcome = RunInputLog("until-text \"INPUT LOG\"\nuntil-text \"Never shown\" 2s\n", dir.Path());
+  EXPECT_EQ(outcome.exitCode, kExitScriptFailed);
+  EXPECT_EQ(outcome.error, "script line 2: \"Never shown\" did not appear on the screen within 2s of machine time");
+  EXPECT_TRUE(fs::exists(dir.Path() / "screen.txt")) << "the dump is written at power-off all the same";
+}
+
+TEST(SessionTest, PowerOffStepAndTimeLimitEndTheRun) {
+  const TemporaryDirectory dir;
+  EXPECT_EQ(RunInputLog("wait 1s\npoweroff\n", dir.Path()).exitCode, kExitPoweredOff);
+  EXPECT_EQ(RunInputLog("", dir.Path()).exitCode, kExitPoweredOff) << "the 60 s limit";
+}
+
+TEST(SessionTest, UnknownProgramIsAClearError) {
+  MachineConfig config;
+  config.clockStartLocalUs = 0;
+  RunPlan plan;
+  plan.command = "NOSUCH arguments";
+  HeadlessFrontEnd frontEnd;
+  Session session(config, plan, frontEnd, [](ProgramRegistry&) {});
+  EXPECT_EQ(session.Run(), kExitRunFailed);
+  EXPECT_EQ(session.ErrorText(), "no program named 'NOSUCH' is installed");
+}
+
+}  // namespace
+}  // namespace txpc

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "host/settings.h"
+
+namespace txpc {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ConfigFileTest, ReadsEverySection) {
+  HostSettings settings = DefaultSettings("/data");
+  const auto loaded = LoadConfigText(R"(
+poll-quantum-us = 2500
+mouse = false
+dos-version = "3.30"
+clock = "1994-06-01T08:30:00"
+window-scale = 3
+
+[[drive]]
+letter = "c"
+path = "drives/c"
+label = "WORK"
+quota-bytes = 1000000
+
+[[drive]]
+letter = "B"
+path = "/floppy"
+removable = true
+readonly = true
+media = false
+
+[[printer]]
+port = 2
+backend = "command"
+command = ["lpr", "-P", "desk"]
+state = "offline"
+
+[[serial]]
+port = 1
+backend = "modem"
+log = "modem.log"
+)",
+                                     "test.toml", "/etc/txpc", settings);
+  ASSERT_TRUE(loaded.Ok()) << loaded.Error();
+  const MachineConfig& config = settings.machine;
+  EXPECT_EQ(config.pollQuantumUs, 2500u);
+  EXPECT_FALSE(config.mousePresent);
+  EXPECT_EQ(config.dosMajor, 3);
+  EXPECT_EQ(config.dosMinor, 30);
+  EXPECT_EQ(settings.windowScale, 3);
+  ASSERT_TRUE(config.clockStartLocalUs.has_value());
+  EXPECT_EQ(*config.clockStartLocalUs, ParseClock("1994-06-01T08:30:00").Value());
+  ASSERT_EQ(config.drives.size(), 3u) << "A: and C: by default, C: replaced, B: added";
+  EXPECT_EQ(config.drives[1].letter, 'C');
+  EXPECT_EQ(config.drives[1].hostRoot, fs::path("/etc/txpc/drives/c")) << "relative to the file";
+  EXPECT_EQ(config.drives[1].label, "WORK");
+  EXPECT_EQ(config.drives[1].quotaBytes, 1000000u);
+  EXPECT_TRUE(config.drives[2].removable);
+  EXPECT_TRUE(config.drives[2].writeProtected);
+  EXPECT_FALSE(config.drives[2].mediaPresent);
+  ASSERT_TRUE(config.printers[1].has_value());
+  EXPECT_EQ(config.printers[1]->backend, PrinterBackend::kCommand);
+  EXPECT_EQ(config.printers[1]->command, (std::vector<std::string>{"lpr", "-P", "desk"}));
+  EXPECT_EQ(config.printers[1]->state, PrinterState::kOffline);
+  ASSERT_TRUE(config.serialPorts[0].has_value());
+  EXPECT_EQ(config.serialPorts[0]->log, fs::path("/etc/txpc/modem.log"));
+}
+
+TEST(ConfigFileTest, BadLinesAreNamedWithTheirLine) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  for (const Case& c : {
+           Case{"mouse = true\nmosue = false\n", "test.toml:2: unknown setting 'mosue'"},
+           Case{"mouse = 1\n", "test.toml:1: expected true or false"},
+           Case{"poll-quantum-us = 0\n", "test.toml:1: expected a number from 1 to 1000000"},
+           Case{"dos-version = \"five\"\n", "test.toml:1: dos-version is MAJOR.MINOR"},
+           Case{"clock = \"1994-13-01T00:00:00\"\n", "test.toml:1: the clock"},
+           Case{"\n[[drive]]\npath = \"x\"\n", "test.toml:2: a drive needs letter"},
+           Case{"[[drive]]\nletter = \"D\"\n", "test.toml:1: a drive needs path"},
+           Case{"[[printer]]\nport = 5\n", "test.toml:2: expected a number from 1 to 4"},
+           Case{"[[printer]]\nport = 1\nbackend = \"fax\"\n", "test.toml:3: expected one of command, file, none"},
+           Case{"[[printer]]\nport = 1\n", "test.toml:1: a file printer needs file"},
+           Case{"[[serial]]\nport = 2\nbackend = \"device\"\n", "test.toml:1: a device serial port needs device"},
+           Case{"mouse = \n", "test.toml:1: "},
+       }) {
+    HostSettings settings = DefaultSettings("/data");
+    const auto loaded = LoadConfigText(c.text, "test.toml", "/etc", settings);
+    ASSERT_FALSE(loaded.Ok()) << c.text;
+    EXPECT_TRUE(loaded.Error().starts_with(c.message)) << c.text << " gave " << loaded.Error();
+  }
+}
+
+TEST(DriveOptionTest, Forms) {
+  const auto drive = ParseDriveOption("a=/tmp/floppy,removable,readonly,nomedia,label=DISK 1");
+  ASSERT_TRUE(drive.Ok()) << drive.Error();
+  EXPECT_EQ(drive->letter, 'A');
+  EXPECT_EQ(drive->hostRoot, fs::path("/tmp/floppy"));
+  EXPECT_TRUE(drive->removable);
+  EXPECT_TRUE(drive->writeProtected);
+  EXPECT_FALSE(drive->mediaPresent);
+  EXPECT_EQ(drive->label, "DISK 1");
+  for (const char* bad : {"", "C", "C=", "1=/tmp", "C=/tmp,fast", "C=/tmp,label=TWELVE CHARS"}) {
+    EXPECT_FALSE(ParseDriveOption(bad).Ok()) << bad;
+  }
+}
+
+TEST(DriveOptionTest, MissingDirectoriesAreNamed) {
+  MachineConfig config;
+  config.drives.resize(2);
+  config.drives[0].hostRoot = fs::temp_directory_path();
+  config.drives[1].letter = 'D';
+  config.drives[1].hostRoot = "/no/such/txpc/dir";
+  const auto checked = CheckDrives(config);
+  ASSERT_FALSE(checked.Ok());
+  EXPECT_EQ(checked.Error(), "drive D: the directory /no/such/txpc/dir does not exist");
+}
+
+TEST(ClockOptionTest, LocalMicrosSince1970) {
+  EXPECT_EQ(ParseClock("1980-01-01T00:00:00").Value(), 315532800LL * 1'000'000);
+  EXPECT_EQ(ParseClock("2000-02-29T23:59:59").Value(), 951868799LL * 1'000'000);
+  for (const char* bad : {"2001-02-29T00:00:00", "1979-12-31T23:59:59", "2000-01-01 00:00:00", "2000-01-01T24:00:00",
+                          "2000-01-01T00:00:00Z", "yesterday"}) {
+    EXPECT_FALSE(ParseClock(bad).Ok()) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace txpc

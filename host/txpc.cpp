@@ -1,0 +1,129 @@
+#include "host/txpc.h"
+
+#include <iostream>
+#include <stdexcept>
+#include <thread>
+
+#include "host/headless.h"
+#include "host/options.h"
+#include "host/sdl_window.h"
+#include "host/settings.h"
+
+namespace txpc {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint64_t kDefaultHeadlessLimitUs = 3600ull * 1'000'000;
+
+// Settings from the defaults, the configuration file and the options, in that order.
+Result<HostSettings, std::string> BuildSettings(const Options& options) {
+  HostSettings settings = DefaultSettings(DefaultDataDir());
+  const std::vector<DriveConfig> defaults = settings.machine.drives;
+  if (options.config) {
+    if (Result<Done, std::string> loaded = LoadConfigFile(*options.config, settings); !loaded) {
+      return Fail(loaded.Error());
+    }
+  }
+  for (const std::string& text : options.drives) {
+    Result<DriveConfig, std::string> drive = ParseDriveOption(text);
+    if (!drive) return Fail(drive.Error());
+    SetDrive(settings.machine, std::move(*drive));
+  }
+  if (options.clock) {
+    const Result<int64_t, std::string> start = ParseClock(*options.clock);
+    if (!start) return Fail("--clock: " + start.Error());
+    settings.machine.clockStartLocalUs = *start;
+  }
+  // The default drives live in the user's data directory and are made on first use.
+  for (const DriveConfig& drive : settings.machine.drives) {
+    for (const DriveConfig& standard : defaults) {
+      std::error_code error;
+      if (drive.hostRoot == standard.hostRoot) fs::create_directories(drive.hostRoot, error);
+    }
+  }
+  if (Result<Done, std::string> checked = CheckDrives(settings.machine); !checked) return Fail(checked.Error());
+  return settings;
+}
+
+Result<RunPlan, std::string> BuildPlan(const Options& options) {
+  RunPlan plan;
+  if (options.exec) plan.command = *options.exec;
+  if (options.script) {
+    Result<std::vector<ScriptStep>, std::string> script = LoadScript(*options.script);
+    if (!script) return Fail(script.Error());
+    plan.script = std::move(*script);
+  }
+  if (options.maxTimeSeconds) {
+    plan.maxTimeUs = static_cast<uint64_t>(*options.maxTimeSeconds * 1e6);
+  } else if (options.headless) {
+    plan.maxTimeUs = kDefaultHeadlessLimitUs;
+  }
+  plan.screenshot = options.screenshot;
+  plan.textDump = options.textDump;
+  return plan;
+}
+
+int Finish(const Session& session, int code) {
+  if (!session.ErrorText().empty()) std::cerr << "txpc: " << session.ErrorText() << "\n";
+  return code;
+}
+
+int RunHeadless(HostSettings settings, RunPlan plan, const ProgramInstaller& install) {
+  HeadlessFrontEnd frontEnd;
+  Session session(std::move(settings.machine), std::move(plan), frontEnd, install);
+  return Finish(session, session.Run());
+}
+
+int RunWindow(HostSettings settings, RunPlan plan, const ProgramInstaller& install) {
+  Result<std::unique_ptr<SdlWindow>, std::string> window =
+      SdlWindow::Create({settings.windowScale, settings.dataDir / "screenshots"});
+  if (!window) {
+    std::cerr << "txpc: " << window.Error() << " (--headless runs without a window)\n";
+    return kExitRunFailed;
+  }
+  Session session(std::move(settings.machine), std::move(plan), **window, install);
+  int code = kExitRunFailed;
+  std::string crash;
+  std::thread machineThread([&] {
+    try {
+      code = session.Run();
+    } catch (const std::exception& error) {
+      crash = error.what();
+    }
+    (*window)->MachineStopped();
+  });
+  (*window)->RunEventLoop(session.Input());
+  machineThread.join();
+  if (!crash.empty()) throw std::runtime_error(crash);
+  return Finish(session, code);
+}
+
+}  // namespace
+
+int RunTxpc(int argc, const char* const* argv, const ProgramInstaller& install) {
+  Result<Options, OptionsExit> options = ParseOptions(argc, argv);
+  if (!options) {
+    (options.Error().exitCode == 0 ? std::cout : std::cerr) << options.Error().text;
+    return options.Error().exitCode;
+  }
+  Result<HostSettings, std::string> settings = BuildSettings(*options);
+  if (!settings) {
+    std::cerr << "txpc: " << settings.Error() << "\n";
+    return kExitUsage;
+  }
+  Result<RunPlan, std::string> plan = BuildPlan(*options);
+  if (!plan) {
+    std::cerr << "txpc: " << plan.Error() << "\n";
+    return kExitUsage;
+  }
+  try {
+    if (options->headless) return RunHeadless(std::move(*settings), std::move(*plan), install);
+    return RunWindow(std::move(*settings), std::move(*plan), install);
+  } catch (const std::exception& error) {
+    std::cerr << "txpc: the machine stopped: " << error.what() << "\n";
+    return kExitRunFailed;
+  }
+}
+
+}  // namespace txpc
