@@ -27,14 +27,16 @@ Result<Options, OptionsExit> ParseOptions(int argc, const char* const* argv) {
   app.footer(kFooter);
   app.add_option("--config", options.config, "Configuration file (TOML): drives, printers, serial ports, ...")
       ->type_name("FILE");
-  app.add_option("--drive", options.drives, "A drive over a host directory: X=DIR[,removable][,readonly][,nomedia][,label=L]")
+  app.add_option("--drive", options.drives,
+                 "A drive over a host directory: X=DIR[,removable][,readonly][,nomedia][,label=L]")
       ->type_name("X=DIR")
       ->take_all();
   app.add_flag("--headless", options.headless, "No window: virtual time, input from --script only");
   app.add_option("--script", options.script, "Input script played in machine time")->type_name("FILE");
   app.add_option("--screenshot", options.screenshot, "Save the screen as PNG when the machine powers off")
       ->type_name("FILE.png");
-  app.add_option("--text-dump", options.textDump, "Save the 80x25 text screen (UTF-8) when the machine powers off")
+  app.add_option("--text-dump", options.textDump,
+                 "Save the 80x25 text screen (UTF-8) when the machine powers off")
       ->type_name("FILE");
   app.add_option("--max-time", options.maxTimeSeconds, "Power off after this much machine time")
       ->type_name("SECONDS")
@@ -48,7 +50,8 @@ Result<Options, OptionsExit> ParseOptions(int argc, const char* const* argv) {
   } catch (const CLI::CallForHelp&) {
     return Fail(OptionsExit{0, app.help()});
   } catch (const CLI::ParseError& error) {
-    return Fail(OptionsExit{kExitUsage, std::string("txpc: ") + error.what() + "\nRun 'txpc --help' for the options.\n"});
+    return Fail(OptionsExit{kExitUsage,
+                            std::string("txpc: ") + error.what() + "\nRun 'txpc --help' for the options.\n"});
   }
   return options;
 }

@@ -41,7 +41,8 @@ Result<Tokens, std::string> Tokenize(std::string_view line) {
       }
       ++at;
     } else {
-      while (at < line.size() && line[at] != ' ' && line[at] != '\t' && line[at] != '\r') token.text += line[at++];
+      while (at < line.size() && line[at] != ' ' && line[at] != '\t' && line[at] != '\r')
+        token.text += line[at++];
     }
     tokens.push_back(std::move(token));
   }
@@ -91,7 +92,8 @@ StepResult ParseWait(const Tokens& args) {
 StepResult ParseKey(const Tokens& args) {
   const auto key = args.size() == 1 ? ParseKeyName(args[0].text) : std::nullopt;
   if (!key) {
-    return Fail(args.size() == 1 ? "unknown key '" + args[0].text + "'" : "expected: key NAME (Enter, F10, Alt-C)");
+    return Fail(args.size() == 1 ? "unknown key '" + args[0].text + "'"
+                                 : "expected: key NAME (Enter, F10, Alt-C)");
   }
   return ScriptStep{.kind = ScriptStep::Kind::kKey, .key = *key};
 }
@@ -112,10 +114,12 @@ StepResult ParseMove(const Tokens& args) {
 }
 
 StepResult ParseButton(ScriptStep::Kind kind, const Tokens& args) {
-  const auto button = args.empty() ? std::optional<int>(0) : args.size() == 1 ? ButtonNumber(args[0].text)
-                                                                               : std::nullopt;
-  if (!button) return Expect(false, kind == ScriptStep::Kind::kPress ? "press [left|right|middle]"
-                                                                     : "release [left|right|middle]");
+  const auto button = args.empty()       ? std::optional<int>(0)
+                      : args.size() == 1 ? ButtonNumber(args[0].text)
+                                         : std::nullopt;
+  if (!button)
+    return Expect(false, kind == ScriptStep::Kind::kPress ? "press [left|right|middle]"
+                                                          : "release [left|right|middle]");
   return ScriptStep{.kind = kind, .button = *button};
 }
 
@@ -135,8 +139,8 @@ StepResult ParseUntilText(const Tokens& args) {
   }
   const std::optional<std::string> screenText = Utf8ToCp437(args[0].text);
   if (!screenText) return Fail(std::string("the text has a character the PC's code page 437 lacks"));
-  ScriptStep step{.kind = ScriptStep::Kind::kUntilText, .durationUs = kDefaultUntilTextTimeoutUs,
-                  .text = *screenText};
+  ScriptStep step{
+      .kind = ScriptStep::Kind::kUntilText, .durationUs = kDefaultUntilTextTimeoutUs, .text = *screenText};
   for (size_t i = 1; i < args.size(); ++i) {
     if (const auto timeout = Duration(args[i])) {
       step.durationUs = *timeout;

@@ -29,11 +29,11 @@ struct ScriptStep {
 
   Kind kind = Kind::kWait;
   int line = 0;
-  uint64_t durationUs = 0;  // kWait; kUntilText: the time-out
-  KeyStroke key{};          // kKey
-  std::string text{};       // kType; kUntilText: in code page 437
-  int x = 0, y = 0;         // kMove, kClick
-  int button = 0;           // kPress, kRelease, kClick: 0 left, 1 right, 2 middle
+  uint64_t durationUs = 0;       // kWait; kUntilText: the time-out
+  KeyStroke key{};               // kKey
+  std::string text{};            // kType; kUntilText: in code page 437
+  int x = 0, y = 0;              // kMove, kClick
+  int button = 0;                // kPress, kRelease, kClick: 0 left, 1 right, 2 middle
   std::filesystem::path file{};  // kShot: the picture; kUntilText: a system font, or empty
 
   friend bool operator==(const ScriptStep&, const ScriptStep&) = default;

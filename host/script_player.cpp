@@ -34,7 +34,8 @@ Result<std::vector<uint8_t>, std::string> LoadSystemFont(const std::filesystem::
   std::ifstream in(file, std::ios::binary);
   if (!in) return Fail("cannot read the font " + file.string());
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (bytes.size() < kHeaderBytes + kGlyphBytes || (bytes[5] | bytes[6] << 8) < static_cast<int>(kGlyphBytes)) {
+  if (bytes.size() < kHeaderBytes + kGlyphBytes ||
+      (bytes[5] | bytes[6] << 8) < static_cast<int>(kGlyphBytes)) {
     return Fail("the font " + file.string() + " does not hold 256 glyphs of 8x16");
   }
   return std::vector<uint8_t>(bytes.begin() + kHeaderBytes, bytes.begin() + kHeaderBytes + kGlyphBytes);

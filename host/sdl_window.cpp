@@ -75,7 +75,8 @@ void ScaleRows(const Frame& frame, RowSpan rows, int scale, uint32_t* out, int p
       for (int i = 0; i < scale; ++i) *at++ = native;
     }
     for (int row = 1; row < scale; ++row) {
-      std::memcpy(first + static_cast<size_t>(row) * pitchPixels, first, sizeof(uint32_t) * frame.width * scale);
+      std::memcpy(first + static_cast<size_t>(row) * pitchPixels, first,
+                  sizeof(uint32_t) * frame.width * scale);
     }
   }
 }
@@ -92,8 +93,8 @@ Result<Done, std::string> SdlWindow::Open() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail(SdlError("cannot start SDL's video"));
   // Without sound the beep is silent; everything else works.
   SDL_InitSubSystem(SDL_INIT_AUDIO);
-  window_ = SDL_CreateWindow("txpc", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStartWidth * settings_.scale,
-                             kStartHeight * settings_.scale, 0);
+  window_ = SDL_CreateWindow("txpc", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kStartWidth * settings_.scale, kStartHeight * settings_.scale, 0);
   if (window_ == nullptr) return Fail(SdlError("cannot open a window"));
   // The frames are small: the window's own surface in shared memory shows
   // them for less than an OpenGL driver costs, above all one that renders on
@@ -156,8 +157,8 @@ void SdlWindow::HandleEvent(const SDL_Event& event, MachineInput& input) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      const int button = event.button.button == SDL_BUTTON_LEFT    ? 0
-                         : event.button.button == SDL_BUTTON_RIGHT ? 1
+      const int button = event.button.button == SDL_BUTTON_LEFT     ? 0
+                         : event.button.button == SDL_BUTTON_RIGHT  ? 1
                          : event.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                     : -1;
       if (button < 0) break;
@@ -230,8 +231,8 @@ void SdlWindow::SaveScreenshot() {
     file = settings_.screenshotDir / (stamp + "-" + std::to_string(n) + ".png");
   }
   const Result<Done, std::string> written = WritePng(shownFrame_, file);
-  SDL_SetWindowTitle(window_, written ? ("txpc: saved " + file.string()).c_str()
-                                      : ("txpc: " + written.Error()).c_str());
+  SDL_SetWindowTitle(
+      window_, written ? ("txpc: saved " + file.string()).c_str() : ("txpc: " + written.Error()).c_str());
 }
 
 void SdlWindow::Pace(Machine& machine) {
@@ -247,7 +248,8 @@ void SdlWindow::Pace(Machine& machine) {
   if (due - now > kRunAhead) {
     std::this_thread::sleep_until(due);
   } else if (due < now && now - due > kMaxLag) {
-    machine.AdvanceTime(static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now - due).count()));
+    machine.AdvanceTime(
+        static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now - due).count()));
   }
 }
 

@@ -1,5 +1,7 @@
 #include "host/settings.h"
 
+#include <toml++/toml.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -8,7 +10,6 @@
 #include <functional>
 #include <map>
 #include <sstream>
-#include <toml++/toml.h>
 
 namespace txpc {
 namespace {
@@ -34,7 +35,8 @@ class TableReader {
   Error Read(const std::map<std::string, Handler, std::less<>>& handlers) const {
     for (auto&& [key, node] : table_) {
       const auto handler = handlers.find(key.str());
-      if (handler == handlers.end()) return FailAt(node, source_, "unknown setting '" + std::string(key.str()) + "'");
+      if (handler == handlers.end())
+        return FailAt(node, source_, "unknown setting '" + std::string(key.str()) + "'");
       if (Error result = handler->second(node); !result) return result;
     }
     return Done{};
@@ -67,7 +69,8 @@ class TableReader {
       if (!node.is_integer()) return FailAt(node, source_, "expected a whole number");
       const int64_t value = node.as_integer()->get();
       if (value < min || value > max) {
-        return FailAt(node, source_, "expected a number from " + std::to_string(min) + " to " + std::to_string(max));
+        return FailAt(node, source_,
+                      "expected a number from " + std::to_string(min) + " to " + std::to_string(max));
       }
       out = static_cast<T>(value);
       return Done{};
@@ -142,7 +145,8 @@ Error ReadDrive(const TableReader& reader, const toml::table& table, MachineConf
     return FailAt(table, reader.Source(), "a drive needs letter = \"A\" to \"Z\"");
   }
   if (drive.hostRoot.empty()) return FailAt(table, reader.Source(), "a drive needs path = \"DIR\"");
-  if (drive.label.size() > kMaxLabelChars) return FailAt(table, reader.Source(), "a label has at most 11 characters");
+  if (drive.label.size() > kMaxLabelChars)
+    return FailAt(table, reader.Source(), "a label has at most 11 characters");
   drive.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])));
   SetDrive(config, std::move(drive));
   return Done{};
@@ -155,7 +159,8 @@ Error ReadPrinter(const TableReader& reader, const toml::table& table, MachineCo
   const TableReader::Handler commandHandler = [&](const toml::node& node) -> Error {
     const toml::array* words = node.as_array();
     if (words == nullptr || words->empty() || !words->is_homogeneous(toml::node_type::string)) {
-      return FailAt(node, reader.Source(), "expected a list of quoted words, e.g. [\"lpr\", \"-P\", \"desk\"]");
+      return FailAt(node, reader.Source(),
+                    "expected a list of quoted words, e.g. [\"lpr\", \"-P\", \"desk\"]");
     }
     for (const toml::node& word : *words) command.push_back(word.as_string()->get());
     return Done{};
@@ -256,7 +261,8 @@ Error ReadTopLevel(const toml::table& root, std::string_view source, const fs::p
 }  // namespace
 
 fs::path DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') return fs::path(xdg) / "txpc";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0')
+    return fs::path(xdg) / "txpc";
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
     return fs::path(home) / ".local" / "share" / "txpc";
   }
@@ -277,8 +283,8 @@ HostSettings DefaultSettings(const fs::path& dataDir) {
   return settings;
 }
 
-Result<Done, std::string> LoadConfigText(std::string_view text, std::string_view sourceName, const fs::path& baseDir,
-                                         HostSettings& settings) {
+Result<Done, std::string> LoadConfigText(std::string_view text, std::string_view sourceName,
+                                         const fs::path& baseDir, HostSettings& settings) {
   try {
     const toml::table root = toml::parse(text, sourceName);
     return ReadTopLevel(root, sourceName, baseDir, settings);
@@ -298,7 +304,8 @@ Result<Done, std::string> LoadConfigFile(const fs::path& file, HostSettings& set
 
 Result<DriveConfig, std::string> ParseDriveOption(std::string_view text) {
   const auto bad = [&](const std::string& why) {
-    return Fail("--drive " + std::string(text) + ": " + why + " (expected X=DIR[,removable][,readonly][,nomedia][,label=L])");
+    return Fail("--drive " + std::string(text) + ": " + why +
+                " (expected X=DIR[,removable][,readonly][,nomedia][,label=L])");
   };
   if (text.size() < 3 || text[1] != '=' || !std::isalpha(static_cast<unsigned char>(text[0]))) {
     return bad("no drive letter");
@@ -355,9 +362,10 @@ Result<int64_t, std::string> ParseClock(std::string_view text) {
   unsigned month = 0, day = 0, hour = 0, minute = 0, second = 0;
   char tail = 0;
   const std::string copy(text);
-  const bool parsed = std::sscanf(copy.c_str(), "%4d-%2u-%2uT%2u:%2u:%2u%c", &year, &month, &day, &hour, &minute,
-                                  &second, &tail) == 6;
-  const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month), std::chrono::day(day)};
+  const bool parsed = std::sscanf(copy.c_str(), "%4d-%2u-%2uT%2u:%2u:%2u%c", &year, &month, &day, &hour,
+                                  &minute, &second, &tail) == 6;
+  const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month),
+                                         std::chrono::day(day)};
   if (!parsed || copy.size() != 19 || !date.ok() || year < 1980 || hour > 23 || minute > 59 || second > 59) {
     return Fail("the clock '" + copy + "' is not a date and time YYYY-MM-DDTHH:MM:SS from 1980 on");
   }

@@ -42,7 +42,8 @@ Result<HostSettings, std::string> BuildSettings(const Options& options) {
       if (drive.hostRoot == standard.hostRoot) fs::create_directories(drive.hostRoot, error);
     }
   }
-  if (Result<Done, std::string> checked = CheckDrives(settings.machine); !checked) return Fail(checked.Error());
+  if (Result<Done, std::string> checked = CheckDrives(settings.machine); !checked)
+    return Fail(checked.Error());
   return settings;
 }
 

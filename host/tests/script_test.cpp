@@ -1,7 +1,8 @@
+#include "host/script.h"
+
 #include <gtest/gtest.h>
 
 #include "host/cp437.h"
-#include "host/script.h"
 
 namespace txpc {
 namespace {
@@ -41,7 +42,11 @@ poweroff
       {.kind = Kind::kClick, .line = 11, .x = 320, .y = 240, .button = 0},
       {.kind = Kind::kClick, .line = 12, .x = 1, .y = 2, .button = 2},
       {.kind = Kind::kUntilText, .line = 13, .durationUs = 10'000'000, .text = "Directory/File Utility"},
-      {.kind = Kind::kUntilText, .line = 14, .durationUs = 3'000'000, .text = "Ready", .file = "shell/TALVEX2.FNT"},
+      {.kind = Kind::kUntilText,
+       .line = 14,
+       .durationUs = 3'000'000,
+       .text = "Ready",
+       .file = "shell/TALVEX2.FNT"},
       {.kind = Kind::kUntilText, .line = 15, .durationUs = 1'000'000, .text = "\x8E"},
       {.kind = Kind::kShot, .line = 16, .file = "out/screen.png"},
       {.kind = Kind::kPowerOff, .line = 17},
@@ -80,7 +85,8 @@ TEST(ScriptParseTest, MistakesNameTheLine) {
 
 TEST(Cp437Test, BothWays) {
   EXPECT_EQ(Cp437ToUtf8(std::string("A\x00\x01\xC9\xCD\xBB\xFF", 7)), "A ☺╔═╗\u00A0");
-  EXPECT_EQ(Utf8ToCp437("Größe ½"), std::string("Gr\x94\xE1" "e \xAB"));
+  EXPECT_EQ(Utf8ToCp437("Größe ½"), std::string("Gr\x94\xE1"
+                                                "e \xAB"));
   EXPECT_EQ(Utf8ToCp437("plain ASCII ~"), "plain ASCII ~");
   EXPECT_FALSE(Utf8ToCp437("\xC3").has_value()) << "a cut sequence";
   EXPECT_FALSE(Utf8ToCp437("€").has_value());

@@ -1,3 +1,5 @@
+#include "host/session.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -5,7 +7,6 @@
 #include <random>
 
 #include "host/headless.h"
-#include "host/session.h"
 #include "host/testing/input_log_program.h"
 
 namespace txpc {
@@ -50,7 +51,8 @@ Outcome RunInputLog(const std::string& scriptText, const fs::path& dir) {
   plan.textDump = dir / "screen.txt";
   auto log = std::make_shared<std::vector<std::string>>();
   HeadlessFrontEnd frontEnd;
-  Session session(config, plan, frontEnd, [log](ProgramRegistry& registry) { InstallInputLog(registry, log); });
+  Session session(config, plan, frontEnd,
+                  [log](ProgramRegistry& registry) { InstallInputLog(registry, log); });
   Outcome outcome;
   outcome.exitCode = session.Run();
   outcome.error = session.ErrorText();
@@ -66,7 +68,9 @@ std::string Script(const fs::path& shot) {
          "key Enter\n"
          "click 300 50 right\n"
          "wait 200ms\n"
-         "shot " + shot.string() + "\n"
+         "shot " +
+         shot.string() +
+         "\n"
          "key Escape\n";
 }
 
@@ -76,7 +80,7 @@ TEST(SessionTest, ScriptMovesClicksAndTypesIntoTheProgram) {
   EXPECT_EQ(outcome.exitCode, kExitPoweredOff) << outcome.error;
   // Text mode: the 640x400 screen over the driver's 640x200, whole cells of 8.
   const std::vector<std::string> expected = {
-      "left down at 96,96", "left up at 96,96",    "key 2368 h",      "key 1769 i",
+      "left down at 96,96", "left up at 96,96",     "key 2368 h",         "key 1769 i",
       "key 1C0D .",         "right down at 296,24", "right up at 296,24", "key 011B .",
   };
   EXPECT_EQ(outcome.log, expected);
@@ -98,9 +102,11 @@ TEST(SessionTest, TheSameScriptGivesTheSameScreenBitForBit) {
 
 TEST(SessionTest, TextThatNeverComesFailsTheRunInMachineTime) {
   const TemporaryDirectory dir;
-  const Outcome outcome = RunInputLog("until-text \"INPUT LOG\"\nuntil-text \"Never shown\" 2s\n", dir.Path());
+  const Outcome outcome =
+      RunInputLog("until-text \"INPUT LOG\"\nuntil-text \"Never shown\" 2s\n", dir.Path());
   EXPECT_EQ(outcome.exitCode, kExitScriptFailed);
-  EXPECT_EQ(outcome.error, "script line 2: \"Never shown\" did not appear on the screen within 2s of machine time");
+  EXPECT_EQ(outcome.error,
+            "script line 2: \"Never shown\" did not appear on the screen within 2s of machine time");
   EXPECT_TRUE(fs::exists(dir.Path() / "screen.txt")) << "the dump is written at power-off all the same";
 }
 

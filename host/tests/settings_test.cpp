@@ -1,8 +1,8 @@
+#include "host/settings.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
-#include "host/settings.h"
 
 namespace txpc {
 namespace {
@@ -82,9 +82,11 @@ TEST(ConfigFileTest, BadLinesAreNamedWithTheirLine) {
            Case{"\n[[drive]]\npath = \"x\"\n", "test.toml:2: a drive needs letter"},
            Case{"[[drive]]\nletter = \"D\"\n", "test.toml:1: a drive needs path"},
            Case{"[[printer]]\nport = 5\n", "test.toml:2: expected a number from 1 to 4"},
-           Case{"[[printer]]\nport = 1\nbackend = \"fax\"\n", "test.toml:3: expected one of command, file, none"},
+           Case{"[[printer]]\nport = 1\nbackend = \"fax\"\n",
+                "test.toml:3: expected one of command, file, none"},
            Case{"[[printer]]\nport = 1\n", "test.toml:1: a file printer needs file"},
-           Case{"[[serial]]\nport = 2\nbackend = \"device\"\n", "test.toml:1: a device serial port needs device"},
+           Case{"[[serial]]\nport = 2\nbackend = \"device\"\n",
+                "test.toml:1: a device serial port needs device"},
            Case{"mouse = \n", "test.toml:1: "},
        }) {
     HostSettings settings = DefaultSettings("/data");
@@ -122,8 +124,8 @@ TEST(DriveOptionTest, MissingDirectoriesAreNamed) {
 TEST(ClockOptionTest, LocalMicrosSince1970) {
   EXPECT_EQ(ParseClock("1980-01-01T00:00:00").Value(), 315532800LL * 1'000'000);
   EXPECT_EQ(ParseClock("2000-02-29T23:59:59").Value(), 951868799LL * 1'000'000);
-  for (const char* bad : {"2001-02-29T00:00:00", "1979-12-31T23:59:59", "2000-01-01 00:00:00", "2000-01-01T24:00:00",
-                          "2000-01-01T00:00:00Z", "yesterday"}) {
+  for (const char* bad : {"2001-02-29T00:00:00", "1979-12-31T23:59:59", "2000-01-01 00:00:00",
+                          "2000-01-01T24:00:00", "2000-01-01T00:00:00Z", "yesterday"}) {
     EXPECT_FALSE(ParseClock(bad).Ok()) << bad;
   }
 }

@@ -7,7 +7,7 @@ namespace txpc {
 namespace {
 
 constexpr uint32_t kVideoModeAddress = 0x449;  // 0040:0049, the BIOS's current video mode
-constexpr int kTextCellUnits = 8;               // text mode: 8 mouse units a cell, both ways
+constexpr int kTextCellUnits = 8;              // text mode: 8 mouse units a cell, both ways
 constexpr int kScreenWidth = 640;
 constexpr int kGraphicsHeight = 480;
 constexpr int kTextVirtualHeight = 200;
@@ -123,9 +123,12 @@ void Mouse::Button(int button, bool down) {
 
 void Mouse::Dispatch(Regs& regs) {
   static constexpr std::array<Handler, 12> kHandlers = {
-      &Mouse::Reset,          &Mouse::Show,           &Mouse::Hide,          &Mouse::GetState,
-      &Mouse::SetPosition,    &Mouse::PressData,      &Mouse::ReleaseData,   &Mouse::HorizontalLimits,
-      &Mouse::VerticalLimits, &Mouse::GraphicsPointer, &Mouse::TextPointer, &Mouse::Motion,
+      &Mouse::Reset,          &Mouse::Show,
+      &Mouse::Hide,           &Mouse::GetState,
+      &Mouse::SetPosition,    &Mouse::PressData,
+      &Mouse::ReleaseData,    &Mouse::HorizontalLimits,
+      &Mouse::VerticalLimits, &Mouse::GraphicsPointer,
+      &Mouse::TextPointer,    &Mouse::Motion,
   };
   if (regs.ax < kHandlers.size()) (this->*kHandlers[regs.ax])(regs);
 }

@@ -51,7 +51,8 @@ void Mouse::DrawTextPointer(Frame& frame) {
   if (column >= kTextColumns || row >= kTextRows) return;
   Memory& memory = machine_.Mem();
   const uint32_t page = memory.Read16(bios_video::kPageOffset);
-  const uint32_t at = bios_video::kTextMemory + (page + (row * kTextColumns + column) * 2) % bios_video::kTextMemoryBytes;
+  const uint32_t at =
+      bios_video::kTextMemory + (page + (row * kTextColumns + column) * 2) % bios_video::kTextMemoryBytes;
   const uint16_t cell = static_cast<uint16_t>(memory.Read8(at) | memory.Read8(at + 1) << 8);
   const uint16_t shown = (cell & textScreenMask_) ^ textCursorMask_;
   RenderTextCell(machine_, frame, column, row, static_cast<uint8_t>(shown), static_cast<uint8_t>(shown >> 8));

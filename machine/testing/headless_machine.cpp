@@ -5,6 +5,7 @@
 #include "machine/bios/keyboard.h"
 #include "machine/dos/dos.h"
 #include "machine/frame.h"
+#include "machine/mouse/mouse.h"
 #include "machine/png.h"
 #include "machine/screen/screen_text.h"
 #include "machine/vga/vga.h"
@@ -74,6 +75,24 @@ void HeadlessMachine::TypeAt(uint64_t machineUs, std::string_view text) {
 
 void HeadlessMachine::PowerOffAt(uint64_t machineUs) {
   At(machineUs, [](Machine& machine) { machine.RequestPowerOff(); });
+}
+
+void HeadlessMachine::MoveAt(uint64_t machineUs, int x, int y) {
+  At(machineUs, [x, y](Machine& machine) {
+    if (Mouse* mouse = machine.MouseDriver()) mouse->HostMove(x, y);
+  });
+}
+
+void HeadlessMachine::PressAt(uint64_t machineUs, int button) {
+  At(machineUs, [button](Machine& machine) {
+    if (Mouse* mouse = machine.MouseDriver()) mouse->HostButton(button, true);
+  });
+}
+
+void HeadlessMachine::ReleaseAt(uint64_t machineUs, int button) {
+  At(machineUs, [button](Machine& machine) {
+    if (Mouse* mouse = machine.MouseDriver()) mouse->HostButton(button, false);
+  });
 }
 
 void HeadlessMachine::OnPoll(Machine&) { FeedDueInput(); }

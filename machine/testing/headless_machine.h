@@ -53,6 +53,11 @@ class HeadlessMachine : public MachineHost {
   // std::invalid_argument for a character no key types.
   void TypeAt(uint64_t machineUs, std::string_view text);
   void PowerOffAt(uint64_t machineUs);
+  // The mouse, when the machine has one: x, y in pixels of the rendered
+  // screen (640x480 graphics, 640x400 text); button 0 left, 1 right, 2 middle.
+  void MoveAt(uint64_t machineUs, int x, int y);
+  void PressAt(uint64_t machineUs, int button);
+  void ReleaseAt(uint64_t machineUs, int button);
 
   // Colour index 0-15 of a 640x480 graphics pixel, decoded from the planes.
   uint8_t PixelIndex(int x, int y);

@@ -186,5 +186,28 @@ TEST(HeadlessMachineTest, InputRunsInMachineTimeAndPowerOffEndsTheProgram) {
   EXPECT_THROW(pc.TypeAt(0, "caf\xE9"), std::invalid_argument);
 }
 
+TEST(HeadlessMachineTest, MouseInputAtMachineTimes) {
+  HeadlessMachine pc(FixedClock());
+  pc.MoveAt(10'000, 203, 157);
+  pc.PressAt(20'000, 0);
+  pc.ReleaseAt(30'000, 0);
+  pc.PowerOffAt(40'000);
+  std::vector<std::vector<int>> states;
+  pc.Run([&](Machine& machine) {
+    Regs reset;
+    machine.Int(0x33, reset);
+    for (;;) {
+      Regs regs;
+      regs.ax = 0x0003;
+      machine.Int(0x33, regs);
+      states.push_back({regs.bx, regs.cx, regs.dx});
+    }
+  });
+  // A poll every 5 ms; text mode: whole cells of the 640x200 space (the screen's y halved).
+  const std::vector<std::vector<int>> expected = {{0, 320, 96}, {0, 200, 72}, {0, 200, 72}, {1, 200, 72},
+                                                  {1, 200, 72}, {0, 200, 72}, {0, 200, 72}};
+  EXPECT_EQ(states, expected);
+}
+
 }  // namespace
 }  // namespace txpc

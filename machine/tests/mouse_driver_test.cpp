@@ -195,7 +195,8 @@ TEST_F(MouseDriverTest, AQuickClickIsSeenDownBeforeItsRelease) {
     const Regs regs = Call(0x0003);
     seen.emplace_back(regs.bx, regs.cx, regs.dx);
   }
-  const std::vector<std::tuple<int, int, int>> expected = {{1, 10, 10}, {1, 30, 30}, {0, 30, 30}, {0, 30, 30}};
+  const std::vector<std::tuple<int, int, int>> expected = {
+      {1, 10, 10}, {1, 30, 30}, {0, 30, 30}, {0, 30, 30}};
   EXPECT_EQ(seen, expected) << "each press is seen, then the release and what came after it";
   EXPECT_EQ(Call(0x0006, 0).bx, 2);
 }

@@ -33,7 +33,8 @@ uint32_t At(const Frame& frame, int x, int y) { return frame.rgba[static_cast<si
 void FillScreen(Machine& machine, uint8_t colour) {
   Gc(machine, 0, colour);
   Gc(machine, 1, 0x0F);
-  for (uint32_t offset = 0; offset < 80 * 480; ++offset) machine.Poke8(0xA000, static_cast<uint16_t>(offset), 0);
+  for (uint32_t offset = 0; offset < 80 * 480; ++offset)
+    machine.Poke8(0xA000, static_cast<uint16_t>(offset), 0);
   Gc(machine, 1, 0);
 }
 
@@ -66,7 +67,8 @@ TEST(MouseOverlayTest, GraphicsPointerMasksAndHotSpotReachTheFrameOnly) {
   int changed = 0;
   for (size_t i = 0; i < shown.rgba.size(); ++i) changed += shown.rgba[i] != hidden.rgba[i];
   EXPECT_EQ(changed, 3) << "the transparent part leaves the screen as it is";
-  for (int x = 97; x <= 100; ++x) EXPECT_EQ(machine.VideoCard().PixelIndex(x, 48), 1) << "video memory untouched";
+  for (int x = 97; x <= 100; ++x)
+    EXPECT_EQ(machine.VideoCard().PixelIndex(x, 48), 1) << "video memory untouched";
 }
 
 TEST(MouseOverlayTest, DefaultArrowHasItsTipAtThePositionAndClipsAtTheEdges) {
@@ -91,9 +93,9 @@ TEST(MouseOverlayTest, TextPointerMasksChangeTheRenderedCellNotVideoMemory) {
   };
   // 'A' yellow on blue under the pointer.
   const uint16_t cell = 0x1E41;
-  for (const Case& c : {Case{0x77FF, 0x7700, 0x6141},    // both colours inverted, bright bit cleared
-                        Case{0x00FF, 0x4F00, 0x4F41},    // white on red, character kept
-                        Case{0x0000, 0x0718, 0x0718},    // an arrow character
+  for (const Case& c : {Case{0x77FF, 0x7700, 0x6141},     // both colours inverted, bright bit cleared
+                        Case{0x00FF, 0x4F00, 0x4F41},     // white on red, character kept
+                        Case{0x0000, 0x0718, 0x0718},     // an arrow character
                         Case{0xFFFF, 0x0000, 0x1E41}}) {  // no change
     Machine machine(FixedClockConfig());
     machine.Poke16(0xB800, (5 * 80 + 10) * 2, cell);
@@ -109,7 +111,8 @@ TEST(MouseOverlayTest, TextPointerMasksChangeTheRenderedCellNotVideoMemory) {
     machine.Poke16(0xB800, (5 * 80 + 10) * 2, c.shownCell);
     Frame expected;
     machine.RenderFrame(expected);
-    EXPECT_TRUE(withPointer.rgba == expected.rgba) << std::hex << "masks " << c.screenMask << "/" << c.cursorMask;
+    EXPECT_TRUE(withPointer.rgba == expected.rgba)
+        << std::hex << "masks " << c.screenMask << "/" << c.cursorMask;
   }
 }
 
