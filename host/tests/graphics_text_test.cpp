@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+#include "host/headless.h"
+#include "host/session.h"
+#include "machine/dos/programs.h"
+#include "machine/machine.h"
+#include "machine/vga/rom_fonts.h"
+
+namespace txpc {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A font of its own: the ROM's 8x16 glyphs mirrored left to right, so only a
+// search in this font finds what is drawn in it.
+std::vector<uint8_t> MirroredFont() {
+  std::vector<uint8_t> font(RomFont8x16().begin(), RomFont8x16().end());
+  for (uint8_t& row : font) {
+    uint8_t mirrored = 0;
+    for (int bit = 0; bit < 8; ++bit)
+      mirrored = static_cast<uint8_t>(mirrored | ((row >> bit) & 1) << (7 - bit));
+    row = mirrored;
+  }
+  return font;
+}
+
+// Mode 12h, then "Ready" in yellow in the mirrored font at byte column 10, row 100,
+// written through the map mask.
+class DrawsInItsFont : public Program {
+ public:
+  void Run(Machine& machine) override {
+    Regs mode;
+    mode.ax = 0x0012;
+    machine.Int(0x10, mode);
+    machine.Out16(0x3C4, 0x0E02);  // map mask: planes 1-3, colour 14
+    const std::vector<uint8_t> font = MirroredFont();
+    const std::string text = "Ready";
+    for (size_t i = 0; i < text.size(); ++i) {
+      for (int row = 0; row < 16; ++row) {
+        machine.Poke8(0xA000, static_cast<uint16_t>((100 + row) * 80 + 10 + i),
+                      font[static_cast<uint8_t>(text[i]) * 16 + row]);
+      }
+    }
+    for (;;) {
+      Regs poll;
+      poll.ax = 0x0100;
+      machine.Int(0x16, poll);
+    }
+  }
+};
+
+class GraphicsTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device random;
+    dir_ = fs::temp_directory_path() / ("txpc-font-test-" + std::to_string(random()));
+    fs::create_directories(dir_);
+    // A memory image: FDh, segment, offset, length 4096, then the glyphs.
+    std::ofstream out(dir_ / "MIRROR.FNT", std::ios::binary);
+    const std::vector<uint8_t> font = MirroredFont();
+    const uint8_t header[7] = {0xFD, 0x00, 0xA0, 0x00, 0x00, 0x00, 0x10};
+    out.write(reinterpret_cast<const char*>(header), sizeof header);
+    out.write(reinterpret_cast<const char*>(font.data()), static_cast<std::streamsize>(font.size()));
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::pair<int, std::string> Run(const std::string& script) {
+    MachineConfig config;
+    config.clockStartLocalUs = 0;
+    RunPlan plan;
+    plan.command = "FONTTEST";
+    plan.script = *ParseScript(script, "test");
+    plan.maxTimeUs = 30'000'000;
+    HeadlessFrontEnd frontEnd;
+    Session session(config, plan, frontEnd, [](ProgramRegistry& registry) {
+      registry.Register("FONTTEST", [] { return std::make_unique<DrawsInItsFont>(); });
+    });
+    const int code = session.Run();
+    return {code, session.ErrorText()};
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(GraphicsTextTest, UntilTextFindsGlyphsOfTheFontTheScriptNames) {
+  const auto [code, error] =
+      Run("until-text \"Ready\" 2s " + (dir_ / "MIRROR.FNT").string() + "\npoweroff\n");
+  EXPECT_EQ(code, kExitPoweredOff) << error;
+}
+
+TEST_F(GraphicsTextTest, WithoutTheFontTheTextIsNotSeen) {
+  const auto [code, error] = Run("until-text \"Ready\" 2s\n");
+  EXPECT_EQ(code, kExitScriptFailed);
+  EXPECT_NE(error.find("\"Ready\" did not appear"), std::string::npos) << error;
+}
+
+TEST_F(GraphicsTextTest, AMissingOrShortFontFailsTheScript) {
+  const auto [code, error] = Run("until-text \"Ready\" 2s " + (dir_ / "NONE.FNT").string() + "\n");
+  EXPECT_EQ(code, kExitScriptFailed);
+  EXPECT_NE(error.find("cannot read the font"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace txpc
