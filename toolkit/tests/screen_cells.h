@@ -26,11 +26,16 @@ inline char CellAt(HeadlessMachine& hm, int x, int y, int fg, int bg) {
   return '?';
 }
 
+// count characters from pixel (x, y), pitch pixels apart.
+inline std::string CellsAtPixel(HeadlessMachine& hm, int x, int y, int count, int pitch, int fg, int bg) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text.push_back(CellAt(hm, x + pitch * i, y, fg, bg));
+  return text;
+}
+
 // count cells from text row and column (1-based, 16-pixel rows).
 inline std::string CellsAt(HeadlessMachine& hm, int row, int col, int count, int fg, int bg) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text.push_back(CellAt(hm, 8 * (col - 1 + i), 16 * (row - 1), fg, bg));
-  return text;
+  return CellsAtPixel(hm, 8 * (col - 1), 16 * (row - 1), count, 8, fg, bg);
 }
 
 }  // namespace txpc::toolkit::testing

@@ -1,0 +1,193 @@
+#include "toolkit/help_viewer.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+
+#include "runtime/keyboard.h"
+#include "runtime/runtime.h"
+#include "toolkit/bios_text.h"
+#include "toolkit/edit_field.h"
+#include "toolkit/files.h"
+#include "toolkit/gprint.h"
+#include "toolkit/graphics_text.h"
+#include "toolkit/icon_button.h"
+#include "toolkit/mouse.h"
+#include "toolkit/panels.h"
+
+namespace txpc::toolkit {
+namespace {
+
+enum class HelpCommand { kUp, kDown, kPageUp, kPageDown, kHome, kEnd, kClose, kRedraw };
+
+struct PageButton {
+  HelpCommand command;
+  const char* label;
+  int16_t labelX;
+  int16_t pitch;
+};
+// Left to right from x 62, 41 pixels apart.
+constexpr std::array<PageButton, 6> kPageButtons = {{
+    {HelpCommand::kUp, "Up", 68, 10},
+    {HelpCommand::kDown, "Dn", 109, 10},
+    {HelpCommand::kPageUp, "PgUp", 143, 8},
+    {HelpCommand::kPageDown, "PgDn", 184, 8},
+    {HelpCommand::kHome, "Home", 226, 8},
+    {HelpCommand::kEnd, "End", 268, 9},
+}};
+constexpr int16_t kButtonsLeft = 62;
+constexpr int16_t kButtonStep = 41;
+constexpr int16_t kButtonsTop = 29;
+constexpr int16_t kCloseButtonX = 21;
+constexpr int16_t kShade = 177;
+constexpr int16_t kLightGrey = 7;
+constexpr int16_t kWhite = 15;
+constexpr int16_t kBlack = 0;
+
+class HelpViewer {
+ public:
+  HelpViewer(Toolkit& kit, Runtime& rt, ShellSettings& settings, int16_t colour)
+      : kit_(kit), rt_(rt), settings_(settings), colour_(colour) {}
+
+  void DrawScreen(std::string_view path, std::string_view helpFile) {
+    int16_t textColour = 0;
+    GetTextColour(settings_, settings_.backgroundColour, textColour);
+    const std::string shade(76, static_cast<char>(kShade));
+    for (int16_t y = 65; y <= 433; y = static_cast<int16_t>(y + 16)) {
+      PrintGraphText(kit_.Pc(), shade, 16, y, colour_, kLightGrey);
+    }
+    Graphics& gfx = rt_.Gfx();
+    gfx.Line(57, 24, 303, 63, kLightGrey, LineShape::kFilledBox);
+    // The shell's own help has a shorter title bar.
+    gfx.Line(304, 26, helpFile == "TALVEX.HLP" ? 458 : 580, 61, colour_, LineShape::kFilledBox);
+    LoadSystemFont(kit_, rt_, path, settings_.fontNumber, settings_.systemFontPointer);
+    Print("H e l p !!", 340, 36, textColour, 10);
+    for (size_t i = 0; i < kPageButtons.size(); ++i) {
+      DrawIconButton(kit_, rt_, "", ButtonX(i), kButtonsTop, kIconDraw);
+      Print(kPageButtons[i].label, kPageButtons[i].labelX, 35, kWhite, kPageButtons[i].pitch);
+    }
+    gfx.Line(41, 92, 598, 419, kWhite, LineShape::kBox);
+    gfx.Line(42, 93, 598, 419, kBlack, LineShape::kBox);
+  }
+
+  void ReadFile(std::string_view helpFile) {
+    // Opening a missing file by records would create it: it stays missing
+    // and the page stays empty.
+    if (!FileExists(kit_, helpFile)) return;
+    Files& files = rt_.File();
+    const int number = files.FreeFile();
+    files.Open(helpFile, FileMode::kRandom, number, kHelpRecordBytes);
+    const int64_t bytes = files.Lof(number);
+    const int64_t lines = (bytes + kHelpRecordBytes / 2) / kHelpRecordBytes;
+    for (int64_t n = 1; n <= lines; ++n) {
+      std::string record = files.Get(number, n);
+      record.resize(kHelpRecordBytes, ' ');
+      records_.push_back(std::move(record));
+    }
+    files.Close(number);
+  }
+
+  void Run() {
+    for (;;) {
+      DrawPage();
+      MouseShow(kit_);
+      const HelpCommand command = WaitCommand();
+      MouseHide(kit_);
+      if (command == HelpCommand::kClose) break;
+      Move(command);
+    }
+    DrawIconButton(kit_, rt_, "", kCloseButtonX, kButtonsTop, kIconPressed);
+    WaitMouseRelease(kit_);
+  }
+
+ private:
+  static int16_t ButtonX(size_t i) { return static_cast<int16_t>(kButtonsLeft + kButtonStep * static_cast<int>(i)); }
+
+  void Print(std::string_view text, int16_t x, int16_t y, int16_t colour, int16_t pitch) {
+    GPrint(kit_, rt_, settings_.systemFontPointer, text, x, y, kStyleShadowedTall, colour, pitch, 0, 0);
+  }
+
+  int Lines() const { return static_cast<int>(records_.size()); }
+
+  void DrawPage() {
+    rt_.Gfx().Line(42, 93, 597, 418, kLightGrey, LineShape::kFilledBox);
+    for (int k = 0; k < kHelpPageLines && top_ + k <= Lines(); ++k) {
+      int16_t x = 50;
+      auto y = static_cast<int16_t>(96 + 16 * k);
+      GPrintFont16(kit_, settings_.systemFontPointer, records_[static_cast<size_t>(top_ + k - 1)], x, y, 9, 0, kBlack);
+    }
+    for (size_t i = 0; i < kPageButtons.size(); ++i) DrawIconButton(kit_, rt_, "", ButtonX(i), kButtonsTop, kIconReleased);
+  }
+
+  static std::optional<HelpCommand> KeyCommand(int16_t code) {
+    switch (code) {
+      case keyNone: return std::nullopt;
+      case keyUp: return HelpCommand::kUp;
+      case keyDown: return HelpCommand::kDown;
+      case keyPgUp: return HelpCommand::kPageUp;
+      case keyPgDn: return HelpCommand::kPageDown;
+      case keyHome: return HelpCommand::kHome;
+      case keyEnd: return HelpCommand::kEnd;
+      case keyEsc: return HelpCommand::kClose;
+      default: return HelpCommand::kRedraw;
+    }
+  }
+
+  // The zones of the close button and the six page buttons, bounds excluded.
+  static std::optional<HelpCommand> ZoneCommand(const MouseState& mouse) {
+    if (mouse.buttons != 1 || !(23 < mouse.y && mouse.y < 64)) return std::nullopt;
+    if (15 < mouse.x && mouse.x < 56) return HelpCommand::kClose;
+    for (size_t i = 0; i < kPageButtons.size(); ++i) {
+      const int left = 56 + kButtonStep * static_cast<int>(i);
+      if (left < mouse.x && mouse.x < left + kButtonStep) return kPageButtons[i].command;
+    }
+    return std::nullopt;
+  }
+
+  HelpCommand WaitCommand() {
+    for (;;) {
+      if (const auto command = KeyCommand(ToKeyCode(InKey(kit_.Pc())))) return *command;
+      if (const auto command = ZoneCommand(MouseGetState(kit_))) return *command;
+    }
+  }
+
+  // The largest top is lines - 20: the last record is never shown, as in every
+  // help viewer of the system.
+  void Move(HelpCommand command) {
+    const auto button = std::find_if(kPageButtons.begin(), kPageButtons.end(),
+                                     [command](const PageButton& b) { return b.command == command; });
+    if (button == kPageButtons.end()) return;
+    DrawIconButton(kit_, rt_, "", ButtonX(static_cast<size_t>(button - kPageButtons.begin())), kButtonsTop, kIconPressed);
+    const int last = Lines() - kHelpPageLines;
+    switch (command) {
+      case HelpCommand::kUp: top_ = std::max(top_ - 1, 1); break;
+      case HelpCommand::kDown: top_ = top_ + 1 + kHelpPageLines > Lines() ? last : top_ + 1; break;
+      case HelpCommand::kPageUp: top_ = std::max(top_ - kHelpPageLines, 1); break;
+      case HelpCommand::kPageDown: top_ = top_ + 2 * kHelpPageLines > Lines() ? last : top_ + kHelpPageLines; break;
+      case HelpCommand::kHome: top_ = 1; break;
+      case HelpCommand::kEnd: top_ = last; break;
+      default: break;
+    }
+    top_ = std::max(top_, 1);
+  }
+
+  Toolkit& kit_;
+  Runtime& rt_;
+  ShellSettings& settings_;
+  const int16_t colour_;
+  std::vector<std::string> records_;
+  int top_ = 1;
+};
+
+}  // namespace
+
+void ShowHelp(Toolkit& kit, Runtime& rt, ShellSettings& settings, std::string_view path, std::string_view helpFile,
+              int16_t colour) {
+  HelpViewer viewer(kit, rt, settings, colour);
+  viewer.DrawScreen(path, helpFile);
+  viewer.ReadFile(helpFile);
+  viewer.Run();
+}
+
+}  // namespace txpc::toolkit

@@ -1,0 +1,29 @@
+#pragma once
+// ShowHelp: a help file shown full screen inside the calling program's window,
+// twenty 60-character records a page, paged by keys or by six labelled
+// buttons, left with Esc or the program's own close button at the top left.
+
+#include <cstdint>
+#include <string_view>
+
+#include "toolkit/settings.h"
+#include "toolkit/toolkit.h"
+
+namespace txpc {
+class Runtime;
+}
+
+namespace txpc::toolkit {
+
+// A help file is a sequence of these records, with no header and no trailer.
+inline constexpr int kHelpRecordBytes = 60;
+inline constexpr int kHelpPageLines = 20;
+
+// path: the directory (ending in a backslash) the system font is loaded from;
+// helpFile: the help file's full name; colour: the desktop background colour.
+// The pointer is hidden on entry and on return; the caller redraws its screen.
+// A missing help file shows an empty page and is not created.
+void ShowHelp(Toolkit& kit, Runtime& rt, ShellSettings& settings, std::string_view path, std::string_view helpFile,
+              int16_t colour);
+
+}  // namespace txpc::toolkit
