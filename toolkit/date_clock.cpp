@@ -14,9 +14,9 @@ namespace {
 
 constexpr std::array<std::string_view, 7> kWeekdays = {"Sunday, ",   "Monday, ", "Tuesday, ", "Wednesday, ",
                                                        "Thursday, ", "Friday, ", "Saturday, "};
-constexpr std::array<std::string_view, 12> kMonths = {"January ", "February ", "March ",     "April ",
-                                                      "May ",     "June ",     "July ",      "August ",
-                                                      "September ", "October ", "November ", "December "};
+constexpr std::array<std::string_view, 12> kMonths = {"January ",   "February ", "March ",    "April ",
+                                                      "May ",       "June ",     "July ",     "August ",
+                                                      "September ", "October ",  "November ", "December "};
 constexpr int16_t kPitch = 10;
 constexpr int16_t kClockLeft = 438, kClockTop = 421, kClockRight = 550, kClockBottom = 444;
 constexpr int16_t kPanelGrey = 8;
@@ -42,10 +42,18 @@ void MonthName(int16_t month, std::string& name) {
 void DaySuffix(int16_t day, std::string& suffix) {
   if (day < 1 || day > 31) return;
   switch (day % 10 == 0 || (day > 10 && day < 20) ? 0 : day % 10) {
-    case 1: suffix = "st, "; break;
-    case 2: suffix = "nd, "; break;
-    case 3: suffix = "rd, "; break;
-    default: suffix = "th, "; break;
+    case 1:
+      suffix = "st, ";
+      break;
+    case 2:
+      suffix = "nd, ";
+      break;
+    case 3:
+      suffix = "rd, ";
+      break;
+    default:
+      suffix = "th, ";
+      break;
   }
 }
 
@@ -61,7 +69,8 @@ void ShowDate(Toolkit& kit, Runtime& rt, const ShellSettings& settings) {
   const std::string text = weekday + monthName + dayText + suffix + date.substr(date.size() - 4);
   // Hidden and shown again: the caller's pointer state is what it was.
   MouseHide(kit);
-  GPrint(kit, rt, settings.systemFontPointer, text, 80, 425, kStyleShadowedTall, TextColour(settings), kPitch, 0, 0);
+  GPrint(kit, rt, settings.systemFontPointer, text, 80, 425, kStyleShadowedTall, TextColour(settings), kPitch,
+         0, 0);
   MouseShow(kit);
 }
 
@@ -75,7 +84,8 @@ void ShowClock(Toolkit& kit, Runtime& rt, const ShellSettings& settings, std::st
   MouseHide(kit);
   rt.Gfx().Line(kClockLeft, kClockTop, kClockRight, kClockBottom, kPanelGrey, LineShape::kFilledBox);
   for (int y = kClockTop; y <= kClockBottom - 1; y += 2) rt.Gfx().Line(kClockLeft, y, kClockRight, y, stripe);
-  GPrint(kit, rt, settings.systemFontPointer, time, 450, 425, kStyleShadowedTall, TextColour(settings), kPitch, 0, 0);
+  GPrint(kit, rt, settings.systemFontPointer, time, 450, 425, kStyleShadowedTall, TextColour(settings),
+         kPitch, 0, 0);
   MouseShow(kit);
 }
 

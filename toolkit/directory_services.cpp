@@ -97,7 +97,9 @@ std::string PadTo(std::string_view text, size_t width) {
   return padded;
 }
 
-std::string TwoDigits(int n) { return {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)}; }
+std::string TwoDigits(int n) {
+  return {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
+}
 
 // Sizes of 100,000,000 bytes and more do not fit eight columns: they show in
 // kilobytes, rounded up, with a K.
@@ -270,7 +272,8 @@ void ListFiles(Toolkit& toolkit, std::span<std::string> elements) {
         frame.SetDosError(own_code::kTooShort);
         return false;
       }
-      elements[index].replace(0, kFileLineBytes, FileLine(entry.name, entry.sizeBytes, entry.date, entry.time));
+      elements[index].replace(0, kFileLineBytes,
+                              FileLine(entry.name, entry.sizeBytes, entry.date, entry.time));
       ++index;
       return true;
     });
@@ -293,12 +296,13 @@ namespace {
 
 // What RenameDir's clean-up needs to know.
 struct RenameDirWork {
-  std::string held;         // the drive's directory before the call, with drive and root
-  bool changed = false;     // the current directory was changed
+  std::string held;           // the drive's directory before the call, with drive and root
+  bool changed = false;       // the current directory was changed
   bool failedItself = false;  // a step failed with a DOS answer or an own code
 };
 
-void RenameDirSteps(DosCallFrame& frame, std::string_view path, std::string_view newName, RenameDirWork& work) {
+void RenameDirSteps(DosCallFrame& frame, std::string_view path, std::string_view newName,
+                    RenameDirWork& work) {
   Toolkit& kit = frame.Kit();
   Machine& pc = kit.Pc();
   const auto fail = [&](uint16_t code) {
@@ -357,7 +361,8 @@ void RenameDir(Toolkit& toolkit, std::string_view path, std::string_view newName
   // The change back, once; a critical error during it leaves its own number.
   const int16_t earlier = toolkit.ErrorNumber();
   toolkit.SetErrorNumber(0);
-  const bool back = frame.PathToAsciiz(work.held) && frame.Call(DosRequestAt(0x3B, 0, toolkit.PathBuffer())).Ok();
+  const bool back =
+      frame.PathToAsciiz(work.held) && frame.Call(DosRequestAt(0x3B, 0, toolkit.PathBuffer())).Ok();
   if (DosErrorPending(toolkit) && !back) return;
   toolkit.SetErrorNumber(back || work.failedItself ? earlier : DosErrorTable(own_code::kCannotReturn));
 }

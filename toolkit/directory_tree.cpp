@@ -39,7 +39,8 @@ std::vector<std::string> SubdirNames(Toolkit& kit, const TreeScan& scan) {
   for (int i = 0; i < count; ++i) {
     std::string record;
     for (size_t b = 0; b < kSubdirNameBytes; ++b) {
-      record.push_back(static_cast<char>(kit.Pc().Peek8(at.seg, static_cast<uint16_t>(at.off + i * kSubdirNameBytes + b))));
+      record.push_back(static_cast<char>(
+          kit.Pc().Peek8(at.seg, static_cast<uint16_t>(at.off + i * kSubdirNameBytes + b))));
     }
     if (std::string name = StripBlanks(record); !name.empty()) names.push_back(std::move(name));
   }

@@ -21,8 +21,15 @@ constexpr uint32_t kArmTicks = 2;
 
 bool IsEndingKey(int16_t code) {
   switch (code) {
-    case keyTab: case keyEnter: case keyEsc: case keyF1: case keyF2:
-    case keyUp: case keyPgUp: case keyDown: case keyPgDn:
+    case keyTab:
+    case keyEnter:
+    case keyEsc:
+    case keyF1:
+    case keyF2:
+    case keyUp:
+    case keyPgUp:
+    case keyDown:
+    case keyPgDn:
       return true;
     default:
       return false;
@@ -33,20 +40,34 @@ bool IsEndingKey(int16_t code) {
 std::optional<char> Filtered(int16_t filter, char c) {
   const std::string_view one(&c, 1);
   switch (filter) {
-    case filterInteger: return FindAnyChar(1, one, "1234567890- ") ? std::optional(c) : std::nullopt;
-    case filterNumber: return FindAnyChar(1, one, "1234567890.^ed+-/ ") ? std::optional(c) : std::nullopt;
-    case filterNone: return std::nullopt;
-    case filterUpperCase: return FoldCase(c);
-    default: return c;
+    case filterInteger:
+      return FindAnyChar(1, one, "1234567890- ") ? std::optional(c) : std::nullopt;
+    case filterNumber:
+      return FindAnyChar(1, one, "1234567890.^ed+-/ ") ? std::optional(c) : std::nullopt;
+    case filterNone:
+      return std::nullopt;
+    case filterUpperCase:
+      return FoldCase(c);
+    default:
+      return c;
   }
 }
 
 class FieldEdit {
  public:
-  FieldEdit(Toolkit& kit, Runtime& rt, const std::string& initial, int16_t scroll, int16_t width, int16_t maxLen,
-            int16_t filter, int16_t row, int16_t col, int16_t fg, int16_t bg)
-      : kit_(kit), rt_(rt), initial_(initial), filter_(filter), maxLen_(std::max<int16_t>(maxLen, 1)),
-        width_(std::clamp<int16_t>(width, 1, maxLen_)), row_(row), col_(col), fg_(fg), bg_(bg), scroll_(scroll),
+  FieldEdit(Toolkit& kit, Runtime& rt, const std::string& initial, int16_t scroll, int16_t width,
+            int16_t maxLen, int16_t filter, int16_t row, int16_t col, int16_t fg, int16_t bg)
+      : kit_(kit),
+        rt_(rt),
+        initial_(initial),
+        filter_(filter),
+        maxLen_(std::max<int16_t>(maxLen, 1)),
+        width_(std::clamp<int16_t>(width, 1, maxLen_)),
+        row_(row),
+        col_(col),
+        fg_(fg),
+        bg_(bg),
+        scroll_(scroll),
         cc_(col) {
     Restore();
   }
@@ -122,17 +143,29 @@ class FieldEdit {
 
   void Act(int16_t code) {
     switch (code) {
-      case keyBackspace: return Backspace();
-      case keyDel: return Delete();
-      case keyAltR: Restore(); return Redraw();
-      case keyAltC: buffer_.assign(buffer_.size(), ' '); return Redraw();
-      case keyLeft: return Step(-1, 1);
-      case keyRight: return Step(1, 1);
-      case keyHome: return MoveWindow(1, col_);
-      case keyEnd: return End();
-      case keyCtrlRight: return Step(width_ - 1, width_ - 1);
+      case keyBackspace:
+        return Backspace();
+      case keyDel:
+        return Delete();
+      case keyAltR:
+        Restore();
+        return Redraw();
+      case keyAltC:
+        buffer_.assign(buffer_.size(), ' ');
+        return Redraw();
+      case keyLeft:
+        return Step(-1, 1);
+      case keyRight:
+        return Step(1, 1);
+      case keyHome:
+        return MoveWindow(1, col_);
+      case keyEnd:
+        return End();
+      case keyCtrlRight:
+        return Step(width_ - 1, width_ - 1);
       // Back by width + 1, not width - 1: the window moves one further back.
-      case keyCtrlLeft: return Step(-(width_ - 1), width_ + 1);
+      case keyCtrlLeft:
+        return Step(-(width_ - 1), width_ + 1);
       case keyIns:
         insert_ = !insert_;
         cursorColour_ = insert_ ? kInsertCursor : kOverwriteCursor;
@@ -245,7 +278,8 @@ class FieldEdit {
 
 int16_t ToKeyCode(const std::string& key) {
   if (key.empty()) return keyNone;
-  if (key[0] == '\0') return key.size() > 1 ? static_cast<int16_t>(-static_cast<uint8_t>(key[1])) : int16_t{keyNone};
+  if (key[0] == '\0')
+    return key.size() > 1 ? static_cast<int16_t>(-static_cast<uint8_t>(key[1])) : int16_t{keyNone};
   return static_cast<int16_t>(static_cast<uint8_t>(key[0]));
 }
 

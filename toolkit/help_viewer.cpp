@@ -102,7 +102,9 @@ class HelpViewer {
   }
 
  private:
-  static int16_t ButtonX(size_t i) { return static_cast<int16_t>(kButtonsLeft + kButtonStep * static_cast<int>(i)); }
+  static int16_t ButtonX(size_t i) {
+    return static_cast<int16_t>(kButtonsLeft + kButtonStep * static_cast<int>(i));
+  }
 
   void Print(std::string_view text, int16_t x, int16_t y, int16_t colour, int16_t pitch) {
     GPrint(kit_, rt_, settings_.systemFontPointer, text, x, y, kStyleShadowedTall, colour, pitch, 0, 0);
@@ -115,22 +117,33 @@ class HelpViewer {
     for (int k = 0; k < kHelpPageLines && top_ + k <= Lines(); ++k) {
       int16_t x = 50;
       auto y = static_cast<int16_t>(96 + 16 * k);
-      GPrintFont16(kit_, settings_.systemFontPointer, records_[static_cast<size_t>(top_ + k - 1)], x, y, 9, 0, kBlack);
+      GPrintFont16(kit_, settings_.systemFontPointer, records_[static_cast<size_t>(top_ + k - 1)], x, y, 9, 0,
+                   kBlack);
     }
-    for (size_t i = 0; i < kPageButtons.size(); ++i) DrawIconButton(kit_, rt_, "", ButtonX(i), kButtonsTop, kIconReleased);
+    for (size_t i = 0; i < kPageButtons.size(); ++i)
+      DrawIconButton(kit_, rt_, "", ButtonX(i), kButtonsTop, kIconReleased);
   }
 
   static std::optional<HelpCommand> KeyCommand(int16_t code) {
     switch (code) {
-      case keyNone: return std::nullopt;
-      case keyUp: return HelpCommand::kUp;
-      case keyDown: return HelpCommand::kDown;
-      case keyPgUp: return HelpCommand::kPageUp;
-      case keyPgDn: return HelpCommand::kPageDown;
-      case keyHome: return HelpCommand::kHome;
-      case keyEnd: return HelpCommand::kEnd;
-      case keyEsc: return HelpCommand::kClose;
-      default: return HelpCommand::kRedraw;
+      case keyNone:
+        return std::nullopt;
+      case keyUp:
+        return HelpCommand::kUp;
+      case keyDown:
+        return HelpCommand::kDown;
+      case keyPgUp:
+        return HelpCommand::kPageUp;
+      case keyPgDn:
+        return HelpCommand::kPageDown;
+      case keyHome:
+        return HelpCommand::kHome;
+      case keyEnd:
+        return HelpCommand::kEnd;
+      case keyEsc:
+        return HelpCommand::kClose;
+      default:
+        return HelpCommand::kRedraw;
     }
   }
 
@@ -158,16 +171,30 @@ class HelpViewer {
     const auto button = std::find_if(kPageButtons.begin(), kPageButtons.end(),
                                      [command](const PageButton& b) { return b.command == command; });
     if (button == kPageButtons.end()) return;
-    DrawIconButton(kit_, rt_, "", ButtonX(static_cast<size_t>(button - kPageButtons.begin())), kButtonsTop, kIconPressed);
+    DrawIconButton(kit_, rt_, "", ButtonX(static_cast<size_t>(button - kPageButtons.begin())), kButtonsTop,
+                   kIconPressed);
     const int last = Lines() - kHelpPageLines;
     switch (command) {
-      case HelpCommand::kUp: top_ = std::max(top_ - 1, 1); break;
-      case HelpCommand::kDown: top_ = top_ + 1 + kHelpPageLines > Lines() ? last : top_ + 1; break;
-      case HelpCommand::kPageUp: top_ = std::max(top_ - kHelpPageLines, 1); break;
-      case HelpCommand::kPageDown: top_ = top_ + 2 * kHelpPageLines > Lines() ? last : top_ + kHelpPageLines; break;
-      case HelpCommand::kHome: top_ = 1; break;
-      case HelpCommand::kEnd: top_ = last; break;
-      default: break;
+      case HelpCommand::kUp:
+        top_ = std::max(top_ - 1, 1);
+        break;
+      case HelpCommand::kDown:
+        top_ = top_ + 1 + kHelpPageLines > Lines() ? last : top_ + 1;
+        break;
+      case HelpCommand::kPageUp:
+        top_ = std::max(top_ - kHelpPageLines, 1);
+        break;
+      case HelpCommand::kPageDown:
+        top_ = top_ + 2 * kHelpPageLines > Lines() ? last : top_ + kHelpPageLines;
+        break;
+      case HelpCommand::kHome:
+        top_ = 1;
+        break;
+      case HelpCommand::kEnd:
+        top_ = last;
+        break;
+      default:
+        break;
     }
     top_ = std::max(top_, 1);
   }
@@ -182,8 +209,8 @@ class HelpViewer {
 
 }  // namespace
 
-void ShowHelp(Toolkit& kit, Runtime& rt, ShellSettings& settings, std::string_view path, std::string_view helpFile,
-              int16_t colour) {
+void ShowHelp(Toolkit& kit, Runtime& rt, ShellSettings& settings, std::string_view path,
+              std::string_view helpFile, int16_t colour) {
   HelpViewer viewer(kit, rt, settings, colour);
   viewer.DrawScreen(path, helpFile);
   viewer.ReadFile(helpFile);

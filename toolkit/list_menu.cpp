@@ -40,10 +40,18 @@ class Menu {
  public:
   Menu(Toolkit& kit, Runtime& rt, const std::vector<std::string>& items, int16_t count, int16_t width,
        int16_t row, int16_t col, int16_t maxRow)
-      : kit_(kit), rt_(rt), items_(items), count_(count), row_(row), col_(col),
-        w_(width > 10 ? width : static_cast<int>(Item(1).size())), c_(8 * col), r_(16 * row),
+      : kit_(kit),
+        rt_(rt),
+        items_(items),
+        count_(count),
+        row_(row),
+        col_(col),
+        w_(width > 10 ? width : static_cast<int>(Item(1).size())),
+        c_(8 * col),
+        r_(16 * row),
         bottomRow_(std::max(row + 1, std::min(row + count, static_cast<int>(maxRow)))),
-        pageLines_(bottomRow_ - row), scrolling_(pageLines_ < count) {}
+        pageLines_(bottomRow_ - row),
+        scrolling_(pageLines_ < count) {}
 
   // The saved rectangle, kept inside the screen.
   void Save() {
@@ -124,11 +132,16 @@ class Menu {
 
   std::optional<MenuStep> KeyStep(int16_t code) const {
     switch (code) {
-      case keyUp: return MenuStep::kLineUp;
-      case keyDown: return MenuStep::kLineDown;
-      case keyPgUp: return scrolling_ ? std::optional(MenuStep::kPageUp) : std::nullopt;
-      case keyPgDn: return scrolling_ ? std::optional(MenuStep::kPageDown) : std::nullopt;
-      default: return std::nullopt;
+      case keyUp:
+        return MenuStep::kLineUp;
+      case keyDown:
+        return MenuStep::kLineDown;
+      case keyPgUp:
+        return scrolling_ ? std::optional(MenuStep::kPageUp) : std::nullopt;
+      case keyPgDn:
+        return scrolling_ ? std::optional(MenuStep::kPageDown) : std::nullopt;
+      default:
+        return std::nullopt;
     }
   }
 
@@ -236,8 +249,8 @@ std::string WithoutLeadingBlanks(const std::string& text) {
 
 }  // namespace
 
-void ListMenu(Toolkit& kit, Runtime& rt, std::vector<std::string>& items, std::string_view title, int16_t& count,
-              std::string& choice, int16_t& width, int16_t row, int16_t col, int16_t maxRow) {
+void ListMenu(Toolkit& kit, Runtime& rt, std::vector<std::string>& items, std::string_view title,
+              int16_t& count, std::string& choice, int16_t& width, int16_t row, int16_t col, int16_t maxRow) {
   MouseHide(kit);
   if (count < 1) {
     count = 0;

@@ -85,8 +85,8 @@ TEST(DateClockTest, NameTables) {
   WeekdayName(4, name);
   EXPECT_EQ(name, "Wednesday, ");
   const std::vector<std::pair<int16_t, std::string>> suffixes = {
-      {1, "st, "},  {2, "nd, "},  {3, "rd, "},  {4, "th, "},  {11, "th, "}, {12, "th, "}, {13, "th, "}, {20, "th, "},
-      {21, "st, "}, {22, "nd, "}, {23, "rd, "}, {24, "th, "}, {30, "th, "}, {31, "st, "},
+      {1, "st, "},  {2, "nd, "},  {3, "rd, "},  {4, "th, "},  {11, "th, "}, {12, "th, "}, {13, "th, "},
+      {20, "th, "}, {21, "st, "}, {22, "nd, "}, {23, "rd, "}, {24, "th, "}, {30, "th, "}, {31, "st, "},
   };
   for (const auto& [day, want] : suffixes) {
     std::string suffix;
@@ -104,9 +104,12 @@ TEST(DateClockTest, ShowDateDrawsTheLongDateWithThePointerHidden) {
     std::string text;
   };
   const std::vector<Case> cases = {
-      {LocalUs(1994, 3, 7), "Monday, March 7th, 1994"},     {LocalUs(1994, 3, 1), "Tuesday, March 1st, 1994"},
-      {LocalUs(1994, 3, 22), "Tuesday, March 22nd, 1994"},  {LocalUs(1994, 3, 23), "Wednesday, March 23rd, 1994"},
-      {LocalUs(1994, 3, 11), "Friday, March 11th, 1994"},   {LocalUs(2001, 12, 31), "Monday, December 31st, 2001"},
+      {LocalUs(1994, 3, 7), "Monday, March 7th, 1994"},
+      {LocalUs(1994, 3, 1), "Tuesday, March 1st, 1994"},
+      {LocalUs(1994, 3, 22), "Tuesday, March 22nd, 1994"},
+      {LocalUs(1994, 3, 23), "Wednesday, March 23rd, 1994"},
+      {LocalUs(1994, 3, 11), "Friday, March 11th, 1994"},
+      {LocalUs(2001, 12, 31), "Monday, December 31st, 2001"},
   };
   for (const Case& c : cases) {
     ModalPc pc(c.clock);

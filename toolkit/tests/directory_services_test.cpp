@@ -28,7 +28,8 @@ class DirectoryTest : public ::testing::Test {
   void WriteDosFile(const std::string& name, size_t sizeBytes, uint16_t date, uint16_t time) {
     WriteHostFile(pc_.Host('C', name), std::string(sizeBytes, 'x'));
     FarPtr path = Kit().PathBuffer();
-    for (size_t i = 0; i <= name.size(); ++i) pc_.Pc().Poke8(path.seg, path.off + i, i < name.size() ? name[i] : 0);
+    for (size_t i = 0; i <= name.size(); ++i)
+      pc_.Pc().Poke8(path.seg, path.off + i, i < name.size() ? name[i] : 0);
     Regs open = DosRequestAt(0x3D, 0x02, path);
     open = pc_.Dos(open);
     ASSERT_FALSE(open.Carry()) << name;
@@ -47,9 +48,13 @@ constexpr uint16_t DosDate(int year, int month, int day) {
   return static_cast<uint16_t>(((year - 1980) << 9) | (month << 5) | day);
 }
 // The tree list's length as its callers count it, from index 1.
-int Entries(const std::vector<std::string>& list) { return LastNonEmpty(std::span<const std::string>(list).subspan(1)); }
+int Entries(const std::vector<std::string>& list) {
+  return LastNonEmpty(std::span<const std::string>(list).subspan(1));
+}
 
-constexpr uint16_t DosTime(int hour, int minute) { return static_cast<uint16_t>((hour << 11) | (minute << 5)); }
+constexpr uint16_t DosTime(int hour, int minute) {
+  return static_cast<uint16_t>((hour << 11) | (minute << 5));
+}
 
 TEST(FileLineTest, Columns) {
   struct Case {
@@ -76,7 +81,8 @@ TEST_F(DirectoryTest, ListFilesWritesLinesAndKeepsTheRestOfEachElement) {
   WriteDosFile("ONE.TXT", 5, DosDate(1994, 3, 7), DosTime(9, 45));
   WriteDosFile("LONGNAME.DOC", 1234567, DosDate(1994, 12, 1), DosTime(23, 59));
   MakeHostDirs({"SUB"});
-  std::vector<std::string> lines = {"C:\\*.*", std::string(40, '#'), std::string(37, '#'), std::string(37, '#')};
+  std::vector<std::string> lines = {"C:\\*.*", std::string(40, '#'), std::string(37, '#'),
+                                    std::string(37, '#')};
   ListFiles(Kit(), lines);
   EXPECT_EQ(Number(), 0);
   EXPECT_EQ(lines[1], "ONE.TXT             5 03-07-94 09:45a###");
@@ -145,7 +151,8 @@ TEST_F(DirectoryTest, ListSubdirNamesAtStopsAtItsCapacity) {
   for (uint16_t i = 0; i < 48; ++i) pc_.Pc().Poke8(at.seg, at.off + i, '#');
   auto records = [&](size_t bytes) {
     std::string text;
-    for (uint16_t i = 0; i < bytes; ++i) text.push_back(static_cast<char>(pc_.Pc().Peek8(at.seg, at.off + i)));
+    for (uint16_t i = 0; i < bytes; ++i)
+      text.push_back(static_cast<char>(pc_.Pc().Peek8(at.seg, at.off + i)));
     return text;
   };
   ListSubdirNamesAt(Kit(), "*.*", at, 3);
@@ -208,8 +215,8 @@ TEST_F(DirectoryTest, RenameFileOutcomes) {
     int number;
   };
   const std::vector<Case> cases = {
-      {"OLD.TXT", "TAKEN.TXT", 58}, {"OLD.TXT", "A:NEW.TXT", 74}, {"MISSING.TXT", "NEW.TXT", 53},
-      {"OLD.TXT", "NODIR\\NEW.TXT", 76}, {"OLD.TXT", "", 64},     {"OLD.TXT", "NEW.TXT", 0},
+      {"OLD.TXT", "TAKEN.TXT", 58},      {"OLD.TXT", "A:NEW.TXT", 74}, {"MISSING.TXT", "NEW.TXT", 53},
+      {"OLD.TXT", "NODIR\\NEW.TXT", 76}, {"OLD.TXT", "", 64},          {"OLD.TXT", "NEW.TXT", 0},
   };
   for (const Case& c : cases) {
     RenameFile(Kit(), c.from, c.to);
@@ -228,9 +235,9 @@ TEST_F(DirectoryTest, RenameDirOutcomesKeepTheCurrentDirectory) {
     int number;
   };
   const std::vector<Case> cases = {
-      {"C:\\", "X", 75},           {"\\DOCS", "TAKEN", 58},   {"\\DOCS", "A:B", 64},
-      {"\\DOCS", "", 64},          {"\\DOCS", "THIRTEENCHARS", 64}, {"\\NOWHERE", "X", 76},
-      {"", "X", 64},               {"C:\\DOCS\\SUB", "INNER.D", 0}, {"c:\\docs", "papers", 0},
+      {"C:\\", "X", 75},  {"\\DOCS", "TAKEN", 58},         {"\\DOCS", "A:B", 64},
+      {"\\DOCS", "", 64}, {"\\DOCS", "THIRTEENCHARS", 64}, {"\\NOWHERE", "X", 76},
+      {"", "X", 64},      {"C:\\DOCS\\SUB", "INNER.D", 0}, {"c:\\docs", "papers", 0},
   };
   for (const Case& c : cases) {
     RenameDir(Kit(), c.path, c.newName);
@@ -297,7 +304,8 @@ TEST_F(DirectoryTest, GetTreeListsEightLevelsAndStopsAt500) {
 
   fs::remove_all(pc_.Host('C', "L1"));
   for (int i = 0; i < 25; ++i) {
-    for (int j = 0; j < 21; ++j) fs::create_directories(pc_.Host('C', "D" + std::to_string(i) + "/E" + std::to_string(j)));
+    for (int j = 0; j < 21; ++j)
+      fs::create_directories(pc_.Host('C', "D" + std::to_string(i) + "/E" + std::to_string(j)));
   }
   GetTree(Kit(), "C:", list);
   EXPECT_EQ(list.size(), 501u);

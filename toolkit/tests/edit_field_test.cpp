@@ -39,8 +39,8 @@ Outcome RunField(ModalPc& pc, const Field& field) {
   Outcome out;
   out.text = field.text;
   pc.Run([&](Toolkit& kit, Runtime& rt) {
-    EditField(kit, rt, out.text, field.scroll, field.width, field.maxLen, field.filter, out.key, kRow, kCol, 1, 7, 0,
-              7);
+    EditField(kit, rt, out.text, field.scroll, field.width, field.maxLen, field.filter, out.key, kRow, kCol,
+              1, 7, 0, 7);
     out.pointerShown = pc.Pc().MouseDriver()->PointerVisible();
   });
   out.window = CellsAt(pc.Hm(), kRow, kCol, std::min(field.width, field.maxLen), 0, 7);
@@ -78,8 +78,16 @@ TEST(EditFieldTest, KeySequences) {
       {"at maxLen overwrites maxLen", {"", 1, 3, 3}, {"=a", "=b", "=c", "=d", "=e", "Enter"}, "abe", 13},
       {"insert at 3", {"ABCDE", 1, 5, 5}, {"Right", "Right", "Ins", "=X", "Enter"}, "ABXCD", 13},
       {"backspace at 1", {"ABC", 1, 5, 5}, {"Backspace", "Enter"}, "ABC  ", 13},
-      {"overwrite backspace blanks", {"ABCDE", 1, 5, 5}, {"Right", "Right", "Right", "Backspace", "Enter"}, "AB DE", 13},
-      {"insert backspace closes", {"ABCDE", 1, 5, 5}, {"Ins", "Right", "Right", "Right", "Backspace", "Enter"}, "ABDE ", 13},
+      {"overwrite backspace blanks",
+       {"ABCDE", 1, 5, 5},
+       {"Right", "Right", "Right", "Backspace", "Enter"},
+       "AB DE",
+       13},
+      {"insert backspace closes",
+       {"ABCDE", 1, 5, 5},
+       {"Ins", "Right", "Right", "Right", "Backspace", "Enter"},
+       "ABDE ",
+       13},
       {"del", {"ABCDE", 1, 5, 5}, {"Right", "Del", "Enter"}, "ACDE ", 13},
       {"clear and restore", {"ABC", 1, 5, 5}, {"=x", "Alt-C", "Alt-R", "Enter"}, "ABC  ", 13},
       {"clear", {"ABC", 1, 5, 5}, {"Alt-C", "Enter"}, "     ", 13},
@@ -91,8 +99,16 @@ TEST(EditFieldTest, KeySequences) {
       {"end at maxLen = width", {"ABCDE", 1, 5, 5}, {"End", "=X", "Enter"}, "ABCDX", 13},
       {"ctrl-right", {"", 1, 5, 12}, {"Ctrl-Right", "=a", "Ctrl-Right", "=b", "Enter"}, "    a    b  ", 13},
       {"filter 1", {"", 1, 6, 6, filterInteger}, {"=a", "=1", "=-", "=x", "= ", "=2", "Enter"}, "1- 2  ", 13},
-      {"filter 2", {"", 1, 8, 8, filterNumber}, {"=1", "=.", "=5", "=e", "=+", "=3", "=x", "Enter"}, "1.5e+3  ", 13},
-      {"filter 2 capitals", {"", 1, 8, 8, filterNumber}, {"=1", "=.", "=5", "=E", "=+", "=3", "=D", "Enter"}, "1.5E+3D ", 13},
+      {"filter 2",
+       {"", 1, 8, 8, filterNumber},
+       {"=1", "=.", "=5", "=e", "=+", "=3", "=x", "Enter"},
+       "1.5e+3  ",
+       13},
+      {"filter 2 capitals",
+       {"", 1, 8, 8, filterNumber},
+       {"=1", "=.", "=5", "=E", "=+", "=3", "=D", "Enter"},
+       "1.5E+3D ",
+       13},
       {"filter 3", {"AB", 1, 4, 4, filterNone}, {"=x", "Right", "Del", "Enter"}, "A   ", 13},
       {"filter 4", {"", 1, 4, 4, filterUpperCase}, {"=a", "=b", "=c", "=1", "Enter"}, "ABC1", 13},
       {"double quote any", {"", 1, 4, 4}, {"=a", "=\"", "=b", "Enter"}, "ab  ", 13},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,11 +66,12 @@ struct Viewed {
   bool pointerShown = true;
 };
 
-Viewed View(ModalPc& pc, const std::string& helpFile = "C:\\TX_UTIL.HLP") {
+Viewed View(ModalPc& pc, const std::string& helpFile = "C:\\TX_UTIL.HLP", bool taps = true) {
   WriteFontFile(pc);
   Viewed viewed;
   pc.Run([&](Toolkit& kit, Runtime& rt) {
-    Taps taps(pc.Pc());
+    std::optional<Taps> tapping;
+    if (taps) tapping.emplace(pc.Pc());
     ShellSettings settings;
     settings.textColour = "14";
     settings.fontNumber = 1;
@@ -162,11 +164,21 @@ TEST(HelpViewerTest, ClickZones) {
     int top;
   };
   const std::vector<Case> cases = {
-      {"Up", 70, 40, 20},          {"Dn", 110, 40, 22},         {"PgUp", 150, 40, 1},
-      {"PgDn", 190, 40, 41},       {"Home", 240, 40, 1},        {"End", 280, 40, 80},
-      {"Up left bound", 56, 40, 21}, {"Dn left bound", 97, 40, 21}, {"End right bound", 302, 40, 21},
-      {"top bound", 110, 23, 21},  {"bottom bound", 110, 64, 21}, {"title bar", 400, 40, 21},
-      {"text", 300, 200, 21},      {"close", 30, 40, 21},       {"close left bound", 15, 40, 21},
+      {"Up", 70, 40, 20},
+      {"Dn", 110, 40, 22},
+      {"PgUp", 150, 40, 1},
+      {"PgDn", 190, 40, 41},
+      {"Home", 240, 40, 1},
+      {"End", 280, 40, 80},
+      {"Up left bound", 56, 40, 21},
+      {"Dn left bound", 97, 40, 21},
+      {"End right bound", 302, 40, 21},
+      {"top bound", 110, 23, 21},
+      {"bottom bound", 110, 64, 21},
+      {"title bar", 400, 40, 21},
+      {"text", 300, 200, 21},
+      {"close", 30, 40, 21},
+      {"close left bound", 15, 40, 21},
   };
   for (const Case& c : cases) {
     ModalPc pc;
@@ -183,6 +195,16 @@ TEST(HelpViewerTest, ClickZones) {
       EXPECT_GE(viewed.returnedAtUs, 1000 * kMs) << c.what;
     }
   }
+}
+
+TEST(HelpViewerTest, AHeldButtonRepeatsAtEveryPoll) {
+  ModalPc pc;
+  WriteHostFile(pc.Host("TX_UTIL.HLP"), HelpFile(100));
+  pc.Click(100 * kMs, 110, 40, 100 * kMs);
+  pc.Key(1000 * kMs, "Esc");
+  const Viewed viewed = View(pc, "C:\\TX_UTIL.HLP", /*taps=*/false);
+  // One key read and one mouse read a round, 5 ms each: about ten steps.
+  EXPECT_EQ(viewed.firstLine, Line(11));
 }
 
 TEST(HelpViewerTest, ScreenLayout) {

@@ -24,7 +24,8 @@ constexpr int kR = 16 * kRow;
 // "  Line 01   " ...: twelve characters with leading and trailing blanks.
 std::vector<std::string> Lines(int count) {
   std::vector<std::string> items(1);
-  for (int i = 1; i <= count; ++i) items.push_back("  Line " + std::string(i < 10 ? "0" : "") + std::to_string(i) + "   ");
+  for (int i = 1; i <= count; ++i)
+    items.push_back("  Line " + std::string(i < 10 ? "0" : "") + std::to_string(i) + "   ");
   return items;
 }
 

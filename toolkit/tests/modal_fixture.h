@@ -30,7 +30,8 @@ inline constexpr uint64_t kMs = 1000;
 class ModalPc {
  public:
   // 1994-03-07 09:45:00 local unless the test names another start.
-  explicit ModalPc(int64_t clockStartLocalUs = kMonday7March1994) : machine_(Config(dir_, clockStartLocalUs)) {}
+  explicit ModalPc(int64_t clockStartLocalUs = kMonday7March1994)
+      : machine_(Config(dir_, clockStartLocalUs)) {}
 
   static constexpr int64_t kMonday7March1994 = (int64_t{8831} * 86'400 + 9 * 3600 + 45 * 60) * 1'000'000;
 
