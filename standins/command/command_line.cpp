@@ -259,4 +259,20 @@ std::string ApplyWildcardName(std::string_view pattern, std::string_view name) {
   return out;
 }
 
+std::string AbsolutePath(std::string_view path, char currentDrive,
+                         const std::function<std::string(char drive)>& currentDirectoryOf) {
+  char drive = currentDrive;
+  if (path.size() >= 2 && path[1] == ':') {
+    drive = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
+    path.remove_prefix(2);
+  }
+  std::string out{drive, ':'};
+  if (!path.starts_with('\\')) {
+    const std::string directory = currentDirectoryOf(drive);
+    out += "\\" + directory;
+    if (!directory.empty()) out += "\\";
+  }
+  return out + std::string(path);
+}
+
 }  // namespace txpc::standins

@@ -87,4 +87,10 @@ bool HasWildcards(std::string_view name);
 // "?" keeps the source's character, "*" the rest of that part.
 std::string ApplyWildcardName(std::string_view pattern, std::string_view name);
 
+// A path made absolute ("C:\\DIR\\NAME"), from the current drive and the
+// current directory of a drive (without its leading "\\"). "." and ".." are
+// left for DOS to resolve.
+std::string AbsolutePath(std::string_view path, char currentDrive,
+                         const std::function<std::string(char drive)>& currentDirectoryOf);
+
 }  // namespace txpc::standins

@@ -1,0 +1,136 @@
+#pragma once
+// The stand-ins' way into DOS: INT 21h calls with names and buffers in a
+// scratch block of the program's own memory (48h), each failure as a DosError.
+// One instance belongs to one running program.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "machine/address.h"
+#include "machine/dos/dos_error.h"
+#include "machine/regs.h"
+#include "machine/result.h"
+
+namespace txpc {
+class Machine;
+}
+
+namespace txpc::standins {
+
+// Directory entry attributes.
+inline constexpr uint8_t kReadOnly = 0x01;
+inline constexpr uint8_t kHidden = 0x02;
+inline constexpr uint8_t kSystem = 0x04;
+inline constexpr uint8_t kVolume = 0x08;
+inline constexpr uint8_t kDirectory = 0x10;
+
+inline constexpr uint16_t kStdIn = 0;
+inline constexpr uint16_t kStdOut = 1;
+inline constexpr uint16_t kStdErr = 2;
+
+struct FoundFile {
+  std::string name;  // "NAME.EXT"
+  uint8_t attributes = 0;
+  uint16_t time = 0;  // DOS packed forms
+  uint16_t date = 0;
+  uint32_t sizeBytes = 0;
+};
+
+struct DiskSpace {
+  uint32_t freeBytes = 0;
+  uint32_t totalBytes = 0;
+};
+
+class DosApi {
+ public:
+  enum class Access : uint8_t { kRead = 0, kWrite = 1, kReadWrite = 2 };
+  enum class Whence : uint8_t { kStart = 0, kCurrent = 1, kEnd = 2 };
+
+  explicit DosApi(Machine& machine) : machine_(machine) {}
+  DosApi(const DosApi&) = delete;
+  DosApi& operator=(const DosApi&) = delete;
+
+  Machine& Host() { return machine_; }
+
+  // Handles: 3Ch, 5Bh, 3Dh, 3Eh, 3Fh, 40h, 42h, 45h, 46h, 44h 00h, 57h.
+  Result<uint16_t, DosError> Create(std::string_view path);
+  Result<uint16_t, DosError> CreateNew(std::string_view path);
+  Result<uint16_t, DosError> Open(std::string_view path, Access access);
+  void Close(uint16_t handle);
+  Result<std::string, DosError> Read(uint16_t handle, size_t maxBytes);
+  Result<size_t, DosError> Write(uint16_t handle, std::string_view bytes);
+  Result<uint32_t, DosError> Seek(uint16_t handle, uint32_t offset, Whence whence);
+  Result<uint16_t, DosError> Duplicate(uint16_t handle);
+  Result<Done, DosError> ForceDuplicate(uint16_t handle, uint16_t target);
+  bool IsDevice(uint16_t handle);
+  Result<std::pair<uint16_t, uint16_t>, DosError> FileStamp(uint16_t handle);  // time, date
+  Result<Done, DosError> SetFileStamp(uint16_t handle, uint16_t time, uint16_t date);
+
+  // Names and directories: 41h, 56h, 39h, 3Ah, 3Bh, 43h 00h, 47h.
+  Result<Done, DosError> Delete(std::string_view path);
+  Result<Done, DosError> Rename(std::string_view from, std::string_view to);
+  Result<Done, DosError> MakeDirectory(std::string_view path);
+  Result<Done, DosError> RemoveDirectory(std::string_view path);
+  Result<Done, DosError> ChangeDirectory(std::string_view path);
+  Result<uint8_t, DosError> Attributes(std::string_view path);
+  // The current directory of a drive (0 A:) without drive and leading "\".
+  Result<std::string, DosError> CurrentDirectory(int drive);
+
+  // Drives: 19h, 0Eh, 36h, and the label through an extended FCB search (11h).
+  int CurrentDrive();
+  // True when the drive exists and is now the current one.
+  bool SelectDrive(int drive);
+  Result<DiskSpace, DosError> FreeSpace(int drive);
+  std::optional<std::string> VolumeLabel(int drive);
+
+  // Searches: 4Eh, 4Fh, through the scratch block's transfer area.
+  Result<FoundFile, DosError> FindFirst(std::string_view spec, uint8_t attributes);
+  Result<FoundFile, DosError> FindNext();
+  // Every entry matching the spec: the plain files, or with the attributes given.
+  std::vector<FoundFile> FindAll(std::string_view spec, uint8_t attributes);
+
+  // Processes: 4Bh 00h with the environment block at environmentSegment (0:
+  // the caller's), 4Dh, 62h, 48h, 49h, 4Ah.
+  Result<Done, DosError> Exec(std::string_view path, std::string_view tail, uint16_t environmentSegment);
+  uint16_t ExitStatus();
+  uint16_t CurrentPsp();
+  Result<uint16_t, DosError> Allocate(uint16_t paragraphs);
+  void Free(uint16_t segment);
+
+  // Vectors: 35h, 25h.
+  FarPtr Vector(uint8_t number);
+  void SetVector(uint8_t number, FarPtr address);
+
+  // Console: 0Ah (up to maxChars characters), 08h, 01h, 02h, 0Bh, 0Ch; 30h.
+  std::string ReadLine(int maxChars);
+  uint8_t ReadKey();
+  uint8_t ReadKeyEcho();
+  void PutChar(char c);
+  bool KeyWaiting();
+  void FlushKeys();
+  std::pair<int, int> Version();
+
+  // The program's command tail, environment and own path (after the
+  // environment, from DOS 3 on) from its PSP.
+  std::string CommandTail();
+  std::vector<std::string> Environment();
+  std::string ProgramPath();
+
+  // INT 21h itself, for what has no wrapper.
+  void Call(Regs& regs);
+
+ private:
+  uint16_t Scratch();
+  FarPtr PutPath(std::string_view path, uint16_t slot);
+  Result<Done, DosError> PathCall(uint8_t function, std::string_view path);
+  Result<uint16_t, DosError> CallForAx(Regs& regs);
+  FoundFile FoundInDta();
+
+  Machine& machine_;
+  std::optional<uint16_t> scratch_;
+};
+
+}  // namespace txpc::standins

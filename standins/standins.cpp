@@ -1,0 +1,28 @@
+#include "standins/standins.h"
+
+#include <memory>
+
+#include "machine/dos/dos.h"
+#include "machine/dos/programs.h"
+#include "standins/command/interpreter.h"
+#include "standins/setup_program.h"
+#include "standins/shell_program.h"
+
+namespace txpc::standins {
+namespace {
+
+class CommandInterpreter : public Program {
+ public:
+  void Run(Machine& machine) override { Interpreter(machine).Run(); }
+};
+
+}  // namespace
+
+void RegisterStandins(Dos& dos) {
+  ProgramRegistry& programs = dos.Programs();
+  programs.Register(std::string(kCommandInterpreterName), [] { return std::make_unique<CommandInterpreter>(); });
+  programs.Register(std::string(kShellName), [] { return std::make_unique<ShellProgram>(); });
+  programs.Register(std::string(kSetupName), [] { return std::make_unique<SetupProgram>(); });
+}
+
+}  // namespace txpc::standins
