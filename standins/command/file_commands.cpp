@@ -92,7 +92,8 @@ void Interpreter::Directory(std::string_view tail) {
 void Interpreter::DirectoryListing(const std::string& spec, bool wide, bool pause) {
   const std::string directory = DirectoryPart(spec);
   const int drive = directory.size() >= 2 && directory[1] == ':' ? std::toupper(directory[0]) - 'A' : dos_.CurrentDrive();
-  if (!dos_.CurrentDirectory(drive)) return Line("Invalid drive specification");
+  const auto space = dos_.FreeSpace(drive);
+  if (!space) return Line("Invalid drive specification");
   const auto label = dos_.VolumeLabel(drive);
   const std::string letter(1, static_cast<char>('A' + drive));
   std::string shown = Absolute(directory.empty() ? letter + ":" : directory);
@@ -122,8 +123,7 @@ void Interpreter::DirectoryListing(const std::string& spec, bool wide, bool paus
     if (pause && ++lines % kPageLines == 0) Pause({});
   }
   Line(RightAligned(files.size(), 9) + " file(s)" + RightAligned(bytes, 11) + " bytes");
-  const auto space = dos_.FreeSpace(drive);
-  Line(RightAligned(space ? space->freeBytes : 0, 28) + " bytes free");
+  Line(RightAligned(space->freeBytes, 28) + " bytes free");
 }
 
 // COPY source [target]: a wildcard source copies every match; several

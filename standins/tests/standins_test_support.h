@@ -1,0 +1,103 @@
+#pragma once
+// A headless machine on a freshly laid-out C: drive (and an empty D:), with
+// the stand-ins registered and test programs in the places of the system's.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "machine/bios/keys.h"
+#include "machine/dos/dos.h"
+#include "machine/dos/processes.h"
+#include "machine/dos/programs.h"
+#include "machine/machine.h"
+#include "machine/testing/headless_machine.h"
+#include "machine/tests/dos_test_support.h"
+#include "shellkit/drive_layout.h"
+#include "standins/standins.h"
+
+namespace txpc::testing {
+
+class LambdaProgram : public Program {
+ public:
+  explicit LambdaProgram(std::function<void(Machine&)> body) : body_(std::move(body)) {}
+  void Run(Machine& machine) override { body_(machine); }
+
+ private:
+  std::function<void(Machine&)> body_;
+};
+
+class StandinsTest : public ::testing::Test {
+ protected:
+  StandinsTest() {
+    EXPECT_TRUE(shellkit::InitDrive(c_.Path()).Ok());
+    MachineConfig config = ConfigWithDriveC(c_.Path());
+    DriveConfig d;
+    d.letter = 'D';
+    d.hostRoot = d_.Path();
+    config.drives.push_back(d);
+    DriveConfig a;
+    a.letter = 'A';
+    a.hostRoot = a_.Path();
+    a.removable = true;
+    a.mediaPresent = false;
+    config.drives.push_back(a);
+    pc_ = std::make_unique<HeadlessMachine>(config);
+    standins::RegisterStandins(pc_->Pc().DosKernel());
+  }
+
+  // A test program under a registered name; its marker must be on a drive.
+  void Install(const std::string& name, std::function<void(Machine&)> body) {
+    pc_->Pc().DosKernel().Programs().Register(name, [body] { return std::make_unique<LambdaProgram>(body); });
+  }
+
+  // The machine's first program: C:\COMMAND.COM /P, until the power goes off.
+  void Boot(uint64_t powerOffUs) {
+    pc_->PowerOffAt(powerOffUs);
+    pc_->Run([](Machine& machine) {
+      (void)machine.DosKernel().ProcessTable().Exec(
+          ExecRequest{.path = "C:\\COMMAND.COM", .tail = std::string(standins::kPermanentTail)});
+    });
+  }
+
+  // One command line through COMMAND.COM /C.
+  void RunCommand(const std::string& line) {
+    pc_->Run([&](Machine& machine) {
+      const auto status =
+          machine.DosKernel().ProcessTable().Exec(ExecRequest{.path = "C:\\COMMAND.COM", .tail = " /C " + line});
+      EXPECT_TRUE(status.Ok()) << line;
+    });
+  }
+
+  // Keys typed one after another, 20 ms apart, from a machine time on.
+  void TypeSlowly(uint64_t fromUs, const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) pc_->TypeAt(fromUs + i * 20'000, std::string(1, text[i]));
+  }
+
+  std::string Screen() {
+    std::string text;
+    for (int row = 0; row < 25; ++row) {
+      std::string line = pc_->TextRow(row);
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      text += line + "\n";
+    }
+    return text;
+  }
+
+  static std::string HostFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+  }
+
+  TempDir c_, d_, a_;
+  std::unique_ptr<HeadlessMachine> pc_;
+};
+
+}  // namespace txpc::testing
