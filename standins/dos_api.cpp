@@ -18,7 +18,7 @@ constexpr uint16_t kLabelFcbOffset = 0x1A0;
 constexpr uint16_t kTailOffset = 0x200;
 constexpr uint16_t kLineOffset = 0x280;
 constexpr uint16_t kDataOffset = 0x400;
-constexpr uint16_t kDataBytes = 0x8000;
+constexpr uint16_t kDataBytes = 0x4000;
 constexpr uint16_t kScratchParagraphs = (kDataOffset + kDataBytes) / 16;
 constexpr uint32_t kEnvironmentLimitBytes = 0x8000;
 constexpr int kMaxPathChars = kPathSlotBytes - 1;
@@ -31,9 +31,14 @@ void DosApi::Call(Regs& regs) { machine_.Int(0x21, regs); }
 
 uint16_t DosApi::Scratch() {
   if (!scratch_) {
-    // A program that cannot get 33 KiB for its buffers cannot do anything.
     const auto segment = Allocate(kScratchParagraphs);
-    if (!segment) throw std::runtime_error("no memory for the program's buffers");
+    if (!segment) {
+      // Without its buffers the program can do nothing: it ends, as 4Ch ends it.
+      for (const char c : std::string_view("Insufficient memory\r\n")) PutChar(c);
+      Regs regs;
+      regs.ax = 0x4C08;  // INT 21h AH=4Ch: end with exit code 8
+      Call(regs);
+    }
     scratch_ = *segment;
   }
   return *scratch_;

@@ -7,7 +7,7 @@
 namespace txpc::standins {
 namespace {
 
-constexpr size_t kCopyChunkBytes = 0x8000;
+constexpr size_t kCopyChunkBytes = 0x4000;
 constexpr int kWideColumns = 5;
 constexpr int kPageLines = 23;
 constexpr char kCtrlZ = 0x1A;

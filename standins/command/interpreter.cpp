@@ -32,6 +32,12 @@ std::string JoinPath(std::string_view directory, std::string_view name) {
   return std::string(directory) + "\\" + std::string(name);
 }
 
+uint16_t ParagraphsFor(size_t bytes) { return static_cast<uint16_t>((bytes + 15) / 16); }
+
+void PutBlock(Memory& memory, uint16_t segment, const std::vector<uint8_t>& bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) memory.Write8(Linear(segment, 0) + static_cast<uint32_t>(i), bytes[i]);
+}
+
 }  // namespace
 
 Interpreter::Interpreter(Machine& machine) : machine_(machine), dos_(machine) {}
@@ -96,10 +102,8 @@ void Interpreter::PromptForLine() {
   Out(PromptText());
   const std::string line = dos_.ReadLine(kMaxLineChars);
   Out("\n");
-  if (breakRequested_) {
-    breakRequested_ = false;
-    return;
-  }
+  // Ctrl-C at the prompt only started the line again.
+  breakRequested_ = false;
   if (TrimSeparators(line).empty()) return;
   ExecuteLine(line);
   Out("\r\n");
@@ -295,7 +299,7 @@ void Interpreter::RunExternal(const CommandWords& words, bool call) {
   if (!path) return Line("Bad command or file name");
   if (ExtensionOf(*path) == "BAT") return StartBatch(*path, words.name, words.tail, call);
   DropFinishedBatches();
-  RunProgram(*path, words.tail);
+  RunProgram(*path, words.name, words.tail);
 }
 
 // The current directory, then each directory of PATH; a name with a
@@ -334,8 +338,21 @@ std::optional<std::string> Interpreter::FindInDirectory(std::string_view directo
   return std::nullopt;
 }
 
-void Interpreter::RunProgram(const std::string& path, std::string_view tail) {
-  const auto started = dos_.Exec(path, tail, environmentSegment_);
+// A command tail longer than the PSP holds reaches the program whole in the
+// variable CMDLINE of its environment.
+void Interpreter::RunProgram(const std::string& path, std::string_view name, std::string_view tail) {
+  std::optional<uint16_t> longLineEnvironment;
+  if (tail.size() > psp::kMaxTailChars) {
+    std::vector<std::string> strings = environment_;
+    strings.push_back("CMDLINE=" + std::string(name) + std::string(tail));
+    const std::vector<uint8_t> block = EnvironmentBlock(strings, std::nullopt);
+    const auto segment = dos_.Allocate(ParagraphsFor(block.size()));
+    if (!segment) return Line("Insufficient memory");
+    PutBlock(machine_.Mem(), *segment, block);
+    longLineEnvironment = *segment;
+  }
+  const auto started = dos_.Exec(path, tail, longLineEnvironment.value_or(environmentSegment_));
+  if (longLineEnvironment) dos_.Free(*longLineEnvironment);
   if (!started) {
     switch (started.Error()) {
       case DosError::kBadFormat:
@@ -388,7 +405,7 @@ void Interpreter::SetVariable(std::string_view name, std::string_view value) {
 // program it starts gets a copy of; the PSP names it, as DOS's does.
 void Interpreter::WriteEnvironmentBlock() {
   const std::vector<uint8_t> block = EnvironmentBlock(environment_, std::nullopt);
-  const auto paragraphs = static_cast<uint16_t>((block.size() + 15) / 16);
+  const uint16_t paragraphs = ParagraphsFor(block.size());
   if (paragraphs > environmentParagraphs_) {
     if (environmentSegment_ != 0) dos_.Free(environmentSegment_);
     const auto segment = dos_.Allocate(paragraphs);
@@ -396,7 +413,7 @@ void Interpreter::WriteEnvironmentBlock() {
     environmentParagraphs_ = segment ? paragraphs : 0;
     if (!segment) return;
   }
-  for (size_t i = 0; i < block.size(); ++i) machine_.Mem().Write8(Linear(environmentSegment_, 0) + static_cast<uint32_t>(i), block[i]);
+  PutBlock(machine_.Mem(), environmentSegment_, block);
   machine_.Poke16(psp_, psp::kEnvironment, environmentSegment_);
 }
 

@@ -64,7 +64,7 @@ class Interpreter {
   void RunExternal(const CommandWords& words, bool call);
   std::optional<std::string> FindProgram(std::string_view name);
   std::optional<std::string> FindInDirectory(std::string_view directory, std::string_view name);
-  void RunProgram(const std::string& path, std::string_view tail);
+  void RunProgram(const std::string& path, std::string_view name, std::string_view tail);
   void AfterBreak();
 
   // Environment.

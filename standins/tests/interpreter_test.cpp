@@ -252,5 +252,25 @@ TEST_F(CommandTest, LongBatchLinesAreTakenWhole) {
   EXPECT_EQ(Output("LONG"), text + "\r\n");
 }
 
+TEST_F(CommandTest, ATailLongerThanThePspHoldsIsWholeInCmdline) {
+  std::string tail, cmdline;
+  c_.Write("DOS/ARGS.EXE", ProgramMarker("ARGS"));
+  Install("ARGS", [&](Machine& machine) {
+    DosApi dos(machine);
+    tail = dos.CommandTail();
+    for (const std::string& entry : dos.Environment()) {
+      if (entry.starts_with("CMDLINE=")) cmdline = entry.substr(8);
+    }
+  });
+  const std::string files(200, 'f');
+  c_.Write("RUN.BAT", "@args " + files + "\r\n");
+  EXPECT_EQ(Output("RUN"), "");
+  EXPECT_EQ(tail, " " + files.substr(0, 125));
+  EXPECT_EQ(cmdline, "args " + files);
+  Output("ARGS short");
+  EXPECT_EQ(tail, " short");
+  EXPECT_EQ(cmdline, "args " + files) << "no CMDLINE for a tail that fits";
+}
+
 }  // namespace
 }  // namespace txpc::testing
