@@ -93,7 +93,7 @@ void Interpreter::DirectoryListing(const std::string& spec, bool wide, bool paus
   const std::string directory = DirectoryPart(spec);
   const int drive = directory.size() >= 2 && directory[1] == ':' ? std::toupper(directory[0]) - 'A' : dos_.CurrentDrive();
   const auto space = dos_.FreeSpace(drive);
-  if (!space) return Line("Invalid drive specification");
+  if (!space) return Line(kInvalidDrive);
   const auto label = dos_.VolumeLabel(drive);
   const std::string letter(1, static_cast<char>('A' + drive));
   std::string shown = Absolute(directory.empty() ? letter + ":" : directory);

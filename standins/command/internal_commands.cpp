@@ -56,11 +56,11 @@ void Interpreter::ChangeDirectory(std::string_view tail) {
   const std::string target = FirstWordOf(tail);
   if (target.empty() || (target.size() == 2 && target[1] == ':')) {
     const int drive = target.empty() ? dos_.CurrentDrive() : std::toupper(target[0]) - 'A';
-    if (!dos_.CurrentDirectory(drive)) return Line("Invalid drive specification");
+    if (!dos_.CurrentDirectory(drive)) return Line(kInvalidDrive);
     return Line(CurrentPath(drive));
   }
   const auto changed = dos_.ChangeDirectory(target);
-  if (!changed) Line(changed.Error() == DosError::kInvalidDrive ? "Invalid drive specification" : "Invalid directory");
+  if (!changed) Line(changed.Error() == DosError::kInvalidDrive ? kInvalidDrive : "Invalid directory");
 }
 
 // CLS: the whole screen scrolled blank (INT 10h AH=06h), the cursor home (AH=02h).
@@ -200,7 +200,7 @@ void Interpreter::Version(std::string_view) {
 void Interpreter::Volume(std::string_view tail) {
   const std::string argument = FirstWordOf(tail);
   const int drive = argument.size() >= 2 && argument[1] == ':' ? std::toupper(argument[0]) - 'A' : dos_.CurrentDrive();
-  if (!dos_.CurrentDirectory(drive)) return Line("Invalid drive specification");
+  if (!dos_.CurrentDirectory(drive)) return Line(kInvalidDrive);
   const auto label = dos_.VolumeLabel(drive);
   const std::string letter(1, static_cast<char>('A' + drive));
   Line(label && !label->empty() ? "\r\n Volume in drive " + letter + " is " + *label

@@ -279,7 +279,7 @@ void Interpreter::ExecuteCommand(std::string_view command, bool call) {
   };
   const CommandWords words = SplitCommand(command, isInternal);
   if (words.drive) {
-    if (!dos_.SelectDrive(*words.drive - 'A')) Line("Invalid drive specification");
+    if (!dos_.SelectDrive(*words.drive - 'A')) Line(kInvalidDrive);
     return;
   }
   if (words.name.empty()) {

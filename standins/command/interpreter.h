@@ -23,6 +23,9 @@ namespace txpc::standins {
 
 class Interpreter {
  public:
+  // What the interpreter says of a drive letter that names no drive.
+  static constexpr std::string_view kInvalidDrive = "Invalid drive";
+
   explicit Interpreter(Machine& machine);
   ~Interpreter();
   Interpreter(const Interpreter&) = delete;
