@@ -118,8 +118,7 @@ void Interpreter::Goto(std::string_view tail) {
     if (line->last) break;
   }
   Line("Label not found");
-  batches_.pop_back();
-  if (batches_.empty()) echo_ = true;
+  PopBatch();
 }
 
 void Interpreter::If(std::string_view tail) {

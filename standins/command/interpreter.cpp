@@ -113,17 +113,9 @@ void Interpreter::PromptForLine() {
 // marked finished before that line runs, so that a program it starts may
 // rewrite it without its being read again.
 void Interpreter::StepBatch() {
-  if (batches_.back().finished) {
-    batches_.pop_back();
-    if (batches_.empty()) echo_ = true;
-    return;
-  }
+  if (batches_.back().finished) return PopBatch();
   const auto line = ReadBatchLine(batches_.back());
-  if (!line) {
-    batches_.pop_back();
-    if (batches_.empty()) echo_ = true;
-    return;
-  }
+  if (!line) return PopBatch();
   Batch& batch = batches_.back();
   batch.offset = line->next;
   batch.finished = line->last;
@@ -162,8 +154,14 @@ std::optional<BatchLine> Interpreter::ReadBatchLine(const Batch& batch) {
   return line;
 }
 
+// The echo state is the batches' own: once the last one ends, it is on again.
+void Interpreter::PopBatch() {
+  batches_.pop_back();
+  if (batches_.empty()) echo_ = true;
+}
+
 void Interpreter::DropFinishedBatches() {
-  while (!batches_.empty() && batches_.back().finished) batches_.pop_back();
+  while (!batches_.empty() && batches_.back().finished) PopBatch();
 }
 
 void Interpreter::EndAllBatches() {

@@ -55,6 +55,7 @@ class Interpreter {
   void StepBatch();
   void PromptForLine();
   std::optional<BatchLine> ReadBatchLine(const Batch& batch);
+  void PopBatch();
   void DropFinishedBatches();
   void EndAllBatches();
   void StartBatch(const std::string& path, std::string_view name, std::string_view tail, bool call);

@@ -86,6 +86,16 @@ TEST_F(StandinsTest, CriticalErrorAsksAbortRetryFail) {
   EXPECT_GT(last, screen.find("Abort, Retry, Fail?")) << screen;
 }
 
+TEST_F(StandinsTest, EchoIsOnAgainOnceABatchHasEnded) {
+  Install("TX_UTIL", [](Machine&) {});
+  c_.Write("TALVEX/QUIET.BAT", "@ECHO OFF\r\nTX_UTIL");  // ends before its program runs
+  c_.Write("TALVEX/LOUD.BAT", "ECHO\r\n");
+  TypeSlowly(1'000'000, "QUIET\r");
+  TypeSlowly(2'000'000, "LOUD\r");
+  Boot(3'000'000);
+  EXPECT_NE(Screen().find("C:\\TALVEX>ECHO\nECHO is on"), std::string::npos) << Screen();
+}
+
 // Runs one command line through COMMAND.COM /C with standard output, which
 // the interpreter and its batches inherit, on a file; gives what was written.
 class CommandTest : public StandinsTest {
