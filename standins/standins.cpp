@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "machine/dos/dos.h"
 #include "machine/dos/programs.h"
 #include "standins/command/interpreter.h"
 #include "standins/setup_program.h"
@@ -18,8 +17,7 @@ class CommandInterpreter : public Program {
 
 }  // namespace
 
-void RegisterStandins(Dos& dos) {
-  ProgramRegistry& programs = dos.Programs();
+void RegisterStandins(ProgramRegistry& programs) {
   programs.Register(std::string(kCommandInterpreterName), [] { return std::make_unique<CommandInterpreter>(); });
   programs.Register(std::string(kShellName), [] { return std::make_unique<ShellProgram>(); });
   programs.Register(std::string(kSetupName), [] { return std::make_unique<SetupProgram>(); });

@@ -6,7 +6,7 @@
 #include <string_view>
 
 namespace txpc {
-class Dos;
+class ProgramRegistry;
 }
 
 namespace txpc::standins {
@@ -19,6 +19,6 @@ inline constexpr std::string_view kSetupName = "TX_SETUP";
 // this tail: it stays for good and runs C:\AUTOEXEC.BAT.
 inline constexpr std::string_view kPermanentTail = " /P";
 
-void RegisterStandins(Dos& dos);
+void RegisterStandins(ProgramRegistry& programs);
 
 }  // namespace txpc::standins

@@ -140,17 +140,19 @@ std::optional<BatchLine> Interpreter::ReadBatchLine(const Batch& batch) {
   }
   std::optional<BatchLine> line;
   if (dos_.Seek(*handle, static_cast<uint32_t>(batch.offset), DosApi::Whence::kStart)) {
-    std::string bytes(batch.offset, '\0');
-    for (size_t want = kBatchChunkBytes;; want *= 2) {
-      const auto chunk = dos_.Read(*handle, want);
+    // The bytes from the offset on, read until a whole line is in them.
+    std::string bytes;
+    while (true) {
+      const auto chunk = dos_.Read(*handle, kBatchChunkBytes);
       if (!chunk) break;
+      const bool complete = chunk->size() < kBatchChunkBytes;
       bytes += *chunk;
-      const bool complete = chunk->size() < want;
-      line = TakeBatchLine(bytes, batch.offset, complete);
+      line = TakeBatchLine(bytes, 0, complete);
       if (line || complete) break;
     }
   }
   dos_.Close(*handle);
+  if (line) line->next += batch.offset;
   return line;
 }
 

@@ -48,7 +48,7 @@ class StandinsTest : public ::testing::Test {
     a.mediaPresent = false;
     config.drives.push_back(a);
     pc_ = std::make_unique<HeadlessMachine>(config);
-    standins::RegisterStandins(pc_->Pc().DosKernel());
+    standins::RegisterStandins(pc_->Pc().DosKernel().Programs());
   }
 
   // A test program under a registered name; its marker must be on a drive.
