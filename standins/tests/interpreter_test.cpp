@@ -261,6 +261,10 @@ TEST_F(CommandTest, LongBatchLinesAreTakenWhole) {
   const std::string text(210, 'y');
   c_.Write("LONG.BAT", "@ECHO " + text + "\r\n");
   EXPECT_EQ(Output("LONG"), text + "\r\n");
+  // Longer than one read of the batch file, and a line after it.
+  const std::string longer(1500, 'z');
+  c_.Write("LONGER.BAT", "@ECHO " + longer + "\r\n@ECHO after");
+  EXPECT_EQ(Output("LONGER"), longer + "\r\nafter\r\n");
 }
 
 TEST_F(CommandTest, ATailLongerThanThePspHoldsIsWholeInCmdline) {
