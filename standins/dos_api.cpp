@@ -47,7 +47,8 @@ uint16_t DosApi::Scratch() {
 FarPtr DosApi::PutPath(std::string_view path, uint16_t slot) {
   const FarPtr at{Scratch(), static_cast<uint16_t>(slot * kPathSlotBytes)};
   const size_t length = std::min<size_t>(path.size(), kMaxPathChars);
-  for (size_t i = 0; i < length; ++i) machine_.Mem().Write8(at.LinearAddress() + static_cast<uint32_t>(i), path[i]);
+  for (size_t i = 0; i < length; ++i)
+    machine_.Mem().Write8(at.LinearAddress() + static_cast<uint32_t>(i), path[i]);
   machine_.Mem().Write8(at.LinearAddress() + static_cast<uint32_t>(length), 0);
   return at;
 }
@@ -122,7 +123,8 @@ Result<size_t, DosError> DosApi::Write(uint16_t handle, std::string_view bytes) 
   while (true) {
     const size_t chunk = std::min<size_t>(bytes.size() - written, kDataBytes);
     const uint32_t at = Linear(Scratch(), kDataOffset);
-    for (size_t i = 0; i < chunk; ++i) machine_.Mem().Write8(at + static_cast<uint32_t>(i), bytes[written + i]);
+    for (size_t i = 0; i < chunk; ++i)
+      machine_.Mem().Write8(at + static_cast<uint32_t>(i), bytes[written + i]);
     Regs regs;
     regs.ax = 0x4000;  // INT 21h AH=40h: write CX bytes from DS:DX
     regs.bx = handle;
@@ -292,7 +294,8 @@ FoundFile DosApi::FoundInDta() {
   file.time = memory.Read16(dta + 0x16);
   file.date = memory.Read16(dta + 0x18);
   file.sizeBytes = memory.Read32(dta + 0x1A);
-  file.name = ReadAsciiz(memory, FarPtr{*scratch_, static_cast<uint16_t>(kDtaOffset + 0x1E)}, 12).value_or("");
+  file.name =
+      ReadAsciiz(memory, FarPtr{*scratch_, static_cast<uint16_t>(kDtaOffset + 0x1E)}, 12).value_or("");
   return file;
 }
 
@@ -330,7 +333,8 @@ std::vector<FoundFile> DosApi::FindAll(std::string_view spec, uint8_t attributes
   return found;
 }
 
-Result<Done, DosError> DosApi::Exec(std::string_view path, std::string_view tail, uint16_t environmentSegment) {
+Result<Done, DosError> DosApi::Exec(std::string_view path, std::string_view tail,
+                                    uint16_t environmentSegment) {
   Memory& memory = machine_.Mem();
   const uint16_t segment = Scratch();
   const uint32_t block = Linear(segment, kExecBlockOffset);
@@ -482,8 +486,10 @@ std::string DosApi::ProgramPath() {
   // The strings end with two NULs; a count word and the path follow.
   uint32_t at = 0;
   while (at + 1 < kEnvironmentLimitBytes && (byteAt(at) != 0 || byteAt(at + 1) != 0)) ++at;
-  if (at + 1 >= kEnvironmentLimitBytes || machine_.Peek16(segment, static_cast<uint16_t>(at + 2)) == 0) return {};
-  return ReadAsciiz(machine_.Mem(), FarPtr{segment, static_cast<uint16_t>(at + 4)}, kMaxPathChars).value_or("");
+  if (at + 1 >= kEnvironmentLimitBytes || machine_.Peek16(segment, static_cast<uint16_t>(at + 2)) == 0)
+    return {};
+  return ReadAsciiz(machine_.Mem(), FarPtr{segment, static_cast<uint16_t>(at + 4)}, kMaxPathChars)
+      .value_or("");
 }
 
 }  // namespace txpc::standins

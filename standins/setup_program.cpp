@@ -20,7 +20,9 @@ void ShowNotice(Machine& machine, DosApi& dos, const std::string& toolsFile) {
   SetMode(machine, 0x03);
   const std::string text =
       "\r\n  TX_SETUP\r\n\r\n"
-      "  The user tools live in " + toolsFile + ":\r\n"
+      "  The user tools live in " +
+      toolsFile +
+      ":\r\n"
       "  fifteen lines of three quoted fields, separated by commas:\r\n"
       "  icon file, description, command line (commands separated by ^).\r\n"
       "  Edit that file with a text editor.\r\n\r\n"

@@ -36,7 +36,8 @@ void TextMode(Machine& machine) {
 std::string MenuText(std::string_view notice) {
   std::string text = "\r\n  Talvex SHELL\r\n\r\n";
   for (const MenuEntry& entry : kMenu) {
-    text += "    " + std::string(1, entry.key) + "  " + std::string(entry.program) + "  " + std::string(entry.title) + "\r\n";
+    text += "    " + std::string(1, entry.key) + "  " + std::string(entry.program) + "  " +
+            std::string(entry.title) + "\r\n";
   }
   text += "\r\n    Esc  leave to the DOS prompt\r\n\r\n";
   if (!notice.empty()) text += "  " + std::string(notice) + "\r\n";

@@ -18,7 +18,8 @@ class CommandInterpreter : public Program {
 }  // namespace
 
 void RegisterStandins(ProgramRegistry& programs) {
-  programs.Register(std::string(kCommandInterpreterName), [] { return std::make_unique<CommandInterpreter>(); });
+  programs.Register(std::string(kCommandInterpreterName),
+                    [] { return std::make_unique<CommandInterpreter>(); });
   programs.Register(std::string(kShellName), [] { return std::make_unique<ShellProgram>(); });
   programs.Register(std::string(kSetupName), [] { return std::make_unique<SetupProgram>(); });
 }

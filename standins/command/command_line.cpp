@@ -181,7 +181,8 @@ Result<std::vector<PipelineStage>, std::string> ParsePipeline(std::string_view l
   size_t start = 0;
   while (true) {
     const size_t bar = line.find('|', start);
-    auto stage = ParseStage(line.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+    auto stage =
+        ParseStage(line.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
     if (!stage) return Fail(stage.Error());
     stages.push_back(std::move(*stage));
     if (bar == std::string_view::npos) return stages;

@@ -26,8 +26,8 @@ std::string_view TrimBlanks(std::string_view text);
 // the file: without it, a line with no end in sight is not taken.
 struct BatchLine {
   std::string text;
-  size_t next = 0;     // offset of the byte after the line and its end
-  bool last = false;   // nothing follows: the batch is finished once this is read
+  size_t next = 0;    // offset of the byte after the line and its end
+  bool last = false;  // nothing follows: the batch is finished once this is read
 };
 std::optional<BatchLine> TakeBatchLine(std::string_view bytes, size_t offset, bool complete);
 

@@ -35,7 +35,8 @@ std::string BaseName(std::string_view spec) {
 }
 
 std::string JoinPath(std::string_view directory, std::string_view name) {
-  if (directory.empty() || directory.back() == '\\' || directory.back() == ':') return std::string(directory) + std::string(name);
+  if (directory.empty() || directory.back() == '\\' || directory.back() == ':')
+    return std::string(directory) + std::string(name);
   return std::string(directory) + "\\" + std::string(name);
 }
 
@@ -91,7 +92,8 @@ void Interpreter::Directory(std::string_view tail) {
 
 void Interpreter::DirectoryListing(const std::string& spec, bool wide, bool pause) {
   const std::string directory = DirectoryPart(spec);
-  const int drive = directory.size() >= 2 && directory[1] == ':' ? std::toupper(directory[0]) - 'A' : dos_.CurrentDrive();
+  const int drive =
+      directory.size() >= 2 && directory[1] == ':' ? std::toupper(directory[0]) - 'A' : dos_.CurrentDrive();
   const auto space = dos_.FreeSpace(drive);
   if (!space) return Line(kInvalidDrive);
   const auto label = dos_.VolumeLabel(drive);
@@ -117,8 +119,8 @@ void Interpreter::DirectoryListing(const std::string& spec, bool wide, bool paus
       Line(row);
       row.clear();
     } else {
-      Line(ListedName(file) + (isDirectory ? std::string(" <DIR>    ") : RightAligned(file.sizeBytes, 10)) + " " +
-           StampText(file.date, file.time));
+      Line(ListedName(file) + (isDirectory ? std::string(" <DIR>    ") : RightAligned(file.sizeBytes, 10)) +
+           " " + StampText(file.date, file.time));
     }
     if (pause && ++lines % kPageLines == 0) Pause({});
   }
@@ -131,7 +133,8 @@ void Interpreter::DirectoryListing(const std::string& spec, bool wide, bool paus
 void Interpreter::Copy(std::string_view tail) {
   const std::vector<std::string> arguments = Arguments(tail);
   if (arguments.empty()) return Line("Required parameter missing");
-  if (arguments.front().find('+') != std::string::npos || arguments.size() > 2) return Line("Invalid parameter");
+  if (arguments.front().find('+') != std::string::npos || arguments.size() > 2)
+    return Line("Invalid parameter");
   const std::string source = FilesSpec(arguments.front());
   const std::string sourceDirectory = DirectoryPart(source);
   const std::vector<FoundFile> files = dos_.FindAll(source, 0);
@@ -150,8 +153,9 @@ void Interpreter::Copy(std::string_view tail) {
     const std::string from = JoinPath(sourceDirectory, files[i].name);
     std::string to = JoinPath(target, files[i].name);
     if (!intoDirectory) {
-      to = HasWildcards(target) ? JoinPath(DirectoryPart(target), ApplyWildcardName(BaseName(target), files[i].name))
-                                : target;
+      to = HasWildcards(target)
+               ? JoinPath(DirectoryPart(target), ApplyWildcardName(BaseName(target), files[i].name))
+               : target;
     }
     if (UpperCase(Absolute(from)) == UpperCase(Absolute(to))) {
       Line("File cannot be copied onto itself");
@@ -190,7 +194,8 @@ bool Interpreter::CopyOne(const std::string& source, const std::string& name, bo
       break;
     }
   }
-  if (const auto stamp = dos_.FileStamp(*in); stamp && !append) (void)dos_.SetFileStamp(*out, stamp->first, stamp->second);
+  if (const auto stamp = dos_.FileStamp(*in); stamp && !append)
+    (void)dos_.SetFileStamp(*out, stamp->first, stamp->second);
   dos_.Close(*out);
   dos_.Close(*in);
   if (!ok) (void)dos_.Delete(name);

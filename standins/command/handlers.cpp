@@ -18,9 +18,9 @@ constexpr uint8_t kNotDisk = 0x80;
 constexpr uint8_t kIgnore = 0, kRetry = 1, kAbort = 2, kFail = 3;
 
 constexpr std::array<std::string_view, 13> kCriticalMessages{
-    "Write protect error", "Invalid unit",   "Not ready",      "Invalid command",     "Data error",
-    "Invalid request",     "Seek error",     "Non-DOS disk",   "Sector not found",    "Printer out of paper",
-    "Write fault",         "Read fault",     "General failure",
+    "Write protect error", "Invalid unit", "Not ready",       "Invalid command",  "Data error",
+    "Invalid request",     "Seek error",   "Non-DOS disk",    "Sector not found", "Printer out of paper",
+    "Write fault",         "Read fault",   "General failure",
 };
 
 }  // namespace
@@ -34,7 +34,8 @@ void Interpreter::OnCriticalError(Regs& regs) {
   std::string text = "\r\n";
   text += code < kCriticalMessages.size() ? kCriticalMessages[code] : kCriticalMessages.back();
   text += (kind & kWriting) != 0 ? " writing " : " reading ";
-  text += (kind & kNotDisk) != 0 ? std::string("device") : std::string("drive ") + static_cast<char>('A' + regs.Al());
+  text += (kind & kNotDisk) != 0 ? std::string("device")
+                                 : std::string("drive ") + static_cast<char>('A' + regs.Al());
   text += "\r\nAbort, Retry";
   if ((kind & kIgnoreAllowed) != 0) text += ", Ignore";
   if ((kind & kFailAllowed) != 0) text += ", Fail";

@@ -9,7 +9,7 @@
 namespace txpc::standins {
 namespace {
 
-constexpr uint32_t kColumnsAddress = 0x44A;      // 0040:004A
+constexpr uint32_t kColumnsAddress = 0x44A;       // 0040:004A
 constexpr uint32_t kRowsMinusOneAddress = 0x484;  // 0040:0084
 
 std::string FirstWordOf(std::string_view tail) {
@@ -27,19 +27,32 @@ int LevelOf(std::string_view digits) {
 
 const std::vector<Interpreter::InternalCommand>& Interpreter::InternalCommands() {
   static const std::vector<InternalCommand> commands{
-      {"CALL", &Interpreter::Call},       {"CD", &Interpreter::ChangeDirectory},
-      {"CHDIR", &Interpreter::ChangeDirectory}, {"CLS", &Interpreter::ClearScreen},
-      {"COPY", &Interpreter::Copy},       {"DEL", &Interpreter::Delete},
-      {"DIR", &Interpreter::Directory},   {"ECHO", &Interpreter::Echo},
-      {"ERASE", &Interpreter::Delete},    {"EXIT", &Interpreter::Exit},
-      {"GOTO", &Interpreter::Goto},       {"IF", &Interpreter::If},
-      {"MD", &Interpreter::MakeDirectory}, {"MKDIR", &Interpreter::MakeDirectory},
-      {"PATH", &Interpreter::Path},       {"PAUSE", &Interpreter::Pause},
-      {"PROMPT", &Interpreter::Prompt},   {"RD", &Interpreter::RemoveDirectory},
-      {"REM", &Interpreter::Remark},      {"REN", &Interpreter::Rename},
-      {"RENAME", &Interpreter::Rename},   {"RMDIR", &Interpreter::RemoveDirectory},
-      {"SET", &Interpreter::Set},         {"SHIFT", &Interpreter::Shift},
-      {"TYPE", &Interpreter::Type},       {"VER", &Interpreter::Version},
+      {"CALL", &Interpreter::Call},
+      {"CD", &Interpreter::ChangeDirectory},
+      {"CHDIR", &Interpreter::ChangeDirectory},
+      {"CLS", &Interpreter::ClearScreen},
+      {"COPY", &Interpreter::Copy},
+      {"DEL", &Interpreter::Delete},
+      {"DIR", &Interpreter::Directory},
+      {"ECHO", &Interpreter::Echo},
+      {"ERASE", &Interpreter::Delete},
+      {"EXIT", &Interpreter::Exit},
+      {"GOTO", &Interpreter::Goto},
+      {"IF", &Interpreter::If},
+      {"MD", &Interpreter::MakeDirectory},
+      {"MKDIR", &Interpreter::MakeDirectory},
+      {"PATH", &Interpreter::Path},
+      {"PAUSE", &Interpreter::Pause},
+      {"PROMPT", &Interpreter::Prompt},
+      {"RD", &Interpreter::RemoveDirectory},
+      {"REM", &Interpreter::Remark},
+      {"REN", &Interpreter::Rename},
+      {"RENAME", &Interpreter::Rename},
+      {"RMDIR", &Interpreter::RemoveDirectory},
+      {"SET", &Interpreter::Set},
+      {"SHIFT", &Interpreter::Shift},
+      {"TYPE", &Interpreter::Type},
+      {"VER", &Interpreter::Version},
       {"VOL", &Interpreter::Volume},
   };
   return commands;
@@ -179,7 +192,8 @@ void Interpreter::Set(std::string_view tail) {
     return;
   }
   const size_t equals = text.find('=');
-  const std::string name = UpperCase(TrimBlanks(text.substr(0, equals == std::string_view::npos ? 0 : equals)));
+  const std::string name =
+      UpperCase(TrimBlanks(text.substr(0, equals == std::string_view::npos ? 0 : equals)));
   if (equals == std::string_view::npos || name.empty()) return Line("Syntax error");
   SetVariable(name, text.substr(equals + 1));
 }
@@ -198,7 +212,8 @@ void Interpreter::Version(std::string_view) {
 
 void Interpreter::Volume(std::string_view tail) {
   const std::string argument = FirstWordOf(tail);
-  const int drive = argument.size() >= 2 && argument[1] == ':' ? std::toupper(argument[0]) - 'A' : dos_.CurrentDrive();
+  const int drive =
+      argument.size() >= 2 && argument[1] == ':' ? std::toupper(argument[0]) - 'A' : dos_.CurrentDrive();
   if (!dos_.CurrentDirectory(drive)) return Line(kInvalidDrive);
   const auto label = dos_.VolumeLabel(drive);
   const std::string letter(1, static_cast<char>('A' + drive));

@@ -28,14 +28,16 @@ std::string ExtensionOf(std::string_view name) {
 }
 
 std::string JoinPath(std::string_view directory, std::string_view name) {
-  if (directory.empty() || directory.back() == '\\' || directory.back() == ':') return std::string(directory) + std::string(name);
+  if (directory.empty() || directory.back() == '\\' || directory.back() == ':')
+    return std::string(directory) + std::string(name);
   return std::string(directory) + "\\" + std::string(name);
 }
 
 uint16_t ParagraphsFor(size_t bytes) { return static_cast<uint16_t>((bytes + 15) / 16); }
 
 void PutBlock(Memory& memory, uint16_t segment, const std::vector<uint8_t>& bytes) {
-  for (size_t i = 0; i < bytes.size(); ++i) memory.Write8(Linear(segment, 0) + static_cast<uint32_t>(i), bytes[i]);
+  for (size_t i = 0; i < bytes.size(); ++i)
+    memory.Write8(Linear(segment, 0) + static_cast<uint32_t>(i), bytes[i]);
 }
 
 }  // namespace
@@ -49,7 +51,8 @@ void Interpreter::Run() {
   const std::string tail = dos_.CommandTail();
   std::optional<std::string> command;
   for (size_t at = tail.find('/'); at != std::string::npos; at = tail.find('/', at + 1)) {
-    const char option = static_cast<char>(std::toupper(static_cast<unsigned char>(at + 1 < tail.size() ? tail[at + 1] : ' ')));
+    const char option = static_cast<char>(
+        std::toupper(static_cast<unsigned char>(at + 1 < tail.size() ? tail[at + 1] : ' ')));
     if (option == 'P') permanent_ = true;
     if (option == 'C') {
       command = std::string(TrimBlanks(std::string_view(tail).substr(at + 2)));
@@ -63,7 +66,8 @@ void Interpreter::Run() {
     while (!batches_.empty()) StepBatch();
     return;
   }
-  if (permanent_ && dos_.Attributes(kAutoexecPath)) StartBatch(std::string(kAutoexecPath), kAutoexecPath, "", false);
+  if (permanent_ && dos_.Attributes(kAutoexecPath))
+    StartBatch(std::string(kAutoexecPath), kAutoexecPath, "", false);
   while (!exitRequested_) {
     if (!batches_.empty()) {
       StepBatch();
@@ -79,7 +83,8 @@ void Interpreter::SetUpEnvironment() {
   environment_ = dos_.Environment();
   const std::pair<std::string_view, std::string> defaults[] = {
       {"COMSPEC", std::string(shellkit::kCommandInterpreterPath)},
-      {"PATH", std::string(shellkit::kShellDirectory) + ";" + std::string(shellkit::kOutsideProgramsDirectory)},
+      {"PATH",
+       std::string(shellkit::kShellDirectory) + ";" + std::string(shellkit::kOutsideProgramsDirectory)},
       {"TEMP", std::string(shellkit::kTempDirectory)},
       {"PROMPT", std::string(kDefaultPrompt)},
   };
@@ -126,7 +131,8 @@ void Interpreter::StepBatch() {
   while (!command.empty() && IsSeparator(command.front())) command.remove_prefix(1);
   const bool silent = !command.empty() && command.front() == '@';
   if (silent) command.remove_prefix(1);
-  if (echo_ && !silent && !TrimSeparators(command).empty()) Out("\r\n" + PromptText() + std::string(command) + "\r\n");
+  if (echo_ && !silent && !TrimSeparators(command).empty())
+    Out("\r\n" + PromptText() + std::string(command) + "\r\n");
   ExecuteLine(command);
   if (breakRequested_) AfterBreak();
 }
@@ -172,7 +178,8 @@ void Interpreter::EndAllBatches() {
 }
 
 // A batch started without CALL takes the place of the running one.
-void Interpreter::StartBatch(const std::string& path, std::string_view name, std::string_view tail, bool call) {
+void Interpreter::StartBatch(const std::string& path, std::string_view name, std::string_view tail,
+                             bool call) {
   Batch batch{.path = Absolute(path), .arguments = {std::string(name)}};
   for (std::string& word : SplitWords(tail)) batch.arguments.push_back(std::move(word));
   DropFinishedBatches();
@@ -202,7 +209,8 @@ void Interpreter::ExecutePipeline(const std::vector<PipelineStage>& stages) {
   for (size_t i = 0; i + 1 < stages.size(); ++i) {
     std::optional<std::string> created;
     for (int tries = 0; tries < kMaxPipeTries && !created; ++tries) {
-      const std::string name = JoinPath(temp, "PIPE" + std::to_string(1000 + (pipeSerial_++ % 9000)) + ".$$$");
+      const std::string name =
+          JoinPath(temp, "PIPE" + std::to_string(1000 + (pipeSerial_++ % 9000)) + ".$$$");
       if (const auto handle = dos_.CreateNew(name)) {
         dos_.Close(*handle);
         created = name;
@@ -275,7 +283,8 @@ bool Interpreter::Redirect(const PipelineStage& stage, std::optional<std::string
 void Interpreter::ExecuteCommand(std::string_view command, bool call) {
   const auto isInternal = [](std::string_view name) {
     const auto& commands = InternalCommands();
-    return std::any_of(commands.begin(), commands.end(), [&](const InternalCommand& c) { return c.name == name; });
+    return std::any_of(commands.begin(), commands.end(),
+                       [&](const InternalCommand& c) { return c.name == name; });
   };
   const CommandWords words = SplitCommand(command, isInternal);
   if (words.drive) {
@@ -309,7 +318,8 @@ std::optional<std::string> Interpreter::FindProgram(std::string_view name) {
   const std::string extension = ExtensionOf(name);
   if (!extension.empty() && !IsExecutableExtension(extension)) return std::nullopt;
   const size_t slash = name.find_last_of("\\:");
-  if (slash != std::string_view::npos) return FindInDirectory(name.substr(0, slash + 1), name.substr(slash + 1));
+  if (slash != std::string_view::npos)
+    return FindInDirectory(name.substr(0, slash + 1), name.substr(slash + 1));
   if (auto found = FindInDirectory("", name)) return found;
   const std::string path = GetVariable("PATH").value_or("");
   size_t start = 0;
@@ -329,7 +339,8 @@ std::optional<std::string> Interpreter::FindInDirectory(std::string_view directo
   if (!ExtensionOf(name).empty()) {
     candidates.emplace_back(name);
   } else {
-    for (const char* extension : {".COM", ".EXE", ".BAT"}) candidates.push_back(std::string(name) + extension);
+    for (const char* extension : {".COM", ".EXE", ".BAT"})
+      candidates.push_back(std::string(name) + extension);
   }
   for (const std::string& candidate : candidates) {
     const std::string spec = JoinPath(directory, candidate);
@@ -396,7 +407,9 @@ std::optional<std::string> Interpreter::GetVariable(std::string_view name) const
 // An empty value removes the variable.
 void Interpreter::SetVariable(std::string_view name, std::string_view value) {
   const std::string wanted = UpperCase(name) + "=";
-  std::erase_if(environment_, [&](const std::string& entry) { return UpperCase(entry.substr(0, wanted.size())) == wanted; });
+  std::erase_if(environment_, [&](const std::string& entry) {
+    return UpperCase(entry.substr(0, wanted.size())) == wanted;
+  });
   if (!value.empty()) environment_.push_back(wanted + std::string(value));
   WriteEnvironmentBlock();
 }
@@ -428,11 +441,10 @@ std::string Interpreter::CurrentPath(int drive) {
 }
 
 std::string Interpreter::Absolute(std::string_view path) {
-  return AbsolutePath(path, static_cast<char>('A' + dos_.CurrentDrive()),
-                      [this](char drive) {
-                        const auto current = dos_.CurrentDirectory(drive - 'A');
-                        return current ? *current : std::string{};
-                      });
+  return AbsolutePath(path, static_cast<char>('A' + dos_.CurrentDrive()), [this](char drive) {
+    const auto current = dos_.CurrentDirectory(drive - 'A');
+    return current ? *current : std::string{};
+  });
 }
 
 // $P path, $G >, $L <, $B |, $Q =, $N drive, $_ new line, $E escape, $H
@@ -446,17 +458,38 @@ std::string Interpreter::PromptText() {
       continue;
     }
     switch (std::toupper(static_cast<unsigned char>(format[++i]))) {
-      case 'P': out += CurrentPath(dos_.CurrentDrive()); break;
-      case 'G': out += '>'; break;
-      case 'L': out += '<'; break;
-      case 'B': out += '|'; break;
-      case 'Q': out += '='; break;
-      case 'N': out += static_cast<char>('A' + dos_.CurrentDrive()); break;
-      case '_': out += "\r\n"; break;
-      case 'E': out += '\x1B'; break;
-      case 'H': out += '\b'; break;
-      case '$': out += '$'; break;
-      default: break;
+      case 'P':
+        out += CurrentPath(dos_.CurrentDrive());
+        break;
+      case 'G':
+        out += '>';
+        break;
+      case 'L':
+        out += '<';
+        break;
+      case 'B':
+        out += '|';
+        break;
+      case 'Q':
+        out += '=';
+        break;
+      case 'N':
+        out += static_cast<char>('A' + dos_.CurrentDrive());
+        break;
+      case '_':
+        out += "\r\n";
+        break;
+      case 'E':
+        out += '\x1B';
+        break;
+      case 'H':
+        out += '\b';
+        break;
+      case '$':
+        out += '$';
+        break;
+      default:
+        break;
     }
   }
   return out;

@@ -37,7 +37,7 @@ class Interpreter {
 
  private:
   struct Batch {
-    std::string path;  // absolute, since the batch may change drive and directory
+    std::string path;                    // absolute, since the batch may change drive and directory
     std::vector<std::string> arguments;  // %0 first
     size_t offset = 0;
     bool finished = false;  // its last line has been read
@@ -63,7 +63,8 @@ class Interpreter {
   // Running a line: pipes and redirections, then one command.
   void ExecuteLine(std::string_view line);
   void ExecutePipeline(const std::vector<PipelineStage>& stages);
-  bool Redirect(const PipelineStage& stage, std::optional<std::string> pipeIn, std::optional<std::string> pipeOut);
+  bool Redirect(const PipelineStage& stage, std::optional<std::string> pipeIn,
+                std::optional<std::string> pipeOut);
   void ExecuteCommand(std::string_view command, bool call = false);
   void RunExternal(const CommandWords& words, bool call);
   std::optional<std::string> FindProgram(std::string_view name);

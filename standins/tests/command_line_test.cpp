@@ -20,13 +20,13 @@ TEST(BatchLineTest, LinesEndsAndTheLastLine) {
       {"ECHO A\r\nECHO B\r\n", 0, true, "ECHO A", 8, false},
       {"ECHO A\r\nECHO B\r\n", 8, true, "ECHO B", 16, true},
       {"ECHO A\r\nTX_UTIL ", 8, true, "TX_UTIL ", 16, true},  // no CR LF on the last line
-      {"A\nB", 0, true, "A", 2, false},                         // a bare LF ends a line
-      {"A\rB", 0, true, "A", 2, false},                         // so does a bare CR
-      {"A\r\n\x1A", 0, true, "A", 3, true},                     // Ctrl-Z ends the file
+      {"A\nB", 0, true, "A", 2, false},                       // a bare LF ends a line
+      {"A\rB", 0, true, "A", 2, false},                       // so does a bare CR
+      {"A\r\n\x1A", 0, true, "A", 3, true},                   // Ctrl-Z ends the file
       {"A\r\n", 3, true, std::nullopt, 0, false},
       {"\x1A", 0, true, std::nullopt, 0, false},
       {"\r\nB", 0, true, "", 2, false},
-      {"ECHO A\r", 0, false, std::nullopt, 0, false},  // its LF may follow
+      {"ECHO A\r", 0, false, std::nullopt, 0, false},    // its LF may follow
       {"ECHO A\r\n", 0, false, std::nullopt, 0, false},  // whether it is the last is not known
       {"ECHO", 0, false, std::nullopt, 0, false},
   };
@@ -61,7 +61,8 @@ TEST(ExpandBatchLineTest, ArgumentsVariablesAndPercentSigns) {
       {"ECHO %TEMP%\\%1", "ECHO C:\\TEMP\\one"},
       {"ECHO % x", "ECHO  x"},
   };
-  for (const auto& [line, expanded] : cases) EXPECT_EQ(ExpandBatchLine(line, arguments, lookup), expanded) << line;
+  for (const auto& [line, expanded] : cases)
+    EXPECT_EQ(ExpandBatchLine(line, arguments, lookup), expanded) << line;
 }
 
 TEST(SplitWordsTest, AllSeparators) {
@@ -85,7 +86,8 @@ TEST(ParsePipelineTest, RedirectionsAndPipes) {
        {{"DIR ", std::nullopt, std::nullopt, false},
         {" SORT ", std::nullopt, std::nullopt, false},
         {" MORE", std::nullopt, std::nullopt, false}}},
-      {"TYPE A.TXT|MORE>B", {{"TYPE A.TXT", std::nullopt, std::nullopt, false}, {"MORE", std::nullopt, "B", false}}},
+      {"TYPE A.TXT|MORE>B",
+       {{"TYPE A.TXT", std::nullopt, std::nullopt, false}, {"MORE", std::nullopt, "B", false}}},
   };
   for (const auto& [line, expected] : cases) {
     const auto stages = ParsePipeline(line);
@@ -106,7 +108,9 @@ TEST(ParsePipelineTest, RedirectionsAndPipes) {
 }
 
 TEST(SplitCommandTest, NamesTailsAndDrives) {
-  const auto isInternal = [](std::string_view name) { return name == "CD" || name == "ECHO" || name == "DIR"; };
+  const auto isInternal = [](std::string_view name) {
+    return name == "CD" || name == "ECHO" || name == "DIR";
+  };
   struct Case {
     std::string line, name, tail;
     bool internal;
@@ -180,9 +184,12 @@ TEST(LabelTest, LabelsAndGotoTargets) {
 
 TEST(WildcardNameTest, TargetsOfCopyAndRen) {
   const std::tuple<std::string, std::string, std::string> cases[] = {
-      {"*.BAK", "README.TXT", "README.BAK"}, {"*.*", "README.TXT", "README.TXT"},
-      {"A?.*", "XYZ.C", "AY.C"},             {"NEW.TXT", "OLD.DOC", "NEW.TXT"},
-      {"*", "README.TXT", "README"},        {"???.T?T", "LONGNAME.DOC", "LON.TOT"},
+      {"*.BAK", "README.TXT", "README.BAK"},
+      {"*.*", "README.TXT", "README.TXT"},
+      {"A?.*", "XYZ.C", "AY.C"},
+      {"NEW.TXT", "OLD.DOC", "NEW.TXT"},
+      {"*", "README.TXT", "README"},
+      {"???.T?T", "LONGNAME.DOC", "LON.TOT"},
   };
   for (const auto& [pattern, name, out] : cases) EXPECT_EQ(ApplyWildcardName(pattern, name), out) << pattern;
   EXPECT_TRUE(HasWildcards("*.TXT"));

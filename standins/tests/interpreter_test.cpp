@@ -47,8 +47,9 @@ TEST_F(StandinsTest, StuffedKeysRunTheHandOffBatchWhichIsNotReadAgain) {
     ++utilRuns;
     utilPlaces.push_back(CurrentPlace(machine));
     if (utilRuns == 1) {
-      WriteDosFile(machine, "APP_RUN.BAT",
-                   "@ECHO OFF\r\nCLS\r\nD:\r\nCD\\DOCS\r\nTX_VIEW readme.txt\r\nCD\\\r\nC:\r\nCD\\TALVEX\r\nTX_UTIL ");
+      WriteDosFile(
+          machine, "APP_RUN.BAT",
+          "@ECHO OFF\r\nCLS\r\nD:\r\nCD\\DOCS\r\nTX_VIEW readme.txt\r\nCD\\\r\nC:\r\nCD\\TALVEX\r\nTX_UTIL ");
       toolkit::StuffKeys(machine, "APP_RUN.BAT\r");
     } else if (utilRuns == 2) {
       WriteDosFile(machine, "APP_RUN.BAT", "@ECHO OFF\r\nTX_VIEW again.txt\r\nTX_UTIL ");
@@ -109,8 +110,8 @@ class CommandTest : public StandinsTest {
       ASSERT_TRUE(screen.Ok());
       ASSERT_TRUE(dos.ForceDuplicate(*file, standins::kStdOut).Ok());
       dos.Close(*file);
-      const auto status =
-          machine.DosKernel().ProcessTable().Exec(ExecRequest{.path = "C:\\COMMAND.COM", .tail = " /C " + line});
+      const auto status = machine.DosKernel().ProcessTable().Exec(
+          ExecRequest{.path = "C:\\COMMAND.COM", .tail = " /C " + line});
       EXPECT_TRUE(status.Ok()) << line;
       ASSERT_TRUE(dos.ForceDuplicate(*screen, standins::kStdOut).Ok());
       dos.Close(*screen);
@@ -171,7 +172,9 @@ TEST_F(CommandTest, GotoAMissingLabelEndsTheBatch) {
 }
 
 TEST_F(CommandTest, InternalCommandsAndTheirMessages) {
-  c_.Write("DOCS/README.TXT", "read me\r\n\x1A" "after the end");
+  c_.Write("DOCS/README.TXT",
+           "read me\r\n\x1A"
+           "after the end");
   const std::pair<std::string, std::string> cases[] = {
       {"NOSUCH", "Bad command or file name\r\n"},
       {"TYPE C:\\DOCS\\README.TXT", "read me\r\n"},
@@ -190,7 +193,8 @@ TEST_F(CommandTest, InternalCommandsAndTheirMessages) {
       {"SET X", "Syntax error\r\n"},
       {"ECHO", "ECHO is on\r\n"},
       {"IF ==x ECHO y", "Syntax error\r\n"},
-      {"COPY C:\\DOCS\\README.TXT C:\\DOCS", "File cannot be copied onto itself\r\n        0 file(s) copied\r\n"},
+      {"COPY C:\\DOCS\\README.TXT C:\\DOCS",
+       "File cannot be copied onto itself\r\n        0 file(s) copied\r\n"},
   };
   for (const auto& [line, expected] : cases) EXPECT_EQ(Output(line), expected) << line;
 }
@@ -198,7 +202,8 @@ TEST_F(CommandTest, InternalCommandsAndTheirMessages) {
 TEST_F(CommandTest, FileCommandsChangeTheDrive) {
   c_.Write("DOCS/A.TXT", "alpha");
   c_.Write("DOCS/B.TXT", "beta");
-  EXPECT_EQ(Output("COPY C:\\DOCS\\*.TXT D:\\"), "C:\\DOCS\\A.TXT\r\nC:\\DOCS\\B.TXT\r\n        2 file(s) copied\r\n");
+  EXPECT_EQ(Output("COPY C:\\DOCS\\*.TXT D:\\"),
+            "C:\\DOCS\\A.TXT\r\nC:\\DOCS\\B.TXT\r\n        2 file(s) copied\r\n");
   EXPECT_EQ(HostFile(d_.Path() / "A.TXT"), "alpha");
   EXPECT_EQ(HostFile(d_.Path() / "B.TXT"), "beta");
   EXPECT_EQ(Output("REN D:\\*.TXT *.BAK"), "");

@@ -68,8 +68,8 @@ class StandinsTest : public ::testing::Test {
   // One command line through COMMAND.COM /C.
   void RunCommand(const std::string& line) {
     pc_->Run([&](Machine& machine) {
-      const auto status =
-          machine.DosKernel().ProcessTable().Exec(ExecRequest{.path = "C:\\COMMAND.COM", .tail = " /C " + line});
+      const auto status = machine.DosKernel().ProcessTable().Exec(
+          ExecRequest{.path = "C:\\COMMAND.COM", .tail = " /C " + line});
       EXPECT_TRUE(status.Ok()) << line;
     });
   }
