@@ -6,6 +6,7 @@
 #include <string>
 
 #include "machine/png.h"
+#include "machine/testing/png_reader.h"
 #include "machine/tests/vga_test_support.h"
 #include "machine/vga/rom_fonts.h"
 

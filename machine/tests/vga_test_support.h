@@ -2,12 +2,8 @@
 // Shared by the VGA tests: a machine with a fixed clock and the register
 // writes a program makes.
 
-#include <png.h>
-
 #include <cstdint>
-#include <filesystem>
 #include <string_view>
-#include <vector>
 
 #include "machine/frame.h"
 
@@ -60,24 +56,6 @@ inline void DrawRom8Text(Machine& machine, std::string_view text, int x, int y, 
   }
   Gc(machine, 1, 0x00);
   Gc(machine, 8, 0xFF);
-}
-
-// A PNG file read back as a frame; an empty frame when it cannot be read.
-inline Frame ReadPng(const std::filesystem::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Frame frame;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return frame;
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0) return frame;
-  frame.width = static_cast<int>(image.width);
-  frame.height = static_cast<int>(image.height);
-  for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
-    frame.rgba.push_back(bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 |
-                         static_cast<uint32_t>(bytes[i + 3]) << 24);
-  }
-  return frame;
 }
 
 }  // namespace txpc::testing

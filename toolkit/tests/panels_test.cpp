@@ -8,7 +8,7 @@
 
 #include "machine/mouse/mouse.h"
 #include "machine/png.h"
-#include "machine/tests/vga_test_support.h"
+#include "machine/testing/png_reader.h"
 #include "toolkit/mouse.h"
 #include "toolkit/tests/screen_fixture.h"
 
