@@ -69,12 +69,12 @@ std::optional<std::pair<dev_t, ino_t>> HostIdentity(Machine& pc, std::string_vie
 }
 
 // Whether two names reach one file: the same canonical path, or the same host
-// file behind two paths. A target that cannot be resolved counts as the same,
-// so that nothing is created under it.
+// file behind two paths. A target that cannot be resolved is no file yet: DOS's
+// create then gives its own answer (an invalid drive, a bad name).
 bool SameFile(DosCallFrame& frame, std::string_view source, std::string_view target) {
   const std::optional<std::string> from = CanonicalPath(frame, source);
   const std::optional<std::string> to = CanonicalPath(frame, target);
-  if (!to || (from && *from == *to)) return true;
+  if (from && to && *from == *to) return true;
   const auto sourceFile = HostIdentity(frame.Kit().Pc(), source);
   const auto targetFile = HostIdentity(frame.Kit().Pc(), target);
   // Looking the target up may meet a drive that is not ready.

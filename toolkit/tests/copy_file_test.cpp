@@ -200,6 +200,8 @@ TEST(CopyFileTest, FailuresAndTheirStages) {
       {"SRC.TXT", "B:DST.TXT", 70, 2},
       {"SRC.TXT", "A:DST.TXT", 71, 2},
       {"SRC.TXT", "A:\\DST.TXT", 71, 2},
+      {"SRC.TXT", "Q:DST.TXT", 77, 2},
+      {"SRC.TXT", "Q:\\DST.TXT", 77, 2},
   };
   for (const Case& c : cases) {
     int16_t stage = -1;
