@@ -1,13 +1,14 @@
 #include "toolkit/icon_button.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "machine/machine.h"
 #include "runtime/runtime.h"
 #include "toolkit/bios_text.h"
+#include "toolkit/dos_block.h"
 #include "toolkit/file_forms.h"
 #include "toolkit/files.h"
 #include "toolkit/gprint.h"
@@ -25,45 +26,17 @@ constexpr int kSavedX1 = 70, kSavedY1 = 116, kSavedX2 = 306, kSavedY2 = 161;
 constexpr int kMessageWaitTicks = 50;
 constexpr std::string_view kCantFind = "Can't Find: ";
 
-// A block of the program's memory from DOS for the length of one call.
-class GuestBlock {
- public:
-  static std::optional<GuestBlock> Allocate(Machine& pc, uint32_t sizeBytes) {
-    Regs regs;
-    regs.ax = 0x4800;  // INT 21h AH=48h: allocate memory, BX paragraphs
-    regs.bx = static_cast<uint16_t>((sizeBytes + 15) / 16);
-    pc.Int(0x21, regs);
-    if (regs.Carry()) return std::nullopt;
-    return GuestBlock(pc, regs.ax);
-  }
-  GuestBlock(GuestBlock&& other) noexcept : pc_(other.pc_), segment_(std::exchange(other.segment_, 0)) {}
-  GuestBlock& operator=(GuestBlock&&) = delete;
-  ~GuestBlock() {
-    if (segment_ == 0) return;
-    Regs regs;
-    regs.ax = 0x4900;  // INT 21h AH=49h: free memory block
-    regs.es = segment_;
-    pc_.Int(0x21, regs);
-  }
-  FarPtr At() const { return FarPtr{segment_, 0}; }
-
- private:
-  GuestBlock(Machine& pc, uint16_t segment) : pc_(pc), segment_(segment) {}
-  Machine& pc_;
-  uint16_t segment_;
-};
-
 // The icon file read into a buffer when it holds a 32x32 icon.
-std::optional<GuestBlock> LoadIcon(Toolkit& kit, Runtime& rt, std::string_view iconFile) {
-  if (iconFile.find_first_of("*?") != std::string_view::npos) return std::nullopt;
-  if (!FileExists(kit, iconFile)) return std::nullopt;
-  std::optional<GuestBlock> buffer = GuestBlock::Allocate(kit.Pc(), kIconBufferBytes);
-  if (!buffer) return std::nullopt;
-  const FarPtr at = buffer->At();
-  if (rt.File().LoadImage(iconFile, at, kIconBufferBytes) != kIconImageBytes) return std::nullopt;
+// The buffer goes back to DOS when the caller has put the picture.
+std::unique_ptr<DosBlock> LoadIcon(Toolkit& kit, Runtime& rt, std::string_view iconFile) {
+  if (iconFile.find_first_of("*?") != std::string_view::npos) return nullptr;
+  if (!FileExists(kit, iconFile)) return nullptr;
+  auto buffer = std::make_unique<DosBlock>(kit.Pc(), kIconBufferBytes);
+  const std::optional<FarPtr> at = buffer->At();
+  if (!at) return nullptr;
+  if (rt.File().LoadImage(iconFile, *at, kIconBufferBytes) != kIconImageBytes) return nullptr;
   Machine& pc = kit.Pc();
-  if (pc.Peek16(at.seg, at.off) != kIconSide || pc.Peek16(at.seg, at.off + 2) != kIconSide)
-    return std::nullopt;
+  if (pc.Peek16(at->seg, at->off) != kIconSide || pc.Peek16(at->seg, at->off + 2) != kIconSide) return nullptr;
   return buffer;
 }
 
@@ -81,13 +54,12 @@ void DrawMessageBox(Runtime& rt) { DrawBox3D(rt, 80, 117, 300, 153, 12, 8, 4, 0,
 // screen under it, no box is shown rather than leave it on the window.
 void ShowMissingIcon(Toolkit& kit, Runtime& rt, std::string_view name, const MessageWriter& write) {
   Graphics& gfx = rt.Gfx();
-  std::optional<GuestBlock> saved = GuestBlock::Allocate(
-      kit.Pc(), Graphics::CaptureBytes(kSavedX2 - kSavedX1 + 1, kSavedY2 - kSavedY1 + 1));
-  if (!saved) return;
-  gfx.Capture(kSavedX1, kSavedY1, kSavedX2, kSavedY2, saved->At());
+  const DosBlock saved(kit.Pc(), Graphics::CaptureBytes(kSavedX2 - kSavedX1 + 1, kSavedY2 - kSavedY1 + 1));
+  if (!saved.At()) return;
+  gfx.Capture(kSavedX1, kSavedY1, kSavedX2, kSavedY2, *saved.At());
   write(name);
   WaitTicks(kit.Pc(), kMessageWaitTicks);
-  gfx.Put(kSavedX1, kSavedY1, saved->At());
+  gfx.Put(kSavedX1, kSavedY1, *saved.At());
 }
 
 void DrawIconButtonWith(Toolkit& kit, Runtime& rt, std::string_view iconFile, int16_t x, int16_t y,
@@ -112,10 +84,10 @@ void DrawIconButtonWith(Toolkit& kit, Runtime& rt, std::string_view iconFile, in
     panel(15, 8, 7, -1);
     return;
   }
-  const std::optional<GuestBlock> icon = LoadIcon(kit, rt, iconFile);
+  const std::unique_ptr<DosBlock> icon = LoadIcon(kit, rt, iconFile);
   panel(15, 8, 7, -1);
   if (icon) {
-    rt.Gfx().Put(x - 1, y - 1, icon->At());
+    rt.Gfx().Put(x - 1, y - 1, *icon->At());
   } else {
     ShowMissingIcon(kit, rt, BareName(iconFile), write);
   }
