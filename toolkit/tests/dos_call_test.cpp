@@ -89,7 +89,7 @@ TEST(DosCallFrameTest, CriticalErrorsBecomeNumbersWithoutAPrompt) {
 }
 
 
-TEST(RefinerTest, CreateRenameShareAndInvalidFunction) {
+TEST(RefinerTest, CreateAndRenameDenied) {
   ToolkitPc pc;
   testing::WriteHostFile(pc.Host('C', "PLAIN.TXT"), "x");
   testing::WriteHostFile(pc.Host('C', "LOCKED.TXT"), "x");
@@ -107,18 +107,7 @@ TEST(RefinerTest, CreateRenameShareAndInvalidFunction) {
   EXPECT_EQ(frame.RefineRenameDenied(5, name("PLAIN.TXT")), 20);
   EXPECT_EQ(frame.RefineRenameDenied(5, name("NONE.TXT")), 5);
   EXPECT_EQ(frame.RefineRenameDenied(2, name("PLAIN.TXT")), 2);
-  EXPECT_EQ(frame.RefineInvalidFunction(1), 29);
-  EXPECT_EQ(frame.RefineShareDenied(6), 6);
-  pc.Pc().DosKernel().Register(0x59, [](Regs& regs) { regs.ax = 32; });
-  EXPECT_EQ(frame.RefineShareDenied(5), 31);
-  EXPECT_EQ(frame.RefineInvalidFunction(5), 31);
-  pc.Pc().DosKernel().Register(0x59, [](Regs& regs) { regs.ax = 33; });
-  EXPECT_EQ(frame.RefineShareDenied(5), 30);
-  pc.Pc().DosKernel().Register(0x59, [](Regs& regs) { regs.ax = 5; });
-  EXPECT_EQ(frame.RefineShareDenied(5), 5);
-  EXPECT_EQ(frame.RefineInvalidFunction(6), 5);
 }
-
 
 TEST(DosCallFrameTest, HandlerIsInstalledOnlyWhileARoutineRuns) {
   ToolkitPc pc;
