@@ -1,13 +1,13 @@
 // CopyFile: a copy through a buffer of the caller's in machine memory, with
 // every handle closed and a partial target removed whatever stops it.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include "machine/dos/dos.h"
 #include "machine/dos/dos_path.h"
@@ -40,7 +40,8 @@ std::optional<std::string> CanonicalPath(DosCallFrame& frame, std::string_view n
     request.si = frame.Kit().PathBuffer().off;
     if (!frame.Call(request)) return std::nullopt;
     std::string directory;
-    for (uint16_t off = request.si; const uint8_t c = pc.Peek8(request.ds, off); ++off) directory.push_back(c);
+    for (uint16_t off = request.si; const uint8_t c = pc.Peek8(request.ds, off); ++off)
+      directory.push_back(c);
     if (const auto split = SplitPath("\\" + directory)) base = split->components;
   }
   const auto resolved = ApplyDots(base, spec->components);
@@ -118,7 +119,8 @@ class Copy {
       const DosAnswer got = frame_.Call(read);
       if (!Check(got)) return;
       if (got->ax == 0) break;
-      const DosAnswer put = frame_.Call(WithCx(WithBx(DosRequestAt(0x40, 0, buffer_.at), target_.number), got->ax));
+      const DosAnswer put =
+          frame_.Call(WithCx(WithBx(DosRequestAt(0x40, 0, buffer_.at), target_.number), got->ax));
       if (!Check(put)) return;
       if (put->ax < got->ax) {
         frame_.SetDosError(own_code::kDiskFull);

@@ -36,7 +36,8 @@ std::unique_ptr<DosBlock> LoadIcon(Toolkit& kit, Runtime& rt, std::string_view i
   if (!at) return nullptr;
   if (rt.File().LoadImage(iconFile, *at, kIconBufferBytes) != kIconImageBytes) return nullptr;
   Machine& pc = kit.Pc();
-  if (pc.Peek16(at->seg, at->off) != kIconSide || pc.Peek16(at->seg, at->off + 2) != kIconSide) return nullptr;
+  if (pc.Peek16(at->seg, at->off) != kIconSide || pc.Peek16(at->seg, at->off + 2) != kIconSide)
+    return nullptr;
   return buffer;
 }
 

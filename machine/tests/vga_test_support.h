@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "machine/frame.h"
-
 #include "machine/machine.h"
 #include "machine/vga/vga.h"
 
