@@ -164,41 +164,41 @@ Result<Done, DosError> DirectoryServices::RenamePath(const std::string& from, co
 void DirectoryServices::MakeDirectory(Regs& regs) {
   auto path = fs_.ReadPath(regs.ds, regs.dx);
   auto done = path ? Make(*path) : Result<Done, DosError>(Fail(path.Error()));
-  done ? Dos::Succeed(regs) : fs_.FailCall(regs, done.Error());
+  done ? Dos::Succeed(regs) : fs_.Kernel().FailWith(regs, done.Error());
 }
 
 // INT 21h AH=3Ah: remove subdirectory
 void DirectoryServices::RemoveDirectory(Regs& regs) {
   auto path = fs_.ReadPath(regs.ds, regs.dx);
   auto done = path ? Remove(*path) : Result<Done, DosError>(Fail(path.Error()));
-  done ? Dos::Succeed(regs) : fs_.FailCall(regs, done.Error());
+  done ? Dos::Succeed(regs) : fs_.Kernel().FailWith(regs, done.Error());
 }
 
 // INT 21h AH=3Bh: set current directory
 void DirectoryServices::ChangeDirectory(Regs& regs) {
   auto path = fs_.ReadPath(regs.ds, regs.dx);
   auto done = path ? Change(*path) : Result<Done, DosError>(Fail(path.Error()));
-  done ? Dos::Succeed(regs) : fs_.FailCall(regs, done.Error());
+  done ? Dos::Succeed(regs) : fs_.Kernel().FailWith(regs, done.Error());
 }
 
 // INT 21h AH=41h: delete file
 void DirectoryServices::DeleteFile(Regs& regs) {
   auto path = fs_.ReadPath(regs.ds, regs.dx);
   auto done = path ? Delete(*path) : Result<Done, DosError>(Fail(path.Error()));
-  done ? Dos::Succeed(regs) : fs_.FailCall(regs, done.Error());
+  done ? Dos::Succeed(regs) : fs_.Kernel().FailWith(regs, done.Error());
 }
 
 // INT 21h AH=43h: get (AL=00h) or set (AL=01h) file attributes
 void DirectoryServices::Attributes(Regs& regs) {
-  if (regs.Al() > 1) return fs_.FailCall(regs, DosError::kInvalidFunction);
+  if (regs.Al() > 1) return fs_.Kernel().FailWith(regs, DosError::kInvalidFunction);
   auto path = fs_.ReadPath(regs.ds, regs.dx);
-  if (!path) return fs_.FailCall(regs, path.Error());
+  if (!path) return fs_.Kernel().FailWith(regs, path.Error());
   if (regs.Al() == 1) {
     auto done = SetAttributes(*path, static_cast<uint8_t>(regs.cx));
-    return done ? Dos::Succeed(regs) : fs_.FailCall(regs, done.Error());
+    return done ? Dos::Succeed(regs) : fs_.Kernel().FailWith(regs, done.Error());
   }
   auto attributes = GetAttributes(*path);
-  if (!attributes) return fs_.FailCall(regs, attributes.Error());
+  if (!attributes) return fs_.Kernel().FailWith(regs, attributes.Error());
   regs.cx = *attributes;
   Dos::Succeed(regs);
 }
@@ -206,7 +206,7 @@ void DirectoryServices::Attributes(Regs& regs) {
 // INT 21h AH=47h: get current directory
 void DirectoryServices::CurrentDirectory(Regs& regs) {
   auto path = CurrentPath(regs.Dl());
-  if (!path) return fs_.FailCall(regs, path.Error());
+  if (!path) return fs_.Kernel().FailWith(regs, path.Error());
   fs_.WriteAsciiz(Linear(regs.ds, regs.si), *path);
   regs.ax = 0x0100;
   Dos::Succeed(regs);
@@ -216,10 +216,10 @@ void DirectoryServices::CurrentDirectory(Regs& regs) {
 void DirectoryServices::Rename(Regs& regs) {
   auto from = fs_.ReadPath(regs.ds, regs.dx);
   auto to = fs_.ReadPath(regs.es, regs.di);
-  if (!from) return fs_.FailCall(regs, from.Error());
-  if (!to) return fs_.FailCall(regs, to.Error());
+  if (!from) return fs_.Kernel().FailWith(regs, from.Error());
+  if (!to) return fs_.Kernel().FailWith(regs, to.Error());
   auto done = RenamePath(*from, *to);
-  done ? Dos::Succeed(regs) : fs_.FailCall(regs, done.Error());
+  done ? Dos::Succeed(regs) : fs_.Kernel().FailWith(regs, done.Error());
 }
 
 }  // namespace txpc

@@ -40,11 +40,17 @@ class Dos {
   void Register(uint8_t function, Service service);
 
   // Carry clear, or carry set with the error in AX: the only place where an
-  // error value becomes DOS's register convention.
+  // error value becomes DOS's register convention. Every failure is kept for 59h.
   static void Succeed(Regs& regs) { regs.SetCarry(false); }
-  static void FailWith(Regs& regs, DosError error) {
+  void FailWith(Regs& regs, DosError error) {
+    RecordError(error);
     regs.ax = Code(error);
     regs.SetCarry(true);
+  }
+  // The FCB functions answer AL=FFh and leave the reason for 59h alone.
+  void FailFcb(Regs& regs, DosError error) {
+    RecordError(error);
+    regs.SetAl(0xFF);
   }
 
   Machine& Host() { return machine_; }
@@ -61,7 +67,8 @@ class Dos {
 
   // Drives, files, directories, searches and FCBs.
   DosFileSystem& Files() { return *files_; }
-  // The last error, as 59h reports it.
+  // The last error, as 59h reports it; a critical error is recorded while
+  // the INT 24h handler runs.
   void RecordError(DosError error) { lastError_ = error; }
   DosError LastError() const { return lastError_; }
 

@@ -33,7 +33,6 @@ constexpr uint16_t kDefaultRecordBytes = 128;
 constexpr uint8_t kReadOnly = 0x01;
 constexpr uint8_t kVolume = 0x08;
 constexpr uint8_t kArchive = 0x20;
-constexpr uint8_t kFailed = 0xFF;
 
 FcbView ReadFcb(Memory& mem, uint32_t at) {
   FcbView fcb;
@@ -219,44 +218,49 @@ Result<Done, DosError> FcbServices::RenameEntries(Drive& drive, const FcbView& f
   return Done{};
 }
 
+void FcbServices::Answer(Regs& regs, const Result<Done, DosError>& done) {
+  if (!done) return fs_.Kernel().FailFcb(regs, done.Error());
+  regs.SetAl(0x00);
+}
+
 // INT 21h AH=10h: close file (FCB)
 void FcbServices::Close(Regs& regs) {
   const FcbView fcb = ReadFcb(fs_.Host().Mem(), Linear(regs.ds, regs.dx));
   auto drive = UsableDrive(fcb.drive, false);
+  if (!drive) return Answer(regs, Fail(drive.Error()));
   bool exists = false;
-  if (drive && fcb.extended && (fcb.attributes & kVolume) != 0) {
+  if (fcb.extended && (fcb.attributes & kVolume) != 0) {
     exists = (*drive)->Label().has_value();
-  } else if (drive) {
+  } else {
     auto match = NextMatch(**drive, (*drive)->CurrentDirectory(), fcb.name, 0x16, SearchPlace{});
     exists = match && *match;
   }
-  regs.SetAl(exists ? 0x00 : kFailed);
+  Answer(regs, exists ? Result<Done, DosError>(Done{}) : Fail(DosError::kFileNotFound));
 }
 
 // INT 21h AH=11h: search for first entry (FCB)
 void FcbServices::SearchFirst(Regs& regs) {
   const FcbView fcb = ReadFcb(fs_.Host().Mem(), Linear(regs.ds, regs.dx));
-  regs.SetAl(First(fcb) ? 0x00 : kFailed);
+  Answer(regs, First(fcb));
 }
 
 // INT 21h AH=12h: search for next entry (FCB)
 void FcbServices::SearchNext(Regs& regs) {
   const FcbView fcb = ReadFcb(fs_.Host().Mem(), Linear(regs.ds, regs.dx));
   const auto search = searches_.find(fcb.address);
-  if (search == searches_.end()) return regs.SetAl(kFailed);
-  const bool found = Continue(search->second, fcb).Ok();
+  if (search == searches_.end()) return Answer(regs, Fail(DosError::kNoMoreFiles));
+  auto found = Continue(search->second, fcb);
   if (!found) searches_.erase(search);
-  regs.SetAl(found ? 0x00 : kFailed);
+  Answer(regs, found);
 }
 
 // INT 21h AH=16h: create file (FCB); with the volume attribute, the label
 void FcbServices::Create(Regs& regs) {
   const FcbView fcb = ReadFcb(fs_.Host().Mem(), Linear(regs.ds, regs.dx));
   auto drive = UsableDrive(fcb.drive, true);
-  if (!drive) return regs.SetAl(kFailed);
+  if (!drive) return Answer(regs, Fail(drive.Error()));
   const bool label = fcb.extended && (fcb.attributes & kVolume) != 0;
-  const bool done = label ? CreateLabel(**drive, fcb.name).Ok() : CreateFile(**drive, fcb).Ok();
-  regs.SetAl(done ? 0x00 : kFailed);
+  Answer(regs, label ? CreateLabel(**drive, fcb.name) : CreateFile(**drive, fcb));
 }
 
 // INT 21h AH=17h: rename file (FCB); with the volume attribute, the label
@@ -264,10 +268,9 @@ void FcbServices::Rename(Regs& regs) {
   const FcbView fcb = ReadFcb(fs_.Host().Mem(), Linear(regs.ds, regs.dx));
   const FcbName newName = ReadName(fs_.Host().Mem(), fcb.address + kNewNameOffset);
   auto drive = UsableDrive(fcb.drive, true);
-  if (!drive) return regs.SetAl(kFailed);
+  if (!drive) return Answer(regs, Fail(drive.Error()));
   const bool label = fcb.extended && (fcb.attributes & kVolume) != 0;
-  const bool done = label ? RenameLabel(**drive, fcb.name, newName).Ok() : RenameEntries(**drive, fcb, newName).Ok();
-  regs.SetAl(done ? 0x00 : kFailed);
+  Answer(regs, label ? RenameLabel(**drive, fcb.name, newName) : RenameEntries(**drive, fcb, newName));
 }
 
 }  // namespace txpc

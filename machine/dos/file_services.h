@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,9 @@ class HandleServices {
  public:
   explicit HandleServices(DosFileSystem& fs);
 
+  // 40h on bytes the machine holds: a short count when the disk is full.
+  Result<uint16_t, DosError> WriteFile(uint16_t handle, std::span<const uint8_t> bytes);
+
  private:
   void Create(Regs& regs);
   void CreateNew(Regs& regs);
@@ -104,8 +108,7 @@ class HandleServices {
   Result<uint16_t, DosError> CreateHandle(const std::string& path, uint8_t attributes, bool mustBeNew);
   Result<uint16_t, DosError> OpenHandle(const std::string& path, uint8_t mode);
   Result<uint16_t, DosError> ReadFile(uint16_t handle, uint32_t buffer, uint16_t count);
-  Result<uint16_t, DosError> WriteFile(uint16_t handle, uint32_t buffer, uint16_t count);
-  Result<uint16_t, DosError> WriteToDisk(OpenFile& file, uint32_t buffer, uint16_t count);
+  Result<uint16_t, DosError> WriteToDisk(OpenFile& file, std::span<const uint8_t> bytes);
   Result<Done, DosError> Truncate(OpenFile& file);
   Result<uint32_t, DosError> SeekFile(uint16_t handle, uint8_t origin, uint32_t offset);
 
@@ -163,6 +166,8 @@ class FcbServices {
   void SearchNext(Regs& regs);
   void Create(Regs& regs);
   void Rename(Regs& regs);
+  // AL=00h, or AL=FFh with the error kept for 59h.
+  void Answer(Regs& regs, const Result<Done, DosError>& done);
 
   Result<Drive*, DosError> UsableDrive(uint8_t number, bool writing);
   Result<Done, DosError> First(const FcbView& fcb);

@@ -38,11 +38,6 @@ DosFileSystem::DosFileSystem(Machine& machine, Dos& dos)
 
 DosFileSystem::~DosFileSystem() { dos_.ProcessTable().RemoveObserver(this); }
 
-void DosFileSystem::FailCall(Regs& regs, DosError error) {
-  dos_.RecordError(error);
-  Dos::FailWith(regs, error);
-}
-
 std::vector<uint8_t> DosFileSystem::CopyFromGuest(uint32_t linear, size_t sizeBytes) {
   std::vector<uint8_t> bytes(sizeBytes);
   for (size_t i = 0; i < sizeBytes; ++i) bytes[i] = machine_.Mem().Read8(linear + static_cast<uint32_t>(i));

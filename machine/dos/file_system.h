@@ -92,9 +92,6 @@ class DosFileSystem : public ProcessObserver {
   void OnProcessStart(Process& parent, Process& child) override { files_.Inherit(parent, child); }
   void OnProcessEnd(Process& process) override { files_.CloseAll(process); }
 
-  // Records the error for 59h and sets carry and AX.
-  void FailCall(Regs& regs, DosError error);
-
  private:
   Machine& machine_;
   Dos& dos_;

@@ -154,7 +154,8 @@ Result<Done, DosError> HandleServices::Truncate(OpenFile& file) {
   return Done{};
 }
 
-Result<uint16_t, DosError> HandleServices::WriteToDisk(OpenFile& file, uint32_t buffer, uint16_t count) {
+Result<uint16_t, DosError> HandleServices::WriteToDisk(OpenFile& file, std::span<const uint8_t> bytes) {
+  const uint64_t count = bytes.size();
   Drive& drive = *fs_.Drives().Find(file.drive);
   while (true) {
     if (auto medium = fs_.UseMedium(drive, true, DiskArea::kData); !medium) return Fail(medium.Error());
@@ -169,10 +170,9 @@ Result<uint16_t, DosError> HandleServices::WriteToDisk(OpenFile& file, uint32_t 
   const uint64_t allowedEnd = AllowedEnd(drive, size);
   const uint64_t wanted = std::min<uint64_t>(count, (uint64_t{1} << 32) - file.position);
   const uint64_t room = file.position >= allowedEnd ? 0 : std::min<uint64_t>(wanted, allowedEnd - file.position);
-  const std::vector<uint8_t> bytes = fs_.CopyFromGuest(buffer, room);
   size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::pwrite(file.fd.Get(), bytes.data() + done, bytes.size() - done, file.position + done);
+  while (done < room) {
+    const ssize_t n = ::pwrite(file.fd.Get(), bytes.data() + done, room - done, file.position + done);
     if (n <= 0) break;  // the host disk is full: a short write
     done += static_cast<size_t>(n);
   }
@@ -185,21 +185,18 @@ Result<uint16_t, DosError> HandleServices::WriteToDisk(OpenFile& file, uint32_t 
   return static_cast<uint16_t>(done);
 }
 
-Result<uint16_t, DosError> HandleServices::WriteFile(uint16_t handle, uint32_t buffer, uint16_t count) {
+Result<uint16_t, DosError> HandleServices::WriteFile(uint16_t handle, std::span<const uint8_t> bytes) {
   auto file = fs_.Files().Get(fs_.Kernel().CurrentProcess(), handle);
   if (!file) return Fail(file.Error());
   OpenFile& open = **file;
   if (!open.CanWrite()) return Fail(DosError::kAccessDenied);
-  if (open.device) {
-    const std::vector<uint8_t> bytes = fs_.CopyFromGuest(buffer, count);
-    return static_cast<uint16_t>(fs_.Devices().Write(*open.device, bytes));
-  }
-  if (count == 0) {
+  if (open.device) return static_cast<uint16_t>(fs_.Devices().Write(*open.device, bytes));
+  if (bytes.empty()) {
     // A write of no bytes sets the file's size to the position.
     if (auto done = Truncate(open); !done) return Fail(done.Error());
     return uint16_t{0};
   }
-  return WriteToDisk(open, buffer, count);
+  return WriteToDisk(open, bytes);
 }
 
 Result<uint32_t, DosError> HandleServices::SeekFile(uint16_t handle, uint8_t origin, uint32_t offset) {
@@ -220,7 +217,7 @@ void HandleServices::Create(Regs& regs) {
   auto path = fs_.ReadPath(regs.ds, regs.dx);
   auto handle = path ? CreateHandle(*path, static_cast<uint8_t>(regs.cx), false)
                      : Result<uint16_t, DosError>(Fail(path.Error()));
-  if (!handle) return fs_.FailCall(regs, handle.Error());
+  if (!handle) return fs_.Kernel().FailWith(regs, handle.Error());
   regs.ax = *handle;
   Dos::Succeed(regs);
 }
@@ -230,7 +227,7 @@ void HandleServices::CreateNew(Regs& regs) {
   auto path = fs_.ReadPath(regs.ds, regs.dx);
   auto handle = path ? CreateHandle(*path, static_cast<uint8_t>(regs.cx), true)
                      : Result<uint16_t, DosError>(Fail(path.Error()));
-  if (!handle) return fs_.FailCall(regs, handle.Error());
+  if (!handle) return fs_.Kernel().FailWith(regs, handle.Error());
   regs.ax = *handle;
   Dos::Succeed(regs);
 }
@@ -239,7 +236,7 @@ void HandleServices::CreateNew(Regs& regs) {
 void HandleServices::Open(Regs& regs) {
   auto path = fs_.ReadPath(regs.ds, regs.dx);
   auto handle = path ? OpenHandle(*path, regs.Al()) : Result<uint16_t, DosError>(Fail(path.Error()));
-  if (!handle) return fs_.FailCall(regs, handle.Error());
+  if (!handle) return fs_.Kernel().FailWith(regs, handle.Error());
   regs.ax = *handle;
   Dos::Succeed(regs);
 }
@@ -247,21 +244,22 @@ void HandleServices::Open(Regs& regs) {
 // INT 21h AH=3Eh: close file
 void HandleServices::Close(Regs& regs) {
   auto done = fs_.Files().Close(fs_.Kernel().CurrentProcess(), regs.bx);
-  done ? Dos::Succeed(regs) : fs_.FailCall(regs, done.Error());
+  done ? Dos::Succeed(regs) : fs_.Kernel().FailWith(regs, done.Error());
 }
 
 // INT 21h AH=3Fh: read from file or device
 void HandleServices::Read(Regs& regs) {
   auto count = ReadFile(regs.bx, Linear(regs.ds, regs.dx), regs.cx);
-  if (!count) return fs_.FailCall(regs, count.Error());
+  if (!count) return fs_.Kernel().FailWith(regs, count.Error());
   regs.ax = *count;
   Dos::Succeed(regs);
 }
 
 // INT 21h AH=40h: write to file or device
 void HandleServices::Write(Regs& regs) {
-  auto count = WriteFile(regs.bx, Linear(regs.ds, regs.dx), regs.cx);
-  if (!count) return fs_.FailCall(regs, count.Error());
+  const std::vector<uint8_t> bytes = fs_.CopyFromGuest(Linear(regs.ds, regs.dx), regs.cx);
+  auto count = WriteFile(regs.bx, bytes);
+  if (!count) return fs_.Kernel().FailWith(regs, count.Error());
   regs.ax = *count;
   Dos::Succeed(regs);
 }
@@ -270,7 +268,7 @@ void HandleServices::Write(Regs& regs) {
 void HandleServices::Seek(Regs& regs) {
   const uint32_t offset = static_cast<uint32_t>(regs.cx) << 16 | regs.dx;
   auto position = SeekFile(regs.bx, regs.Al(), offset);
-  if (!position) return fs_.FailCall(regs, position.Error());
+  if (!position) return fs_.Kernel().FailWith(regs, position.Error());
   regs.dx = static_cast<uint16_t>(*position >> 16);
   regs.ax = static_cast<uint16_t>(*position);
   Dos::Succeed(regs);
@@ -278,9 +276,9 @@ void HandleServices::Seek(Regs& regs) {
 
 // INT 21h AH=44h: device control (AL=00h: get device information)
 void HandleServices::DeviceControl(Regs& regs) {
-  if (regs.Al() != 0) return fs_.FailCall(regs, DosError::kInvalidFunction);
+  if (regs.Al() != 0) return fs_.Kernel().FailWith(regs, DosError::kInvalidFunction);
   auto file = fs_.Files().Get(fs_.Kernel().CurrentProcess(), regs.bx);
-  if (!file) return fs_.FailCall(regs, file.Error());
+  if (!file) return fs_.Kernel().FailWith(regs, file.Error());
   const OpenFile& open = **file;
   regs.dx = open.device ? CharacterDevices::Information(*open.device)
                         : static_cast<uint16_t>(open.drive | (open.written ? 0 : kNotWrittenBit));
@@ -290,7 +288,7 @@ void HandleServices::DeviceControl(Regs& regs) {
 // INT 21h AH=45h: duplicate handle
 void HandleServices::Duplicate(Regs& regs) {
   auto handle = fs_.Files().Duplicate(fs_.Kernel().CurrentProcess(), regs.bx);
-  if (!handle) return fs_.FailCall(regs, handle.Error());
+  if (!handle) return fs_.Kernel().FailWith(regs, handle.Error());
   regs.ax = *handle;
   Dos::Succeed(regs);
 }
@@ -298,14 +296,14 @@ void HandleServices::Duplicate(Regs& regs) {
 // INT 21h AH=46h: force duplicate handle
 void HandleServices::ForceDuplicate(Regs& regs) {
   auto done = fs_.Files().ForceDuplicate(fs_.Kernel().CurrentProcess(), regs.bx, regs.cx);
-  done ? Dos::Succeed(regs) : fs_.FailCall(regs, done.Error());
+  done ? Dos::Succeed(regs) : fs_.Kernel().FailWith(regs, done.Error());
 }
 
 // INT 21h AH=57h: get (AL=00h) or set (AL=01h) a file's date and time
 void HandleServices::DateTime(Regs& regs) {
-  if (regs.Al() > 1) return fs_.FailCall(regs, DosError::kInvalidFunction);
+  if (regs.Al() > 1) return fs_.Kernel().FailWith(regs, DosError::kInvalidFunction);
   auto file = fs_.Files().Get(fs_.Kernel().CurrentProcess(), regs.bx);
-  if (!file) return fs_.FailCall(regs, file.Error());
+  if (!file) return fs_.Kernel().FailWith(regs, file.Error());
   OpenFile& open = **file;
   if (regs.Al() == 1) {
     // Written into the directory entry when the file is closed.

@@ -11,19 +11,13 @@ MemoryServices::MemoryServices(Dos& dos) : dos_(dos) {
   dos.Register(0x4A, [this](Regs& regs) { Resize(regs); });
 }
 
-// A failure, kept for 59h as well.
-void MemoryServices::Refuse(Regs& regs, DosError error) {
-  dos_.RecordError(error);
-  Dos::FailWith(regs, error);
-}
-
 // INT 21h AH=48h: allocate BX paragraphs; the segment in AX, or error 8 and the
 // largest free block in BX.
 void MemoryServices::Allocate(Regs& regs) {
   const auto segment = dos_.Arena().Allocate(regs.bx, dos_.CurrentProcess().pspSegment);
   if (!segment) {
     regs.bx = segment.Error().largestParagraphs;
-    return Refuse(regs, segment.Error().error);
+    return dos_.FailWith(regs, segment.Error().error);
   }
   regs.ax = *segment;
   Dos::Succeed(regs);
@@ -32,7 +26,7 @@ void MemoryServices::Allocate(Regs& regs) {
 // INT 21h AH=49h: free the block at ES.
 void MemoryServices::Free(Regs& regs) {
   const auto freed = dos_.Arena().Free(regs.es);
-  if (!freed) return Refuse(regs, freed.Error());
+  if (!freed) return dos_.FailWith(regs, freed.Error());
   Dos::Succeed(regs);
 }
 
@@ -42,7 +36,7 @@ void MemoryServices::Resize(Regs& regs) {
   const auto resized = dos_.Arena().Resize(regs.es, regs.bx);
   if (!resized) {
     if (resized.Error().error == DosError::kNotEnoughMemory) regs.bx = resized.Error().largestParagraphs;
-    return Refuse(regs, resized.Error().error);
+    return dos_.FailWith(regs, resized.Error().error);
   }
   Dos::Succeed(regs);
 }

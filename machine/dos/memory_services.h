@@ -18,7 +18,6 @@ class MemoryServices {
   void Allocate(Regs& regs);
   void Free(Regs& regs);
   void Resize(Regs& regs);
-  void Refuse(Regs& regs, DosError error);
 
   Dos& dos_;
 };

@@ -51,10 +51,10 @@ ProcessServices::ProcessServices(Dos& dos) : dos_(dos), processes_(dos.ProcessTa
 
 // INT 21h AH=4Bh: load and execute a program (AL=00h only).
 void ProcessServices::Exec(Regs& regs) {
-  if (regs.Al() != 0x00) return Refuse(regs, DosError::kInvalidFunction);
+  if (regs.Al() != 0x00) return dos_.FailWith(regs, DosError::kInvalidFunction);
   Memory& memory = dos_.Host().Mem();
   const auto path = dos_.Files().ReadPath(regs.ds, regs.dx);
-  if (!path) return Refuse(regs, path.Error());
+  if (!path) return dos_.FailWith(regs, path.Error());
   // Parameter block at ES:BX: environment segment, then far pointers to the
   // command tail and the two FCBs.
   const uint32_t block = Linear(regs.es, regs.bx);
@@ -64,14 +64,8 @@ void ProcessServices::Exec(Regs& regs) {
                       .fcb1 = FcbAt(memory, FarAt(memory, block + 6)),
                       .fcb2 = FcbAt(memory, FarAt(memory, block + 10))};
   const auto result = processes_.Exec(request);
-  if (!result) return Refuse(regs, result.Error());
+  if (!result) return dos_.FailWith(regs, result.Error());
   Dos::Succeed(regs);
-}
-
-// A failure, kept for 59h as well.
-void ProcessServices::Refuse(Regs& regs, DosError error) {
-  dos_.RecordError(error);
-  Dos::FailWith(regs, error);
 }
 
 // INT 21h AH=4Ch: end the program with the exit code in AL.

@@ -25,7 +25,6 @@ class ProcessServices {
   void GetDta(Regs& regs);
   void SetVector(Regs& regs);
   void GetVector(Regs& regs);
-  void Refuse(Regs& regs, DosError error);
 
   Dos& dos_;
   Processes& processes_;

@@ -148,13 +148,13 @@ Result<Done, DosError> SearchServices::Continue(Search& search, uint32_t dta) {
 void SearchServices::FindFirst(Regs& regs) {
   auto spec = fs_.ReadPath(regs.ds, regs.dx);
   auto done = spec ? First(*spec, static_cast<uint8_t>(regs.cx)) : Result<Done, DosError>(Fail(spec.Error()));
-  done ? Dos::Succeed(regs) : fs_.FailCall(regs, done.Error());
+  done ? Dos::Succeed(regs) : fs_.Kernel().FailWith(regs, done.Error());
 }
 
 // INT 21h AH=4Fh: find next matching file
 void SearchServices::FindNext(Regs& regs) {
   auto done = Next();
-  done ? Dos::Succeed(regs) : fs_.FailCall(regs, done.Error());
+  done ? Dos::Succeed(regs) : fs_.Kernel().FailWith(regs, done.Error());
 }
 
 }  // namespace txpc

@@ -115,6 +115,31 @@ TEST_F(DosFcbTest, DirectoryRenameInTheCurrentDirectory) {
   EXPECT_FALSE(std::filesystem::exists(c_.Path() / "OLD"));
 }
 
+// The FCB functions answer only FFh; 59h tells why, and a later success leaves it.
+TEST_F(DosFcbTest, FailuresAreKeptForTheExtendedError) {
+  ASSERT_FALSE(Path(0x3900, "TAKEN").Carry());
+  ASSERT_FALSE(Path(0x3900, "OLD").Carry());
+  struct Case {
+    uint8_t function;
+    uint8_t attribute;
+    std::string name, newName;
+    DosError error;
+  };
+  const Case cases[] = {
+      {0x11, 0x08, "???????????", "", DosError::kNoMoreFiles},
+      {0x17, 0x16, "MISSING", "NEW", DosError::kFileNotFound},
+      {0x17, 0x16, "OLD", "TAKEN", DosError::kAccessDenied},
+      {0x10, 0x00, "NOSUCH  TXT", "", DosError::kFileNotFound},
+  };
+  for (const Case& c : cases) {
+    PrepareFcb(c.attribute, c.name, c.newName);
+    EXPECT_EQ(Fcb(c.function), 0xFF) << c.name;
+    PrepareFcb(0x10, "OLD");
+    EXPECT_EQ(Fcb(0x11), 0x00);
+    EXPECT_EQ(testing::Int21(*pc_, 0x5900).ax, Code(c.error)) << c.name;
+  }
+}
+
 TEST_F(DosFcbTest, FileSearchCreateAndWildcardRename) {
   PrepareFcb(0x00, "NEWFILE TXT");
   EXPECT_EQ(Fcb(0x16), 0x00);
