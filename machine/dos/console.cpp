@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "machine/dos/dos.h"
+#include "machine/dos/file_system.h"
 #include "machine/dos/program_exit.h"
 #include "machine/machine.h"
 
@@ -28,7 +29,7 @@ bool IsControl(uint8_t c) { return c < 0x20; }
 
 }  // namespace
 
-ConsoleServices::ConsoleServices(Dos& dos) : machine_(dos.Host()) {
+ConsoleServices::ConsoleServices(Dos& dos) : dos_(dos), machine_(dos.Host()) {
   dos.Register(0x01, [this](Regs& regs) { ReadEcho(regs); });
   dos.Register(0x02, [this](Regs& regs) { Write(regs); });
   dos.Register(0x03, [this](Regs& regs) { AuxRead(regs); });
@@ -249,12 +250,14 @@ void ConsoleServices::OnCtrlC() {
 // A character to the screen as DOS writes it: a tab as blanks to the next stop.
 void ConsoleServices::Output(uint8_t c) {
   if (c != kTab) return Teletype(c);
+  if (dos_.Files().WriteRedirectedOutput(c)) return;
   do {
     Teletype(' ');
   } while (column_ % kTabStop != 0);
 }
 
 void ConsoleServices::Teletype(uint8_t c) {
+  if (dos_.Files().WriteRedirectedOutput(c)) return;
   Regs video;
   video.SetAh(0x0E);
   video.SetAl(c);

@@ -1,8 +1,9 @@
 #pragma once
 // INT 21h character functions 01h-0Ch: keyboard input from the BIOS ring
-// (INT 16h), screen output through the BIOS teletype (INT 10h 0Eh), the
-// auxiliary port (INT 14h) and the printer (INT 17h). Ctrl-C met by an input or
-// status function calls INT 23h.
+// (INT 16h), screen output through the BIOS teletype (INT 10h 0Eh) or, when
+// the program's standard output is redirected, through handle 1, the
+// auxiliary port (INT 14h) and the printer (INT 17h). Ctrl-C met by an input
+// or status function calls INT 23h.
 
 #include <cstdint>
 #include <optional>
@@ -40,6 +41,7 @@ class ConsoleServices {
   void Teletype(uint8_t c);
   void EraseBack(int columns);
 
+  Dos& dos_;
   Machine& machine_;
   // The scan code of an extended key, given on the read after its 00h.
   std::optional<uint8_t> pendingScan_;

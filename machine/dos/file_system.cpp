@@ -38,6 +38,14 @@ DosFileSystem::DosFileSystem(Machine& machine, Dos& dos)
 
 DosFileSystem::~DosFileSystem() { dos_.ProcessTable().RemoveObserver(this); }
 
+bool DosFileSystem::WriteRedirectedOutput(uint8_t byte) {
+  constexpr uint16_t kStandardOutput = 1;
+  auto file = files_.Get(dos_.CurrentProcess(), kStandardOutput);
+  if (file && (*file)->device && (*file)->device->kind == DeviceKind::kCon) return false;
+  if (file) (void)handleServices_->WriteFile(kStandardOutput, std::span<const uint8_t>(&byte, 1));
+  return true;
+}
+
 std::vector<uint8_t> DosFileSystem::CopyFromGuest(uint32_t linear, size_t sizeBytes) {
   std::vector<uint8_t> bytes(sizeBytes);
   for (size_t i = 0; i < sizeBytes; ++i) bytes[i] = machine_.Mem().Read8(linear + static_cast<uint32_t>(i));

@@ -78,6 +78,10 @@ class DosFileSystem : public ProcessObserver {
   }
   // Raises critical errors until the medium can be used or the handler gives up.
   Result<Done, DosError> UseMedium(Drive& drive, bool writing, DiskArea area);
+  // 01h-0Ch write to the screen while the running program's standard output
+  // is the console; redirected, a byte goes through handle 1 as it is (lost
+  // when the handle is closed). False when it is for the screen.
+  bool WriteRedirectedOutput(uint8_t byte);
   // The visible entry of a name in a located directory, or nothing.
   Result<std::optional<HostName>, DosError> FindEntry(const Location& where, const std::string& dosName);
 

@@ -473,5 +473,31 @@ TEST_F(DosFilesTest, ExtendedErrorDescribesTheLastFailure) {
   EXPECT_EQ(error.Ch(), 2);  // block device
 }
 
+// With standard output on a file, as an interpreter's "> FILE" leaves it, the
+// character functions write there, tabs as they are; back on CON they do not.
+TEST_F(DosFilesTest, CharacterOutputFollowsARedirectedStandardOutput) {
+  const Regs file = Call(0x3C00, "OUT.TXT", 0);
+  ASSERT_FALSE(file.Carry());
+  const Regs saved = Handle(0x4500, 1);
+  ASSERT_FALSE(saved.Carry());
+  ASSERT_FALSE(Handle(0x4600, file.ax, 1).Carry());
+  Regs put;
+  put.ax = 0x0200;
+  put.dx = 'A';
+  testing::Int21(*pc_, put);
+  PutBytes(*pc_, kScratchSegment, kBuffer, "B\tC$");
+  Handle(0x0900, 0);
+  put.ax = 0x0600;
+  put.dx = 'D';
+  testing::Int21(*pc_, put);
+  ASSERT_FALSE(Handle(0x4600, saved.ax, 1).Carry());
+  put.ax = 0x0200;
+  put.dx = 'E';
+  testing::Int21(*pc_, put);
+  ASSERT_FALSE(Handle(0x3E00, saved.ax).Carry());
+  ASSERT_FALSE(Handle(0x3E00, file.ax).Carry());
+  EXPECT_EQ(HostBytes("OUT.TXT"), "AB\tCD");
+}
+
 }  // namespace
 }  // namespace txpc
