@@ -31,9 +31,9 @@ CriticalErrors::CriticalErrors(Machine& machine, Dos& dos) : machine_(machine), 
   machine_.Vectors().SetVector(0x24, defaultHandler_.Address());
 }
 
-bool CriticalErrors::Raise(int drive, CriticalCode code, bool writing, DiskArea area) {
-  // While the handler runs, 59h reports the critical error (19 + code).
-  dos_.RecordError(static_cast<DosError>(19 + static_cast<uint8_t>(code)));
+bool CriticalErrors::Raise(int drive, CriticalCode code, bool writing, DiskArea area,
+                           std::optional<DosError> extended) {
+  dos_.RecordError(extended.value_or(static_cast<DosError>(19 + static_cast<uint8_t>(code))));
   const bool dos3 = machine_.Config().dosMajor >= 3;
   Regs regs;
   const uint8_t allowed = dos3 ? (kFailAllowed | kRetryAllowed) : (kRetryAllowed | kIgnoreAllowed);

@@ -6,7 +6,9 @@
 // "Abort, Retry, Fail?" on the screen.
 
 #include <cstdint>
+#include <optional>
 
+#include "machine/dos/dos_error.h"
 #include "machine/dos/drives.h"
 #include "machine/interrupts.h"
 
@@ -23,10 +25,11 @@ class CriticalErrors {
  public:
   CriticalErrors(Machine& machine, Dos& dos);
 
-  // Asks the installed handler. Returns true when the request is to be tried
-  // again, false when it is abandoned (ignore or fail); abort ends the running
-  // program.
-  bool Raise(int drive, CriticalCode code, bool writing, DiskArea area);
+  // Asks the installed handler; meanwhile 59h reports `extended`, or 19 + code.
+  // Returns true when the request is to be tried again, false when it is
+  // abandoned (ignore or fail); abort ends the running program.
+  bool Raise(int drive, CriticalCode code, bool writing, DiskArea area,
+             std::optional<DosError> extended = std::nullopt);
 
  private:
   void AskUser(Regs& regs);

@@ -44,7 +44,9 @@ class Dos {
   static void Succeed(Regs& regs) { regs.SetCarry(false); }
   void FailWith(Regs& regs, DosError error) {
     RecordError(error);
-    regs.ax = Code(error);
+    // Sharing and lock violations come back as access denied; 59h tells which.
+    const bool shared = error == DosError::kSharingViolation || error == DosError::kLockViolation;
+    regs.ax = Code(shared ? DosError::kAccessDenied : error);
     regs.SetCarry(true);
   }
   // The FCB functions answer AL=FFh and leave the reason for 59h alone.

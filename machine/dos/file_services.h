@@ -107,6 +107,7 @@ class HandleServices {
 
   Result<uint16_t, DosError> CreateHandle(const std::string& path, uint8_t attributes, bool mustBeNew);
   Result<uint16_t, DosError> OpenHandle(const std::string& path, uint8_t mode);
+  Result<Done, DosError> CheckSharing(Drive& drive, const OpenFile& file);
   Result<uint16_t, DosError> ReadFile(uint16_t handle, uint32_t buffer, uint16_t count);
   Result<uint16_t, DosError> WriteToDisk(OpenFile& file, std::span<const uint8_t> bytes);
   Result<Done, DosError> Truncate(OpenFile& file);

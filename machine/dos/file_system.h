@@ -73,8 +73,9 @@ class DosFileSystem : public ProcessObserver {
   // The drive a 1-based drive number names (0: the current one).
   Result<Drive*, DosError> DriveNumbered(uint8_t number);
   // One critical error: true when the handler asks for a retry.
-  bool RaiseCritical(Drive& drive, CriticalCode code, bool writing, DiskArea area) {
-    return critical_.Raise(drive.Index(), code, writing, area);
+  bool RaiseCritical(Drive& drive, CriticalCode code, bool writing, DiskArea area,
+                     std::optional<DosError> extended = std::nullopt) {
+    return critical_.Raise(drive.Index(), code, writing, area, extended);
   }
   // Raises critical errors until the medium can be used or the handler gives up.
   Result<Done, DosError> UseMedium(Drive& drive, bool writing, DiskArea area);

@@ -86,6 +86,32 @@ Result<Done, DosError> FileTable::ForceDuplicate(Process& process, uint16_t hand
   return Done{};
 }
 
+namespace {
+
+bool Denies(Sharing sharing, AccessMode access) {
+  switch (sharing) {
+    case Sharing::kDenyAll:
+      return true;
+    case Sharing::kDenyWrite:
+      return access != AccessMode::kRead;
+    case Sharing::kDenyRead:
+      return access != AccessMode::kWrite;
+    case Sharing::kCompatibility:
+    case Sharing::kDenyNone:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool FileTable::SharingAllows(const HostFileId& identity, AccessMode access, Sharing sharing) const {
+  return std::none_of(files_.begin(), files_.end(), [&](const OpenFile& open) {
+    return open.references > 0 && open.identity == identity &&
+           (Denies(open.sharing, access) || Denies(sharing, open.access));
+  });
+}
+
 void FileTable::Inherit(const Process& parent, Process& child) {
   for (int handle = 0; handle < Process::kHandleCount; ++handle) {
     child.handles[handle] = Process::kNoFile;

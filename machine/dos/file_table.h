@@ -4,6 +4,8 @@
 // entries of this table; duplicated and inherited handles share an entry and
 // its position.
 
+#include <sys/types.h>
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -22,6 +24,16 @@ class MachineClock;
 
 enum class AccessMode : uint8_t { kRead = 0, kWrite = 1, kReadWrite = 2 };
 
+// 3Dh bits 4-6: what other opens of the same file are denied.
+enum class Sharing : uint8_t { kCompatibility = 0, kDenyAll = 1, kDenyWrite = 2, kDenyRead = 3, kDenyNone = 4 };
+
+// A host file, whatever name or link reached it.
+struct HostFileId {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const HostFileId&) const = default;
+};
+
 struct OpenFile {
   int references = 0;
   std::optional<DeviceName> device;  // a character device instead of a file
@@ -31,6 +43,8 @@ struct OpenFile {
   uint32_t position = 0;
   bool written = false;
   std::optional<DosStamp> stampAtClose;  // set by 57h 01h
+  std::optional<HostFileId> identity;    // files opened by 3Dh, for the sharing check
+  Sharing sharing = Sharing::kCompatibility;
 
   bool CanRead() const { return access != AccessMode::kWrite; }
   bool CanWrite() const { return access != AccessMode::kRead; }
@@ -55,6 +69,10 @@ class FileTable {
   Result<Done, DosError> Close(Process& process, uint16_t handle);
   Result<uint16_t, DosError> Duplicate(Process& process, uint16_t handle);
   Result<Done, DosError> ForceDuplicate(Process& process, uint16_t handle, uint16_t target);
+
+  // Whether every open of the file allows one more with this access and
+  // sharing mode, as SHARE decides; compatibility mode counts as deny none.
+  bool SharingAllows(const HostFileId& identity, AccessMode access, Sharing sharing) const;
 
   // A child inherits every open handle of its parent; a process that ends
   // closes what it still holds.

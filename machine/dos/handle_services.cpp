@@ -90,7 +90,10 @@ Result<uint16_t, DosError> HandleServices::CreateHandle(const std::string& path,
 
 Result<uint16_t, DosError> HandleServices::OpenHandle(const std::string& path, uint8_t mode) {
   const uint8_t access = mode & 0x07;
-  if (access > static_cast<uint8_t>(AccessMode::kReadWrite)) return Fail(DosError::kInvalidAccess);
+  const uint8_t sharing = (mode >> 4) & 0x07;
+  if (access > static_cast<uint8_t>(AccessMode::kReadWrite) || sharing > static_cast<uint8_t>(Sharing::kDenyNone)) {
+    return Fail(DosError::kInvalidAccess);
+  }
   auto where = fs_.Locate(path, NameUse::kExisting, false);
   if (!where) return Fail(where.Error());
   Process& process = fs_.Kernel().CurrentProcess();
@@ -115,8 +118,24 @@ Result<uint16_t, DosError> HandleServices::OpenHandle(const std::string& path, u
   if (!fd) return Fail(OpenErrno(fd.Error()));
   struct stat st{};
   if (::fstat(fd->Get(), &st) != 0 || !S_ISREG(st.st_mode)) return Fail(DosError::kAccessDenied);
+  file.identity = HostFileId{st.st_dev, st.st_ino};
+  file.sharing = static_cast<Sharing>(sharing);
+  if (auto shared = CheckSharing(*where->drive, file); !shared) return Fail(shared.Error());
   file.fd = std::move(*fd);
   return fs_.Files().Open(process, std::move(file));
+}
+
+// A refused open with a sharing mode fails; one in compatibility mode is a
+// critical error (general failure) while 59h reports the sharing violation.
+Result<Done, DosError> HandleServices::CheckSharing(Drive& drive, const OpenFile& file) {
+  while (!fs_.Files().SharingAllows(*file.identity, file.access, file.sharing)) {
+    if (file.sharing != Sharing::kCompatibility) return Fail(DosError::kSharingViolation);
+    if (!fs_.RaiseCritical(drive, CriticalCode::kGeneralFailure, file.CanWrite(), DiskArea::kData,
+                           DosError::kSharingViolation)) {
+      return Fail(DosError::kFailOnInt24);
+    }
+  }
+  return Done{};
 }
 
 Result<uint16_t, DosError> HandleServices::ReadFile(uint16_t handle, uint32_t buffer, uint16_t count) {

@@ -195,5 +195,35 @@ TEST_F(DosCriticalTest, TheMachinesOwnHandlerAsksOnTheScreen) {
   EXPECT_EQ(keysRead, 2);
 }
 
+// With a file held deny-all, a second open naming a sharing mode is refused
+// with 5 (59h: 32); one in compatibility mode meets a critical error (general
+// failure) while 59h reports the sharing violation. Closing lets both through.
+TEST_F(DosCriticalTest, SharingViolations) {
+  pc_->Vectors().SetVector(0x24, handler_.Address());
+  c_.Write("SHARED.DAT", "x");
+  const Regs held = Call(0x3D12, "SHARED.DAT");  // read-write, deny all
+  ASSERT_FALSE(held.Carry());
+  const Regs denied = Call(0x3D40, "SHARED.DAT");  // read, deny none
+  EXPECT_TRUE(denied.Carry());
+  EXPECT_EQ(denied.ax, Code(DosError::kAccessDenied));
+  EXPECT_EQ(testing::Int21(*pc_, 0x5900).ax, Code(DosError::kSharingViolation));
+  EXPECT_TRUE(seen_.empty());
+  EXPECT_TRUE(Call(0x3D00, "SHARED.DAT").Carry());  // compatibility mode
+  ASSERT_EQ(seen_.size(), 1u);
+  EXPECT_EQ(seen_[0].al, 2);  // drive C
+  EXPECT_EQ(seen_[0].code, 12);
+  EXPECT_EQ(seen_[0].extendedError, Code(DosError::kSharingViolation));
+  EXPECT_EQ(Call(0x3D70, "SHARED.DAT").ax, Code(DosError::kInvalidAccess));  // no such sharing mode
+  Regs close;
+  close.ax = 0x3E00;
+  close.bx = held.ax;
+  ASSERT_FALSE(testing::Int21(*pc_, close).Carry());
+  EXPECT_FALSE(Call(0x3D40, "SHARED.DAT").Carry());
+  EXPECT_FALSE(Call(0x3D00, "SHARED.DAT").Carry());
+  // Two readers that deny writing share the file; a writer is refused.
+  EXPECT_FALSE(Call(0x3D20, "SHARED.DAT").Carry());
+  EXPECT_TRUE(Call(0x3D01, "SHARED.DAT").Carry());
+}
+
 }  // namespace
 }  // namespace txpc
