@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "machine/dos/attributes.h"
 #include "machine/dos/dos.h"
 #include "machine/dos/file_services.h"
 #include "machine/machine.h"
@@ -10,10 +11,10 @@
 namespace txpc {
 namespace {
 
-constexpr uint8_t kReadOnly = 0x01;
-constexpr uint8_t kVolume = 0x08;
-constexpr uint8_t kDirectory = 0x10;
-constexpr uint8_t kChangeable = 0x27;
+using attribute::kChangeable;
+using attribute::kDirectory;
+using attribute::kReadOnly;
+using attribute::kVolume;
 
 // The host path of a located directory split into its parent and its own name.
 struct HostSplit {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "machine/dos/attributes.h"
 #include "machine/dos/dos.h"
 #include "machine/dos/file_services.h"
 #include "machine/machine.h"
@@ -23,16 +24,22 @@ struct FcbView {
 
 namespace {
 
+using attribute::kArchive;
+using attribute::kDirectory;
+using attribute::kHidden;
+using attribute::kReadOnly;
+using attribute::kSystem;
+using attribute::kVolume;
+
 constexpr uint8_t kExtendedFlag = 0xFF;
+// 10h looks for an entry of any kind but the label.
+constexpr uint8_t kAnyEntry = kHidden | kSystem | kDirectory;
 constexpr uint32_t kExtendedHeader = 7;
 constexpr uint32_t kAttributeOffset = 6;
 constexpr uint32_t kNameOffset = 1;       // in the normal block, after the drive byte
 constexpr uint32_t kNewNameOffset = 0x11;  // rename: the new name
 constexpr uint32_t kRecordSizeOffset = 0x0E;
 constexpr uint16_t kDefaultRecordBytes = 128;
-constexpr uint8_t kReadOnly = 0x01;
-constexpr uint8_t kVolume = 0x08;
-constexpr uint8_t kArchive = 0x20;
 
 FcbView ReadFcb(Memory& mem, uint32_t at) {
   FcbView fcb;
@@ -171,7 +178,8 @@ Result<Done, DosError> FcbServices::CreateFile(Drive& drive, const FcbView& fcb)
   } else if (!tree.CreateFile(*hostDir, dosName)) {
     return Fail(DosError::kAccessDenied);
   }
-  tree.SetAttributes(hostPath, static_cast<uint8_t>((fcb.attributes & 0x07) | kArchive));
+  const uint8_t given = fcb.attributes & (kReadOnly | kHidden | kSystem);
+  tree.SetAttributes(hostPath, static_cast<uint8_t>(given | kArchive));
   tree.SetModified(hostPath, fs_.Now());
   Memory& mem = fs_.Host().Mem();
   mem.Write16(fcb.address + kRecordSizeOffset, kDefaultRecordBytes);
@@ -232,7 +240,7 @@ void FcbServices::Close(Regs& regs) {
   if (fcb.extended && (fcb.attributes & kVolume) != 0) {
     exists = (*drive)->Label().has_value();
   } else {
-    auto match = NextMatch(**drive, (*drive)->CurrentDirectory(), fcb.name, 0x16, SearchPlace{});
+    auto match = NextMatch(**drive, (*drive)->CurrentDirectory(), fcb.name, kAnyEntry, SearchPlace{});
     exists = match && *match;
   }
   Answer(regs, exists ? Result<Done, DosError>(Done{}) : Fail(DosError::kFileNotFound));

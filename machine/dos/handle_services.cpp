@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "machine/dos/attributes.h"
 #include "machine/dos/dos.h"
 #include "machine/dos/file_services.h"
 #include "machine/machine.h"
@@ -15,9 +16,11 @@
 namespace txpc {
 namespace {
 
-constexpr uint8_t kReadOnly = 0x01;
-constexpr uint8_t kArchive = 0x20;
-constexpr uint8_t kVolumeOrDirectory = 0x18;
+using attribute::kArchive;
+using attribute::kDirectory;
+using attribute::kReadOnly;
+using attribute::kVolume;
+
 constexpr uint16_t kNotWrittenBit = 0x40;  // 44h 00h: the file has not been written
 
 DosError OpenErrno(int error) { return error == ENOENT ? DosError::kFileNotFound : DosError::kAccessDenied; }
@@ -51,7 +54,7 @@ HandleServices::HandleServices(DosFileSystem& fs) : fs_(fs) {
 }
 
 Result<uint16_t, DosError> HandleServices::CreateHandle(const std::string& path, uint8_t attributes, bool mustBeNew) {
-  if ((attributes & kVolumeOrDirectory) != 0) return Fail(DosError::kAccessDenied);
+  if ((attributes & (kVolume | kDirectory)) != 0) return Fail(DosError::kAccessDenied);
   auto where = fs_.Locate(path, NameUse::kNew, true);
   if (!where) return Fail(where.Error());
   Process& process = fs_.Kernel().CurrentProcess();

@@ -14,16 +14,18 @@
 #include <cerrno>
 #include <cstring>
 
+#include "machine/dos/attributes.h"
 #include "machine/dos/dos_path.h"
 
 namespace txpc {
 namespace {
 
+using attribute::kArchive;
+using attribute::kChangeable;
+using attribute::kDirectory;
+using attribute::kReadOnly;
+
 constexpr size_t kMaxCachedListings = 128;
-constexpr uint8_t kStoredBits = 0x27;  // read-only, hidden, system, archive
-constexpr uint8_t kDirectoryBit = 0x10;
-constexpr uint8_t kArchiveBit = 0x20;
-constexpr uint8_t kReadOnlyBit = 0x01;
 constexpr size_t kLabelChars = 11;
 
 int64_t Nanoseconds(const statx_timestamp& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; }
@@ -160,9 +162,9 @@ Result<std::string, DosError> HostTree::DirectoryPath(const std::vector<std::str
 uint8_t HostTree::AttributesOf(int fd, bool directory, mode_t mode) {
   uint8_t stored = 0;
   const bool present = fd >= 0 && ::fgetxattr(fd, kAttributeXattr, &stored, 1) == 1;
-  if (directory) return static_cast<uint8_t>((present ? stored & kStoredBits : 0) | kDirectoryBit);
-  if (present) return stored & kStoredBits;
-  return static_cast<uint8_t>(kArchiveBit | ((mode & S_IWUSR) == 0 ? kReadOnlyBit : 0));
+  if (directory) return static_cast<uint8_t>((present ? stored & kChangeable : 0) | kDirectory);
+  if (present) return stored & kChangeable;
+  return static_cast<uint8_t>(kArchive | ((mode & S_IWUSR) == 0 ? kReadOnly : 0));
 }
 
 Result<HostEntry, DosError> HostTree::Stat(const std::string& hostPath) {
@@ -242,12 +244,12 @@ int HostTree::Rename(const std::string& fromDir, const std::string& fromName, co
 int HostTree::SetAttributes(const std::string& hostPath, uint8_t attributes) {
   auto fd = OpenBeneath(hostPath, O_RDONLY | O_NONBLOCK | O_NOCTTY);
   if (!fd) return fd.Error();
-  const uint8_t stored = attributes & kStoredBits;
+  const uint8_t stored = attributes & kChangeable;
   if (::fsetxattr(fd->Get(), kAttributeXattr, &stored, 1, 0) == 0) return 0;
   if (errno != ENOTSUP && errno != EPERM) return errno;
   struct stat st{};
   if (::fstat(fd->Get(), &st) != 0) return errno;
-  const mode_t mode = (attributes & kReadOnlyBit) != 0 ? (st.st_mode & ~S_IWUSR) : (st.st_mode | S_IWUSR);
+  const mode_t mode = (attributes & kReadOnly) != 0 ? (st.st_mode & ~S_IWUSR) : (st.st_mode | S_IWUSR);
   return ::fchmod(fd->Get(), mode & 07777) == 0 ? 0 : errno;
 }
 
@@ -260,8 +262,8 @@ int HostTree::SetModified(const std::string& hostPath, std::time_t modified) {
 
 void HostTree::MarkArchived(int fd) {
   uint8_t stored = 0;
-  if (::fgetxattr(fd, kAttributeXattr, &stored, 1) != 1 || (stored & kArchiveBit) != 0) return;
-  stored |= kArchiveBit;
+  if (::fgetxattr(fd, kAttributeXattr, &stored, 1) != 1 || (stored & kArchive) != 0) return;
+  stored |= kArchive;
   ::fsetxattr(fd, kAttributeXattr, &stored, 1, 0);
 }
 

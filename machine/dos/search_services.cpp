@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "machine/dos/attributes.h"
 #include "machine/dos/dos.h"
 #include "machine/dos/file_services.h"
 #include "machine/machine.h"
@@ -10,10 +11,11 @@
 namespace txpc {
 namespace {
 
-constexpr uint8_t kHidden = 0x02;
-constexpr uint8_t kSystem = 0x04;
-constexpr uint8_t kVolume = 0x08;
-constexpr uint8_t kDirectory = 0x10;
+using attribute::kDirectory;
+using attribute::kHidden;
+using attribute::kSystem;
+using attribute::kVolume;
+
 constexpr uint32_t kMaxReportedSize = 0x7FFFFFFF;
 constexpr size_t kMaxSearches = 256;
 
