@@ -141,7 +141,9 @@ Result<Done, DosError> FcbServices::First(const FcbView& fcb) {
   if (!drive) return Fail(drive.Error());
   const auto pattern = CheckedFcbName(fcb.name, true);
   if (!pattern) return Fail(DosError::kFileNotFound);
-  Search search{(*drive)->Index(), (*drive)->CurrentDirectory(), *pattern, fcb.attributes, SearchPlace{}, false};
+  MakeRoomForSearch(searches_, fcb.address);
+  Search search{(*drive)->Index(), (*drive)->CurrentDirectory(), *pattern, fcb.attributes, SearchPlace{}, false,
+                nextSerial_++};
   auto found = Continue(search, fcb);
   if (!found) {
     searches_.erase(fcb.address);

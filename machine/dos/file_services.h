@@ -3,6 +3,7 @@
 // FCBs. Each registers its functions in the dispatch table when it is built;
 // errors are values inside and become carry and AX only in the handlers.
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -43,6 +44,16 @@ struct EntryCursor {
 Result<std::optional<EntryCursor>, DosError> NextMatch(Drive& drive, const std::vector<std::string>& dir,
                                                        const FcbName& pattern, uint8_t mask,
                                                        const SearchPlace& from);
+
+// Unfinished searches are kept up to a limit: the one started first gives way.
+inline constexpr size_t kMaxSearches = 256;
+template <class Searches>
+void MakeRoomForSearch(Searches& searches, uint32_t key) {
+  if (searches.size() < kMaxSearches || searches.contains(key)) return;
+  searches.erase(std::min_element(searches.begin(), searches.end(), [](const auto& a, const auto& b) {
+    return a.second.serial < b.second.serial;
+  }));
+}
 
 // 0Eh, 19h, 36h, 59h.
 class DriveServices {
@@ -159,6 +170,7 @@ class FcbServices {
     uint8_t attributes = 0;
     SearchPlace place;
     bool labelDone = false;
+    uint32_t serial = 0;
   };
 
  private:
@@ -181,6 +193,7 @@ class FcbServices {
 
   DosFileSystem& fs_;
   std::map<uint32_t, Search> searches_;
+  uint32_t nextSerial_ = 1;
 };
 
 }  // namespace txpc

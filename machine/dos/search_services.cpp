@@ -17,7 +17,6 @@ using attribute::kSystem;
 using attribute::kVolume;
 
 constexpr uint32_t kMaxReportedSize = 0x7FFFFFFF;
-constexpr size_t kMaxSearches = 256;
 
 // Transfer-area layout of 4Eh/4Fh: bytes 0-20 are DOS's own (here the drive,
 // the pattern, the mask, and the key of the search), then the entry.
@@ -90,11 +89,7 @@ Result<Done, DosError> SearchServices::First(const std::string& spec, uint8_t ma
   auto where = fs_.Locate(spec, NameUse::kPattern, false);
   if (!where) return Fail(where.Error());
   const uint32_t dta = fs_.Kernel().CurrentProcess().dta.LinearAddress();
-  if (searches_.size() >= kMaxSearches && !searches_.contains(dta)) {
-    const auto oldest = std::min_element(searches_.begin(), searches_.end(),
-                                         [](const auto& a, const auto& b) { return a.second.serial < b.second.serial; });
-    searches_.erase(oldest);
-  }
+  MakeRoomForSearch(searches_, dta);
   Search search{where->drive->Index(), where->dir, where->pattern, mask, SearchPlace{}, nextSerial_++};
   Machine& machine = fs_.Host();
   machine.Mem().Write8(dta + kDtaDrive, static_cast<uint8_t>(search.drive + 1));

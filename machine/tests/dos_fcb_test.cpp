@@ -163,5 +163,24 @@ TEST_F(DosFcbTest, FileSearchCreateAndWildcardRename) {
   EXPECT_EQ(Fcb(0x10), 0xFF);
 }
 
+// Searches never finished are kept up to a limit; the oldest gives way.
+TEST_F(DosFcbTest, UnfinishedSearchesAreBounded) {
+  c_.Write("A.TXT", "a");
+  c_.Write("B.TXT", "b");
+  const auto search = [&](uint8_t function, uint16_t at) {
+    PutBytes(*pc_, kScratchSegment, at, std::string("\0????????TXT", 12));
+    Regs regs;
+    regs.SetAh(function);
+    regs.ds = kScratchSegment;
+    regs.dx = at;
+    return testing::Int21(*pc_, regs).Al();
+  };
+  constexpr int kStarted = 300;
+  const auto address = [](int i) { return static_cast<uint16_t>(0x1000 + i * 16); };
+  for (int i = 0; i < kStarted; ++i) ASSERT_EQ(search(0x11, address(i)), 0x00) << i;
+  EXPECT_EQ(search(0x12, address(0)), 0xFF);
+  EXPECT_EQ(search(0x12, address(kStarted - 1)), 0x00);
+}
+
 }  // namespace
 }  // namespace txpc
