@@ -33,8 +33,13 @@ struct DosCallState {
   FarPtr savedCriticalVector{};
   bool criticalFlag = false;
   uint8_t dosMajorVersion = 0;
-  ServiceHandle criticalHandler;     // installed only while a routine runs
+  ServiceHandle criticalHandler;  // installed only while a routine runs
 };
+
+// Where a work area starts: on the paragraph after the one before it.
+constexpr uint16_t WorkAreaAfter(uint16_t offset, uint16_t sizeBytes) {
+  return static_cast<uint16_t>((offset + sizeBytes + 15) & ~15);
+}
 
 class Toolkit {
  public:
@@ -84,11 +89,11 @@ class Toolkit {
 
  private:
   static constexpr uint16_t kPathBufferOffset = 0x0000;
-  static constexpr uint16_t kTransferAreaOffset = 0x0050;
-  static constexpr uint16_t kSearchFcbOffset = 0x0080;
-  static constexpr uint16_t kPointerMaskOffset = 0x00B0;
-  static constexpr uint16_t kFontBufferOffset = 0x00F0;
-  static constexpr uint16_t kNewNameBufferOffset = kFontBufferOffset + kFontBufferBytes;
+  static constexpr uint16_t kTransferAreaOffset = WorkAreaAfter(kPathBufferOffset, kPathBufferBytes);
+  static constexpr uint16_t kSearchFcbOffset = WorkAreaAfter(kTransferAreaOffset, kTransferAreaBytes);
+  static constexpr uint16_t kPointerMaskOffset = WorkAreaAfter(kSearchFcbOffset, kSearchFcbBytes);
+  static constexpr uint16_t kFontBufferOffset = WorkAreaAfter(kPointerMaskOffset, kPointerMaskBytes);
+  static constexpr uint16_t kNewNameBufferOffset = WorkAreaAfter(kFontBufferOffset, kFontBufferBytes);
   static constexpr uint16_t kWorkAreaBytes = kNewNameBufferOffset + kNewNameBufferBytes;
 
   Toolkit(Machine& machine, uint16_t segment) : machine_(machine), segment_(segment) {}
