@@ -139,7 +139,9 @@ void Files::Print(int number, std::string_view text) {
   WriteText(Opened(number, {FileMode::kOutput, FileMode::kAppend}), text);
 }
 
-void Files::PrintNumber(int number, double value) { Print(number, Str(value) + " "); }
+void Files::PrintNumber(int number, double value) { PrintDigits(number, Str(value)); }
+
+void Files::PrintDigits(int number, const std::string& digits) { Print(number, digits + " "); }
 
 void Files::EndLine(int number) { Print(number, "\r\n"); }
 
@@ -152,7 +154,8 @@ void Files::Write(int number, std::initializer_list<FileItem> items) {
     if (const auto* text = std::get_if<std::string>(&item)) {
       line += '"' + *text + '"';
     } else {
-      const std::string digits = Str(std::get<double>(item));
+      const auto* real = std::get_if<double>(&item);
+      const std::string digits = real ? Str(*real) : Str(std::get<int64_t>(item));
       line += digits[0] == ' ' ? digits.substr(1) : digits;
     }
   }

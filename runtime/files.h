@@ -5,6 +5,7 @@
 // NAME, MKDIR, CHDIR, RMDIR) and the memory-image load and save are here too.
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "machine/address.h"
+#include "runtime/text.h"
 
 namespace txpc {
 
@@ -22,8 +24,9 @@ class DosCalls;
 
 enum class FileMode { kInput, kOutput, kAppend, kRandom, kBinary };
 
-// A WRITE # item: strings go in quotes, numbers without blanks.
-using FileItem = std::variant<std::string, double>;
+// A WRITE # item: strings go in quotes, numbers without blanks; an integer
+// with all its digits.
+using FileItem = std::variant<std::string, double, int64_t>;
 
 class Files {
  public:
@@ -48,6 +51,11 @@ class Files {
   // negative and a blank after it; EndLine writes CR LF.
   void Print(int number, std::string_view text);
   void PrintNumber(int number, double value);
+  // An INTEGER or LONG prints all its digits, never the E form of a single.
+  template <std::integral T>
+  void PrintNumber(int number, T value) {
+    PrintDigits(number, Str(static_cast<int64_t>(value)));
+  }
   void EndLine(int number);
   void PrintLine(int number, std::string_view text);
   // WRITE #: the items separated by commas, then CR LF.
@@ -110,6 +118,7 @@ class Files {
   };
 
   OpenFile& Opened(int number, std::initializer_list<FileMode> modes);
+  void PrintDigits(int number, const std::string& digits);
   void WriteText(OpenFile& file, std::string_view text);
   [[noreturn]] void RaiseShortWrite(const OpenFile& file);
   std::optional<uint8_t> PeekByte(OpenFile& file);

@@ -225,8 +225,10 @@ void Screen::Print(std::string_view text) {
   ShowCursor();
 }
 
-void Screen::PrintNumber(double value) {
-  const std::string text = Str(value) + " ";
+void Screen::PrintNumber(double value) { PrintDigits(Str(value)); }
+
+void Screen::PrintDigits(const std::string& digits) {
+  const std::string text = digits + " ";
   if (column_ != 1 && column_ + static_cast<int>(text.size()) - 1 > kColumns) EndLine();
   Print(text);
 }

@@ -6,11 +6,14 @@
 // as the classic runtime does. The cursor is the runtime's own and is shown
 // through INT 10h after every statement.
 
+#include <concepts>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "machine/vga/vga.h"
+#include "runtime/text.h"
 
 namespace txpc {
 
@@ -53,6 +56,11 @@ class Screen {
   // PRINT n; the number's text with a blank after it, moved to the next line
   // first when it does not fit on this one.
   void PrintNumber(double value);
+  // An INTEGER or LONG prints all its digits, never the E form of a single.
+  template <std::integral T>
+  void PrintNumber(T value) {
+    PrintDigits(Str(static_cast<int64_t>(value)));
+  }
   // PRINT ... , : on to the next 14-column zone.
   void NextZone();
   // The line end of a PRINT without ; or , (CR LF).
@@ -66,6 +74,7 @@ class Screen {
   // One PlanarScreen serves a whole statement in the graphics mode (null in
   // the text mode), so the registers are set up once and restored once.
   void ResetState();
+  void PrintDigits(const std::string& digits);
   void WriteCell(uint8_t code, PlanarScreen* planes);
   void PutGlyph(uint8_t code, PlanarScreen& planes);
   void Advance();

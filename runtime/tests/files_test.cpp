@@ -72,6 +72,19 @@ TEST_F(FilesTest, WriteQuotesStringsAndSeparatesWithCommas) {
   EXPECT_EQ(Bytes("REC.DAT"), "\"Smith, John\",42,-1.5,\"\"\r\n");
 }
 
+TEST_F(FilesTest, IntegersArePrintedAndWrittenWithAllTheirDigits) {
+  RunProgram([](Runtime& rt) {
+    Files& f = rt.File();
+    f.Open("C:\\LONG.DAT", FileMode::kOutput, 1);
+    f.PrintNumber(1, int32_t{12345678});
+    f.PrintNumber(1, 12345678.0);  // a single keeps seven digits
+    f.EndLine(1);
+    f.Write(1, {int64_t{-2147483647}, 12345678});
+    f.Close(1);
+  });
+  EXPECT_EQ(Bytes("LONG.DAT"), " 12345678  1.234568E+07 \r\n-2147483647,12345678\r\n");
+}
+
 TEST_F(FilesTest, InputReadsQuotedFieldsNumbersAndUnquotedItems) {
   dir_.Write("IN.DAT", "\"Smith, John\",42,\"x\" junk,  last \r\n 12 \r\nplain text , next\r\n   \r\n");
   RunProgram([](Runtime& rt) {

@@ -49,10 +49,13 @@ TEST_F(ScreenTest, NumbersZonesAndLineEnds) {
     rt.Text().PrintLine("C");
     rt.Text().Locate(std::nullopt, 75);
     rt.Text().PrintNumber(123456);  // " 123456 " does not fit in columns 75-80
+    rt.Text().EndLine();
+    rt.Text().PrintNumber(int32_t{-87654321});  // a LONG keeps all its digits
   });
   EXPECT_EQ(pc_.TextRow(0).substr(0, 10), " 5 -5  .5 ");
   EXPECT_EQ(Trimmed(pc_.TextRow(1)), "A             B             C");
   EXPECT_EQ(Trimmed(pc_.TextRow(3)), " 123456");
+  EXPECT_EQ(Trimmed(pc_.TextRow(4)), "-87654321");
 }
 
 TEST_F(ScreenTest, TheLastRowScrollsOnlyWhenALineEndOrAFurtherCharacterComes) {
