@@ -11,6 +11,8 @@ namespace {
 constexpr uint16_t kScratchParagraphs = 0x200;  // 8 KiB
 constexpr uint16_t kDtaOffset = 2 * DosCalls::kPathBytes;
 constexpr uint8_t kCriticalVector = 0x24;
+constexpr uint16_t kReadAx = 0x3F00;   // INT 21h AH=3Fh: read, CX bytes to DS:DX
+constexpr uint16_t kWriteAx = 0x4000;  // INT 21h AH=40h: write, CX bytes from DS:DX
 
 struct Mapping {
   uint16_t dos;
@@ -146,36 +148,34 @@ FarPtr DosCalls::PutPath(std::string_view path, uint16_t slot) {
   return at;
 }
 
-uint16_t DosCalls::Open(std::string_view path, Access access) {
+// The path in the first scratch slot at DS:DX.
+Regs& DosCalls::WithPath(Regs& regs, std::string_view path) {
   const FarPtr name = PutPath(path, 0);
-  Regs regs;
-  regs.ax = static_cast<uint16_t>(0x3D00 | static_cast<uint8_t>(access));  // INT 21h AH=3Dh: open
   regs.ds = name.seg;
   regs.dx = name.off;
-  CallOrThrow(regs);
-  return regs.ax;
+  return regs;
+}
+
+uint16_t DosCalls::Open(std::string_view path, Access access) {
+  const auto handle = OpenIfExists(path, access);
+  if (!handle) Raise(static_cast<int>(ErrorNumber::kFileNotFound));
+  return *handle;
 }
 
 std::optional<uint16_t> DosCalls::OpenIfExists(std::string_view path, Access access) {
-  const FarPtr name = PutPath(path, 0);
   Regs regs;
   regs.ax = static_cast<uint16_t>(0x3D00 | static_cast<uint8_t>(access));  // INT 21h AH=3Dh: open
-  regs.ds = name.seg;
-  regs.dx = name.off;
-  const auto error = Call(regs);
+  const auto error = Call(WithPath(regs, path));
   if (!error) return regs.ax;
   if (*error == static_cast<int>(ErrorNumber::kFileNotFound)) return std::nullopt;
   Raise(*error);
 }
 
 uint16_t DosCalls::Create(std::string_view path) {
-  const FarPtr name = PutPath(path, 0);
   Regs regs;
   regs.ax = 0x3C00;  // INT 21h AH=3Ch: create or truncate, CX attributes
   regs.cx = 0;
-  regs.ds = name.seg;
-  regs.dx = name.off;
-  CallOrThrow(regs);
+  CallOrThrow(WithPath(regs, path));
   return regs.ax;
 }
 
@@ -191,16 +191,10 @@ size_t DosCalls::Read(uint16_t handle, std::span<uint8_t> bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     const auto chunk = static_cast<uint16_t>(std::min<size_t>(bytes.size() - done, kDataBytes));
-    Regs regs;
-    regs.ax = 0x3F00;  // INT 21h AH=3Fh: read, CX bytes to DS:DX
-    regs.bx = handle;
-    regs.cx = chunk;
-    regs.ds = data.seg;
-    regs.dx = data.off;
-    CallOrThrow(regs);
-    for (uint16_t i = 0; i < regs.ax; ++i) bytes[done + i] = machine_.Mem().Read8(data.LinearAddress() + i);
-    done += regs.ax;
-    if (regs.ax < chunk) break;
+    const uint16_t read = Transfer(kReadAx, handle, data, chunk);
+    for (uint16_t i = 0; i < read; ++i) bytes[done + i] = machine_.Mem().Read8(data.LinearAddress() + i);
+    done += read;
+    if (read < chunk) break;
   }
   return done;
 }
@@ -211,15 +205,9 @@ size_t DosCalls::Write(uint16_t handle, std::span<const uint8_t> bytes) {
   while (done < bytes.size()) {
     const auto chunk = static_cast<uint16_t>(std::min<size_t>(bytes.size() - done, kDataBytes));
     for (uint16_t i = 0; i < chunk; ++i) machine_.Mem().Write8(data.LinearAddress() + i, bytes[done + i]);
-    Regs regs;
-    regs.ax = 0x4000;  // INT 21h AH=40h: write, CX bytes from DS:DX
-    regs.bx = handle;
-    regs.cx = chunk;
-    regs.ds = data.seg;
-    regs.dx = data.off;
-    CallOrThrow(regs);
-    done += regs.ax;
-    if (regs.ax < chunk) break;
+    const uint16_t written = Transfer(kWriteAx, handle, data, chunk);
+    done += written;
+    if (written < chunk) break;
   }
   return done;
 }
@@ -234,28 +222,24 @@ FarPtr Normalised(FarPtr at) {
 
 }  // namespace
 
-uint16_t DosCalls::ReadTo(uint16_t handle, FarPtr buffer, uint16_t count) {
-  const FarPtr at = Normalised(buffer);
+// AX the bytes moved.
+uint16_t DosCalls::Transfer(uint16_t ax, uint16_t handle, FarPtr buffer, uint16_t count) {
   Regs regs;
-  regs.ax = 0x3F00;  // INT 21h AH=3Fh: read, CX bytes to DS:DX
+  regs.ax = ax;
   regs.bx = handle;
   regs.cx = count;
-  regs.ds = at.seg;
-  regs.dx = at.off;
+  regs.ds = buffer.seg;
+  regs.dx = buffer.off;
   CallOrThrow(regs);
   return regs.ax;
 }
 
+uint16_t DosCalls::ReadTo(uint16_t handle, FarPtr buffer, uint16_t count) {
+  return Transfer(kReadAx, handle, Normalised(buffer), count);
+}
+
 uint16_t DosCalls::WriteFrom(uint16_t handle, FarPtr buffer, uint16_t count) {
-  const FarPtr at = Normalised(buffer);
-  Regs regs;
-  regs.ax = 0x4000;  // INT 21h AH=40h: write, CX bytes from DS:DX
-  regs.bx = handle;
-  regs.cx = count;
-  regs.ds = at.seg;
-  regs.dx = at.off;
-  CallOrThrow(regs);
-  return regs.ax;
+  return Transfer(kWriteAx, handle, Normalised(buffer), count);
 }
 
 uint32_t DosCalls::Seek(uint16_t handle, int64_t offset, Whence whence) {
@@ -278,12 +262,9 @@ bool DosCalls::IsDevice(uint16_t handle) {
 }
 
 void DosCalls::Delete(std::string_view path) {
-  const FarPtr name = PutPath(path, 0);
   Regs regs;
   regs.ax = 0x4100;  // INT 21h AH=41h: delete file
-  regs.ds = name.seg;
-  regs.dx = name.off;
-  CallOrThrow(regs);
+  CallOrThrow(WithPath(regs, path));
 }
 
 void DosCalls::Rename(std::string_view from, std::string_view to) {
@@ -299,39 +280,27 @@ void DosCalls::Rename(std::string_view from, std::string_view to) {
 }
 
 void DosCalls::MakeDirectory(std::string_view path) {
-  const FarPtr name = PutPath(path, 0);
   Regs regs;
   regs.ax = 0x3900;  // INT 21h AH=39h: make directory
-  regs.ds = name.seg;
-  regs.dx = name.off;
-  CallOrThrow(regs);
+  CallOrThrow(WithPath(regs, path));
 }
 
 void DosCalls::RemoveDirectory(std::string_view path) {
-  const FarPtr name = PutPath(path, 0);
   Regs regs;
   regs.ax = 0x3A00;  // INT 21h AH=3Ah: remove directory
-  regs.ds = name.seg;
-  regs.dx = name.off;
-  CallOrThrow(regs);
+  CallOrThrow(WithPath(regs, path));
 }
 
 void DosCalls::ChangeDirectory(std::string_view path) {
-  const FarPtr name = PutPath(path, 0);
   Regs regs;
   regs.ax = 0x3B00;  // INT 21h AH=3Bh: change directory
-  regs.ds = name.seg;
-  regs.dx = name.off;
-  CallOrThrow(regs);
+  CallOrThrow(WithPath(regs, path));
 }
 
 bool DosCalls::Exists(std::string_view path) {
-  const FarPtr name = PutPath(path, 0);
   Regs regs;
   regs.ax = 0x4300;  // INT 21h AX=4300h: get attributes
-  regs.ds = name.seg;
-  regs.dx = name.off;
-  const auto error = Call(regs);
+  const auto error = Call(WithPath(regs, path));
   if (!error) return true;
   if (*error == static_cast<int>(ErrorNumber::kFileNotFound) ||
       *error == static_cast<int>(ErrorNumber::kPathNotFound)) {

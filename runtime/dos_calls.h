@@ -78,6 +78,8 @@ class DosCalls {
  private:
   void EnsureScratch();
   FarPtr PutPath(std::string_view path, uint16_t slot);
+  Regs& WithPath(Regs& regs, std::string_view path);
+  uint16_t Transfer(uint16_t ax, uint16_t handle, FarPtr buffer, uint16_t count);
   void OnCriticalError(Regs& regs);
   void SetCriticalVector(FarPtr handler);
 
