@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <optional>
+#include <string>
+#include <thread>
 
 #include "machine/bios/keyboard.h"
 #include "machine/bios/keys.h"
@@ -128,6 +132,47 @@ TEST(KeyboardTest, ProgramWritesToTheRingWithInterruptsOffAreNotTorn) {
   EXPECT_EQ(Int16(machine, 0x00).ax, 0x1579);
   EXPECT_EQ(Int16(machine, 0x00).ax, 0x2D78);
   EXPECT_EQ(RingHead(machine), RingTail(machine));
+}
+
+TEST(KeyboardTest, KeysWaitForTheEndOfTheOutermostInterruptsOffScope) {
+  Machine machine(FixedClock());
+  {
+    InterruptsOff outer(machine);
+    {
+      InterruptsOff inner(machine);
+      machine.KeyBoard().HostKeyDown(*ParseKeyName("x"));
+    }
+    EXPECT_FALSE(machine.InterruptsEnabled()) << "the inner scope gives back the outer one's state";
+    machine.Out8(0x80, 0);  // a delivery point
+    EXPECT_EQ(RingTail(machine), 0x1E);
+  }
+  EXPECT_TRUE(machine.InterruptsEnabled());
+  EXPECT_EQ(RingTail(machine), 0x20) << "delivered when interrupts came back on";
+  EXPECT_EQ(Int16(machine, 0x00).ax, 0x2D78);
+}
+
+// The window's thread types while the program reads; it waits for each burst
+// to be read so that no burst overflows the ring.
+TEST(KeyboardTest, KeysFromAHostThreadArriveWholeAndInOrder) {
+  Machine machine(FixedClock());
+  const std::string text = "The quick brown fox jumps over the lazy dog, 0123456789 times!";
+  constexpr size_t kBurst = 10;
+  std::atomic<size_t> read = 0;
+  std::thread host([&] {
+    for (size_t start = 0; start < text.size(); start += kBurst) {
+      for (size_t i = start; i < std::min(text.size(), start + kBurst); ++i) {
+        machine.KeyBoard().HostKeyDown(*KeyStrokeForChar(text[i]));
+      }
+      while (read.load() < std::min(text.size(), start + kBurst)) std::this_thread::yield();
+    }
+  });
+  std::string got;
+  while (got.size() < text.size()) {
+    got += static_cast<char>(Int16(machine, 0x00).Al());
+    read = got.size();
+  }
+  host.join();
+  EXPECT_EQ(got, text);
 }
 
 TEST(KeyboardTest, TheRingWrapsAtItsEnd) {
