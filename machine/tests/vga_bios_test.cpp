@@ -223,6 +223,24 @@ TEST(VideoBiosTest, GraphicsCharactersUseTheFontVectorAndReadBack) {
   EXPECT_EQ(Call(machine, 0x0300).dx, 0x0300);
 }
 
+TEST(VideoBiosTest, GraphicsTeletypeDrawsInTheColourAndScrollsAtTheBottom) {
+  Machine machine(FixedClockConfig());
+  Call(machine, 0x0012);
+  Call(machine, 0x0200, 0, 0, 0x1D4F);  // row 29, column 79: the last cell
+  Call(machine, 0x0E00 | 'W', 0x000E);  // yellow
+  EXPECT_EQ(Call(machine, 0x0300).dx, 0x1D00) << "wrapped onto a fresh bottom line";
+  // The screen moved up a cell row: the glyph is now in row 28.
+  const std::span<const uint8_t> glyph = RomFont8x16().subspan('W' * 16, 16);
+  const Vga& vga = machine.VideoCard();
+  for (int line = 0; line < 16; ++line) {
+    for (int x = 0; x < 8; ++x) {
+      const uint8_t expected = ((glyph[line] >> (7 - x)) & 1) ? 14 : 0;
+      ASSERT_EQ(vga.PixelIndex(632 + x, 448 + line), expected) << x << "," << line;
+      ASSERT_EQ(vga.PixelIndex(632 + x, 464 + line), 0) << "the new bottom line is blank";
+    }
+  }
+}
+
 TEST(VideoBiosTest, GraphicsScrollMovesCellRowsAndFillsWithTheColour) {
   Machine machine(FixedClockConfig());
   Call(machine, 0x0012);
