@@ -3,23 +3,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include "machine/bench/bench_support.h"
 #include "machine/testing/headless_machine.h"
 #include "machine/vga/vga.h"
 
 namespace txpc {
 namespace {
 
-MachineConfig BenchConfig() {
-  MachineConfig config;
-  config.clockStartLocalUs = 0;
-  return config;
-}
-
-void SetGraphicsMode(Machine& machine) {
-  Regs regs;
-  regs.ax = 0x0012;
-  machine.Int(0x10, regs);
-}
+using bench::BenchConfig;
+using bench::SetGraphicsMode;
 
 // A text that is not there: every font is tried over the whole screen.
 void BM_ScreenHasTextMissOnABlankScreen(benchmark::State& state) {

@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "machine/bench/bench_support.h"
 #include "machine/frame.h"
 #include "machine/machine.h"
 #include "machine/vga/vga.h"
@@ -10,17 +11,8 @@
 namespace txpc {
 namespace {
 
-MachineConfig BenchConfig() {
-  MachineConfig config;
-  config.clockStartLocalUs = 0;
-  return config;
-}
-
-void SetGraphicsMode(Machine& machine) {
-  Regs regs;
-  regs.ax = 0x0012;
-  machine.Int(0x10, regs);
-}
+using bench::BenchConfig;
+using bench::SetGraphicsMode;
 
 void BM_RenderGraphicsFrame(benchmark::State& state) {
   Machine machine(BenchConfig());

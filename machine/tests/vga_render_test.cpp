@@ -7,6 +7,7 @@
 
 #include "machine/png.h"
 #include "machine/testing/png_reader.h"
+#include "machine/tests/dos_test_support.h"
 #include "machine/tests/vga_test_support.h"
 #include "machine/vga/rom_fonts.h"
 
@@ -17,6 +18,7 @@ using testing::FixedClockConfig;
 using testing::DrawRom8Text;
 using testing::Gc;
 using testing::ReadPng;
+using testing::TempDir;
 
 constexpr uint32_t kBlack = 0xFF000000;
 constexpr uint32_t kBlue = 0xFFAA0000;
@@ -29,19 +31,6 @@ uint32_t At(const Frame& frame, int x, int y) { return frame.rgba[static_cast<si
 bool GlyphPixel(std::span<const uint8_t> font, int height, char c, int x, int line) {
   return ((font[static_cast<uint8_t>(c) * height + line] >> (7 - x)) & 1) != 0;
 }
-
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vga_render_XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TemporaryDirectory() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 TEST(VgaRenderTest, GraphicsTextThroughTheRegistersRendersAndSaves) {
   Machine machine(FixedClockConfig());
@@ -67,7 +56,7 @@ TEST(VgaRenderTest, GraphicsTextThroughTheRegistersRendersAndSaves) {
     }
   }
 
-  const TemporaryDirectory directory;
+  const TempDir directory;
   const std::filesystem::path file = directory.Path() / "screen.png";
   const auto written = WritePng(frame, file);
   ASSERT_TRUE(written.Ok()) << written.Error();
@@ -79,7 +68,7 @@ TEST(VgaRenderTest, GraphicsTextThroughTheRegistersRendersAndSaves) {
 }
 
 TEST(VgaRenderTest, PngFailuresAreReported) {
-  const TemporaryDirectory directory;
+  const TempDir directory;
   Frame frame{2, 2, {kWhite, kBlack, kBlack, kWhite}};
   EXPECT_FALSE(WritePng(frame, directory.Path() / "missing" / "x.png").Ok());
   frame.rgba.pop_back();
