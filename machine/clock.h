@@ -34,8 +34,6 @@ class MachineClock {
   uint32_t TicksSinceMidnight() const {
     return static_cast<uint32_t>(MicrosSinceMidnight() * kTicksPerDay / kMicrosPerDay);
   }
-  // Microseconds of machine time until the next timer tick.
-  uint64_t MicrosToNextTick() const;
 
  private:
   static int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
