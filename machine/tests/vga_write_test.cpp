@@ -271,5 +271,20 @@ TEST(VgaDacTest, DefaultPaletteAndEntriesThroughThePorts) {
   EXPECT_EQ(dac.PixelRgba(15), 0xFFFFFFFFu) << "a mode set loads the default colours";
 }
 
+TEST(VgaDacTest, WriteIndexMovesOnAndThePixelMaskGatesEntries) {
+  Machine machine(FixedClockConfig());
+  const Dac& dac = machine.VideoCard().ColourDac();
+  machine.Out8(0x3C8, 0x01);
+  for (uint8_t component : {0x10, 0x20, 0x30, 0x3F, 0x3F}) machine.Out8(0x3C9, component);
+  EXPECT_EQ(machine.In8(0x3C8), 0x02) << "the index moves on after blue";
+  EXPECT_EQ(machine.In8(0x3C7), 0x00) << "writing";
+  EXPECT_EQ(dac.PixelRgba(2), 0xFF00AA00u) << "entry 2 changes only when its blue comes";
+  EXPECT_EQ(dac.PixelRgba(1), 0xFFC38241u);
+  machine.Out8(0x3C6, 0x3E);  // entry 1 masked to entry 0
+  EXPECT_EQ(machine.In8(0x3C6), 0x3E);
+  EXPECT_EQ(dac.PixelRgba(1), 0xFF000000u);
+  EXPECT_EQ(dac.PixelRgba(15), 0xFF55FFFFu) << "entry 3Fh masked to 3Eh, yellow";
+}
+
 }  // namespace
 }  // namespace txpc
