@@ -95,7 +95,10 @@ void HeadlessMachine::ReleaseAt(uint64_t machineUs, int button) {
   });
 }
 
-void HeadlessMachine::OnPoll(Machine&) { FeedDueInput(); }
+void HeadlessMachine::OnPoll(Machine& machine) {
+  FeedDueInput();
+  if (machine.Clock().NowUs() >= kRunawayLimitUs) machine.RequestPowerOff();
+}
 
 void HeadlessMachine::OnBeep(Machine&) { ++beeps_; }
 

@@ -31,6 +31,10 @@ class HeadlessMachine : public MachineHost {
   HeadlessMachine(const HeadlessMachine&) = delete;
   HeadlessMachine& operator=(const HeadlessMachine&) = delete;
 
+  // A program waiting for input that no test sends would wait for ever: the
+  // machine switches itself off once this much machine time has passed.
+  static constexpr uint64_t kRunawayLimitUs = 3600ull * 1'000'000;
+
   Machine& Pc() { return machine_; }
 
   // Runs program on this thread as the machine's program, a process with a

@@ -212,3 +212,24 @@ TEST(HeadlessMachineTest, MouseInputAtMachineTimes) {
 
 }  // namespace
 }  // namespace txpc
+
+namespace txpc {
+namespace {
+
+TEST(HeadlessMachineTest, AProgramWaitingForAKeyNobodySendsEndsAtTheRunawayLimit) {
+  MachineConfig config;
+  config.clockStartLocalUs = 0;
+  HeadlessMachine pc(config);
+  bool returned = false;
+  pc.Run([&](Machine& machine) {
+    Regs regs;
+    regs.ax = 0x0000;  // INT 16h AH=00h: wait for a key
+    machine.Int(0x16, regs);
+    returned = true;
+  });
+  EXPECT_FALSE(returned);
+  EXPECT_GE(pc.Pc().Clock().NowUs(), HeadlessMachine::kRunawayLimitUs);
+}
+
+}  // namespace
+}  // namespace txpc
