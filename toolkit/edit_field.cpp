@@ -18,6 +18,10 @@ namespace {
 constexpr int16_t kInsertCursor = 15;
 constexpr int16_t kOverwriteCursor = 0;
 constexpr uint32_t kArmTicks = 2;
+constexpr uint32_t kTicksPerDay = 0x1800B0;  // the BIOS count goes back to 0 at midnight
+
+// Ticks from t0 to now, across midnight too.
+uint32_t TicksSince(uint32_t t0, uint32_t now) { return (now + kTicksPerDay - t0) % kTicksPerDay; }
 
 bool IsEndingKey(int16_t code) {
   switch (code) {
@@ -127,7 +131,7 @@ class FieldEdit {
     cc_ = static_cast<int16_t>(cellCol);
     if (!pressed_) {
       t0_ = TickCount(kit_.Pc());
-    } else if (TickCount(kit_.Pc()) - t0_ > kArmTicks) {
+    } else if (TicksSince(t0_, TickCount(kit_.Pc())) > kArmTicks) {
       armed_ = true;
     }
     if (armed_ && cellCol == LastCell()) Step(1, 1);
@@ -196,14 +200,12 @@ class FieldEdit {
     Redraw();
   }
 
-  // Home and End put the window at a new place; it is redrawn there at once,
-  // so that the text shown is the text under the cursor.
+  // Home and End set the window's place without a redraw: the window shows
+  // the new place at the next redraw (at once when the cursor leaves it).
   void MoveWindow(int scroll, int cc) {
-    const int16_t before = scroll_;
     scroll_ = static_cast<int16_t>(scroll);
     cc_ = static_cast<int16_t>(cc);
     step_ = 1;
-    if (scroll_ != before) Redraw();
   }
 
   // Past the window when the text is longer than it (the cursor lands on the

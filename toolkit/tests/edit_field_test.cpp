@@ -141,6 +141,19 @@ TEST(EditFieldTest, WindowPlaces) {
       Edit({digits, 21, 10, 40}, {"Right", "Right", "Right", "Right", "Right", "Ctrl-Left", "=X", "Enter"});
   EXPECT_EQ(back.window, "X012345678");
   EXPECT_EQ(back.text, digits.substr(0, 9) + "X" + digits.substr(10));
+  // Home in a scrolled window moves the cursor only: the window shows the old
+  // place until the next redraw, here the typed character's.
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn";
+  ModalPc pc;
+  std::string afterHome, afterTyping;
+  pc.Key(100 * kMs, "Home");
+  pc.Hm().At(300 * kMs, [&](Machine&) { afterHome = CellsAt(pc.Hm(), kRow, kCol, 10, 1, 7); });
+  pc.Hm().TypeAt(350 * kMs, "z");
+  pc.Hm().At(550 * kMs, [&](Machine&) { afterTyping = CellsAt(pc.Hm(), kRow, kCol, 10, 1, 7); });
+  pc.Key(600 * kMs, "Enter");
+  EXPECT_EQ(RunField(pc, {letters, 21, 10, 40}).text, "z" + letters.substr(1));
+  EXPECT_EQ(afterHome, letters.substr(20, 10));
+  EXPECT_EQ(afterTyping.substr(0, 1) + afterTyping.substr(2), "zCDEFGHIJ");  // the cursor bar is under cell 2
   // The exit colours: read back in 0 on 7 above; a long text shows from scroll.
   EXPECT_EQ(Edit({digits, 31, 10, 40}, {"Enter"}).window, "0123456789");
   EXPECT_EQ(Edit({digits, 38, 10, 40}, {"Enter"}).window, "0123456789");
@@ -164,6 +177,14 @@ TEST(EditFieldTest, MousePlacesTheCursorAndEndsOutside) {
     pc.Key(750 * kMs, "Enter");
     const Outcome out = RunField(pc, {"ABCDEFGHIJ", 1, 5, 10});
     EXPECT_EQ(out.text, "ABCDXFGHIJ");
+  }
+  {
+    // The same quick click across midnight, when the tick count starts again at 0.
+    ModalPc pc(ModalPc::kMonday7March1994 + (14 * 3600 + 15 * 60) * int64_t{1'000'000} - 150 * kMs);
+    pc.Click(100 * kMs, cellX(5), cellY, 150 * kMs);
+    pc.Hm().TypeAt(500 * kMs, "X");
+    pc.Key(750 * kMs, "Enter");
+    EXPECT_EQ(RunField(pc, {"ABCDEFGHIJ", 1, 5, 10}).text, "ABCDXFGHIJ");
   }
   {
     // Held there, the press arms after two ticks and scrolls one position a cycle.
