@@ -67,11 +67,9 @@ void ShowDate(Toolkit& kit, Runtime& rt, const ShellSettings& settings) {
   DaySuffix(day, suffix);
   const std::string dayText = date[3] == '0' ? date.substr(4, 1) : date.substr(3, 2);
   const std::string text = weekday + monthName + dayText + suffix + date.substr(date.size() - 4);
-  // Hidden and shown again: the caller's pointer state is what it was.
-  MouseHide(kit);
+  // Nothing is cleared and the pointer is left as it is: the caller owns the panel.
   GPrint(kit, rt, settings.systemFontPointer, text, 80, 425, kStyleShadowedTall, TextColour(settings), kPitch,
          0, 0);
-  MouseShow(kit);
 }
 
 void ShowClock(Toolkit& kit, Runtime& rt, const ShellSettings& settings, std::string& time, int16_t stripe) {

@@ -121,6 +121,11 @@ class Menu {
   bool Outside(int mx, int my) const {
     return mx < c_ - 42 || mx > c_ + 8 * w_ + 8 || my < r_ - 38 || my > 16 * bottomRow_ - 11;
   }
+  // The button column's place just below the page-down button, where no
+  // button is drawn, chooses the highlighted line, even outside the menu.
+  bool UnderTheButtons(int mx, int my) const {
+    return scrolling_ && c_ - 37 < mx && mx < c_ - 11 && r_ + 71 < my && my < r_ + 98;
+  }
   std::optional<MenuStep> ButtonAt(int mx, int my) const {
     if (!(c_ - 37 < mx && mx < c_ - 11)) return std::nullopt;
     for (int i = 0; i < Buttons(); ++i) {
@@ -163,6 +168,7 @@ class Menu {
           code = keyEnter;
         }
         if (Outside(mouse.x, mouse.y)) code = keyEsc;
+        if (UnderTheButtons(mouse.x, mouse.y)) code = keyEnter;
         step = ButtonAt(mouse.x, mouse.y);
       }
       if (step) {

@@ -98,7 +98,7 @@ TEST(DateClockTest, NameTables) {
   EXPECT_EQ(suffix, "kept");
 }
 
-TEST(DateClockTest, ShowDateDrawsTheLongDateWithThePointerHidden) {
+TEST(DateClockTest, ShowDateDrawsTheLongDateLeavingThePointerAlone) {
   struct Case {
     int64_t clock;
     std::string text;
@@ -129,11 +129,7 @@ TEST(DateClockTest, ShowDateDrawsTheLongDateWithThePointerHidden) {
     });
     EXPECT_EQ(drawn, expected) << c.text;
     EXPECT_NE(std::count(drawn.begin(), drawn.end(), 14), 0) << c.text;
-    ASSERT_EQ(events.size(), 2u) << c.text;
-    EXPECT_EQ(events[0].function, 2);  // hidden before anything was drawn
-    EXPECT_EQ(std::count(events[0].area.begin(), events[0].area.end(), 14), 0);
-    EXPECT_EQ(events[1].function, 1);
-    EXPECT_EQ(events[1].area, drawn);
+    EXPECT_TRUE(events.empty()) << c.text;  // the pointer stays as the caller set it
   }
 }
 

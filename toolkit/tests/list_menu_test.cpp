@@ -172,7 +172,9 @@ TEST(ListMenuTest, ClickZonesWithExclusiveBounds) {
       {"between page up and down", 30, buttonX, kR + 45, kNothing},
       {"page down", 30, buttonX, kR + 60, 13},
       {"below page down", 30, buttonX, kR + 71, kNothing},
-      {"under the buttons", 30, buttonX, kR + 85, kNothing},
+      {"under the buttons chooses", 30, buttonX, kR + 85, 2},
+      {"under the buttons bottom bound", 30, buttonX, kR + 98, kNothing},
+      {"under the buttons left bound", 30, kC - 37, kR + 85, kNothing},
       {"no page up without scrolling", 3, buttonX, kR + 30, kNothing},
       {"page down place without scrolling", 3, buttonX, kR + 60, kCancelled},
   };
@@ -186,6 +188,13 @@ TEST(ListMenuTest, ClickZonesWithExclusiveBounds) {
     EXPECT_EQ(out.width, c.count == kCancelled ? 0 : 1) << c.what;
     EXPECT_FALSE(out.pointerShown) << c.what;
   }
+  // Below a short scrolling page that place lies outside the menu, and still chooses.
+  ModalPc pc;
+  pc.Key(100 * kMs, "Down");
+  pc.Click(400 * kMs, buttonX, kR + 85);
+  const Outcome shortPage = RunMenu(pc, {30, 20, kRow + 3});
+  EXPECT_EQ(shortPage.count, 2);
+  EXPECT_EQ(shortPage.width, 1);
 }
 
 TEST(ListMenuTest, HeldButtonWaitsBeforeItsFirstTwoSteps) {
