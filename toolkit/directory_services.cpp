@@ -296,7 +296,7 @@ namespace {
 
 // What RenameDir's clean-up needs to know.
 struct RenameDirWork {
-  std::string held;           // the drive's directory before the call, with drive and root
+  std::string held;           // the drive's directory before the call, from its root
   bool changed = false;       // the current directory was changed
   bool failedItself = false;  // a step failed with a DOS answer or an own code
 };
@@ -311,15 +311,14 @@ void RenameDirSteps(DosCallFrame& frame, std::string_view path, std::string_view
   };
   frame.InitSearchFcb(kRenameDirAttribute);
   if (path.empty()) return fail(own_code::kBadName);
-  char drive = 0;
+  Regs request = DosRequest(0x19);  // INT 21h AH=19h: current drive, 0 = A
+  pc.Int(0x21, request);
+  const auto currentDrive = static_cast<char>('A' + request.Al());
+  char drive = currentDrive;
   std::string_view rest = path;
   if (path.size() >= 2 && path[1] == ':') {
     drive = FoldCase(path[0]);
     rest = path.substr(2);
-  } else {
-    Regs request = DosRequest(0x19);  // INT 21h AH=19h: current drive, 0 = A
-    pc.Int(0x21, request);
-    drive = static_cast<char>('A' + request.Al());
   }
   if (rest.size() > kMaxRenameDirRest) return fail(own_code::kBadName);
   const FarPtr fcb = kit.SearchFcb();
@@ -328,7 +327,10 @@ void RenameDirSteps(DosCallFrame& frame, std::string_view path, std::string_view
   const DosAnswer current = ReadCurDir(frame, static_cast<uint8_t>(drive - 'A' + 1));
   if (!current) return fail(current.Error());
   const std::string prefix{drive, ':'};
-  work.held = prefix + "\\" + PeekAsciiz(pc, kit.PathBuffer(), Toolkit::kPathBufferBytes);
+  // On the current drive the way back names no drive, so that a current
+  // directory of 62 or 63 characters still fits the 64 of a path.
+  work.held = (drive == currentDrive ? "" : prefix) + "\\" +
+              PeekAsciiz(pc, kit.PathBuffer(), Toolkit::kPathBufferBytes);
 
   if (const auto code = PathRequest(frame, 0x3B, prefix + std::string(rest)); !code || *code != 0) {
     return fail(code.value_or(own_code::kBadName));

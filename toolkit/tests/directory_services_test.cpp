@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -247,6 +248,20 @@ TEST_F(DirectoryTest, RenameDirOutcomesKeepTheCurrentDirectory) {
   EXPECT_TRUE(fs::is_directory(pc_.Host('C', "PAPERS/INNER.D")));
   EXPECT_FALSE(fs::exists(pc_.Host('C', "DOCS")));
   EXPECT_TRUE(fs::is_directory(pc_.Host('C', "TAKEN")));
+
+  // A current directory of 63 characters is still found again.
+  const std::string deep = "AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/FFFFFFFF/GGGGG.GGG";
+  MakeHostDirs({deep.c_str()});
+  std::string dosDeep = "\\" + deep;
+  std::replace(dosDeep.begin(), dosDeep.end(), '/', '\\');
+  ASSERT_EQ(dosDeep.size(), 64u);
+  ChangeDir(Kit(), dosDeep);
+  ASSERT_EQ(GetCurDir(Kit(), "C"), dosDeep);
+  RenameDir(Kit(), "C:\\TAKEN", "GIVEN");
+  EXPECT_EQ(Number(), 0);
+  EXPECT_EQ(GetCurDir(Kit(), "C"), dosDeep);
+  EXPECT_TRUE(fs::is_directory(pc_.Host('C', "GIVEN")));
+  ChangeDir(Kit(), "\\WORK");
 
   // Renaming the current directory itself succeeds, but there is no way back.
   RenameDir(Kit(), "C:\\WORK", "PLAY");
