@@ -175,16 +175,16 @@ class Menu {
         // A held button waits before each of its first two steps, then runs free.
         if (repeatCount < kWaitedSteps) WaitTicks(kit_.Pc(), kHeldButtonWaitTicks);
         ++repeatCount;
+        Perform(*step);
       } else {
         repeatCount = 0;
-        step = KeyStep(code);
       }
+      // The key read in the same poll still counts after a button's step.
       if (code == keyEnter) return MenuEnd::kChoose;
       if (code == keyEsc) return MenuEnd::kCancel;
-      if (step) {
-        Perform(*step);
-        return std::nullopt;
-      }
+      const std::optional<MenuStep> keyStep = KeyStep(code);
+      if (keyStep) Perform(*keyStep);
+      if (step || keyStep) return std::nullopt;
     }
   }
 

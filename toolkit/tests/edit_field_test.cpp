@@ -169,22 +169,16 @@ TEST(EditFieldTest, MousePlacesTheCursorAndEndsOutside) {
     pc.Key(750 * kMs, "Enter");
     EXPECT_EQ(RunField(pc, {"ABCDEFGHIJ", 1, 5, 10}).text, "ABXDEFGHIJ");
   }
-  {
-    // A quick click on the last cell only places the cursor.
-    ModalPc pc;
+  // A quick click on the last cell only places the cursor, across midnight
+  // too, when the tick count starts again at 0.
+  const int64_t beforeMidnight =
+      ModalPc::kMonday7March1994 + (14 * 3600 + 15 * 60) * int64_t{1'000'000} - 150 * kMs;
+  for (const int64_t clock : {ModalPc::kMonday7March1994, beforeMidnight}) {
+    ModalPc pc(clock);
     pc.Click(100 * kMs, cellX(5), cellY, 150 * kMs);
     pc.Hm().TypeAt(500 * kMs, "X");
     pc.Key(750 * kMs, "Enter");
-    const Outcome out = RunField(pc, {"ABCDEFGHIJ", 1, 5, 10});
-    EXPECT_EQ(out.text, "ABCDXFGHIJ");
-  }
-  {
-    // The same quick click across midnight, when the tick count starts again at 0.
-    ModalPc pc(ModalPc::kMonday7March1994 + (14 * 3600 + 15 * 60) * int64_t{1'000'000} - 150 * kMs);
-    pc.Click(100 * kMs, cellX(5), cellY, 150 * kMs);
-    pc.Hm().TypeAt(500 * kMs, "X");
-    pc.Key(750 * kMs, "Enter");
-    EXPECT_EQ(RunField(pc, {"ABCDEFGHIJ", 1, 5, 10}).text, "ABCDXFGHIJ");
+    EXPECT_EQ(RunField(pc, {"ABCDEFGHIJ", 1, 5, 10}).text, "ABCDXFGHIJ") << clock;
   }
   {
     // Held there, the press arms after two ticks and scrolls one position a cycle.

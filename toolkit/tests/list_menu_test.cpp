@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "machine/machine.h"
 #include "modal_fixture.h"
 #include "screen_cells.h"
+#include "toolkit/keyboard_timer.h"
 
 namespace txpc::toolkit {
 namespace {
@@ -187,6 +189,18 @@ TEST(ListMenuTest, ClickZonesWithExclusiveBounds) {
     EXPECT_EQ(out.count, c.count) << c.what << " at " << c.x << "," << c.y;
     EXPECT_EQ(out.width, c.count == kCancelled ? 0 : 1) << c.what;
     EXPECT_FALSE(out.pointerShown) << c.what;
+  }
+  // A key read in the poll that steps by a button is acted on after the step.
+  {
+    ModalPc both;
+    both.Key(100 * kMs, "Down");
+    both.Move(300 * kMs, buttonX, kR + 6);
+    both.Hm().At(400 * kMs, [](Machine& m) {
+      StuffKeys(m, "\r");
+      m.MouseDriver()->HostButton(0, true);
+    });
+    both.Button(460 * kMs, false);
+    EXPECT_EQ(RunMenu(both, {30}).count, 3);
   }
   // Below a short scrolling page that place lies outside the menu, and still chooses.
   ModalPc pc;
