@@ -1,7 +1,9 @@
 #include "host/txpc.h"
+#include "standins/standins.h"
 
 // The programs txpc installs; each program folder adds its registration here
 // as it lands.
 int main(int argc, char** argv) {
-  return txpc::RunTxpc(argc, argv, [](txpc::ProgramRegistry&) {});
+  return txpc::RunTxpc(argc, argv,
+                       [](txpc::ProgramRegistry& registry) { txpc::standins::RegisterStandins(registry); });
 }

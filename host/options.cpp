@@ -14,7 +14,11 @@ constexpr const char* kDescription =
 constexpr const char* kFooter =
     "Without options txpc opens a window with the default machine: C: is the user's data\n"
     "directory ($XDG_DATA_HOME/txpc/C or ~/.local/share/txpc/C), A: an empty removable drive\n"
-    "beside it, and TX_UTIL runs. In the window F12 saves a screenshot under the data directory.\n"
+    "beside it (C: is laid out from the shell kit when its directory is missing or empty).\n"
+    "The first program is the command interpreter C:\\COMMAND.COM: it runs C:\\AUTOEXEC.BAT\n"
+    "(CD \\TALVEX, then TX_UTIL), or the --exec command line in its place, and then stays at\n"
+    "its prompt until the machine powers off. In the window F12 saves a screenshot under the\n"
+    "data directory.\n"
     "Headless runs stop after --max-time (default 3600 s of machine time).\n"
     "Exit code: 0 when the machine powered off, 1 when a script failed, 2 for a bad command\n"
     "line or configuration, 3 when the run could not go on.";
@@ -41,10 +45,14 @@ Result<Options, OptionsExit> ParseOptions(int argc, const char* const* argv) {
   app.add_option("--max-time", options.maxTimeSeconds, "Power off after this much machine time")
       ->type_name("SECONDS")
       ->check(CLI::PositiveNumber);
-  app.add_option("--exec", options.exec, "First command: a program and its arguments (default TX_UTIL)")
+  app.add_option("--exec", options.exec,
+                 "First command line, run in place of C:\\AUTOEXEC.BAT; then the prompt")
       ->type_name("\"COMMAND LINE\"");
   app.add_option("--clock", options.clock, "Machine date and time at power-on instead of the host's")
       ->type_name("YYYY-MM-DDTHH:MM:SS");
+  app.add_option("--init-drive", options.initDrive,
+                 "Lay out a fresh C: drive in DIR (never overwrites) and exit")
+      ->type_name("DIR");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

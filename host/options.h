@@ -20,6 +20,8 @@ struct Options {
   std::optional<double> maxTimeSeconds;
   std::optional<std::string> exec;
   std::optional<std::string> clock;
+  // Lay out a fresh C: drive in this directory instead of running a machine.
+  std::optional<std::filesystem::path> initDrive;
 };
 
 // The command line was not one to run with: --help (exit code 0, the text on

@@ -8,25 +8,13 @@
 #include "machine/dos/programs.h"
 #include "machine/png.h"
 #include "machine/screen/screen_text.h"
+#include "shellkit/drive_layout.h"
+#include "standins/standins.h"
 
 namespace txpc {
 namespace {
 
 constexpr int kTextRows = 25;
-
-struct Command {
-  std::string program;
-  std::string tail;  // as DOS passes it: a leading blank, then the arguments
-};
-
-Command SplitCommand(const std::string& line) {
-  const size_t start = line.find_first_not_of(' ');
-  if (start == std::string::npos) return {};
-  const size_t end = line.find(' ', start);
-  Command command{line.substr(start, end - start), end == std::string::npos ? "" : line.substr(end)};
-  for (char& c : command.program) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return command;
-}
 
 // "C:\SHELL\TX_UTIL.EXE" -> "TX_UTIL".
 std::string ProgramNameOf(const std::string& path) {
@@ -60,21 +48,24 @@ int Session::Run() {
   return written ? kExitPoweredOff : kExitRunFailed;
 }
 
+// The first program is the permanent command interpreter: it runs
+// C:\AUTOEXEC.BAT, or the first command line in its place, then its prompt.
 int Session::Start() {
-  const Command command = SplitCommand(plan_.command);
-  const ProgramFactory* factory = machine_->DosKernel().Programs().Find(command.program);
+  const std::string interpreter(standins::kCommandInterpreterName);
+  const ProgramFactory* factory = machine_->DosKernel().Programs().Find(interpreter);
   if (factory == nullptr) {
-    error_ = "no program named '" + command.program + "' is installed";
+    error_ = "no program named '" + interpreter + "' is installed";
     return kExitRunFailed;
   }
   ExecRequest request;
-  request.path = "C:\\" + command.program + ".EXE";
-  request.tail = command.tail;
+  request.path = std::string(shellkit::kCommandInterpreterPath);
+  request.tail = std::string(standins::kPermanentTail);
+  if (plan_.command) request.tail += " /C " + *plan_.command;
   try {
     const Result<ExitStatus, DosError> ended = machine_->DosKernel().ProcessTable().Run(*factory, request);
     if (!ended) {
-      error_ = "the program " + command.program + " could not start (DOS error " +
-               std::to_string(Code(ended.Error())) + ")";
+      error_ =
+          "the command interpreter could not start (DOS error " + std::to_string(Code(ended.Error())) + ")";
       return kExitRunFailed;
     }
   } catch (const PowerOff&) {

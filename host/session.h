@@ -26,8 +26,10 @@ class ProgramRegistry;
 using ProgramInstaller = std::function<void(ProgramRegistry&)>;
 
 struct RunPlan {
-  // The first command: a registered program's name and its arguments.
-  std::string command = "TX_UTIL";
+  // The first command line, run by the permanent command interpreter in place
+  // of C:\AUTOEXEC.BAT; without one AUTOEXEC.BAT runs. Either way the
+  // interpreter then stays at its prompt.
+  std::optional<std::string> command;
   std::vector<ScriptStep> script;
   std::optional<uint64_t> maxTimeUs;
   // Written when the machine powers off.
@@ -51,8 +53,8 @@ class Session : public MachineHost {
   Machine& Pc() { return *machine_; }
   MachineInput& Input() { return input_; }
 
-  // Machine thread: starts the command and runs it until it ends or the
-  // machine is switched off; then writes the screenshot and the text dump.
+  // Machine thread: starts the command interpreter and runs it until it
+  // ends or the machine is switched off; then writes the screenshot and the text dump.
   // Returns txpc's exit code; ErrorText says what went wrong.
   int Run();
   const std::string& ErrorText() const { return error_; }

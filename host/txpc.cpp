@@ -8,6 +8,7 @@
 #include "host/options.h"
 #include "host/sdl_window.h"
 #include "host/settings.h"
+#include "shellkit/drive_layout.h"
 
 namespace txpc {
 namespace {
@@ -15,6 +16,34 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint64_t kDefaultHeadlessLimitUs = 3600ull * 1'000'000;
+
+// The default drives live in the user's data directory and are made on first
+// use; C: is laid out from the shell kit while its directory is missing or empty.
+Result<Done, std::string> MakeDefaultDrive(const DriveConfig& drive) {
+  std::error_code error;
+  if (drive.letter == 'C' && (!fs::exists(drive.hostRoot, error) || fs::is_empty(drive.hostRoot, error))) {
+    Result<Done, std::string> laidOut = shellkit::InitDrive(drive.hostRoot);
+    if (!laidOut)
+      return Fail("cannot lay out drive C: in " + drive.hostRoot.string() + ": " + laidOut.Error());
+    return Done{};
+  }
+  fs::create_directories(drive.hostRoot, error);
+  return Done{};
+}
+
+// txpc --init-drive DIR: what was created and what was already there.
+int InitDriveCommand(const fs::path& dir) {
+  shellkit::InitReport report;
+  if (Result<Done, std::string> laidOut = shellkit::InitDrive(dir, report); !laidOut) {
+    std::cerr << "txpc: cannot lay out a C: drive in " << dir.string() << ": " << laidOut.Error() << "\n";
+    return kExitUsage;
+  }
+  std::cout << "C: drive in " << dir.string() << ": " << report.created.size() << " created, "
+            << report.skipped.size() << " already there (left as they were)\n";
+  for (const std::string& path : report.created) std::cout << "created " << path << "\n";
+  for (const std::string& path : report.skipped) std::cout << "skipped " << path << "\n";
+  return 0;
+}
 
 // Settings from the defaults, the configuration file and the options, in that order.
 Result<HostSettings, std::string> BuildSettings(const Options& options) {
@@ -35,11 +64,10 @@ Result<HostSettings, std::string> BuildSettings(const Options& options) {
     if (!start) return Fail("--clock: " + start.Error());
     settings.machine.clockStartLocalUs = *start;
   }
-  // The default drives live in the user's data directory and are made on first use.
   for (const DriveConfig& drive : settings.machine.drives) {
     for (const DriveConfig& standard : defaults) {
-      std::error_code error;
-      if (drive.hostRoot == standard.hostRoot) fs::create_directories(drive.hostRoot, error);
+      if (drive.hostRoot != standard.hostRoot) continue;
+      if (Result<Done, std::string> made = MakeDefaultDrive(drive); !made) return Fail(made.Error());
     }
   }
   if (Result<Done, std::string> checked = CheckDrives(settings.machine); !checked)
@@ -108,6 +136,7 @@ int RunTxpc(int argc, const char* const* argv, const ProgramInstaller& install) 
     (options.Error().exitCode == 0 ? std::cout : std::cerr) << options.Error().text;
     return options.Error().exitCode;
   }
+  if (options->initDrive) return InitDriveCommand(*options->initDrive);
   Result<HostSettings, std::string> settings = BuildSettings(*options);
   if (!settings) {
     std::cerr << "txpc: " << settings.Error() << "\n";

@@ -16,7 +16,8 @@ inline constexpr std::string_view kShellName = "TALVEX";
 inline constexpr std::string_view kSetupName = "TX_SETUP";
 
 // The first interpreter of the machine is started from C:\COMMAND.COM with
-// this tail: it stays for good and runs C:\AUTOEXEC.BAT.
+// this tail: it stays for good and runs C:\AUTOEXEC.BAT. A first command line
+// in place of AUTOEXEC.BAT follows it as " /C LINE".
 inline constexpr std::string_view kPermanentTail = " /P";
 
 void RegisterStandins(ProgramRegistry& programs);

@@ -1,8 +1,12 @@
 #include "host/testing/input_log_program.h"
 #include "host/txpc.h"
+#include "standins/standins.h"
 
-// txpc with INPUTLOG installed, for the tests that run the real program
-// (the window under Xvfb).
+// txpc with the stand-ins and INPUTLOG installed, for the tests that run the
+// real program (the window under Xvfb).
 int main(int argc, char** argv) {
-  return txpc::RunTxpc(argc, argv, [](txpc::ProgramRegistry& registry) { txpc::InstallInputLog(registry); });
+  return txpc::RunTxpc(argc, argv, [](txpc::ProgramRegistry& registry) {
+    txpc::standins::RegisterStandins(registry);
+    txpc::InstallInputLog(registry);
+  });
 }

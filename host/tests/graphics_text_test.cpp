@@ -8,6 +8,7 @@
 #include "machine/dos/programs.h"
 #include "machine/machine.h"
 #include "machine/vga/rom_fonts.h"
+#include "standins/standins.h"
 
 namespace txpc {
 namespace {
@@ -64,18 +65,25 @@ class GraphicsTextTest : public ::testing::Test {
     const uint8_t header[7] = {0xFD, 0x00, 0xA0, 0x00, 0x00, 0x00, 0x10};
     out.write(reinterpret_cast<const char*>(header), sizeof header);
     out.write(reinterpret_cast<const char*>(font.data()), static_cast<std::streamsize>(font.size()));
+    // The directory is also drive C:, with the program's marker in its root.
+    std::ofstream(dir_ / "FONTTEST.EXE", std::ios::binary) << ProgramMarker("FONTTEST");
   }
   void TearDown() override { fs::remove_all(dir_); }
 
   std::pair<int, std::string> Run(const std::string& script) {
     MachineConfig config;
     config.clockStartLocalUs = 0;
+    DriveConfig c;
+    c.letter = 'C';
+    c.hostRoot = dir_;
+    config.drives.push_back(c);
     RunPlan plan;
     plan.command = "FONTTEST";
     plan.script = *ParseScript(script, "test");
     plan.maxTimeUs = 30'000'000;
     HeadlessFrontEnd frontEnd;
     Session session(config, plan, frontEnd, [](ProgramRegistry& registry) {
+      standins::RegisterStandins(registry);
       registry.Register("FONTTEST", [] { return std::make_unique<DrawsInItsFont>(); });
     });
     const int code = session.Run();

@@ -8,6 +8,9 @@
 
 #include "host/headless.h"
 #include "host/testing/input_log_program.h"
+#include "machine/dos/programs.h"
+#include "shellkit/drive_layout.h"
+#include "standins/standins.h"
 
 namespace txpc {
 namespace {
@@ -39,11 +42,30 @@ struct Outcome {
   std::vector<std::string> log;
 };
 
-Outcome RunInputLog(const std::string& scriptText, const fs::path& dir) {
+// A C: drive laid out from the shell kit, with INPUTLOG's marker in its root.
+MachineConfig ConfigWithInputLog(const fs::path& dir) {
+  const fs::path c = dir / "c";
+  EXPECT_TRUE(shellkit::InitDrive(c).Ok());
+  std::ofstream(c / "INPUTLOG.EXE", std::ios::binary) << ProgramMarker(kInputLogName);
   MachineConfig config;
   config.clockStartLocalUs = 0;
+  DriveConfig drive;
+  drive.letter = 'C';
+  drive.hostRoot = c;
+  config.drives.push_back(drive);
+  return config;
+}
+
+void InstallWithStandins(ProgramRegistry& registry, std::shared_ptr<std::vector<std::string>> log) {
+  standins::RegisterStandins(registry);
+  InstallInputLog(registry, std::move(log));
+}
+
+// INPUTLOG reached through the command interpreter, as --exec INPUTLOG does.
+Outcome RunInputLog(const std::string& scriptText, const fs::path& dir) {
+  const MachineConfig config = ConfigWithInputLog(dir);
   RunPlan plan;
-  plan.command = kInputLogName;
+  plan.command = std::string(kInputLogName);
   const auto script = ParseScript(scriptText, "test");
   EXPECT_TRUE(script.Ok()) << script.Error();
   plan.script = *script;
@@ -52,7 +74,7 @@ Outcome RunInputLog(const std::string& scriptText, const fs::path& dir) {
   auto log = std::make_shared<std::vector<std::string>>();
   HeadlessFrontEnd frontEnd;
   Session session(config, plan, frontEnd,
-                  [log](ProgramRegistry& registry) { InstallInputLog(registry, log); });
+                  [log](ProgramRegistry& registry) { InstallWithStandins(registry, log); });
   Outcome outcome;
   outcome.exitCode = session.Run();
   outcome.error = session.ErrorText();
@@ -116,15 +138,26 @@ TEST(SessionTest, PowerOffStepAndTimeLimitEndTheRun) {
   EXPECT_EQ(RunInputLog("", dir.Path()).exitCode, kExitPoweredOff) << "the 60 s limit";
 }
 
-TEST(SessionTest, UnknownProgramIsAClearError) {
-  MachineConfig config;
-  config.clockStartLocalUs = 0;
+// The interpreter says so and stays at its prompt.
+TEST(SessionTest, AnUnknownFirstCommandLeavesThePrompt) {
+  const TemporaryDirectory dir;
   RunPlan plan;
   plan.command = "NOSUCH arguments";
+  plan.script = *ParseScript("until-text \"Bad command or file name\" 5s\nuntil-text \"C:\\>\" 5s\n", "test");
+  plan.maxTimeUs = 10'000'000;
   HeadlessFrontEnd frontEnd;
-  Session session(config, plan, frontEnd, [](ProgramRegistry&) {});
+  Session session(ConfigWithInputLog(dir.Path()), plan, frontEnd,
+                  [](ProgramRegistry& registry) { standins::RegisterStandins(registry); });
+  EXPECT_EQ(session.Run(), kExitPoweredOff) << session.ErrorText();
+}
+
+TEST(SessionTest, NoCommandInterpreterIsAClearError) {
+  MachineConfig config;
+  config.clockStartLocalUs = 0;
+  HeadlessFrontEnd frontEnd;
+  Session session(config, RunPlan{}, frontEnd, [](ProgramRegistry&) {});
   EXPECT_EQ(session.Run(), kExitRunFailed);
-  EXPECT_EQ(session.ErrorText(), "no program named 'NOSUCH' is installed");
+  EXPECT_EQ(session.ErrorText(), "no program named 'COMMAND' is installed");
 }
 
 }  // namespace

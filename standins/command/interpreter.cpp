@@ -63,11 +63,13 @@ void Interpreter::Run() {
   InstallHandlers();
   if (command) {
     ExecuteLine(*command);
-    while (!batches_.empty()) StepBatch();
-    return;
-  }
-  if (permanent_ && dos_.Attributes(kAutoexecPath))
+    if (!permanent_) {
+      while (!batches_.empty()) StepBatch();
+      return;
+    }
+  } else if (permanent_ && dos_.Attributes(kAutoexecPath)) {
     StartBatch(std::string(kAutoexecPath), kAutoexecPath, "", false);
+  }
   while (!exitRequested_) {
     if (!batches_.empty()) {
       StepBatch();

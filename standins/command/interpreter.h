@@ -32,7 +32,8 @@ class Interpreter {
   Interpreter& operator=(const Interpreter&) = delete;
 
   // The whole life of the program, from its command tail: "/P" stays for
-  // good and runs C:\AUTOEXEC.BAT, "/C command" runs one command and ends.
+  // good and runs C:\AUTOEXEC.BAT, "/C command" runs one command and ends,
+  // "/P /C command" runs that command in place of C:\AUTOEXEC.BAT and stays.
   void Run();
 
  private:

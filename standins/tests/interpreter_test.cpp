@@ -65,6 +65,24 @@ TEST_F(StandinsTest, StuffedKeysRunTheHandOffBatchWhichIsNotReadAgain) {
   EXPECT_NE(Screen().find("C:\\TALVEX>"), std::string::npos) << Screen();
 }
 
+// "/P /C line": the line runs in place of AUTOEXEC.BAT, then the prompt reads
+// the keys the program stuffed before it ended.
+TEST_F(StandinsTest, APermanentInterpreterRunsItsFirstLineThenStaysAtThePrompt) {
+  std::vector<std::string> runs;
+  Install("TX_UTIL", [&](Machine& machine) { runs.push_back("TX_UTIL" + DosApi(machine).CommandTail()); });
+  Install("TX_VIEW", [&](Machine& machine) {
+    runs.push_back("TX_VIEW" + DosApi(machine).CommandTail());
+    toolkit::StuffKeys(machine, "TX_UTIL again\r");
+  });
+  pc_->PowerOffAt(3'000'000);
+  pc_->Run([](Machine& machine) {
+    (void)machine.DosKernel().ProcessTable().Exec(ExecRequest{
+        .path = "C:\\COMMAND.COM", .tail = std::string(standins::kPermanentTail) + " /C TX_VIEW one"});
+  });
+  EXPECT_EQ(runs, (std::vector<std::string>{"TX_VIEW one", "TX_UTIL again"}));
+  EXPECT_NE(Screen().find("C:\\>TX_UTIL again"), std::string::npos) << Screen();
+}
+
 TEST_F(StandinsTest, TypedLinesLongerThan127CharactersAreTakenWhole) {
   Install("TX_UTIL", [](Machine&) {});
   const std::string text(150, 'x');

@@ -38,6 +38,11 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")"
 
+# The default machine's C: drive, laid out by txpc, with INPUTLOG's marker in
+# its root: the command interpreter finds it there.
+"$txpc" --init-drive "$work/data/txpc/C" >"$work/init.log" 2>&1 || fail "txpc --init-drive failed"
+printf 'TXPC-PROGRAM INPUTLOG\r\n' >"$work/data/txpc/C/INPUTLOG.EXE"
+
 XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy "$txpc" --exec INPUTLOG --clock 2000-01-01T12:00:00 \
   --text-dump "$work/screen.txt" >"$work/txpc.log" 2>&1 &
 txpc_pid=$!
