@@ -176,33 +176,30 @@ void Mouse::SetPosition(Regs& regs) {
 // INT 33h AX=0005h: presses of button BX since the last call, and where the last was.
 void Mouse::PressData(Regs& regs) {
   machine_.ChargePoll();
-  const int button = regs.bx;
-  regs.ax = buttons_;
-  if (button >= kButtons) {
-    regs.bx = regs.cx = regs.dx = 0;
-    return;
-  }
-  ButtonCounts& counts = counts_[button];
-  regs.bx = counts.presses;
-  regs.cx = static_cast<uint16_t>(Round(counts.pressX));
-  regs.dx = static_cast<uint16_t>(Round(counts.pressY));
-  counts.presses = 0;
-  PressSeen();
+  if (ReportEvents(regs, &ButtonCounts::presses, &ButtonCounts::pressX, &ButtonCounts::pressY)) PressSeen();
 }
 
 // INT 33h AX=0006h: releases of button BX since the last call, and where the last was.
 void Mouse::ReleaseData(Regs& regs) {
+  ReportEvents(regs, &ButtonCounts::releases, &ButtonCounts::releaseX, &ButtonCounts::releaseY);
+}
+
+// Answers 05h and 06h from one counter of button BX and the place of its last
+// event, and clears the counter; false for a button the mouse does not have.
+bool Mouse::ReportEvents(Regs& regs, uint16_t ButtonCounts::*count, int ButtonCounts::*x,
+                         int ButtonCounts::*y) {
   const int button = regs.bx;
   regs.ax = buttons_;
   if (button >= kButtons) {
     regs.bx = regs.cx = regs.dx = 0;
-    return;
+    return false;
   }
   ButtonCounts& counts = counts_[button];
-  regs.bx = counts.releases;
-  regs.cx = static_cast<uint16_t>(Round(counts.releaseX));
-  regs.dx = static_cast<uint16_t>(Round(counts.releaseY));
-  counts.releases = 0;
+  regs.bx = counts.*count;
+  regs.cx = static_cast<uint16_t>(Round(counts.*x));
+  regs.dx = static_cast<uint16_t>(Round(counts.*y));
+  counts.*count = 0;
+  return true;
 }
 
 namespace {

@@ -71,6 +71,7 @@ class Mouse : public IrqSource {
   void SetPosition(Regs& regs);
   void PressData(Regs& regs);
   void ReleaseData(Regs& regs);
+  bool ReportEvents(Regs& regs, uint16_t ButtonCounts::*count, int ButtonCounts::*x, int ButtonCounts::*y);
   void HorizontalLimits(Regs& regs);
   void VerticalLimits(Regs& regs);
   void GraphicsPointer(Regs& regs);

@@ -27,11 +27,7 @@ class DosFcbTest : public ::testing::Test {
 
   void Boot(MachineConfig config) {
     pc_ = std::make_unique<Machine>(std::move(config));
-    Regs dta;
-    dta.ax = 0x1A00;
-    dta.ds = kScratchSegment;
-    dta.dx = kFcb;
-    pc_->Int(0x21, dta);
+    testing::SetDta(*pc_, kFcb);
   }
   void PrepareFcb(uint8_t attribute, const std::string& name, const std::string& newName = "") {
     PutBytes(*pc_, kScratchSegment, kFcb, std::string(44, '\0'));

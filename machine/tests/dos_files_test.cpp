@@ -37,11 +37,7 @@ class DosFilesTest : public ::testing::Test {
   void Boot(MachineConfig config) {
     pc_.reset();
     pc_ = std::make_unique<Machine>(std::move(config));
-    Regs dta;
-    dta.ax = 0x1A00;
-    dta.ds = kScratchSegment;
-    dta.dx = kDta;
-    pc_->Int(0x21, dta);
+    testing::SetDta(*pc_, kDta);
   }
 
   Regs Call(uint16_t ax, const std::string& path = "", uint16_t cx = 0) {

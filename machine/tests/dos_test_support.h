@@ -81,4 +81,13 @@ inline Regs Int21(Machine& machine, uint16_t ax) {
   return Int21(machine, regs);
 }
 
+// INT 21h AH=1Ah: the disk transfer area at scratch memory offset off.
+inline void SetDta(Machine& machine, uint16_t off) {
+  Regs regs;
+  regs.ax = 0x1A00;
+  regs.ds = kScratchSegment;
+  regs.dx = off;
+  machine.Int(0x21, regs);
+}
+
 }  // namespace txpc::testing
