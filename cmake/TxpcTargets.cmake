@@ -3,10 +3,12 @@
 
 # txpc_layer(NAME DEPS...): the library of this folder, from its *.cpp files and
 # those of its subfolders (a device or service group a subfolder), tests and
-# benchmarks, tools, the test harness and an executable's main.cpp excepted.
+# benchmarks, tools, the test harness, an executable's main.cpp and the small
+# library a program lends to others (shared/, a target of its own) excepted.
 function(txpc_layer name)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/(tests|bench|tools|testing)/|/main\\.cpp$")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "(^|/)(tests|bench|tools|testing|shared)/|(^|/)main\\.cpp$")
+  list(TRANSFORM sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARGN})

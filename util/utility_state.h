@@ -1,0 +1,76 @@
+#pragma once
+// One running TX_UTIL: the toolkit, the runtime and the settings block that
+// every module uses (UtilContext), and the main module's variables, which the
+// main loop passes to the command routines (FileUtilityState). Both belong to
+// the running program instance; a second TX_UTIL has its own.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "toolkit/settings.h"
+#include "toolkit/toolkit.h"
+#include "util/file_list.h"
+
+namespace txpc {
+class Runtime;
+}
+
+namespace txpc::util {
+
+inline constexpr int kToolCount = 15;
+
+// What the picker keeps for the whole run: the hover state of the tool grid
+// (lastHint: 0 the default text, code - 1 for a cell, 16 the toggle) and the
+// repeat counter of a held move button.
+struct PickerMemory {
+  int16_t lastHint = 0;
+  bool pointerIsArrow = true;
+  int16_t repeatCount = 0;
+};
+
+struct UtilContext {
+  toolkit::Toolkit& kit;
+  Runtime& rt;
+  toolkit::UtilShellSettings& settings;
+  PickerMemory picker{};
+};
+
+// Tool texts, icons and commands 1 to 15; element 0 is unused.
+using ToolTexts = std::array<std::string, kToolCount + 1>;
+
+struct FileUtilityState {
+  std::string homeDrive;  // one letter
+  std::string homeDir;    // a backslash and the path; empty for the root
+  std::string homePath;   // homeDrive, ":", homeDir, "\"
+  std::string listSpec;   // C:\DOS\*.* after every read
+  int16_t sortMode = 0;   // 0 none, 1 name, 2 extension, 3 size, 4 date
+  int16_t lastDrive = 0;  // code of the last drive letter that can be selected
+
+  FileList fileList{FileListEntry{}};  // lines 1 to nonFileCount + fileCount
+  int16_t nonFileCount = 0;
+  int16_t fileCount = 0;
+  int32_t taggedCount = 0;
+  int32_t taggedSize = 0;  // above 0: files are tagged
+
+  int16_t rereadFlag = -1;       // non-zero: read the directory again
+  int16_t refreshFreeSpace = 1;  // non-zero: show the free space again
+
+  int16_t toolsPage = 0;  // 0 built-in tools, 1 user tools
+  ToolTexts toolIcon;
+  ToolTexts toolText;
+  ToolTexts toolCommand;
+
+  int16_t pickerCode = 0;
+  int16_t selectedLine = 0;
+  std::string pickerKey;
+  int16_t pickRow = 1;
+  int16_t pickTop = 1;
+
+  std::string diskLabel;
+
+  int16_t FirstFileLine() const { return static_cast<int16_t>(nonFileCount + 1); }
+  int16_t LastFileLine() const { return static_cast<int16_t>(nonFileCount + fileCount); }
+};
+
+}  // namespace txpc::util
