@@ -34,6 +34,9 @@ struct UtilContext {
   Runtime& rt;
   toolkit::UtilShellSettings& settings;
   PickerMemory picker{};
+  // The directory of the previous listing without its leading backslash (""
+  // after the root), kept by the directory reader from one read to the next.
+  std::string previousPath;
 };
 
 // Tool texts, icons and commands 1 to 15; element 0 is unused.
