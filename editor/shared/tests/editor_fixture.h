@@ -1,0 +1,54 @@
+#pragma once
+// A machine for the lending library's tests: drive C: over a temporary host
+// directory, LPT1 printing into a host file, a fixed clock, and a toolkit for
+// the test's program.
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "machine/machine.h"
+#include "toolkit/tests/toolkit_fixture.h"
+#include "toolkit/toolkit.h"
+
+namespace txpc::editor::testing {
+
+using toolkit::testing::ReadHostFile;
+using toolkit::testing::TempDir;
+using toolkit::testing::WriteHostFile;
+
+class EditorPc {
+ public:
+  explicit EditorPc(uint8_t dosMajor = 5, bool mouse = true) {
+    MachineConfig config;
+    config.clockStartLocalUs = int64_t{1'000'000} * 86'400 * 9000;
+    config.dosMajor = dosMajor;
+    config.mousePresent = mouse;
+    DriveConfig c;
+    c.letter = 'C';
+    c.hostRoot = dir_.Path() / "C";
+    std::filesystem::create_directories(c.hostRoot);
+    config.drives = {c};
+    PrinterConfig lpt1;
+    lpt1.file = PrinterFile();
+    config.printers[0] = lpt1;
+    machine_ = std::make_unique<Machine>(std::move(config));
+    auto kit = toolkit::Toolkit::Create(*machine_);
+    if (!kit) throw std::runtime_error("no memory for the toolkit");
+    kit_ = std::move(*kit);
+  }
+
+  Machine& Pc() { return *machine_; }
+  toolkit::Toolkit& Kit() { return *kit_; }
+  std::filesystem::path Host(const std::string& name = "") const { return dir_.Path() / "C" / name; }
+  std::filesystem::path PrinterFile() const { return dir_.Path() / "lpt1.prn"; }
+  std::string Printed() const { return ReadHostFile(PrinterFile()); }
+
+ private:
+  TempDir dir_;
+  std::unique_ptr<Machine> machine_;
+  std::unique_ptr<toolkit::Toolkit> kit_;
+};
+
+}  // namespace txpc::editor::testing
