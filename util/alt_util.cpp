@@ -1,0 +1,52 @@
+#include "util/alt_util.h"
+
+#include <string>
+
+#include "runtime/runtime.h"
+#include "toolkit/files.h"
+
+namespace txpc::util {
+namespace {
+
+constexpr std::string_view kAltUtilName = "ALT_UTIL.DAT";
+constexpr std::string_view kTextExtensions = ".TXT.DOC.1ST.BAT.SYS";
+constexpr int kFileNumber = 1;
+
+// One quoted field, or an empty one once the file has run out.
+std::string NextField(Files& files) { return files.Eof(kFileNumber) ? std::string{} : files.InputText(kFileNumber); }
+
+}  // namespace
+
+AltUtilTable DefaultAltUtilTable() {
+  AltUtilTable table{};
+  table[kFirstEditorRecord] = {"TX_WORD", std::string(kTextExtensions)};
+  table[kFirstViewerRecord] = {"TX_VIEW", std::string(kTextExtensions)};
+  return table;
+}
+
+void CreateAltUtilWhenMissing(UtilContext& ctx) {
+  if (toolkit::FileExists(ctx.kit, kAltUtilName)) return;
+  const AltUtilTable table = DefaultAltUtilTable();
+  Files& files = ctx.rt.File();
+  files.Open(kAltUtilName, FileMode::kOutput, kFileNumber);
+  for (int k = 1; k <= kAltUtilRecords; ++k) {
+    files.Write(kFileNumber, {table[k].program, table[k].extensions});
+  }
+  files.Close(kFileNumber);
+}
+
+AltUtilTable ReadAltUtil(UtilContext& ctx, std::string_view homePath) {
+  AltUtilTable table{};
+  const std::string path = std::string(homePath) + std::string(kAltUtilName);
+  if (!toolkit::FileExists(ctx.kit, path)) return table;
+  Files& files = ctx.rt.File();
+  files.Open(path, FileMode::kInput, kFileNumber);
+  for (int k = 1; k <= kAltUtilRecords; ++k) {
+    table[k].program = NextField(files);
+    table[k].extensions = NextField(files);
+  }
+  files.Close(kFileNumber);
+  return table;
+}
+
+}  // namespace txpc::util
