@@ -1,0 +1,193 @@
+#include "util/window.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "runtime/runtime.h"
+#include "runtime/text.h"
+#include "toolkit/bios_text.h"
+#include "toolkit/gprint.h"
+#include "toolkit/icon_button.h"
+#include "toolkit/keyboard_timer.h"
+#include "toolkit/mouse.h"
+#include "toolkit/panels.h"
+
+namespace txpc::util {
+namespace {
+
+constexpr int16_t kBlack = 0;
+constexpr int16_t kLightGrey = 7;
+constexpr int16_t kDarkGrey = 8;
+constexpr int16_t kLightCyan = 11;
+constexpr int16_t kLightRed = 12;
+constexpr int16_t kYellow = 14;
+constexpr int16_t kWhite = 15;
+
+constexpr char kShade[] = "\xB1";  // character 177, the pattern's medium shade
+constexpr char kArrow[] = "\x1A";  // character 26, the toggle's arrow
+
+// The built-in tools' icons by row and column of the grid.
+constexpr std::array<std::array<std::string_view, 5>, 3> kBuiltInIcons{{
+    {"TALVEX23.ICN", "TALVEX28.ICN", "TALVEX29.ICN", "TALVEX14.ICN", "TALVEX38.ICN"},
+    {"TALVEX24.ICN", "TALVEX30.ICN", "TALVEX31.ICN", "TALVEX32.ICN", "TALVEX39.ICN"},
+    {"TALVEX33.ICN", "TALVEX34.ICN", "TALVEX35.ICN", "TALVEX22.ICN", "TALVEX40.ICN"},
+}};
+constexpr int16_t kToolLeftX = 413;
+constexpr int16_t kToolPitch = 41;
+constexpr std::array<int16_t, 3> kToolRowY{127, 168, 209};
+
+// The information panel's text lines start here, black on the panel's grey.
+constexpr int16_t kInfoX = 411;
+
+struct InfoRow {
+  int16_t y;
+  std::string_view caption;
+  std::size_t width;
+};
+// By InfoLine.
+constexpr std::array<InfoRow, 6> kInfoRows{{
+    {289, "Directories:", 4},
+    {305, "Total Files:", 4},
+    {322, " Total Size:", 12},
+    {338, "       Free:", 12},
+    {353, "     Tagged:", 4},
+    {368, "Tagged Size:", 12},
+}};
+// A 32-bit value with its sign: the widest a number can run on to.
+constexpr std::size_t kWidestNumber = 11;
+
+constexpr int16_t kDiskLabelY = 257;
+constexpr int16_t kSortY = 273;
+constexpr std::size_t kDiskLabelChars = 11;
+constexpr std::array<std::string_view, 5> kSortNames{"Not Sorted", "Filename  ", "Extension ", "File Size ",
+                                                     "File Date "};
+
+constexpr std::size_t kBannerFieldBase = 75;
+constexpr std::size_t kBannerShownChars = 57;
+
+std::string Repeated(std::string_view piece, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
+int16_t TextColour(const UtilContext& ctx) {
+  int16_t colour = 0;
+  toolkit::GetTextColour(ctx.settings, ctx.settings.backgroundColour, colour);
+  return colour;
+}
+
+void PrintInfo(UtilContext& ctx, std::string_view text, int16_t y) {
+  toolkit::PrintGraphText(ctx.rt.Pc(), text, kInfoX, y, kBlack, kLightGrey);
+}
+
+// STR$ of the value right-aligned in width, then blanks over the cells a
+// wider value would take.
+std::string InfoNumberText(int32_t value, std::size_t width) {
+  std::string digits = Str(int64_t{value});
+  if (digits.size() > width && digits.front() == ' ') digits.erase(0, 1);
+  if (digits.size() < width) digits.insert(0, width - digits.size(), ' ');
+  digits.resize(std::max(digits.size(), std::max(width, kWidestNumber)), ' ');
+  return digits;
+}
+
+}  // namespace
+
+void DrawMainWindow(UtilContext& ctx, std::string_view homePath, std::string_view title,
+                    int16_t backgroundColour, int16_t toolsPage) {
+  Runtime& rt = ctx.rt;
+  Graphics& gfx = rt.Gfx();
+  gfx.Line(0, 0, 639, 479, kLightGrey, LineShape::kBox);
+  gfx.Line(1, 1, 638, 478, backgroundColour, LineShape::kFilledBox);
+  toolkit::DrawBox3D(rt, 10, 18, 629, 454, kWhite, kDarkGrey, kLightGrey, kBlack, toolkit::kNoColour);
+
+  // The title bar: dark grey striped every second line in the background colour.
+  gfx.Line(15, 23, 624, 64, kBlack, LineShape::kBox);
+  gfx.Line(58, 25, 581, 62, kDarkGrey, LineShape::kFilledBox);
+  for (int y = 26; y <= 62; y += 2) gfx.Line(58, y, 581, y, backgroundColour);
+
+  const std::string shades = Repeated(kShade, 76);
+  for (int16_t y = 65; y <= 401; y += 16) toolkit::PrintGraphText(rt.Pc(), shades, 16, y, backgroundColour, kLightGrey);
+
+  toolkit::GPrint(ctx.kit, rt, ctx.settings.systemFontPointer, title, 145, 36, toolkit::kStyleShadowedTall,
+                  TextColour(ctx), 16, 0, 0);
+  gfx.Line(15, 417, 624, 417, kBlack);
+
+  const std::string home(homePath);
+  toolkit::DrawIconButton(ctx.kit, rt, home + "TALVEX01.ICN", 21, 29, toolkit::kIconDraw);
+  toolkit::DrawIconButton(ctx.kit, rt, home + "TALVEX08.ICN", 589, 29, toolkit::kIconDraw);
+  toolkit::DrawBox3D(rt, 402, 116, 617, 249, kWhite, kDarkGrey, kLightGrey, kBlack, toolkit::kNoColour);
+  ShowToolsToggle(ctx, toolsPage);
+}
+
+void DrawToolIcons(UtilContext& ctx, std::string_view homePath, int16_t toolsPage, const ToolTexts& toolIcon) {
+  for (std::size_t row = 0; row < kToolRowY.size(); ++row) {
+    for (std::size_t column = 0; column < kBuiltInIcons[row].size(); ++column) {
+      const std::string file = toolsPage == 0 ? std::string(homePath) + std::string(kBuiltInIcons[row][column])
+                                              : toolIcon[5 * row + column + 1];
+      const auto x = static_cast<int16_t>(kToolLeftX + kToolPitch * static_cast<int16_t>(column));
+      toolkit::DrawIconButton(ctx.kit, ctx.rt, file, x, kToolRowY[row], toolkit::kIconDraw);
+    }
+  }
+}
+
+void ShowToolsToggle(UtilContext& ctx, int16_t toolsPage) {
+  const int16_t colour = toolsPage != 0 ? kLightRed : kLightCyan;
+  const auto face = static_cast<int16_t>(colour - 8);
+  toolkit::DrawBox3D(ctx.rt, 592, 75, 617, 106, colour, kDarkGrey, face, face, toolkit::kNoColour);
+  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, kArrow, 601, 82, toolkit::kStyleShadowedTall,
+                  colour, 16, 0, 0);
+}
+
+void DrawSpecBanner(UtilContext& ctx, std::string_view label, std::string_view spec) {
+  const int16_t colour = TextColour(ctx);
+  toolkit::MouseHide(ctx.kit);
+  toolkit::DrawBox3D(ctx.rt, 30, 75, 592, 106, kWhite, kDarkGrey, kLightGrey, kBlack, toolkit::kNoColour);
+  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, label, 38, 88, toolkit::kStyleShadowed, kWhite,
+                  8, 0, 0);
+  // The spec goes left-aligned into a field that a longer label makes shorter.
+  const std::size_t fieldChars = kBannerFieldBase - std::min(label.size(), kBannerFieldBase);
+  std::string field(spec.substr(0, fieldChars));
+  field.resize(fieldChars, ' ');
+  toolkit::PrintGraphText(ctx.rt.Pc(), std::string_view(field).substr(0, kBannerShownChars), 128, 83, colour,
+                          kBlack);
+  toolkit::MouseShow(ctx.kit);
+}
+
+void ShowNoFilesTagged(UtilContext& ctx) {
+  toolkit::DrawBox3D(ctx.rt, 60, 117, 390, 161, kLightRed, kDarkGrey, 4, 4, 0);
+  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, "No Files Have Been Tagged !!", 75, 131,
+                  toolkit::kStyleShadowedTall, kYellow, 11, 0, 0);
+  toolkit::WaitTicks(ctx.rt.Pc(), 40);
+}
+
+void ClearListArea(UtilContext& ctx) {
+  const std::string shades = Repeated(kShade, 47);
+  for (int16_t y = 105; y <= 393; y += 16) {
+    toolkit::PrintGraphText(ctx.rt.Pc(), shades, 22, y, ctx.settings.backgroundColour, kLightGrey);
+  }
+}
+
+void DrawInfoPanelFrame(UtilContext& ctx) {
+  toolkit::DrawBox3D(ctx.rt, 402, 249, 617, 410, kWhite, kDarkGrey, kLightGrey, kBlack, toolkit::kNoColour);
+  ctx.rt.Gfx().Line(407, 385, 612, 385, kBlack);
+}
+
+void ShowInfoNumber(UtilContext& ctx, InfoLine line, int32_t value) {
+  const InfoRow& row = kInfoRows[static_cast<std::size_t>(line)];
+  PrintInfo(ctx, std::string(row.caption) + InfoNumberText(value, row.width), row.y);
+}
+
+void ShowDiskLabel(UtilContext& ctx, std::string_view label) {
+  ctx.rt.Gfx().Line(495, 257, 602, 272, kLightGrey, LineShape::kFilledBox);
+  PrintInfo(ctx, " Disk Label: " + std::string(label.substr(0, kDiskLabelChars)), kDiskLabelY);
+}
+
+void ShowSortMode(UtilContext& ctx, int16_t sortMode) {
+  const bool known = sortMode >= 0 && sortMode < static_cast<int16_t>(kSortNames.size());
+  const std::string_view name = kSortNames[known ? static_cast<std::size_t>(sortMode) : 0];
+  PrintInfo(ctx, "       Sort: " + std::string(name), kSortY);
+}
+
+}  // namespace txpc::util
