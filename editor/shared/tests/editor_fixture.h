@@ -37,6 +37,10 @@ class EditorPc {
     auto kit = toolkit::Toolkit::Create(*machine_);
     if (!kit) throw std::runtime_error("no memory for the toolkit");
     kit_ = std::move(*kit);
+    Regs select;
+    select.SetAh(0x0E);  // C: the current drive
+    select.SetDl(2);
+    machine_->Int(0x21, select);
   }
 
   Machine& Pc() { return *machine_; }

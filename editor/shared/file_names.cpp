@@ -1,0 +1,155 @@
+#include "editor/shared/file_names.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "machine/dos/dos_error.h"
+#include "machine/machine.h"
+#include "toolkit/dos_block.h"
+#include "toolkit/dos_call.h"
+#include "toolkit/dos_errors.h"
+
+namespace txpc::editor {
+namespace {
+
+using toolkit::DosAnswer;
+using toolkit::DosCallFrame;
+using toolkit::DosRequest;
+using toolkit::DosRequestAt;
+using toolkit::WithBx;
+using toolkit::WithCx;
+
+constexpr size_t kMinCountBufferBytes = 256;
+constexpr size_t kMaxReadBytes = 0xFFFF;  // one DOS read moves at most CX bytes
+constexpr uint8_t kListedFiles = 0x27;    // read-only, hidden, system, archive
+constexpr size_t kListedNameChars = 12;
+constexpr uint16_t kFoundName = 0x1E;     // in the transfer area after a find
+constexpr uint16_t kEnvironmentSegment = 0x2C;  // in the program segment prefix
+constexpr uint32_t kMaxEnvironmentBytes = 0x8000;
+
+// The running count of CountFileLines: CRs, and whether only LFs followed the last.
+struct LineCount {
+  int32_t crs = 0;
+  bool endsAtCr = false;
+  bool empty = true;
+
+  void Add(uint8_t byte) {
+    empty = false;
+    if (byte == '\r') {
+      ++crs;
+      endsAtCr = true;
+    } else if (byte != '\n') {
+      endsAtCr = false;
+    }
+  }
+  int32_t Lines() const { return empty ? 0 : crs + (endsAtCr ? 0 : 1); }
+};
+
+// Reads the open file through block into buf, counting as it goes; false when a
+// read failed (the frame holds the error).
+bool CountBlocks(DosCallFrame& frame, uint16_t handle, FarPtr block, std::string& buf, LineCount& count) {
+  Machine& pc = frame.Kit().Pc();
+  const auto blockBytes = static_cast<uint16_t>(std::min(buf.size(), kMaxReadBytes));
+  while (true) {
+    const DosAnswer got = frame.Call(WithCx(WithBx(DosRequestAt(0x3F, 0, block), handle), blockBytes));
+    if (!got) {
+      frame.SetDosError(got.Error());
+      return false;
+    }
+    if (got->ax == 0) return true;
+    for (uint16_t i = 0; i < got->ax; ++i) {
+      const uint8_t byte = pc.Peek8(block.seg, static_cast<uint16_t>(block.off + i));
+      buf[i] = static_cast<char>(byte);
+      count.Add(byte);
+    }
+  }
+}
+
+}  // namespace
+
+int32_t CountFileLines(toolkit::Toolkit& toolkit, std::string_view name, std::string& buf) {
+  int32_t lines = -1;
+  std::optional<uint16_t> handle;
+  DosCallFrame frame(toolkit);
+  frame.Run([&] {
+    if (buf.size() < kMinCountBufferBytes) return frame.SetDosError(toolkit::own_code::kTooShort);
+    if (!frame.PathToAsciiz(name)) return;
+    const toolkit::DosBlock block(toolkit.Pc(), static_cast<uint32_t>(std::min(buf.size(), kMaxReadBytes)));
+    if (!block.At()) return frame.SetDosError(Code(DosError::kNotEnoughMemory));
+    const DosAnswer opened = frame.Call(DosRequestAt(0x3D, 0x00, toolkit.PathBuffer()));
+    if (!opened) return frame.SetDosError(opened.Error());
+    handle = opened->ax;
+    LineCount count;
+    if (CountBlocks(frame, *handle, *block.At(), buf, count)) lines = count.Lines();
+  });
+  if (handle) (void)frame.Call(WithBx(DosRequest(0x3E), *handle));
+  if (toolkit.ErrorNumber() != 0) lines = -1;
+  return lines;
+}
+
+namespace {
+
+// The name of the match standing in the transfer area, padded to 12 characters.
+std::string FoundName(toolkit::Toolkit& toolkit) {
+  const FarPtr dta = toolkit.TransferArea();
+  std::string name;
+  for (uint16_t i = 0; i < kListedNameChars; ++i) {
+    const uint8_t c = toolkit.Pc().Peek8(dta.seg, static_cast<uint16_t>(dta.off + kFoundName + i));
+    if (c == 0) break;
+    name.push_back(static_cast<char>(c));
+  }
+  name.resize(kListedNameChars, ' ');
+  return name;
+}
+
+}  // namespace
+
+void ListFileNames(toolkit::Toolkit& toolkit, std::span<std::string> fromElement0) {
+  const std::string_view spec = fromElement0.empty() ? std::string_view() : fromElement0[0];
+  DosCallFrame frame(toolkit);
+  frame.Run([&] {
+    if (!frame.PathToAsciiz(spec)) return;
+    (void)frame.Call(DosRequestAt(0x1A, 0, toolkit.TransferArea()));  // the DTA is ours for the search
+    DosAnswer found = frame.Call(WithCx(DosRequestAt(0x4E, 0, toolkit.PathBuffer()), kListedFiles));
+    if (!found) return frame.SetDosError(found.Error());
+    for (size_t k = 1; found; ++k) {
+      if (k >= fromElement0.size() || fromElement0[k].size() < kListedNameChars) {
+        return frame.SetDosError(toolkit::own_code::kTooShort);
+      }
+      const std::string name = FoundName(toolkit);
+      std::copy(name.begin(), name.end(), fromElement0[k].begin());
+      found = frame.Call(DosRequest(0x4F));  // find next
+    }
+    const uint16_t code = found.Error();
+    if (code != Code(DosError::kNoMoreFiles) && code != Code(DosError::kFileNotFound)) frame.SetDosError(code);
+  });
+}
+
+std::string ProgramPath(toolkit::Toolkit& toolkit) {
+  Machine& pc = toolkit.Pc();
+  Regs version = DosRequest(0x30);  // INT 21h AH=30h: major version in AL
+  pc.Int(0x21, version);
+  if (version.Al() < 3) return {};
+  Regs psp = DosRequest(0x62);  // INT 21h AH=62h: the running program's PSP in BX
+  pc.Int(0x21, psp);
+  const uint16_t environment = pc.Peek16(psp.bx, kEnvironmentSegment);
+  // The strings end at the first double NUL; a count word of the strings
+  // behind it (1, the path) follows.
+  uint32_t at = 0;
+  while (at + 1 < kMaxEnvironmentBytes &&
+         (pc.Peek8(environment, static_cast<uint16_t>(at)) != 0 ||
+          pc.Peek8(environment, static_cast<uint16_t>(at + 1)) != 0)) {
+    ++at;
+  }
+  at += 2;
+  if (at + 2 >= kMaxEnvironmentBytes || pc.Peek16(environment, static_cast<uint16_t>(at)) == 0) return {};
+  std::string path;
+  for (at += 2; at < kMaxEnvironmentBytes; ++at) {
+    const uint8_t c = pc.Peek8(environment, static_cast<uint16_t>(at));
+    if (c == 0) return path;
+    path.push_back(static_cast<char>(c));
+  }
+  return {};
+}
+
+}  // namespace txpc::editor

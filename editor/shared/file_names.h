@@ -1,0 +1,33 @@
+#pragma once
+// File and system queries: the running program's own path, the line count of
+// a text file and the names a file specification matches. The file routines
+// never stop the program; they report through dosErrorNumber.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "toolkit/toolkit.h"
+
+namespace txpc::editor {
+
+// The full path of the running program as DOS gives it behind the environment
+// strings; empty before DOS 3.0.
+std::string ProgramPath(toolkit::Toolkit& toolkit);
+
+// The CR bytes of the file, plus 1 when it does not end with a CR followed by
+// nothing but LFs; 0 for an empty file. The file is read in blocks as large as
+// buf, into buf's bytes; a buf under 256 bytes reads nothing and gives -1 with
+// dosErrorNumber 83. Any DOS failure gives -1 with dosErrorNumber set.
+int32_t CountFileLines(toolkit::Toolkit& toolkit, std::string_view name, std::string& buf);
+
+// Element 0 holds a file specification. The k-th file it matches (read-only,
+// hidden, system and archive files; no directories, no volume label) is
+// written into the first 12 bytes of element k, padded with blanks. An element
+// shorter than 12, or no element left for a match, ends the listing with
+// dosErrorNumber 83. A specification that matches nothing writes nothing and
+// leaves DOS's answer in dosErrorNumber.
+void ListFileNames(toolkit::Toolkit& toolkit, std::span<std::string> fromElement0);
+
+}  // namespace txpc::editor
