@@ -1,6 +1,6 @@
 #pragma once
 // File and system queries: the running program's own path, the line count of
-// a text file and the names a file specification matches. The file routines
+// a text file and the names a file spec matches. The file routines
 // never stop the program; they report through dosErrorNumber.
 
 #include <cstdint>
@@ -22,12 +22,12 @@ std::string ProgramPath(toolkit::Toolkit& toolkit);
 // dosErrorNumber 83. Any DOS failure gives -1 with dosErrorNumber set.
 int32_t CountFileLines(toolkit::Toolkit& toolkit, std::string_view name, std::string& buf);
 
-// Element 0 holds a file specification. The k-th file it matches (read-only,
-// hidden, system and archive files; no directories, no volume label) is
-// written into the first 12 bytes of element k, padded with blanks. An element
-// shorter than 12, or no element left for a match, ends the listing with
-// dosErrorNumber 83. A specification that matches nothing writes nothing and
-// leaves DOS's answer in dosErrorNumber.
+// Element 0 holds a file spec (path and wildcards). The k-th file it matches
+// (read-only, hidden, system and archive files; no directories, no volume
+// label) is written into the first 12 bytes of element k, padded with blanks.
+// An element shorter than 12, or no element left for a match, ends the listing
+// with dosErrorNumber 83. A spec that matches nothing writes nothing and leaves
+// DOS's answer in dosErrorNumber.
 void ListFileNames(toolkit::Toolkit& toolkit, std::span<std::string> fromElement0);
 
 }  // namespace txpc::editor
