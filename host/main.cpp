@@ -1,9 +1,12 @@
 #include "host/txpc.h"
 #include "standins/standins.h"
+#include "viewer/text_viewer.h"
 
 // The programs txpc installs; each program folder adds its registration here
 // as it lands.
 int main(int argc, char** argv) {
-  return txpc::RunTxpc(argc, argv,
-                       [](txpc::ProgramRegistry& registry) { txpc::standins::RegisterStandins(registry); });
+  return txpc::RunTxpc(argc, argv, [](txpc::ProgramRegistry& registry) {
+    txpc::standins::RegisterStandins(registry);
+    txpc::viewer::RegisterTextViewer(registry);
+  });
 }
