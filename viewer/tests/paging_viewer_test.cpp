@@ -154,6 +154,13 @@ TEST_F(PagingViewerTest, EndStopsAtTheLastIndexedLine) {
   EXPECT_EQ(still.Page(), NumberedPage(16361));
 }
 
+TEST_F(PagingViewerTest, ALineTooLongForTheTextStorageEndsTheViewer) {
+  Write("ONELINE.TXT", std::string(70'000, 'w') + "\r\n");
+  ASSERT_TRUE(View("ONELINE.TXT"));  // no key: the viewer ends by itself
+  EXPECT_LT(hm_->Pc().Clock().NowUs(), 1'000'000u);
+  EXPECT_EQ(Screen().chars[1], std::string(80, ' '));
+}
+
 TEST_F(PagingViewerTest, AReadOnlyFileOpens) {
   Write("LOCKED.TXT", NumberedLines(1, 3));
   hm_->Run([](Machine& pc) {

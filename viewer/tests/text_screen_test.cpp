@@ -116,5 +116,28 @@ TEST_F(TextScreenTest, PrintAtCursorRunsIntoTheNextRowAndLeavesTheCursor) {
   EXPECT_EQ(regs.dx, 0x024D);
 }
 
+// A plain CGA's video BIOS knows neither the display combination (1A00h) nor
+// the EGA information (12h): the viewer then waits for the retrace before
+// every store, and the cells come out the same.
+TEST_F(TextScreenTest, APlainCgaWritesTheSameCellsInTheRetrace) {
+  Machine& pc = pc_.Pc();
+  const FarPtr vga = pc.Vectors().Vector(0x10);
+  ServiceHandle cga = pc.Vectors().Install([&pc, vga](Regs& regs) {
+    if (regs.ax == 0x1A00 || regs.Ah() == 0x12) return;
+    pc.Vectors().CallAt(vga, regs);
+  });
+  pc.Vectors().SetVector(0x10, cga.Address());
+  SetCursor(5, 10);
+  const std::vector<std::string> lines = {"snow-free"};
+  FastPrintLines(pc_.Kit(), video_, lines, 1, 1, 9, 0x1F);
+  PrintAtCursor(pc_.Kit(), video_, "ok", kKeepAttributes);
+  EXPECT_EQ(video_.adapterType, 3);
+  EXPECT_EQ(video_.cgaStatusPort, 0x3DA);
+  EXPECT_EQ(Cells(5, 10, 9), "okow-free");
+  EXPECT_EQ(Cells(5, 10, 9, true), std::string(9, '\x1F'));
+  EXPECT_TRUE(pc.InterruptsEnabled());
+  pc.Vectors().SetVector(0x10, vga);
+}
+
 }  // namespace
 }  // namespace txpc::viewer
