@@ -1,6 +1,5 @@
 #include "viewer/handle_io.h"
 
-
 #include "machine/machine.h"
 #include "toolkit/dos_call.h"
 
@@ -31,7 +30,9 @@ DosAnswer Seek(DosCallFrame& frame, int16_t handle, uint8_t origin, uint32_t off
   return frame.Call(request);
 }
 
-int32_t PositionOf(const Regs& answer) { return static_cast<int32_t>((uint32_t{answer.dx} << 16) | answer.ax); }
+int32_t PositionOf(const Regs& answer) {
+  return static_cast<int32_t>((uint32_t{answer.dx} << 16) | answer.ax);
+}
 
 // INT 21h AH=3Fh: read up to count bytes into at; the bytes read in AX.
 DosAnswer Read(DosCallFrame& frame, int16_t handle, FarPtr at, uint16_t count) {
@@ -40,14 +41,16 @@ DosAnswer Read(DosCallFrame& frame, int16_t handle, FarPtr at, uint16_t count) {
 
 std::string BytesAt(Machine& pc, FarPtr at, uint16_t count) {
   std::string bytes(count, '\0');
-  for (uint16_t i = 0; i < count; ++i) bytes[i] = static_cast<char>(pc.Peek8(at.seg, static_cast<uint16_t>(at.off + i)));
+  for (uint16_t i = 0; i < count; ++i)
+    bytes[i] = static_cast<char>(pc.Peek8(at.seg, static_cast<uint16_t>(at.off + i)));
   return bytes;
 }
 
 // After a piece whose line end is at end (of count bytes read): the position
 // goes to the byte after the end, and after the LF of a CR LF pair, which may
 // lie beyond the bytes read.
-void SkipLineEnd(DosCallFrame& frame, int16_t handle, MachineBuffer buffer, const std::string& bytes, size_t end) {
+void SkipLineEnd(DosCallFrame& frame, int16_t handle, MachineBuffer buffer, const std::string& bytes,
+                 size_t end) {
   int32_t consumed = static_cast<int32_t>(bytes.size());
   int32_t next = static_cast<int32_t>(end) + 1;
   if (static_cast<uint8_t>(bytes[end]) == kCr) {

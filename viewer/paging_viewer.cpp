@@ -71,8 +71,14 @@ class PagingViewer {
  public:
   PagingViewer(ViewerContext& ctx, toolkit::MachineBuffer buffer, int16_t width, int16_t rows, int16_t filter,
                bool mouse)
-      : ctx_(ctx), buffer_(buffer), width_(width), rows_(rows), filter_(filter), mouse_(mouse),
-        page_(static_cast<size_t>(rows) + 1), index_(static_cast<size_t>(kIndexEntries) + 1) {}
+      : ctx_(ctx),
+        buffer_(buffer),
+        width_(width),
+        rows_(rows),
+        filter_(filter),
+        mouse_(mouse),
+        page_(static_cast<size_t>(rows) + 1),
+        index_(static_cast<size_t>(kIndexEntries) + 1) {}
 
   // Opens the file and fills the first page; false when the file cannot be opened.
   bool Start(std::string_view name);
@@ -183,12 +189,18 @@ void PagingViewer::Display() {
 
 void PagingViewer::Act(int16_t key) {
   switch (key) {
-    case kDown: return Down();
-    case kUp: return Up();
-    case kPageDown: return PageDown();
-    case kPageUp: return PageUp();
-    case kHome: return Home();
-    case kEnd: return End();
+    case kDown:
+      return Down();
+    case kUp:
+      return Up();
+    case kPageDown:
+      return PageDown();
+    case kPageUp:
+      return PageUp();
+    case kHome:
+      return Home();
+    case kEnd:
+      return End();
     case kLeft:
       if (firstShownColumn_ > 1) --firstShownColumn_;
       return;

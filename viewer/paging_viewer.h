@@ -28,8 +28,8 @@ inline constexpr int16_t kTextStorageShort = 14;
 // bit 7 and blanks control characters; mode 0 opens, views and closes the file.
 // On return the file is closed and the pointer hidden; dosErrorNumber tells of
 // an open failure, or 14 when text storage ran short.
-void ViewTextFile(ViewerContext& ctx, std::string_view viewFileName, int16_t width, int16_t rows, int16_t colour,
-                  int16_t filter, int16_t mode, int16_t mousePresent, int16_t& printRequest);
+void ViewTextFile(ViewerContext& ctx, std::string_view viewFileName, int16_t width, int16_t rows,
+                  int16_t colour, int16_t filter, int16_t mode, int16_t mousePresent, int16_t& printRequest);
 
 // Each tab becomes blanks up to the next tab stop (positions 1, 1 + tabWidth, ...).
 std::string ExpandTabs(std::string_view line, int16_t tabWidth);

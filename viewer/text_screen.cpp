@@ -144,8 +144,8 @@ void FastPrintLines(toolkit::Toolkit& kit, VideoState& video, std::span<const st
                     int16_t startPosition, int16_t width, int16_t attribute) {
   Machine& pc = kit.Pc();
   DetectVideo(pc, video);
-  const int columns = VideoCall(pc, 0x0F00).Ah();             // INT 10h AH=0Fh: columns in AH
-  const Regs cursor = VideoCall(pc, 0x0300, 0x0000);          // INT 10h AH=03h: cursor of page 0
+  const int columns = VideoCall(pc, 0x0F00).Ah();     // INT 10h AH=0Fh: columns in AH
+  const Regs cursor = VideoCall(pc, 0x0300, 0x0000);  // INT 10h AH=03h: cursor of page 0
   const int first = (cursor.Dh() * columns + cursor.Dl()) * 2;
   const size_t from = static_cast<size_t>(std::max<int16_t>(startPosition, 1) - 1);
   const int count = std::min<int>(n, static_cast<int>(lines.size()));
@@ -200,7 +200,8 @@ void MouseTextWindow(toolkit::Toolkit& kit, VideoState& video, int16_t top, int1
   pc.Int(0x33, vertical);
 }
 
-void MouseGetTextPos(toolkit::Toolkit& kit, VideoState& video, int16_t& column, int16_t& row, int16_t& buttons) {
+void MouseGetTextPos(toolkit::Toolkit& kit, VideoState& video, int16_t& column, int16_t& row,
+                     int16_t& buttons) {
   column = row = buttons = 0;
   if (kit.MousePresent() == 0) return;
   CellMetrics(kit.Pc(), video);

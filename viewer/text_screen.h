@@ -57,7 +57,8 @@ void MouseTextWindow(toolkit::Toolkit& kit, VideoState& video, int16_t top, int1
                      int16_t right);
 // The pointer's cell (from 1) and the button bits (1 left, 2 right, 4
 // middle); all 0 without a mouse.
-void MouseGetTextPos(toolkit::Toolkit& kit, VideoState& video, int16_t& column, int16_t& row, int16_t& buttons);
+void MouseGetTextPos(toolkit::Toolkit& kit, VideoState& video, int16_t& column, int16_t& row,
+                     int16_t& buttons);
 
 // Fills the adapter type, video segment and CGA status port, once.
 void DetectVideo(Machine& pc, VideoState& video);

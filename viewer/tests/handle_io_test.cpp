@@ -49,7 +49,9 @@ TEST_F(HandleIoTest, ReadLineGivesLinesPiecesAndTheEnd) {
   const std::string eightyOne(81, 'y');
   const std::vector<ReadLineCase> cases = {
       {"CR LF lines", "abc\r\nde\r\n", {{"abc", 0}, {"de", 0}, {"", 62}}},
-      {"a long line in pieces", hundred + "\r\nz", {{hundred.substr(0, 82), 83}, {hundred.substr(82), 0}, {"z", 0}}},
+      {"a long line in pieces",
+       hundred + "\r\nz",
+       {{hundred.substr(0, 82), 83}, {hundred.substr(82), 0}, {"z", 0}}},
       {"Ctrl-Z at the end", "abc\x1a", {{"abc", 0}, {"", 62}}},
       {"LF alone", "abc\nde\n", {{"abc", 0}, {"de", 0}, {"", 62}}},
       {"CR alone", "abc\rde\r", {{"abc", 0}, {"de", 0}, {"", 62}}},

@@ -49,9 +49,9 @@ TEST_F(PagingViewerTest, PagesAFileLargerThanTheTextStorageThroughTheIndex) {
   };
   uint64_t t = 200 * kMs;
   std::vector<std::pair<std::string, int>> steps = {
-      {"PgDn", 24}, {"PgDn", 47}, {"PgUp", 24}, {"PgUp", 1}, {"PgUp", 1}, {"Down", 2}, {"Down", 3},
-      {"Up", 2},    {"Up", 1},    {"Up", 1},    {"End", 978}, {"PgUp", 955}, {"PgDn", 978}, {"Up", 977},
-      {"Home", 1},  {"End", 978}, {"Down", 978},
+      {"PgDn", 24},  {"PgDn", 47}, {"PgUp", 24}, {"PgUp", 1},  {"PgUp", 1},   {"Down", 2},
+      {"Down", 3},   {"Up", 2},    {"Up", 1},    {"Up", 1},    {"End", 978},  {"PgUp", 955},
+      {"PgDn", 978}, {"Up", 977},  {"Home", 1},  {"End", 978}, {"Down", 978},
   };
   std::vector<const testing::TextShot*> shots;
   for (const auto& [key, top] : steps) {

@@ -26,7 +26,8 @@ TEST_F(TextViewerTest, DrawsTheTitleTheKeyLineAndThePageAndEndsOnACleanScreen) {
   Key(300 * kMs, "Esc");
   ASSERT_TRUE(View("readme.txt"));
 
-  const std::string title = " Viewing: README.TXT" + std::string(34, ' ') + "Talvex SHELL (tm) " + std::string(8, ' ');
+  const std::string title =
+      " Viewing: README.TXT" + std::string(34, ' ') + "Talvex SHELL (tm) " + std::string(8, ' ');
   EXPECT_EQ(shot.chars[1], title);
   std::string titleColours = std::string(1, '\x17') + std::string(9, '\x14') + std::string(10, '\x1C') +
                              std::string(34, '\x17') + std::string(6, '\x1B') + std::string(6, '\x1F') +
@@ -35,7 +36,8 @@ TEST_F(TextViewerTest, DrawsTheTitleTheKeyLineAndThePageAndEndsOnACleanScreen) {
   EXPECT_EQ(shot.chars[25], kKeyLine);
   EXPECT_EQ(shot.attributes[25], std::string(80, '\x1C'));
   EXPECT_EQ(shot.Page(), NumberedPage(1, 10));
-  for (int row = 2; row <= 24; ++row) EXPECT_EQ(shot.attributes[static_cast<size_t>(row)], std::string(80, '\x30'));
+  for (int row = 2; row <= 24; ++row)
+    EXPECT_EQ(shot.attributes[static_cast<size_t>(row)], std::string(80, '\x30'));
 
   const testing::TextShot after = Screen();
   for (int row = 1; row <= 25; ++row) {
@@ -63,7 +65,7 @@ TEST_F(TextViewerTest, TheKeyLineTakesClicks) {
   const auto& up = ShotAt(1700 * kMs);
   Click(1800 * kMs, 25, 50);  // Home
   const auto& home = ShotAt(2100 * kMs);
-  Click(2200 * kMs, 12, 3);  // on the page: nothing
+  Click(2200 * kMs, 12, 3);   // on the page: nothing
   Click(2400 * kMs, 25, 65);  // between End and (P)rint: nothing
   const auto& same = ShotAt(2700 * kMs);
   Click(2800 * kMs, 25, 3);  // ESC
