@@ -67,6 +67,22 @@ TEST_F(PagingViewerTest, PagesAFileLargerThanTheTextStorageThroughTheIndex) {
   }
 }
 
+// A mark put into the page's first cell shows whether the viewer drew the page again.
+TEST_F(PagingViewerTest, OnlyExtendedKeysRedraw) {
+  Write("FEW.TXT", NumberedLines(1, 5));
+  auto mark = [this](uint64_t atUs) { hm_->At(atUs, [](Machine& pc) { pc.Poke8(0xB800, 160, '#'); }); };
+  mark(200 * kMs);
+  Key(300 * kMs, "A");
+  Key(400 * kMs, "Enter");
+  const auto& kept = ShotAt(600 * kMs);
+  Key(700 * kMs, "F1");
+  const auto& redrawn = ShotAt(900 * kMs);
+  Key(1000 * kMs, "Esc");
+  ASSERT_TRUE(View("FEW.TXT"));
+  EXPECT_EQ(kept.Page()[0], "#ine 1");
+  EXPECT_EQ(redrawn.Page(), NumberedPage(1, 5));
+}
+
 TEST_F(PagingViewerTest, PageDownBeforeTheLastPageShowsAFullLastPage) {
   Write("THIRTY.TXT", NumberedLines(1, 30));
   Key(200 * kMs, "PgDn");

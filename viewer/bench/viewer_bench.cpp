@@ -1,0 +1,63 @@
+// What the user waits for in TX_VIEW: a page drawn into video memory, and End
+// on a file of more than 16,383 lines, which indexes every line first.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "machine/dos/dos.h"
+#include "machine/dos/programs.h"
+#include "machine/testing/headless_machine.h"
+#include "toolkit/toolkit.h"
+#include "viewer/text_screen.h"
+#include "viewer/text_viewer.h"
+
+namespace txpc::viewer {
+namespace {
+
+void BM_PageRedraw(benchmark::State& state) {
+  MachineConfig config;
+  config.clockStartLocalUs = 0;
+  Machine pc(config);
+  auto kit = toolkit::Toolkit::Create(pc);
+  if (!kit) return state.SkipWithError("no memory for the toolkit");
+  VideoState video;
+  const std::vector<std::string> page(23, std::string(200, 'x'));
+  for (auto _ : state) FastPrintLines(**kit, video, page, 23, 5, 80, 0x30);
+}
+BENCHMARK(BM_PageRedraw)->Unit(benchmark::kMicrosecond);
+
+void BM_EndOnA16400LineFile(benchmark::State& state) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "viewer-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) return state.SkipWithError("mkdtemp failed");
+  const std::filesystem::path root = pattern;
+  {
+    std::ofstream file(root / "HUGE.TXT", std::ios::binary);
+    for (int k = 1; k <= 16400; ++k) file << "line " << k << " of the benchmark's file\r\n";
+    std::ofstream(root / "TX_VIEW.EXE", std::ios::binary) << ProgramMarker("TX_VIEW");
+  }
+  for (auto _ : state) {
+    MachineConfig config;
+    config.clockStartLocalUs = 0;
+    DriveConfig c;
+    c.letter = 'C';
+    c.hostRoot = root;
+    config.drives = {c};
+    HeadlessMachine hm(config);
+    RegisterTextViewer(hm.Pc().DosKernel().Programs());
+    hm.KeyAt(0, KeyStroke{Key::kEnd});
+    hm.KeyUpAt(20'000, Key::kEnd);
+    hm.KeyAt(100'000, KeyStroke{Key::kEscape});
+    hm.KeyUpAt(120'000, Key::kEscape);
+    benchmark::DoNotOptimize(hm.RunProgram("C:\\TX_VIEW.EXE", " HUGE.TXT"));
+  }
+  std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_EndOnA16400LineFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace txpc::viewer
