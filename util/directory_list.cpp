@@ -1,23 +1,141 @@
 #include "util/directory_list.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "machine/machine.h"
 #include "runtime/runtime.h"
 #include "toolkit/bios_text.h"
+#include "toolkit/directory_services.h"
 #include "toolkit/files.h"
 #include "toolkit/gprint.h"
 #include "toolkit/keyboard_timer.h"
 #include "toolkit/list_menu.h"
 #include "toolkit/mouse.h"
 #include "toolkit/panels.h"
+#include "toolkit/strings.h"
+#include "util/window.h"
 
 namespace txpc::util {
 namespace {
 
+constexpr int16_t kFirstDriveCode = 'A';
+constexpr std::string_view kAllFiles = "*.*";
 constexpr int16_t kNotReadyTicks = 60;
 
+// The parts of a listing spec: the directory named (upper case, a lone "\" for
+// the root, empty when none) and the mask.
+struct SpecParts {
+  std::string directory;
+  std::string mask;
+};
+
+// Everything up to the last "\" after the drive is the directory part; a spec
+// without a backslash names no directory.
+SpecParts SplitSpec(std::string_view listSpec) {
+  const std::size_t colon = listSpec.find(':');
+  const std::size_t afterDrive = colon == std::string_view::npos ? 0 : colon + 1;
+  const std::size_t lastBackslash = listSpec.rfind('\\');
+  const std::size_t afterDirectory =
+      lastBackslash != std::string_view::npos && lastBackslash >= afterDrive ? lastBackslash + 1 : afterDrive;
+  SpecParts parts;
+  parts.directory = std::string(listSpec.substr(afterDrive, afterDirectory - afterDrive));
+  toolkit::UpperCaseInPlace(parts.directory);
+  if (parts.directory.size() > 1) parts.directory.pop_back();
+  parts.mask = std::string(listSpec.substr(afterDirectory));
+  while (!parts.mask.empty() && parts.mask.back() == ' ') parts.mask.pop_back();
+  if (parts.mask.empty()) parts.mask = kAllFiles;
+  return parts;
+}
+
+// Makes the spec's directory the current one and gives it back ("" for the
+// root). A directory part equal to the previous listing's path without its
+// backslash is taken for the listing itself and not entered.
+std::string EnterListingDirectory(UtilContext& ctx, std::string_view listSpec, std::string directoryPart) {
+  if (directoryPart != "\\" && listSpec.find("..") != std::string_view::npos) {
+    toolkit::ChangeDir(ctx.kit, "..");
+    directoryPart.clear();
+  }
+  const std::string cwd = toolkit::GetCurDir(ctx.kit, "");
+  const bool enter =
+      !directoryPart.empty() && directoryPart != ctx.previousPath && (cwd == "\\" || directoryPart != cwd);
+  if (enter) toolkit::ChangeDir(ctx.kit, directoryPart);
+  std::string directory = toolkit::GetCurDir(ctx.kit, "");
+  if (directory == "\\") directory.clear();
+  ctx.previousPath = directory.empty() ? std::string() : directory.substr(1);
+  return directory;
+}
+
+// "[-X-]" for every drive from A to lastDrive but the current one: d of them.
+std::vector<FileListEntry> DriveEntries(int16_t lastDrive, int16_t currentDrive) {
+  const int d = std::max(0, lastDrive - kFirstDriveCode);
+  std::vector<FileListEntry> entries;
+  for (int16_t letter = kFirstDriveCode; letter <= lastDrive && static_cast<int>(entries.size()) < d;
+       ++letter) {
+    if (letter != currentDrive)
+      entries.emplace_back(std::string{'[', '-', static_cast<char>(letter), '-', ']'});
+  }
+  return entries;
+}
+
+// ".." below the root, the drive entries and exactly as many subdirectory
+// names as CountSubdirs counts, the names sorted; lines from 1.
+FileList NonFileLines(UtilContext& ctx, int16_t lastDrive, const std::string& directory) {
+  FileList lines{FileListEntry{}};
+  if (!directory.empty()) lines.emplace_back("..");
+  for (FileListEntry& entry : DriveEntries(lastDrive, toolkit::CurrentDrive(ctx.kit))) lines.push_back(entry);
+  const int firstSubdir = static_cast<int>(lines.size());
+  ctx.settings.firstSubdirIndex = static_cast<int16_t>(firstSubdir);
+
+  const std::string spec = directory + "\\*.*";
+  const int16_t subdirCount = toolkit::CountSubdirs(ctx.kit, spec);
+  if (subdirCount <= 0) return lines;
+  std::vector<std::string> names(static_cast<std::size_t>(subdirCount) + 1,
+                                 std::string(toolkit::kSubdirNameBytes, ' '));
+  names[0] = spec;
+  toolkit::ListSubdirNames(ctx.kit, names);
+  for (std::size_t i = 1; i < names.size(); ++i) lines.emplace_back(names[i]);
+  ShellSortByName(lines, 0, firstSubdir, static_cast<int>(lines.size()) - 1);
+  return lines;
+}
+
+// The file lines in directory order: ListFiles writes columns 1-37 of lines
+// that already carry the bar.
+std::vector<std::string> FileLines(UtilContext& ctx, const std::string& mask) {
+  const int16_t count = std::max<int16_t>(toolkit::CountFiles(ctx.kit, mask), 0);
+  FileListEntry blank;
+  blank.Put(39, FileListEntry::kBar);
+  std::vector<std::string> lines(static_cast<std::size_t>(count) + 1, blank.Text());
+  lines[0] = mask;
+  if (count > 0) toolkit::ListFiles(ctx.kit, lines);
+  return lines;
+}
+
 }  // namespace
+
+void ReadDirectoryList(UtilContext& ctx, int16_t lastDrive, std::string& listSpec, FileList& fileList,
+                       int16_t& nonFileCount, int16_t& fileCount) {
+  if (listSpec.find(':') != std::string::npos) {
+    std::string drive = listSpec.substr(0, 2);
+    toolkit::UpperCaseInPlace(drive);
+    toolkit::SetDrive(ctx.kit, drive);
+  }
+  const std::string driveText{static_cast<char>(toolkit::CurrentDrive(ctx.kit)), ':'};
+  const SpecParts parts = SplitSpec(listSpec);
+  const std::string directory = EnterListingDirectory(ctx, listSpec, parts.directory);
+
+  listSpec = driveText + directory + "\\" + parts.mask;
+  DrawSpecBanner(ctx, "File Spec.:", listSpec);
+
+  FileList nonFiles = NonFileLines(ctx, lastDrive, directory);
+  const std::vector<std::string> files = FileLines(ctx, parts.mask);
+  nonFileCount = static_cast<int16_t>(nonFiles.size() - 1);
+  fileCount = static_cast<int16_t>(files.size() - 1);
+  fileList = std::move(nonFiles);
+  fileList.reserve(fileList.size() + files.size() - 1);
+  for (std::size_t i = 1; i < files.size(); ++i) fileList.emplace_back(files[i]);
+}
 
 void SortByMenu(UtilContext& ctx, int16_t& sortMode) {
   std::vector<std::string> items = {"", " Filename   ", " Extension  ", " File Size  ", " File Date  "};

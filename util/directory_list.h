@@ -1,7 +1,8 @@
 #pragma once
-// TX_UTIL's listing: the "Sort By" menu and the test of a drive before the
-// utility switches to it or writes to it. The sorts themselves are in
-// util/file_sort.h.
+// TX_UTIL's listing: the list lines of one directory read from the listing
+// spec (the parent, the other drives, the subdirectories and the files), the
+// "Sort By" menu, and the test of a drive before the utility switches to it or
+// writes to it. The sorts themselves are in util/file_sort.h.
 
 #include <cstdint>
 #include <string>
@@ -12,6 +13,15 @@
 #include "util/utility_state.h"
 
 namespace txpc::util {
+
+// Selects the drive and directory of listSpec, rebuilds fileList (lines 1 to
+// nonFileCount + fileCount: "..", the drive entries [-X-] of A to lastDrive but
+// the current one, the subdirectories sorted by name, then the files in
+// directory order), rewrites listSpec as drive, directory, "\" and mask, draws
+// the spec banner and sets settings.firstSubdirIndex. The listing directory is
+// the current one afterwards; ctx.previousPath remembers it for the next read.
+void ReadDirectoryList(UtilContext& ctx, int16_t lastDrive, std::string& listSpec, FileList& fileList,
+                       int16_t& nonFileCount, int16_t& fileCount);
 
 // The "Sort By" menu: sortMode becomes 1-4 for the chosen line, 0 for Esc.
 void SortByMenu(UtilContext& ctx, int16_t& sortMode);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,8 +18,158 @@
 namespace txpc::util {
 namespace {
 
+using testing::DosDate;
+using testing::DosTime;
 using testing::kMs;
 using testing::ListingPc;
+
+// A non-file line: the text padded to 40.
+std::string Plain(std::string_view text) { return FileListEntry(text).Text(); }
+// A file line: the 37 columns, a blank, the bar, no tag.
+std::string FileText(std::string_view columns) { return std::string(columns) + " \xB3 "; }
+
+const std::string kBCom = FileText("B.COM           12345 03-07-94 09:45a");
+const std::string kReadme = FileText("README              0 12-31-99 12:00p");
+const std::string kZzTxt = FileText("ZZ.TXT             40 01-01-00 12:05a");
+const std::string kSTxt = FileText("S.TXT               1 03-07-94 09:45a");
+const std::string kRootTxt = FileText("ROOT.TXT          100 03-07-94 09:45a");
+const std::string kAFile = FileText("AFILE.TXT           2 03-07-94 09:45a");
+
+// C:\ROOT.TXT, C:\DOS (B.COM, README, ZZ.TXT; subdirectories SUB, ADIR and a
+// hidden HID, made in that order), C:\DOS\SUB\S.TXT, C:\X\X, C:\EMPTY and
+// A:\AFILE.TXT.
+class ReadDirectoryListTest : public ::testing::Test {
+ protected:
+  ReadDirectoryListTest() {
+    pc_.MakeFile('C', "ROOT.TXT", 100);
+    pc_.MakeDir('C', "DOS");
+    pc_.MakeDir('C', "X/X");
+    pc_.MakeDir('C', "EMPTY");
+    pc_.MakeDir('C', "DOS/SUB");
+    pc_.MakeDir('C', "DOS/ADIR");
+    pc_.MakeDir('C', "DOS/HID");
+    pc_.MakeFile('C', "DOS/B.COM", 12345);
+    pc_.MakeFile('C', "DOS/README", 0, DosDate(1999, 12, 31), DosTime(12, 0));
+    pc_.MakeFile('C', "DOS/ZZ.TXT", 40, DosDate(2000, 1, 1), DosTime(0, 5));
+    pc_.MakeFile('C', "DOS/SUB/S.TXT", 1);
+    pc_.MakeFile('A', "AFILE.TXT", 2);
+  }
+
+  ListingPc pc_;
+};
+
+std::vector<std::string> Texts(const FileList& list) {
+  std::vector<std::string> texts;
+  for (std::size_t i = 1; i < list.size(); ++i) texts.push_back(list[i].Text());
+  return texts;
+}
+
+TEST_F(ReadDirectoryListTest, ListsTheSpecsDirectoryAndRewritesTheSpec) {
+  const std::vector<std::string> drivesFromC = {Plain("[-A-]"), Plain("[-B-]"), Plain("[-D-]"),
+                                                Plain("[-E-]")};
+  auto below = [&](std::vector<std::string> subdirs, std::vector<std::string> files) {
+    std::vector<std::string> lines = {Plain("..")};
+    lines.insert(lines.end(), drivesFromC.begin(), drivesFromC.end());
+    for (const std::string& s : subdirs) lines.push_back(Plain(s));
+    lines.insert(lines.end(), files.begin(), files.end());
+    return lines;
+  };
+  const std::vector<std::string> dosLines = below({"ADIR", "SUB"}, {kBCom, kReadme, kZzTxt});
+  std::vector<std::string> rootLines = drivesFromC;
+  for (const char* s : {"DOS", "EMPTY", "X"}) rootLines.push_back(Plain(s));
+  rootLines.push_back(kRootTxt);
+
+  struct Case {
+    const char* what;
+    const char* cwd;
+    const char* previousPath;
+    const char* spec;
+    const char* wantSpec;
+    std::vector<std::string> want;
+    int16_t wantNonFiles;
+    int16_t wantFirstSubdir;
+    const char* wantPrevious;
+  };
+  const std::vector<Case> cases = {
+      {"empty spec", "\\DOS", "DOS", "", "C:\\DOS\\*.*", dosLines, 7, 6, "DOS"},
+      {"parent", "\\DOS\\SUB", "DOS\\SUB", "..\\*.*", "C:\\DOS\\*.*", dosLines, 7, 6, "DOS"},
+      {"parent keeps the mask", "\\DOS\\SUB", "DOS\\SUB", "..\\*.TXT", "C:\\DOS\\*.TXT",
+       below({"ADIR", "SUB"}, {kZzTxt}), 7, 6, "DOS"},
+      {"root has no parent line", "\\DOS", "DOS", "C:\\*.*", "C:\\*.*", rootLines, 7, 5, ""},
+      {"trailing blanks of the mask", "\\", "", "c:\\dos\\*.COM   ", "C:\\DOS\\*.COM",
+       below({"ADIR", "SUB"}, {kBCom}), 7, 6, "DOS"},
+      {"relative subdirectory", "\\DOS", "DOS", "SUB\\*.*", "C:\\DOS\\SUB\\*.*", below({}, {kSTxt}), 5, 6,
+       "DOS\\SUB"},
+      {"X in \\X is taken for the listing itself", "\\X", "X", "X\\*.*", "C:\\X\\*.*", below({"X"}, {}), 6, 6,
+       "X"},
+      {"X in \\X entered after another listing", "\\X", "", "X\\*.*", "C:\\X\\X\\*.*", below({}, {}), 5, 6,
+       "X\\X"},
+      {"a directory that cannot be entered", "\\DOS", "DOS", "NOWHERE\\*.*", "C:\\DOS\\*.*", dosLines, 7, 6,
+       "DOS"},
+      {"a drive that cannot be selected", "\\DOS", "DOS", "Q:*.*", "C:\\DOS\\*.*", dosLines, 7, 6, "DOS"},
+      {"another drive's current directory",
+       "\\",
+       "",
+       "A:*.*",
+       "A:\\*.*",
+       {Plain("[-B-]"), Plain("[-C-]"), Plain("[-D-]"), Plain("[-E-]"), kAFile},
+       4,
+       5,
+       ""},
+  };
+  pc_.Run([&](UtilContext& ctx) {
+    toolkit::SetFileAttr(ctx.kit, "C:\\DOS\\HID", 0x12);  // listed by the name search, not counted
+    for (const Case& c : cases) {
+      toolkit::SetDrive(ctx.kit, "C");
+      toolkit::ChangeDir(ctx.kit, c.cwd);
+      ctx.previousPath = c.previousPath;
+      ctx.settings.firstSubdirIndex = 0;
+      std::string spec = c.spec;
+      FileList list{FileListEntry{}, FileListEntry("stale")};
+      int16_t nonFiles = -1;
+      int16_t files = -1;
+      ReadDirectoryList(ctx, 'E', spec, list, nonFiles, files);
+      EXPECT_EQ(spec, c.wantSpec) << c.what;
+      EXPECT_EQ(Texts(list), c.want) << c.what;
+      EXPECT_EQ(nonFiles, c.wantNonFiles) << c.what;
+      EXPECT_EQ(files, static_cast<int16_t>(c.want.size()) - c.wantNonFiles) << c.what;
+      EXPECT_EQ(ctx.settings.firstSubdirIndex, c.wantFirstSubdir) << c.what;
+      EXPECT_EQ(ctx.previousPath, c.wantPrevious) << c.what;
+      const std::optional<TextMatch> banner = FindText(ctx.kit.Pc(), c.wantSpec, RomFont8x16(), 16);
+      EXPECT_TRUE(banner && banner->x == 128 && banner->y == 83) << c.what << ": the spec banner";
+      // The listing directory is the current one: the spec's directory.
+      const std::string drive(1, static_cast<char>(toolkit::CurrentDrive(ctx.kit)));
+      const std::string dir = toolkit::GetCurDir(ctx.kit, "");
+      EXPECT_EQ(spec.substr(0, spec.rfind('\\') + 1), drive + ":" + (dir == "\\" ? "" : dir) + "\\")
+          << c.what;
+    }
+  });
+}
+
+TEST_F(ReadDirectoryListTest, DriveEntriesFollowLastDrive) {
+  pc_.Run([&](UtilContext& ctx) {
+    struct Case {
+      int16_t lastDrive;
+      std::vector<std::string> want;
+    };
+    const std::vector<Case> cases = {
+        {'C', {Plain("[-A-]"), Plain("[-B-]")}},
+        {'D', {Plain("[-A-]"), Plain("[-B-]"), Plain("[-D-]")}},
+    };
+    for (const Case& c : cases) {
+      std::string spec = "C:\\EMPTY\\*.*";
+      FileList list;
+      int16_t nonFiles = 0;
+      int16_t files = 0;
+      ReadDirectoryList(ctx, c.lastDrive, spec, list, nonFiles, files);
+      std::vector<std::string> want = {Plain("..")};
+      want.insert(want.end(), c.want.begin(), c.want.end());
+      EXPECT_EQ(Texts(list), want) << c.lastDrive;
+      EXPECT_EQ(files, 0);
+      EXPECT_EQ(ctx.settings.firstSubdirIndex, static_cast<int16_t>(want.size() + 1));
+    }
+  });
+}
 
 // True when the glyph of code is drawn at (x, y) in ink: every set bit in
 // ink, and most clear bits in another colour.
