@@ -1,0 +1,223 @@
+#include "util/app_run.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "runtime/keyboard.h"
+#include "runtime/runtime.h"
+#include "toolkit/bios_text.h"
+#include "toolkit/directory_services.h"
+#include "toolkit/edit_field.h"
+#include "toolkit/files.h"
+#include "toolkit/gprint.h"
+#include "toolkit/keyboard_timer.h"
+#include "toolkit/mouse.h"
+#include "toolkit/panels.h"
+#include "toolkit/strings.h"
+#include "util/alt_util.h"
+
+namespace txpc::util {
+namespace {
+
+constexpr int kFileNumber = 1;
+constexpr std::string_view kAppRunName = "APP_RUN.BAT";
+constexpr std::string_view kNowName = "TX_NOW.IFO";
+constexpr std::string_view kMarkerName = "UTIL$$$.IFO";
+constexpr std::string_view kRestartLine = "TX_UTIL ";
+constexpr std::string_view kStuffedKeys = "APP_RUN.BAT\r";
+constexpr std::string_view kProgramEndings = ".com.exe.bat";
+constexpr std::string_view kNoEditor = " has not been assigned an Editor !";
+constexpr std::string_view kNoViewer = " has not been assigned a Viewer !!";
+constexpr std::string_view kNotAProgram = "Must be a .COM, .EXE, or .BAT file!";
+constexpr int16_t kMessageTicks = 40;
+
+std::string Joined(std::string_view a, std::string_view b) { return std::string(a) + std::string(b); }
+
+void WriteOneLine(Files& files, const std::string& path, std::string_view line) {
+  files.Open(path, FileMode::kOutput, kFileNumber);
+  files.PrintLine(kFileNumber, line);
+  files.Close(kFileNumber);
+}
+
+// The parts of a user tool's command between "^"; a part that names a batch
+// file in its first 12 characters is called, so that the batch goes on after it.
+std::vector<std::string> ToolCommandLines(std::string_view command) {
+  std::vector<std::string> lines;
+  while (true) {
+    const size_t caret = command.find('^');
+    std::string part(command.substr(0, caret));
+    std::string head = part.substr(0, 12);
+    toolkit::UpperCaseInPlace(head);
+    lines.push_back(head.find(".BAT") != std::string::npos ? "CALL " + part : part);
+    if (caret == std::string_view::npos) return lines;
+    command.remove_prefix(caret + 1);
+  }
+}
+
+// Columns 1-12 of the first tagged line in first..last, without blanks; empty
+// when none is tagged.
+std::string FirstTaggedName(const FileList& list, int16_t first, int16_t last) {
+  const int end = std::min<int>(last, static_cast<int>(list.size()) - 1);
+  for (int line = std::max<int>(first, 1); line <= end; ++line) {
+    if (list[static_cast<size_t>(line)].IsTagged()) return list[static_cast<size_t>(line)].Name();
+  }
+  return {};
+}
+
+// The dot and up to three characters after it, upper-cased; ".NUL" without a dot.
+std::string ExtensionOf(std::string_view name) {
+  const size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return ".NUL";
+  std::string ext(name.substr(dot, 4));
+  toolkit::UpperCaseInPlace(ext);
+  return ext;
+}
+
+// The red message box for 40 ticks.
+void ShowRefusal(UtilContext& ctx, std::string_view text) {
+  toolkit::MouseHide(ctx.kit);
+  toolkit::DrawBox3D(ctx.rt, 60, 117, 390, 161, 12, 8, 4, 4, 0);
+  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, text, 75, 131, 2, 14, 8, 0, 0);
+  toolkit::MouseShow(ctx.kit);
+  toolkit::WaitTicks(ctx.kit.Pc(), kMessageTicks);
+}
+
+[[noreturn]] void HandOff(UtilContext& ctx, const HandOffHome& home, std::span<const std::string> commands,
+                          BatchPlace place) {
+  WriteAppRunBat(ctx, home, commands, place);
+  AppRunHandOff(ctx, home, place);
+}
+
+// Edit and view: the first of the five records from firstRecord whose
+// extensions hold the tagged file's runs it; without one, the message.
+void RunAssignedProgram(UtilContext& ctx, const FileList& list, int16_t first, int16_t last,
+                        const HandOffHome& home, int firstRecord, std::string_view notAssigned) {
+  const std::string name = FirstTaggedName(list, first, last);
+  const AltUtilTable table = ReadAltUtil(ctx, home.homePath);
+  const std::string ext = ExtensionOf(name);
+  for (int k = firstRecord; k < firstRecord + kRecordsPerKind; ++k) {
+    if (table[static_cast<size_t>(k)].extensions.find(ext) == std::string::npos) continue;
+    const std::string command = table[static_cast<size_t>(k)].program + " " + BatchName(name);
+    HandOff(ctx, home, std::span(&command, 1), BatchPlace::kInListing);
+  }
+  ShowRefusal(ctx, ext + std::string(notAssigned));
+}
+
+// A click outside the switches field: outside the panel it cancels, on the
+// Enter button it accepts, elsewhere the field goes on.
+int16_t ClickKey(const toolkit::MouseState& at) {
+  if (at.x < 70 || at.x > 390 || at.y < 215 || at.y > 285) return toolkit::keyEsc;
+  if (at.x > 359 && at.x < 385 && at.y > 220 && at.y < 246) return toolkit::keyEnter;
+  return toolkit::keyNone;
+}
+
+// The switches typed for a tagged program, without blanks around them;
+// nothing when the user cancels.
+std::optional<std::string> AskSwitches(UtilContext& ctx, std::string_view name) {
+  Runtime& rt = ctx.rt;
+  toolkit::MouseHide(ctx.kit);
+  toolkit::DrawBox3D(rt, 70, 215, 390, 285, 15, 8, 7, 0, 0);
+  toolkit::GPrint(ctx.kit, rt, ctx.settings.systemFontPointer, "Type in any switches", 125, 230, 2, 15, 9, 0, 0);
+  toolkit::DrawGlyphButton(rt, 359, 220, 10, 8, 2, 10, -1, toolkit::glyphEnter);
+  toolkit::PrintGraphText(ctx.kit.Pc(), name, 82, 256, 0, 7);
+  const auto column = static_cast<int16_t>(name.size() + 12);
+  toolkit::DrawSunkenBox(rt, static_cast<int16_t>(8 * column - 10), 254, static_cast<int16_t>(8 * column + 170), 274);
+  std::string switches;
+  int16_t key = 0;
+  do {
+    toolkit::EditField(ctx.kit, rt, switches, 1, 22, 40, toolkit::filterAny, key, 17, column, 1, 7, 0, 7);
+    if (key == toolkit::keyClickOutside) key = ClickKey(toolkit::MouseGetState(ctx.kit));
+  } while (key != toolkit::keyEsc && key != toolkit::keyEnter);
+  if (key == toolkit::keyEnter) toolkit::DrawGlyphButton(rt, 359, 220, 8, 10, 2, 8, -1, toolkit::glyphEnter);
+  toolkit::MouseShow(ctx.kit);
+  if (key == toolkit::keyEsc) return std::nullopt;
+  return toolkit::StripBlanks(switches);
+}
+
+}  // namespace
+
+std::string BatchName(std::string_view name) {
+  std::string doubled;
+  for (const char c : name) {
+    doubled += c;
+    if (c == '%') doubled += c;
+  }
+  return doubled;
+}
+
+void WriteAppRunBat(UtilContext& ctx, const HandOffHome& home, std::span<const std::string> commands,
+                    BatchPlace place) {
+  Files& files = ctx.rt.File();
+  files.Open(Joined(home.homePath, kAppRunName), FileMode::kOutput, kFileNumber);
+  files.PrintLine(kFileNumber, "@ECHO OFF");
+  files.PrintLine(kFileNumber, "CLS");
+  const bool inListing = place == BatchPlace::kInListing;
+  if (inListing) {
+    files.PrintLine(kFileNumber, std::string{static_cast<char>(toolkit::CurrentDrive(ctx.kit)), ':'});
+    files.PrintLine(kFileNumber, "CD" + BatchName(toolkit::GetCurDir(ctx.kit, "")));
+  }
+  for (const std::string& command : commands) files.PrintLine(kFileNumber, command);
+  if (inListing) {
+    files.PrintLine(kFileNumber, "CD\\");
+    files.PrintLine(kFileNumber, Joined(home.homeDrive, ":"));
+    files.PrintLine(kFileNumber, "CD" + BatchName(home.homeDir));
+  }
+  files.Print(kFileNumber, kRestartLine);
+  files.Close(kFileNumber);
+}
+
+void AppRunHandOff(UtilContext& ctx, const HandOffHome& home, BatchPlace place) {
+  Files& files = ctx.rt.File();
+  WriteOneLine(files, Joined(home.homePath, kNowName), home.listSpec);
+  if (place == BatchPlace::kInListing) WriteOneLine(files, Joined(home.homePath, kMarkerName), "UTIL");
+  toolkit::SetDrive(ctx.kit, home.homeDrive);
+  // A home at the root is "\": changing to an empty text would stay in the listing.
+  toolkit::ChangeDir(ctx.kit, home.homeDir.empty() ? std::string_view("\\") : home.homeDir);
+  ctx.rt.Text().Cls();
+  ctx.rt.Text().SetMode(VideoMode::kText80x25);
+  Machine& pc = ctx.kit.Pc();
+  while (!InKey(pc).empty()) {
+  }
+  toolkit::StuffKeys(pc, kStuffedKeys);
+  ctx.rt.End(0);
+}
+
+void RunToolCommand(UtilContext& ctx, std::string_view command, std::string_view homePath,
+                    std::string_view homeDrive, std::string_view homeDir, std::string_view listSpec) {
+  if (command.find_last_not_of(' ') == std::string_view::npos) return;
+  const std::vector<std::string> lines = ToolCommandLines(command);
+  HandOff(ctx, {homePath, homeDrive, homeDir, listSpec}, lines, BatchPlace::kInListing);
+}
+
+void EditWithAssignedEditor(UtilContext& ctx, FileList& fileList, int16_t firstFileLine, int16_t lastFileLine,
+                            [[maybe_unused]] int16_t& rereadFlag, std::string_view homePath, std::string_view listSpec,
+                            std::string_view homeDrive, std::string_view homeDir) {
+  RunAssignedProgram(ctx, fileList, firstFileLine, lastFileLine, {homePath, homeDrive, homeDir, listSpec},
+                     kFirstEditorRecord, kNoEditor);
+}
+
+void ViewWithAssignedViewer(UtilContext& ctx, FileList& fileList, int16_t firstFileLine, int16_t lastFileLine,
+                            [[maybe_unused]] int16_t& rereadFlag, std::string_view homePath, std::string_view listSpec,
+                            std::string_view homeDrive, std::string_view homeDir) {
+  RunAssignedProgram(ctx, fileList, firstFileLine, lastFileLine, {homePath, homeDrive, homeDir, listSpec},
+                     kFirstViewerRecord, kNoViewer);
+}
+
+void RunTaggedProgram(UtilContext& ctx, FileList& fileList, int16_t firstFileLine, int16_t lastFileLine,
+                      [[maybe_unused]] int16_t& rereadFlag, std::string_view homePath, std::string_view listSpec,
+                      std::string_view homeDrive, std::string_view homeDir) {
+  const std::string name = FirstTaggedName(fileList, firstFileLine, lastFileLine);
+  const std::string_view ending = std::string_view(name).substr(name.size() - std::min<size_t>(name.size(), 4));
+  // Nothing tagged is no program either: the switches alone must not become a command.
+  if (name.empty() || kProgramEndings.find(ending) == std::string_view::npos) {
+    ShowRefusal(ctx, kNotAProgram);
+    return;
+  }
+  const std::optional<std::string> switches = AskSwitches(ctx, name);
+  if (!switches) return;
+  const std::string command = BatchName(name) + " " + *switches;
+  HandOff(ctx, {homePath, homeDrive, homeDir, listSpec}, std::span(&command, 1), BatchPlace::kInListing);
+}
+
+}  // namespace txpc::util
