@@ -1,0 +1,466 @@
+#include "util/file_picker.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "machine/machine.h"
+#include "runtime/keyboard.h"
+#include "runtime/runtime.h"
+#include "toolkit/bios_text.h"
+#include "toolkit/edit_field.h"
+#include "toolkit/files.h"
+#include "toolkit/icon_button.h"
+#include "toolkit/keyboard_timer.h"
+#include "toolkit/mouse.h"
+#include "toolkit/panels.h"
+#include "toolkit/settings.h"
+#include "util/picker_buttons.h"
+#include "util/window.h"
+
+namespace txpc::util {
+namespace {
+
+using toolkit::MouseState;
+
+constexpr int16_t kKeyF10 = -68;
+constexpr int16_t kKeyPlus = '+';
+constexpr int16_t kKeyMinus = '-';
+
+// The held move buttons wait this long before each of their first two steps.
+constexpr int16_t kHeldButtonWaitTicks = 3;
+constexpr int16_t kWaitedSteps = 2;
+
+constexpr int16_t kLeftButtonAlone = 1;
+
+struct Zone {
+  int16_t x1, y1, x2, y2;
+  bool Holds(int16_t x, int16_t y) const { return x1 < x && x < x2 && y1 < y && y < y2; }
+};
+constexpr Zone kHelpIcon = {584, 24, 625, 65};
+constexpr Zone kExitIcon = {15, 23, 56, 65};
+constexpr Zone kTitleBar = {57, 24, 582, 63};
+
+constexpr int16_t kExitIconX = 21;
+constexpr int16_t kHelpIconX = 589;
+constexpr int16_t kIconY = 29;
+
+int16_t Px(int value) { return static_cast<int16_t>(value); }
+
+// The page of list lines, its cursor and the button column's moves.
+class PickerPage {
+ public:
+  PickerPage(UtilContext& ctx, FileList& list, std::string_view header, int16_t top, int16_t left,
+             int16_t bottom, int16_t& pickRow, int16_t& pickTop)
+      : ctx_(ctx),
+        list_(list),
+        header_(header),
+        top_(top),
+        left_(left),
+        step_(bottom - top),
+        n_(static_cast<int>(list.size()) - 1),
+        h_(std::max(0, std::min(n_, step_))),
+        lastRow_(std::min(top + std::max(n_, 0), static_cast<int>(bottom))),
+        pickRow_(pickRow),
+        pickTop_(pickTop) {}
+  PickerPage(const PickerPage&) = delete;
+  PickerPage& operator=(const PickerPage&) = delete;
+
+  void Draw() {
+    toolkit::MouseHide(ctx_.kit);
+    if (pickRow_ <= 1) DrawPanels();
+    KeepCursorOnTheList();
+    DrawPage();
+    DrawPickerButtons(ctx_, top_, left_);
+    ShowAndDropTypeAhead();
+  }
+
+  int Lines() const { return n_; }
+  bool Pages() const { return n_ > step_ - 1; }
+  int16_t CursorLine() const { return n_ > 0 ? Px(pickTop_ + pickRow_ - 1) : 0; }
+
+  // The page with the cursor on the row of a list line at pixel row y; false
+  // when y is on no line.
+  bool PickRowAt(int16_t x, int16_t y) {
+    const Zone lines = {Px(8 * left_ - 5), Px(16 * top_ - 17), Px(8 * (left_ + 40) + 5),
+                        Px(16 * lastRow_ - 17)};
+    if (!lines.Holds(x, y)) return false;
+    pickRow_ = Px(y / 16 - top_ + 2);
+    toolkit::MouseHide(ctx_.kit);
+    DrawPage();
+    toolkit::MouseShow(ctx_.kit);
+    return true;
+  }
+
+  void Move(PickerButton button) {
+    toolkit::MouseHide(ctx_.kit);
+    DrawPickerButton(ctx_, top_, left_, button, true);
+    const bool redraw = n_ > 0 && Step(button);
+    if (redraw) DrawPage();
+    DrawPickerButtons(ctx_, top_, left_);
+    if (redraw) {
+      ShowAndDropTypeAhead();
+    } else {
+      toolkit::MouseShow(ctx_.kit);
+    }
+  }
+
+  // The cursor one line down for the next call, the page left as it is.
+  void StepDownForNextCall() {
+    if (n_ > 0) LineDown();
+  }
+
+ private:
+  void DrawPanels() {
+    const int c = 8 * left_;
+    const int r = 16 * top_;
+    toolkit::DrawBox3D(ctx_.rt, Px(c - 42), Px(r - 38), Px(c - 6), Px(r + 154), 15, 8, 7, 0, kPanelFrame);
+    toolkit::DrawBox3D(ctx_.rt, Px(c - 6), Px(r - 38), Px(8 * (left_ + 40) + 5), Px(16 * lastRow_ - 11), 15,
+                       8, 7, 0, kPanelFrame);
+    toolkit::PrintGraphText(ctx_.kit.Pc(), header_, Px(c), Px(r - 32), TextColour(), 0);
+  }
+
+  void DrawPage() {
+    const int16_t background = ctx_.settings.backgroundColour;
+    const bool lightBackground = background == 2 || background == 3 || background == 7;
+    for (int row = 1; row <= h_; ++row) DrawLine(row, lightBackground ? 0 : 7, background);
+    if (h_ > 0) DrawLine(pickRow_, 0, TextColour());
+  }
+
+  void DrawLine(int row, int16_t fg, int16_t bg) {
+    const int index = pickTop_ + row - 1;
+    if (index < 1 || index > n_) return;
+    toolkit::PrintGraphTextAt(ctx_.kit.Pc(), list_[static_cast<size_t>(index)].Text(), Px(top_ + row - 1),
+                              Px(left_ + 1), fg, bg);
+  }
+
+  void ShowAndDropTypeAhead() {
+    toolkit::MouseShow(ctx_.kit);
+    // Keys typed while the page moved must not run on past it.
+    toolkit::ClearKeyBuffer(ctx_.kit.Pc());
+  }
+
+  // A cursor the caller left past the list's end is brought back onto it.
+  void KeepCursorOnTheList() {
+    if (n_ <= 0) return;
+    pickTop_ = Px(std::clamp<int>(pickTop_, 1, n_ - h_ + 1));
+    pickRow_ = Px(std::clamp<int>(pickRow_, 1, h_));
+  }
+
+  // The cursor arithmetic of a move; false when the page stays as it was.
+  bool Step(PickerButton button) {
+    switch (button) {
+      case PickerButton::kLineUp:
+        return LineUp();
+      case PickerButton::kLineDown:
+        return LineDown();
+      case PickerButton::kPageUp:
+        pickTop_ = Px(pickTop_ - step_);
+        if (pickTop_ < 1) {
+          pickTop_ = 1;
+          pickRow_ = 1;
+        }
+        return true;
+      case PickerButton::kPageDown:
+        pickTop_ = Px(pickTop_ + step_);
+        if (pickTop_ + step_ > n_) {
+          pickTop_ = Px(n_ - step_ + 1);
+          pickRow_ = Px(std::min(pickRow_ + step_ - 1, step_));
+        }
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  bool LineDown() {
+    if (++pickRow_ > h_) {
+      ++pickTop_;
+      pickRow_ = Px(h_);
+    }
+    if (pickTop_ + h_ - 1 > n_) {
+      --pickTop_;
+      pickRow_ = Px(h_);
+      return false;  // already on the last line
+    }
+    return true;
+  }
+
+  bool LineUp() {
+    if (--pickRow_ < 1) {
+      --pickTop_;
+      pickRow_ = 1;
+    }
+    if (pickTop_ < 1) {
+      pickTop_ = 1;
+      pickRow_ = 1;
+      return false;  // already on the first line
+    }
+    return true;
+  }
+
+  int16_t TextColour() const {
+    int16_t colour = 0;
+    toolkit::GetTextColour(ctx_.settings, ctx_.settings.backgroundColour, colour);
+    return colour;
+  }
+
+  static constexpr int16_t kPanelFrame = -1;
+
+  UtilContext& ctx_;
+  FileList& list_;
+  std::string_view header_;
+  const int top_, left_;
+  const int step_;  // bottom - top: the lines a page move goes
+  const int n_;
+  const int h_;        // page height
+  const int lastRow_;  // r: the page's last line ends above this text row's top, 16 r - 16
+  int16_t& pickRow_;
+  int16_t& pickTop_;
+};
+
+// One call of the picker: the polls and the ways it ends.
+class PickerSession {
+ public:
+  PickerSession(UtilContext& ctx, PickerPage& page, int16_t top, int16_t left, int16_t& selectedLine,
+                std::string& pickerKey, int16_t& pickerCode, int16_t& toolsPage, const ToolTexts& toolText,
+                const ToolTexts& toolIcon, std::string_view homePath)
+      : ctx_(ctx),
+        page_(page),
+        top_(top),
+        left_(left),
+        selectedLine_(selectedLine),
+        pickerKey_(pickerKey),
+        pickerCode_(pickerCode),
+        toolsPage_(toolsPage),
+        toolText_(toolText),
+        toolIcon_(toolIcon),
+        homePath_(homePath) {}
+  PickerSession(const PickerSession&) = delete;
+  PickerSession& operator=(const PickerSession&) = delete;
+
+  void Run() {
+    // No code is pending when the picker starts: the last call's is spent.
+    pickerCode_ = 0;
+    page_.Draw();
+    while (!Poll()) {
+    }
+  }
+
+ private:
+  // One poll: a key, the pointer, the tool grid; true when the picker ends.
+  bool Poll() {
+    int16_t key = toolkit::ToKeyCode(InKey(ctx_.kit.Pc()));
+    const MouseState mouse = toolkit::MouseGetState(ctx_.kit);
+    ToolGridHover(ctx_, mouse.x, mouse.y, mouse.buttons, pickerCode_, toolsPage_, toolText_);
+    if (pickerCode_ == kToggleRightClick) {
+      RunToolSetup();
+      pickerCode_ = kPickerSetupRun;
+      EnterEnding();
+      return true;
+    }
+    if (pickerCode_ == kToggleLeftClick) SwitchToolsPage();
+    if (pickerCode_ > kPickerLine) {
+      EnterEnding();  // a tool cell
+      return true;
+    }
+    std::optional<PickerButton> move;
+    if (mouse.buttons == kLeftButtonAlone) move = LeftButton(mouse, key);
+    RepeatMove(move);
+    return Key(key);
+  }
+
+  // What the left button is on, each test on the same position: a key to act
+  // on, or a move button held down.
+  std::optional<PickerButton> LeftButton(const MouseState& mouse, int16_t& key) {
+    if (kHelpIcon.Holds(mouse.x, mouse.y)) key = kKeyF10;
+    if (page_.PickRowAt(mouse.x, mouse.y)) {
+      key = toolkit::keyEnter;
+      toolkit::WaitMouseRelease(ctx_.kit);
+    }
+    if (kExitIcon.Holds(mouse.x, mouse.y)) key = toolkit::keyEsc;
+    if (kTitleBar.Holds(mouse.x, mouse.y)) key = toolkit::keyTab;
+    const std::optional<PickerButton> button = PickerButtonAt(top_, left_, mouse.x, mouse.y);
+    if (!button) return std::nullopt;
+    switch (*button) {
+      case PickerButton::kEnter:
+        key = toolkit::keyEnter;
+        return std::nullopt;
+      case PickerButton::kPlus:
+        key = kKeyPlus;
+        return std::nullopt;
+      case PickerButton::kMinus:
+        key = kKeyMinus;
+        return std::nullopt;
+      case PickerButton::kPageUp:
+      case PickerButton::kPageDown:
+        if (!page_.Pages()) return std::nullopt;
+        return button;
+      default:
+        return button;
+    }
+  }
+
+  // A held move button waits before each of its first two steps, then steps
+  // at every poll; a poll without one starts the count again.
+  void RepeatMove(std::optional<PickerButton> move) {
+    int16_t& repeatCount = ctx_.picker.repeatCount;
+    if (!move) {
+      repeatCount = 0;
+      return;
+    }
+    if (repeatCount < kWaitedSteps) toolkit::WaitTicks(ctx_.kit.Pc(), kHeldButtonWaitTicks);
+    ++repeatCount;
+    page_.Move(*move);
+  }
+
+  bool Key(int16_t key) {
+    switch (key) {
+      case toolkit::keyEnter:
+        if (page_.Lines() == 0) return false;
+        pickerCode_ = kPickerLine;
+        EnterEnding();
+        return true;
+      case toolkit::keyTab:
+        LeaveByTab();
+        return true;
+      case toolkit::keyEsc:
+        LeaveByEsc();
+        return true;
+      case toolkit::keyPgDn:
+      case toolkit::keyPgUp:
+        if (page_.Pages())
+          page_.Move(key == toolkit::keyPgDn ? PickerButton::kPageDown : PickerButton::kPageUp);
+        return false;
+      case toolkit::keyDown:
+        page_.Move(PickerButton::kLineDown);
+        return false;
+      case toolkit::keyUp:
+        page_.Move(PickerButton::kLineUp);
+        return false;
+      case kKeyPlus:
+      case kKeyMinus:
+        if (page_.Lines() == 0) return false;
+        TagAllEnding(key == kKeyPlus ? PickerButton::kPlus : PickerButton::kMinus,
+                     key == kKeyPlus ? "+" : "-");
+        return true;
+      case kKeyF10:
+        HelpEnding();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // Enter, a line, a tool cell or TX_SETUP.
+  void EnterEnding() {
+    toolkit::MouseHide(ctx_.kit);
+    DrawPickerButton(ctx_, top_, left_, PickerButton::kEnter, true);
+    toolkit::WaitMouseRelease(ctx_.kit);
+    selectedLine_ = page_.CursorLine();
+    pickerKey_ = "\r";
+    page_.StepDownForNextCall();
+    toolkit::MouseShow(ctx_.kit);
+  }
+
+  void TagAllEnding(PickerButton button, std::string_view key) {
+    toolkit::MouseHide(ctx_.kit);
+    DrawPickerButton(ctx_, top_, left_, button, true);
+    toolkit::WaitMouseRelease(ctx_.kit);
+    selectedLine_ = page_.CursorLine();
+    pickerCode_ = kPickerLine;
+    pickerKey_ = key;
+    toolkit::MouseShow(ctx_.kit);
+  }
+
+  void HelpEnding() {
+    toolkit::MouseHide(ctx_.kit);
+    toolkit::DrawIconButton(ctx_.kit, ctx_.rt, "", kHelpIconX, kIconY, toolkit::kIconPressed);
+    toolkit::WaitMouseRelease(ctx_.kit);
+    pickerCode_ = kPickerHelp;
+    toolkit::MouseShow(ctx_.kit);
+  }
+
+  // Leaving for the shell: the pointer stays hidden.
+  void LeaveByTab() {
+    toolkit::MouseHide(ctx_.kit);
+    int16_t colour = 0;
+    toolkit::GetTextColour(ctx_.settings, ctx_.settings.backgroundColour, colour);
+    ctx_.rt.Gfx().Line(kTitleBar.x1, kTitleBar.y1, kTitleBar.x2, kTitleBar.y2, colour, LineShape::kBox);
+    toolkit::ResetLastRead(ctx_.kit, ctx_.rt, homePath_);
+    pickerCode_ = kPickerLeave;
+    selectedLine_ = 0;
+  }
+
+  void LeaveByEsc() {
+    toolkit::MouseHide(ctx_.kit);
+    toolkit::DrawIconButton(ctx_.kit, ctx_.rt, "", kExitIconX, kIconY, toolkit::kIconPressed);
+    pickerCode_ = kPickerLeave;
+    selectedLine_ = 0;
+  }
+
+  // The toggle's bevel pressed, in the colours of the page shown, until the
+  // buttons come up.
+  void PressToggle() {
+    toolkit::MouseHide(ctx_.kit);
+    const bool userPage = toolsPage_ != 0;
+    const int16_t light = userPage ? 12 : 11;
+    const int16_t face = userPage ? 4 : 3;
+    toolkit::DrawBox3D(ctx_.rt, 592, 75, 617, 106, 8, light, face, face, toolkit::kBevelOnly);
+    toolkit::WaitMouseRelease(ctx_.kit);
+  }
+
+  // TX_SETUP from the home directory, with "*" in front of its argument when
+  // the built-in page is shown; the graphics screen stays meanwhile.
+  void RunToolSetup() {
+    PressToggle();
+    const std::string home(homePath_);
+    const std::string command = home + (toolsPage_ != 0 ? "TX_SETUP " : "TX_SETUP *") + home;
+    ctx_.rt.Shell(command);
+    toolkit::MouseShow(ctx_.kit);
+  }
+
+  // UTOOLS.PAG in the home directory remembers that the user page is shown.
+  void SwitchToolsPage() {
+    PressToggle();
+    const std::string marker = std::string(homePath_) + "UTOOLS.PAG";
+    if (toolsPage_ == 0) {
+      toolsPage_ = 1;
+      Files& files = ctx_.rt.File();
+      files.Open(marker, FileMode::kOutput, 1);
+      files.PrintLine(1, "TOOLS");
+      files.Close(1);
+    } else {
+      toolsPage_ = 0;
+      if (toolkit::FileExists(ctx_.kit, marker)) toolkit::DeleteFile(ctx_.kit, marker);
+    }
+    ShowToolsToggle(ctx_, toolsPage_);
+    pickerCode_ = 0;
+    DrawToolIcons(ctx_, homePath_, toolsPage_, toolIcon_);
+    toolkit::MouseShow(ctx_.kit);
+  }
+
+  UtilContext& ctx_;
+  PickerPage& page_;
+  const int16_t top_, left_;
+  int16_t& selectedLine_;
+  std::string& pickerKey_;
+  int16_t& pickerCode_;
+  int16_t& toolsPage_;
+  const ToolTexts& toolText_;
+  const ToolTexts& toolIcon_;
+  std::string_view homePath_;
+};
+
+}  // namespace
+
+void FileListPicker(UtilContext& ctx, FileList& list, std::string_view header, int16_t& selectedLine,
+                    std::string& pickerKey, int16_t& pickerCode, int16_t top, int16_t left, int16_t bottom,
+                    int16_t& pickRow, int16_t& pickTop, int16_t& toolsPage, const ToolTexts& toolText,
+                    const ToolTexts& toolIcon, std::string_view homePath) {
+  PickerPage page(ctx, list, header, top, left, bottom, pickRow, pickTop);
+  PickerSession session(ctx, page, top, left, selectedLine, pickerKey, pickerCode, toolsPage, toolText,
+                        toolIcon, homePath);
+  session.Run();
+}
+
+}  // namespace txpc::util
