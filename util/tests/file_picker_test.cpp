@@ -212,6 +212,13 @@ TEST(FileListPickerTest, PressedLooksOfTheButtonColumn) {
       EXPECT_EQ(raised.second, 8) << "button at " << c.dy;
       EXPECT_EQ(pressed.first, c.pressedLight) << "button at " << c.dy;
       EXPECT_EQ(pressed.second, c.raisedLight) << "button at " << c.dy;
+      if (c.button == PickerButton::kPlus || c.button == PickerButton::kMinus) {
+        // The sign over the square, in the light colour of the look: 8 pressed.
+        const std::string_view sign = c.button == PickerButton::kPlus ? "+" : "-";
+        EXPECT_TRUE(pc.Screen().SystemTextAt(sign, kC - 28, kR + c.dy, 8, true, 8, false)) << sign;
+        DrawPickerButton(ctx, kTop, kLeft, c.button, false);
+        EXPECT_TRUE(pc.Screen().SystemTextAt(sign, kC - 28, kR + c.dy, 8, true, 13, false)) << sign;
+      }
     }
   });
   // The endings leave their button pressed.
@@ -548,6 +555,8 @@ TEST(ToolGridHoverTest, ShowStatusLineDrawsStripesAndText) {
       }
     }
     EXPECT_GT(ink, 100);
+    // Tall, 10 pixels a character, its top copy 7 lines above y.
+    EXPECT_TRUE(pc.Screen().SystemTextAt("Copy All Tagged Files", 25, 419, 10, true, 15));
     EXPECT_TRUE(ctx.kit.Pc().MouseDriver()->PointerVisible());
   });
 }

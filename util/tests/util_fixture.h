@@ -80,6 +80,7 @@ class UtilPc {
 
   // Keys, mouse moves and buttons at machine times.
   ModalPc& Input() { return screen_.Pc(); }
+  UtilScreen& Screen() { return screen_; }
   HeadlessMachine& Hm() { return screen_.Hm(); }
   std::filesystem::path HomeFile(const std::string& name) { return screen_.Pc().Host("TALVEX") / name; }
   // The command tails the interpreter was started with, as the spy read them.
