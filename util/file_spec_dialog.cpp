@@ -1,0 +1,66 @@
+#include <string>
+
+#include "runtime/runtime.h"
+#include "toolkit/bios_text.h"
+#include "toolkit/edit_field.h"
+#include "toolkit/gprint.h"
+#include "toolkit/mouse.h"
+#include "toolkit/panels.h"
+#include "toolkit/strings.h"
+#include "util/main_loop.h"
+
+namespace txpc::util {
+namespace {
+
+constexpr int16_t kMaskLength = 20;
+
+void DrawFileSpecDialog(UtilContext& ctx) {
+  Runtime& rt = ctx.rt;
+  toolkit::DrawBox3D(rt, 70, 215, 390, 285, 15, 8, 7, 0, 0);
+  toolkit::GPrint(ctx.kit, rt, ctx.settings.systemFontPointer, "Type in a new file spec.", 115, 230,
+                  toolkit::kStyleShadowedTall, 15, 9, 0, 0);
+  toolkit::DrawGlyphButton(rt, 359, 220, 10, 8, 2, 10, -1, toolkit::glyphEnter);
+  toolkit::PrintGraphText(ctx.kit.Pc(), "File Spec.:", 88, 256, 0, 7);
+  toolkit::DrawSunkenBox(rt, 181, 254, 354, 274);
+  toolkit::PrintGraphText(ctx.kit.Pc(), "\\", 184, 256, 0, 7);
+}
+
+// A click outside the field: outside the panel it is Esc, on the Enter
+// button Enter; anywhere else on the panel the field is edited again.
+int16_t ClickAsKey(UtilContext& ctx) {
+  const toolkit::MouseState mouse = toolkit::MouseGetState(ctx.kit);
+  if (mouse.x < 70 || mouse.x > 390 || mouse.y < 215 || mouse.y > 285) return toolkit::keyEsc;
+  if (mouse.x > 359 && mouse.x < 385 && mouse.y > 220 && mouse.y < 246) return toolkit::keyEnter;
+  return toolkit::keyNone;
+}
+
+}  // namespace
+
+void EditFileSpec(UtilContext& ctx, FileUtilityState& state) {
+  const size_t slash = state.listSpec.rfind('\\');
+  const size_t maskStart = slash == std::string::npos ? 0 : slash + 1;
+  const std::string directory = state.listSpec.substr(0, maskStart);
+  std::string mask = state.listSpec.substr(maskStart);
+
+  toolkit::MouseHide(ctx.kit);
+  DrawFileSpecDialog(ctx);
+  int16_t key = toolkit::keyNone;
+  while (key != toolkit::keyEsc && key != toolkit::keyEnter) {
+    toolkit::EditField(ctx.kit, ctx.rt, mask, 1, kMaskLength, kMaskLength, toolkit::filterAny, key, 17, 25, 1,
+                       7, 0, 7);
+    if (key == toolkit::keyClickOutside) key = ClickAsKey(ctx);
+  }
+  if (key == toolkit::keyEnter) {
+    toolkit::DrawGlyphButton(ctx.rt, 359, 220, 8, 10, 2, 8, -1, toolkit::glyphEnter);
+    toolkit::UpperCaseInPlace(mask);
+    // The mask's trailing blanks go when the list is read.
+    state.listSpec = directory + mask;
+    state.taggedSize = 0;
+    state.rereadFlag = -1;
+    state.refreshFreeSpace = -1;
+  }
+  // The field leaves the pointer hidden.
+  toolkit::MouseShow(ctx.kit);
+}
+
+}  // namespace txpc::util

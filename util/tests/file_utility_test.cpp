@@ -1,0 +1,402 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "standins/dos_api.h"
+#include "util/tests/util_scenario.h"
+
+namespace txpc::util::testing {
+namespace {
+
+// Cells of the panels and buttons: the mouse zones the user clicks.
+constexpr int kSortCellX = 510, kSortCellY = 140;
+constexpr int kSpecCellX = 470, kSpecCellY = 225;
+constexpr int kCopyCellX = 550, kCopyCellY = 140;
+constexpr int kToggleX = 604, kToggleY = 90;
+constexpr int kTitleX = 300, kTitleY = 40;
+
+constexpr std::string_view kWorkSpec = "C:\\WORK\\*.*\r\n";
+
+class FileUtilityTest : public UtilScenario {
+ protected:
+  // The information panel's line at y: text in 0 on 7 from x 411.
+  std::string Info(int y, int count) { return toolkit::testing::CellsAtPixel(*pc_, 411, y, count, 8, 0, 7); }
+  std::string Name(int row) {
+    std::string text = ListRow(row);
+    return text.substr(0, text.find(' '));
+  }
+  std::vector<std::string> FileNames(int firstRow, int lastRow) {
+    std::vector<std::string> names;
+    for (int row = firstRow; row <= lastRow; ++row) names.push_back(Name(row));
+    return names;
+  }
+  void ExpectPickerWaiting(const std::string& step) {
+    Check([this, step] { EXPECT_TRUE(PointerVisible()) << "the pointer is hidden after " << step; });
+  }
+};
+
+std::string Line(std::string_view left) {
+  std::string line(left);
+  line.resize(40, ' ');
+  return line;
+}
+
+// A file line: name, size, date and time in their columns, the bar, no tag.
+std::string FileRow(std::string name, const std::string& size, std::string_view stamp) {
+  name.resize(13, ' ');
+  return name + std::string(8 - size.size(), ' ') + size + " " + std::string(stamp) + " \xB3 ";
+}
+
+// C:\WORK from TX_NOW.IFO: the non-file lines first (parent, drive entries,
+// the subdirectories sorted), then the files in directory order, each in its
+// 40 columns; the panel counts them; TX_NOW.IFO is gone.
+TEST_F(FileUtilityTest, ListsTheSavedSpecLineByLine) {
+  LayOutWork();
+  PutText("TALVEX/TX_NOW.IFO", std::string(kWorkSpec));
+  PutText("TALVEX/ZIPLIST.DAT", "x\r\n");
+  Start();
+  Check([this] {
+    EXPECT_TRUE(pc_->ScreenHasText("C:\\WORK\\*.*"));
+    EXPECT_EQ(ListRow(1, 0, 15), Line(".."));  // the cursor row
+    EXPECT_EQ(ListRow(2), Line("[-A-]"));
+    EXPECT_EQ(ListRow(3), Line("[-B-]"));
+    EXPECT_EQ(FileNames(4, 6), (std::vector<std::string>{"ARCHIVE", "EMPTY", "SUB"}));
+    EXPECT_EQ(ListRow(7), FileRow("zeta.txt", "120", "12-31-93 11:59p"));
+    EXPECT_EQ(ListRow(8), FileRow("alpha.dat", "0", "01-01-00 12:05a"));
+    EXPECT_EQ(ListRow(9), FileRow("readme", "45", "03-07-94 12:30p"));
+    EXPECT_EQ(FileNames(10, 12), (std::vector<std::string>{"mid.c", "locked.txt", "secret.sys"}));
+    EXPECT_EQ(Info(257, 20), " Disk Label: FIXTURE");
+    EXPECT_EQ(Info(273, 23), "       Sort: Not Sorted");
+    EXPECT_EQ(Info(289, 16), "Directories:   3");
+    EXPECT_EQ(Info(305, 16), "Total Files:   6");
+    EXPECT_EQ(Info(322, 24), " Total Size:        3292");
+    EXPECT_EQ(Info(353, 16), "     Tagged:   0");
+    EXPECT_FALSE(std::filesystem::exists(C("TALVEX/TX_NOW.IFO")));
+    EXPECT_FALSE(std::filesystem::exists(C("TALVEX/ZIPLIST.DAT")));
+  });
+  ExpectPickerWaiting("the start");
+  // Into SUB, then the empty directory by way of "..".
+  Keys({"Down", "Down", "Down", "Down", "Down", "Enter"});
+  Check([this] {
+    EXPECT_TRUE(pc_->ScreenHasText("C:\\WORK\\SUB\\*.*"));
+    EXPECT_EQ(Info(289, 16), "Directories:   0");
+    EXPECT_EQ(Info(305, 16), "Total Files:   1");
+    EXPECT_EQ(ListRow(4), FileRow("inner.txt", "5", "01-02-94 08:00a"));
+  });
+  Key("Enter");
+  Keys({"Down", "Down", "Down", "Down", "Enter"});
+  Check([this] {
+    EXPECT_TRUE(pc_->ScreenHasText("C:\\WORK\\EMPTY\\*.*"));
+    EXPECT_EQ(Info(305, 16), "Total Files:   0");
+  });
+  ExpectPickerWaiting("a change of directory");
+  Boot();
+}
+
+// Enter tags the line and moves on, Enter on a tagged line untags it, "+"
+// tags every file and "-" none; a 0-byte file counts 1 in the tagged size.
+// A command that needs tags refuses without them.
+TEST_F(FileUtilityTest, TagsWithEnterPlusAndMinus) {
+  LayOutWork();
+  PutText("TALVEX/TX_NOW.IFO", std::string(kWorkSpec));
+  Start();
+  Keys({"Down", "Down", "Down", "Down", "Down", "Down", "Enter", "Enter"});
+  Check([this] {
+    EXPECT_EQ(ListRow(7).substr(38), "\xB3\xFB");
+    EXPECT_EQ(ListRow(8).substr(38), "\xB3\xFB");
+    EXPECT_EQ(ListRow(9, 0, 15).substr(38), "\xB3 ");  // the cursor moved on
+    EXPECT_EQ(Info(353, 16), "     Tagged:   2");
+    EXPECT_EQ(Info(368, 24), "Tagged Size:         121");
+  });
+  Keys({"Up", "Enter"});
+  Check([this] {
+    EXPECT_EQ(ListRow(8).substr(38), "\xB3 ");
+    EXPECT_EQ(Info(353, 16), "     Tagged:   1");
+    EXPECT_EQ(Info(368, 24), "Tagged Size:         120");
+  });
+  Key("+");
+  Check([this] {
+    for (int row = 7; row <= 12; ++row) EXPECT_EQ(ListRow(row).back(), '\xFB') << row;
+    EXPECT_EQ(ListRow(6).back(), ' ');
+    EXPECT_EQ(Info(353, 16), "     Tagged:   6");
+    EXPECT_EQ(Info(368, 24), "Tagged Size:        3293");
+  });
+  Key("-");
+  Check([this] {
+    for (int row = 7; row <= 12; ++row) EXPECT_EQ(ListRow(row).back(), ' ') << row;
+    EXPECT_EQ(Info(353, 16), "     Tagged:   0");
+    EXPECT_EQ(Info(368, 24), "Tagged Size:           0");
+  });
+  // Copy needs tags: the red refusal over the list, then the list again.
+  Click(kCopyCellX, kCopyCellY, 0, 300 * kMs);
+  Check([this] { EXPECT_EQ(pc_->PixelIndex(200, 121), 4); });
+  Wait(3'000 * kMs);
+  Check([this] { EXPECT_EQ(Name(7), "zeta.txt"); });
+  ExpectPickerWaiting("the refusal");
+  Boot();
+}
+
+// Each sort mode of the "Sort By" menu orders the file lines (equal sizes in
+// reverse directory order) and is kept in FILESORT.IFO in the home directory.
+TEST_F(FileUtilityTest, SortsByEachModeAndKeepsTheMode) {
+  struct Case {
+    int item;
+    std::string_view shown;
+    std::vector<std::string> order;
+  };
+  const std::vector<Case> cases = {
+      {1, "Filename  ", {"alpha.dat", "locked.txt", "mid.c", "readme", "secret.sys", "zeta.txt"}},
+      {2, "Extension ", {"readme", "mid.c", "alpha.dat", "secret.sys", "locked.txt", "zeta.txt"}},
+      {3, "File Size ", {"alpha.dat", "secret.sys", "readme", "locked.txt", "zeta.txt", "mid.c"}},
+      {4, "File Date ", {"alpha.dat", "secret.sys", "zeta.txt", "readme", "locked.txt", "mid.c"}},
+  };
+  LayOutWork();
+  PutText("TALVEX/TX_NOW.IFO", std::string(kWorkSpec));
+  PutText("TALVEX/FILESORT.IFO", " 9 \r\n");  // no sort mode: not sorted
+  Start();
+  Check([this] { EXPECT_EQ(Info(273, 23), "       Sort: Not Sorted"); });
+  for (const Case& c : cases) {
+    Click(kSortCellX, kSortCellY);
+    for (int i = 1; i < c.item; ++i) Key("Down");
+    Key("Enter", 800 * kMs);
+    Check([this, c] {
+      EXPECT_EQ(FileNames(7, 12), c.order) << c.item;
+      EXPECT_EQ(Info(273, 23), "       Sort: " + std::string(c.shown)) << c.item;
+      EXPECT_EQ(HostFile("TALVEX/FILESORT.IFO"), " " + std::to_string(c.item) + " \r\n");
+    });
+    ExpectPickerWaiting("the sort menu");
+  }
+  Boot();
+}
+
+// A drive entry whose drive has no disk: the red banner, then the same list.
+TEST_F(FileUtilityTest, DriveWithoutDiskKeepsTheListing) {
+  LayOutWork();
+  PutText("TALVEX/TX_NOW.IFO", std::string(kWorkSpec));
+  Start();
+  Keys({"Down"});
+  Key("Enter", 1'000 * kMs);
+  Check([this] { EXPECT_EQ(pc_->PixelIndex(40, 100), 4); });
+  Wait(4'000 * kMs);
+  Check([this] {
+    EXPECT_TRUE(pc_->ScreenHasText("C:\\WORK\\*.*"));
+    EXPECT_EQ(Name(7), "zeta.txt");
+  });
+  ExpectPickerWaiting("the drive test");
+  Boot();
+}
+
+// The file spec dialog: Esc (a click outside the panel) keeps the spec; a new
+// mask, typed in lower case, lists the matching files under the upper-cased spec.
+TEST_F(FileUtilityTest, FileSpecDialogChangesTheMask) {
+  LayOutWork();
+  PutText("TALVEX/TX_NOW.IFO", std::string(kWorkSpec));
+  Start();
+  Click(kSpecCellX, kSpecCellY);
+  Check([this] {
+    for (int x = 80; x <= 100; ++x) EXPECT_EQ(pc_->PixelIndex(x, 276), 7) << x;  // the dialog's face
+  });
+  Click(200, 350);
+  Check([this] {
+    EXPECT_TRUE(pc_->ScreenHasText("C:\\WORK\\*.*"));
+    EXPECT_EQ(Name(7), "zeta.txt");
+  });
+  ExpectPickerWaiting("the dialog's Esc");
+  Click(kSpecCellX, kSpecCellY);
+  Key("Alt-C");
+  Type("*.txt");
+  Key("Enter", 800 * kMs);
+  Check([this] {
+    EXPECT_TRUE(pc_->ScreenHasText("C:\\WORK\\*.TXT"));
+    EXPECT_EQ(Info(305, 16), "Total Files:   2");
+    EXPECT_EQ(FileNames(7, 8), (std::vector<std::string>{"zeta.txt", "locked.txt"}));
+  });
+  ExpectPickerWaiting("the dialog's Enter");
+  Boot();
+}
+
+std::vector<std::string> ExitScreen() {
+  std::vector<std::string> rows(25);
+  const std::string shade = "\xB0\xB1\xB2\xB1";
+  rows[0] = rows[24] = std::string(80, '-');
+  for (int row = 1; row < 24; ++row) {
+    for (int col = 0; col < 80; ++col) rows[row] += shade[col % 4];
+  }
+  const auto put = [&rows](int row, int col, const std::string& text) {
+    rows[row - 1].replace(col - 1, text.size(), text);
+  };
+  put(10, 22, " \xC9" + std::string(33, '\xCD') + "\xBB ");
+  for (int row = 11; row <= 13; ++row) put(row, 22, " \xBA" + std::string(33, ' ') + "\xBA ");
+  put(14, 22, " \xC8" + std::string(33, '\xCD') + "\xBC ");
+  put(12, 27, "Working.     Please WAIT !!");
+  return rows;
+}
+
+constexpr std::string_view kLastRead =
+    "Talvex SHELL\r\nTX000123.TXN\r\nC:\\TALVEX\\\r\nTX_WORD.EXE\r\n 4 \r\n 9 \r\n";
+
+// Esc, Tab and the title bar leave for the shell from a listing elsewhere:
+// home first, the exit screen, TALVEX.EXE in TX_UTIL's place; only Tab and
+// the title bar rewrite LASTREAD.DAT.
+TEST_F(FileUtilityTest, LeavesForTheShellFromHome) {
+  struct Case {
+    std::string_view how;
+    bool rewritesLastRead;
+  };
+  for (const Case c : {Case{"Esc", false}, Case{"Tab", true}, Case{"title", true}}) {
+    SCOPED_TRACE(c.how);
+    if (c.how == "Esc") LayOutWork();
+    PutText("TALVEX/TX_NOW.IFO", std::string(kWorkSpec));
+    PutText("TALVEX/LASTREAD.DAT", std::string(kLastRead));
+    shell_ = {};
+    installed_.clear();
+    at_ = 1'500 * kMs;
+    WatchShell();
+    Start();
+    if (c.how == "title") {
+      Click(kTitleX, kTitleY);
+    } else {
+      Key(c.how);
+    }
+    Boot();
+    EXPECT_EQ(shell_.starts, 1);
+    EXPECT_EQ(shell_.place, "C:\\TALVEX");
+    EXPECT_EQ(shell_.screen, ExitScreen());
+    EXPECT_EQ(HostFile("TALVEX/LASTREAD.DAT"),
+              c.rewritesLastRead
+                  ? "Talvex SHELL\r\nTX000000.TXN\r\nC:\\TALVEX\\\r\nTX_WORD.EXE\r\n 0 \r\n 0 \r\n"
+                  : std::string(kLastRead));
+  }
+}
+
+// Home at the root of a drive: leaving from a subdirectory of that drive
+// still finds TALVEX.EXE there.
+TEST_F(FileUtilityTest, ReturnsToAHomeAtTheRoot) {
+  TempDir d;
+  std::filesystem::copy(C("TALVEX"), d.Path(), std::filesystem::copy_options::recursive);
+  std::filesystem::create_directories(d.Path() / "SUB");
+  d.Write("TX_NOW.IFO", "D:\\SUB\\*.*\r\n");
+  DriveConfig drive;
+  drive.letter = 'D';
+  drive.hostRoot = d.Path();
+  config_.drives.push_back(drive);
+  PutText("AUTOEXEC.BAT", "D:\r\nTX_UTIL\r\n");
+  WatchShell();
+  Start();
+  Check([this] { EXPECT_TRUE(pc_->ScreenHasText("D:\\SUB\\*.*")); });
+  Key("Esc");
+  Boot();
+  EXPECT_EQ(shell_.starts, 1);
+  EXPECT_EQ(shell_.place, "D:\\");
+}
+
+TEST_F(FileUtilityTest, SaysSoWhenTheShellIsMissing) {
+  std::filesystem::remove(C("TALVEX/TALVEX.EXE"));
+  Start();
+  Key("Esc");
+  Check([this] { EXPECT_TRUE(pc_->ScreenHasText("Can't find TALVEX.EXE file !!")); });
+  Boot();
+}
+
+// A right click on the toggle runs TX_SETUP with the home path (no "*" on the
+// user page); UTOOLS.DAT is then read again and the window drawn anew: its
+// first tool's icon is looked for. A left click goes back to the built-in
+// page and deletes UTOOLS.PAG.
+TEST_F(FileUtilityTest, RightClickOnTheToggleRunsSetupThenRereadsTheTools) {
+  PutText("TALVEX/UTOOLS.PAG", "TOOLS\r\n");
+  std::vector<std::string> setupTails;
+  Install("TX_SETUP", [&](Machine& machine) {
+    setupTails.push_back(standins::DosApi(machine).CommandTail());
+    PutText("TALVEX/UTOOLS.DAT", "\"NOICON.ICN\",\"Count, then list\",\"DIR\"\r\n");
+  });
+  Start();
+  Check([this] {
+    EXPECT_EQ(HostFile("TALVEX/UTOOLS.DAT"), [] {
+      std::string empty;
+      for (int k = 0; k < 15; ++k) empty += "\"\",\"\",\"\"\r\n";
+      return empty;
+    }());
+    EXPECT_EQ(pc_->PixelIndex(593, 90), 12);  // the red toggle: user tools
+  });
+  Click(kToggleX, kToggleY, 1, 1'000 * kMs);
+  Check([this] { EXPECT_TRUE(pc_->ScreenHasText("Can't Find: NOICON.ICN")); });
+  Wait(3'000 * kMs);
+  ExpectPickerWaiting("TX_SETUP");
+  Click(kToggleX, kToggleY);
+  Check([this] {
+    EXPECT_EQ(pc_->PixelIndex(593, 90), 11);
+    EXPECT_FALSE(std::filesystem::exists(C("TALVEX/UTOOLS.PAG")));
+  });
+  Boot();
+  EXPECT_EQ(setupTails, std::vector<std::string>{" C:\\TALVEX\\"});
+}
+
+// Without TALVEX.VER TX_UTIL stops before any graphics; ALT_UTIL.DAT has been
+// made and TX_NOW.IFO and ZIPLIST.DAT deleted by then, UTOOLS.DAT not yet.
+TEST_F(FileUtilityTest, StopsOutsideTheShell) {
+  std::filesystem::remove(C("TALVEX/TALVEX.VER"));
+  PutText("TALVEX/TX_NOW.IFO", std::string(kWorkSpec));
+  PutText("TALVEX/ZIPLIST.DAT", "x\r\n");
+  Start();
+  Check([this] {
+    EXPECT_TRUE(pc_->ScreenHasText("This application may only be executed from within Talvex SHELL."));
+    EXPECT_TRUE(pc_->ScreenHasText("Program Abort !!"));
+  });
+  Boot();
+  EXPECT_TRUE(std::filesystem::exists(C("TALVEX/ALT_UTIL.DAT")));
+  EXPECT_FALSE(std::filesystem::exists(C("TALVEX/TX_NOW.IFO")));
+  EXPECT_FALSE(std::filesystem::exists(C("TALVEX/ZIPLIST.DAT")));
+  EXPECT_FALSE(std::filesystem::exists(C("TALVEX/UTOOLS.DAT")));
+}
+
+TEST_F(FileUtilityTest, StopsWithoutItsSystemFont) {
+  std::filesystem::remove(C("TALVEX/TALVEX2.FNT"));
+  Start();
+  Check([this] {
+    EXPECT_TRUE(pc_->ScreenHasText("File not found"));
+    EXPECT_TRUE(pc_->ScreenHasText("Hit any key to return to system"));
+  });
+  Boot();
+}
+
+// The window at its coordinates on a blue background; F10 opens the help
+// viewer over it and Esc there brings the window back.
+TEST_F(FileUtilityTest, DrawsTheWindowAndShowsHelp) {
+  PutText("TALVEX/TALVEX.COL", " 1 \r\n");
+  Start();
+  Check([this] {
+    EXPECT_EQ(pc_->PixelIndex(0, 0), 7);
+    EXPECT_EQ(pc_->PixelIndex(1, 1), 1);
+    EXPECT_EQ(pc_->PixelIndex(10, 18), 0);
+    EXPECT_EQ(pc_->PixelIndex(11, 200), 15);
+    EXPECT_EQ(pc_->PixelIndex(628, 200), 8);
+    for (const int y : {26, 44, 62}) EXPECT_EQ(pc_->PixelIndex(70, y), 1) << y;
+    for (const int y : {27, 45, 61}) EXPECT_EQ(pc_->PixelIndex(70, y), 8) << y;
+    EXPECT_EQ(pc_->PixelIndex(300, 417), 0);
+    EXPECT_EQ(pc_->PixelIndex(500, 385), 0);
+    // The exit and help icons and the fifteen tools: raised 42x42 panels.
+    std::vector<std::pair<int, int>> icons = {{21, 29}, {589, 29}};
+    for (const int y : {127, 168, 209}) {
+      for (int column = 0; column < 5; ++column) icons.emplace_back(413 + 41 * column, y);
+    }
+    for (const auto& [x, y] : icons) {
+      EXPECT_EQ(pc_->PixelIndex(x - 6, y - 6), 0) << x << "," << y;
+      EXPECT_EQ(pc_->PixelIndex(x - 5, y + 20), 15) << x << "," << y;
+      EXPECT_EQ(pc_->PixelIndex(x + 34, y + 20), 8) << x << "," << y;
+    }
+    EXPECT_EQ(pc_->PixelIndex(593, 90), 11);  // the built-in tools
+    EXPECT_TRUE(pc_->ScreenHasText("C:\\TALVEX\\*.*"));
+    EXPECT_EQ(Info(289, 16), "Directories:   0");
+  });
+  Key("F10", 1'000 * kMs);
+  Check([this] { EXPECT_EQ(pc_->PixelIndex(300, 417), 7); });
+  Key("Esc", 1'000 * kMs);
+  Check([this] { EXPECT_EQ(pc_->PixelIndex(300, 417), 0); });
+  ExpectPickerWaiting("help");
+  Boot();
+}
+
+}  // namespace
+}  // namespace txpc::util::testing

@@ -1,0 +1,145 @@
+#include "util/tool_dispatch.h"
+
+#include <array>
+#include <string>
+
+#include "runtime/runtime.h"
+#include "toolkit/gprint.h"
+#include "toolkit/help_viewer.h"
+#include "toolkit/icon_button.h"
+#include "toolkit/keyboard_timer.h"
+#include "toolkit/mouse.h"
+#include "toolkit/panels.h"
+#include "toolkit/settings.h"
+#include "util/directory_list.h"
+#include "util/main_loop.h"
+#include "util/utility_files.h"
+#include "util/window.h"
+
+namespace txpc::util {
+namespace {
+
+using Command = void (*)(UtilContext&, FileUtilityState&);
+
+enum class Afterwards {
+  kReleaseList,          // the button released, then a list pass
+  kFreeSpaceRereadFull,  // the free space and the list read again, the whole window redrawn
+};
+
+struct Tool {
+  int16_t code = 0;
+  int16_t row = 0;  // the cell in the tool grid; 0 for help, which has none
+  int16_t column = 0;
+  bool needsTags = false;
+  Command command = nullptr;
+  Afterwards afterwards = Afterwards::kFreeSpaceRereadFull;
+
+  bool HasCell() const { return row > 0; }
+  int16_t ButtonX() const { return static_cast<int16_t>(413 + 41 * (column - 1)); }
+  int16_t ButtonY() const { return static_cast<int16_t>(127 + 41 * (row - 1)); }
+  // The cell's number on the user tools page: its UTOOLS.DAT record.
+  int UserToolNumber() const { return 5 * (row - 1) + column; }
+};
+
+// The tools that are still to come show this and return.
+void ShowNotAvailableYet(UtilContext& ctx, FileUtilityState&) {
+  toolkit::MouseHide(ctx.kit);
+  toolkit::DrawBox3D(ctx.rt, 60, 117, 390, 161, 12, 8, 4, 4, 0);
+  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, "Not Available Yet !!", 75, 131,
+                  toolkit::kStyleShadowedTall, 14, 11, 0, 0);
+  toolkit::MouseShow(ctx.kit);
+  toolkit::WaitTicks(ctx.kit.Pc(), 40);
+}
+
+void SortBy(UtilContext& ctx, FileUtilityState& state) {
+  SortByMenu(ctx, state.sortMode);
+  WriteSortMode(ctx, state);
+  toolkit::LoadSystemFont(ctx.kit, ctx.rt, state.homePath, ctx.settings.fontNumber,
+                          ctx.settings.systemFontPointer);
+  state.rereadFlag = -1;
+}
+
+void Help(UtilContext& ctx, FileUtilityState& state) {
+  toolkit::MouseHide(ctx.kit);
+  toolkit::ShowHelp(ctx.kit, ctx.rt, ctx.settings, state.homePath, state.homePath + "TX_UTIL.HLP",
+                    ctx.settings.backgroundColour);
+}
+
+constexpr Afterwards kList = Afterwards::kReleaseList;
+constexpr Afterwards kFull = Afterwards::kFreeSpaceRereadFull;
+constexpr Command kLater = ShowNotAvailableYet;
+
+constexpr std::array<Tool, 16> kTools{{
+    {2, 1, 1, false, kLater, kFull},  // directory maintenance menu
+    {3, 1, 2, true, kLater, kFull},   // ZIP menu
+    {4, 1, 3, false, SortBy, kList},  // sort by
+    {5, 1, 4, true, kLater, kList},   // copy or move the tagged files
+    {6, 2, 1, true, kLater, kList},   // erase the tagged files
+    {7, 2, 2, true, kLater, kFull},   // rename a tagged file
+    {8, 2, 3, true, kLater, kFull},   // view with the assigned viewer
+    {9, 2, 4, true, kLater, kList},   // attributes
+    {10, 3, 1, true, kLater, kList},  // run a tagged program
+    {11, 3, 2, false, EditFileSpec, kList},
+    {12, 3, 3, false, kLater, kFull},  // format a diskette
+    {13, 3, 4, false, kLater, kFull},  // drive capacity
+    {14, 1, 5, false, kLater, kFull},  // edit with the assigned editor
+    {15, 2, 5, false, kLater, kFull},  // volume label
+    {16, 3, 5, true, kLater, kFull},   // virus scan
+    {17, 0, 0, false, Help, kFull},
+}};
+
+const Tool* ToolOf(int16_t code) {
+  for (const Tool& tool : kTools) {
+    if (tool.code == code) return &tool;
+  }
+  return nullptr;
+}
+
+void DrawButton(UtilContext& ctx, const Tool& tool, toolkit::IconButtonMode mode) {
+  toolkit::MouseHide(ctx.kit);
+  toolkit::DrawIconButton(ctx.kit, ctx.rt, "", tool.ButtonX(), tool.ButtonY(), mode);
+  toolkit::MouseShow(ctx.kit);
+}
+
+// A cell of the user tools page: its UTOOLS.DAT command line.
+void RunUserTool(UtilContext& ctx, FileUtilityState& state, const Tool&) {
+  ShowNotAvailableYet(ctx, state);
+  state.rereadFlag = -1;
+}
+
+}  // namespace
+
+void PointArrow(UtilContext& ctx) {
+  toolkit::PointerMaskBlock shape{};
+  toolkit::SetPointerShape(ctx.kit, shape, toolkit::pointerArrow);
+  ctx.picker.pointerIsArrow = true;
+}
+
+Repaint DispatchToolCode(UtilContext& ctx, FileUtilityState& state) {
+  const Tool* tool = ToolOf(state.pickerCode);
+  if (tool == nullptr) return Repaint::kList;
+  if (tool->HasCell()) {
+    DrawButton(ctx, *tool, toolkit::kIconPressed);
+    PointArrow(ctx);
+    if (state.toolsPage == 1) {
+      RunUserTool(ctx, state, *tool);
+      return Repaint::kFull;
+    }
+  }
+  if (tool->needsTags && state.taggedSize <= 0) {
+    toolkit::MouseHide(ctx.kit);
+    ShowNoFilesTagged(ctx);
+    toolkit::MouseShow(ctx.kit);
+  } else {
+    tool->command(ctx, state);
+  }
+  if (tool->afterwards == Afterwards::kReleaseList) {
+    DrawButton(ctx, *tool, toolkit::kIconReleased);
+    return Repaint::kList;
+  }
+  state.refreshFreeSpace = 1;
+  state.rereadFlag = -1;
+  return Repaint::kFull;
+}
+
+}  // namespace txpc::util
