@@ -4,10 +4,13 @@
 
 namespace txpc::util {
 
-FileListEntry::FileListEntry(std::string_view text) : text_(text.substr(0, kWidth)) { text_.resize(kWidth, ' '); }
+FileListEntry::FileListEntry(std::string_view text) : text_(text.substr(0, kWidth)) {
+  text_.resize(kWidth, ' ');
+}
 
 std::string_view FileListEntry::Columns(int first, int last) const {
-  return std::string_view(text_).substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
+  return std::string_view(text_).substr(static_cast<std::size_t>(first - 1),
+                                        static_cast<std::size_t>(last - first + 1));
 }
 
 std::string FileListEntry::Name() const { return toolkit::StripBlanks(Columns(1, 12)); }

@@ -135,7 +135,8 @@ void ApplyTagKey(UtilContext& ctx, FileUtilityState& state) {
 }
 
 bool OnNonFileLine(const FileUtilityState& state) {
-  return state.pickerCode == 1 && state.pickerKey == "\r" && state.selectedLine <= state.nonFileCount;
+  return state.pickerCode == 1 && state.pickerKey == "\r" && state.selectedLine >= 1 &&
+         state.selectedLine <= state.nonFileCount;
 }
 
 // Enter on "..", a subdirectory or a drive entry: the spec of that listing,

@@ -53,6 +53,7 @@ void ShowNotAvailableYet(UtilContext& ctx, FileUtilityState&) {
 
 void SortBy(UtilContext& ctx, FileUtilityState& state) {
   SortByMenu(ctx, state.sortMode);
+  toolkit::MouseShow(ctx.kit);  // the menu leaves the pointer hidden
   WriteSortMode(ctx, state);
   toolkit::LoadSystemFont(ctx.kit, ctx.rt, state.homePath, ctx.settings.fontNumber,
                           ctx.settings.systemFontPointer);

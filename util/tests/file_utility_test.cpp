@@ -116,16 +116,18 @@ TEST_F(FileUtilityTest, TagsWithEnterPlusAndMinus) {
     EXPECT_EQ(Info(353, 16), "     Tagged:   1");
     EXPECT_EQ(Info(368, 24), "Tagged Size:         120");
   });
+  // The cursor stays on row 9 from here on.
+  const auto TagOf = [this](int row) { return (row == 9 ? ListRow(row, 0, 15) : ListRow(row)).back(); };
   Key("+");
-  Check([this] {
-    for (int row = 7; row <= 12; ++row) EXPECT_EQ(ListRow(row).back(), '\xFB') << row;
+  Check([this, TagOf] {
+    for (int row = 7; row <= 12; ++row) EXPECT_EQ(TagOf(row), '\xFB') << row;
     EXPECT_EQ(ListRow(6).back(), ' ');
     EXPECT_EQ(Info(353, 16), "     Tagged:   6");
     EXPECT_EQ(Info(368, 24), "Tagged Size:        3293");
   });
   Key("-");
-  Check([this] {
-    for (int row = 7; row <= 12; ++row) EXPECT_EQ(ListRow(row).back(), ' ') << row;
+  Check([this, TagOf] {
+    for (int row = 7; row <= 12; ++row) EXPECT_EQ(TagOf(row), ' ') << row;
     EXPECT_EQ(Info(353, 16), "     Tagged:   0");
     EXPECT_EQ(Info(368, 24), "Tagged Size:           0");
   });

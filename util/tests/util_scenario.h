@@ -40,6 +40,9 @@ namespace txpc::util::testing {
 using txpc::testing::TempDir;
 
 inline constexpr uint64_t kMs = 1000;
+// Directory order is creation order; the host stamps births with a coarse
+// clock, so entries made in a row are spaced by more than its tick.
+inline constexpr int kBirthTickMs = 12;
 // 1994-03-07 09:45:00, machine local time.
 inline constexpr int64_t kClockStart = (int64_t{8831} * 86'400 + 9 * 3600 + 45 * 60) * 1'000'000;
 
@@ -96,12 +99,11 @@ class UtilScenario : public ::testing::Test {
       const uint8_t byte = attributes | 0x20;
       EXPECT_EQ(::setxattr(path.c_str(), "user.dos.attrib", &byte, 1, 0), 0);
     }
-    // Directory order is creation order.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kBirthTickMs));
   }
   void PutDir(const std::string& relative) {
     std::filesystem::create_directories(C(relative));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kBirthTickMs));
   }
   void PutText(const std::string& relative, const std::string& bytes) {
     std::ofstream(C(relative), std::ios::binary) << bytes;
