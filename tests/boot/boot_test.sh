@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A fresh C: drive as a user makes it (txpc --init-drive), then a headless
 # machine on it: the interpreter runs AUTOEXEC.BAT (CD \TALVEX, TX_UTIL); Esc
-# leaves TX_UTIL for the shell's menu and Esc there for the prompt, where VER
-# and DIR are typed. The screen is checked in the text dump.
+# leaves TX_UTIL for the shell's menu, whose "1" starts it again; Esc twice
+# more ends at the prompt, where VER and DIR are typed. The screen is checked
+# in the text dump.
 #   boot_test.sh TXPC
 set -euo pipefail
 txpc=$1
@@ -25,6 +26,10 @@ grep -q ': 0 created' "$work/again.log" || fail "a second --init-drive created f
 grep -qxF 'skipped C:\AUTOEXEC.BAT' "$work/again.log" || fail "a second --init-drive did not skip AUTOEXEC.BAT"
 
 cat >"$work/boot.script" <<'SCRIPT'
+until-text " Disk Label: " 10s
+key Esc
+until-text "Talvex SHELL" 10s
+type "1"
 until-text " Disk Label: " 10s
 key Esc
 until-text "Talvex SHELL" 10s
@@ -56,4 +61,4 @@ status=0
 "$txpc" --init-drive "$work/file/c" >"$work/init.log" 2>&1 || status=$?
 [ "$status" -eq 2 ] || fail "--init-drive over a file: exit code $status, not 2"
 grep -q "txpc: cannot lay out a C: drive in $work/file/c" "$work/init.log" || fail "--init-drive over a file: no clear error"
-echo "passed: a laid-out drive boots through AUTOEXEC.BAT into TX_UTIL, the shell and the prompt, which runs VER and DIR"
+echo "passed: a laid-out drive boots through AUTOEXEC.BAT into TX_UTIL, the shell and back, then the prompt, which runs VER and DIR"

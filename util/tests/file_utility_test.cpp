@@ -305,7 +305,7 @@ TEST_F(FileUtilityTest, SaysSoWhenTheShellIsMissing) {
 // A right click on the toggle runs TX_SETUP with the home path (no "*" on the
 // user page); UTOOLS.DAT is then read again and the window drawn anew: its
 // first tool's icon is looked for. A left click goes back to the built-in
-// page and deletes UTOOLS.PAG.
+// page and deletes UTOOLS.PAG, another writes it again.
 TEST_F(FileUtilityTest, RightClickOnTheToggleRunsSetupThenRereadsTheTools) {
   PutText("TALVEX/UTOOLS.PAG", "TOOLS\r\n");
   std::vector<std::string> setupTails;
@@ -330,6 +330,11 @@ TEST_F(FileUtilityTest, RightClickOnTheToggleRunsSetupThenRereadsTheTools) {
   Check([this] {
     EXPECT_EQ(pc_->PixelIndex(593, 90), 11);
     EXPECT_FALSE(std::filesystem::exists(C("TALVEX/UTOOLS.PAG")));
+  });
+  Click(kToggleX, kToggleY);
+  Check([this] {
+    EXPECT_EQ(pc_->PixelIndex(593, 90), 12);
+    EXPECT_EQ(HostFile("TALVEX/UTOOLS.PAG"), "TOOLS\r\n");
   });
   Boot();
   EXPECT_EQ(setupTails, std::vector<std::string>{" C:\\TALVEX\\"});
