@@ -135,7 +135,7 @@ void ApplyTagKey(UtilContext& ctx, FileUtilityState& state) {
 }
 
 bool OnNonFileLine(const FileUtilityState& state) {
-  return state.pickerCode == 1 && state.pickerKey == "\r" && state.selectedLine >= 1 &&
+  return state.pickerCode == kPickerLine && state.pickerKey == "\r" && state.selectedLine >= 1 &&
          state.selectedLine <= state.nonFileCount;
 }
 
@@ -169,16 +169,16 @@ PassEnd ListPass(UtilContext& ctx, FileUtilityState& state) {
   state.pickTop = 1;
   do {
     CallPicker(ctx, state);
-    if (state.pickerCode == -10) {
+    if (state.pickerCode == kPickerSetupRun) {
       RereadUserTools(ctx, state.homePath, state);
       state.refreshFreeSpace = 1;
       state.rereadFlag = -1;
       return PassEnd::kFullRedraw;
     }
-    if (state.pickerCode == 0) return PassEnd::kLeave;
-    if (state.pickerCode == 1 && !OnNonFileLine(state)) ApplyTagKey(ctx, state);
-  } while (state.pickerCode == 1 && !OnNonFileLine(state));
-  if (state.pickerCode == 1) {
+    if (state.pickerCode == kPickerLeave) return PassEnd::kLeave;
+    if (state.pickerCode == kPickerLine && !OnNonFileLine(state)) ApplyTagKey(ctx, state);
+  } while (state.pickerCode == kPickerLine && !OnNonFileLine(state));
+  if (state.pickerCode == kPickerLine) {
     EnterNonFileLine(ctx, state);
     return PassEnd::kListPass;
   }

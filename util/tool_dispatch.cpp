@@ -12,6 +12,7 @@
 #include "toolkit/panels.h"
 #include "toolkit/settings.h"
 #include "util/directory_list.h"
+#include "util/file_picker.h"
 #include "util/main_loop.h"
 #include "util/utility_files.h"
 #include "util/window.h"
@@ -86,7 +87,7 @@ constexpr std::array<Tool, 16> kTools{{
     {14, 1, 5, false, kLater, kFull},  // edit with the assigned editor
     {15, 2, 5, false, kLater, kFull},  // volume label
     {16, 3, 5, true, kLater, kFull},   // virus scan
-    {17, 0, 0, false, Help, kFull},
+    {kPickerHelp, 0, 0, false, Help, kFull},
 }};
 
 const Tool* ToolOf(int16_t code) {

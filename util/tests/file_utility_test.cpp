@@ -173,6 +173,36 @@ TEST_F(FileUtilityTest, SortsByEachModeAndKeepsTheMode) {
   Boot();
 }
 
+// After a command the loop repaints the list area alone or the whole window,
+// by the command's class; the status line shows which: a full redraw clears it.
+TEST_F(FileUtilityTest, RepaintsByTheCommandsClass) {
+  struct Case {
+    std::string_view tool;
+    int x, y;
+    std::string_view finish;  // the key that ends the command, if it waits for one
+    bool full;
+  };
+  const std::vector<Case> cases = {
+      {"sort", kSortCellX, kSortCellY, "Esc", false},
+      {"file spec", kSpecCellX, kSpecCellY, "Esc", false},
+      {"copy, untagged", kCopyCellX, kCopyCellY, "", false},
+      {"directory menu", 428, 140, "", true},
+      {"rename, untagged", 470, 186, "", true},
+      {"format", 510, 225, "", true},
+  };
+  Start();
+  for (const Case& c : cases) {
+    Move(c.x, c.y, 300 * kMs);
+    Check([this, c] { EXPECT_EQ(pc_->PixelIndex(20, 420), 8) << c.tool << ": no status line"; });
+    Click(c.x, c.y, 0, 800 * kMs);
+    if (!c.finish.empty()) Key(c.finish);
+    Wait(3'000 * kMs);
+    Check([this, c] { EXPECT_EQ(pc_->PixelIndex(20, 420), c.full ? 7 : 8) << c.tool; });
+    ExpectPickerWaiting(std::string(c.tool));
+  }
+  Boot();
+}
+
 // A drive entry whose drive has no disk: the red banner, then the same list.
 TEST_F(FileUtilityTest, DriveWithoutDiskKeepsTheListing) {
   LayOutWork();
