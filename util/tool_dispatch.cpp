@@ -11,6 +11,7 @@
 #include "toolkit/mouse.h"
 #include "toolkit/panels.h"
 #include "toolkit/settings.h"
+#include "util/app_run.h"
 #include "util/directory_list.h"
 #include "util/file_picker.h"
 #include "util/main_loop.h"
@@ -67,6 +68,16 @@ void Help(UtilContext& ctx, FileUtilityState& state) {
                     ctx.settings.backgroundColour);
 }
 
+// The hand-offs through APP_RUN.BAT: they end the program when they go ahead.
+using HandOffCommand = void (*)(UtilContext&, FileList&, int16_t, int16_t, int16_t&, std::string_view,
+                                std::string_view, std::string_view, std::string_view);
+
+template <HandOffCommand handOff>
+void HandOff(UtilContext& ctx, FileUtilityState& state) {
+  handOff(ctx, state.fileList, state.FirstFileLine(), state.LastFileLine(), state.rereadFlag, state.homePath,
+          state.listSpec, state.homeDrive, state.homeDir);
+}
+
 constexpr Afterwards kList = Afterwards::kReleaseList;
 constexpr Afterwards kFull = Afterwards::kFreeSpaceRereadFull;
 constexpr Command kLater = ShowNotAvailableYet;
@@ -78,13 +89,13 @@ constexpr std::array<Tool, 16> kTools{{
     {5, 1, 4, true, kLater, kList},   // copy or move the tagged files
     {6, 2, 1, true, kLater, kList},   // erase the tagged files
     {7, 2, 2, true, kLater, kFull},   // rename a tagged file
-    {8, 2, 3, true, kLater, kFull},   // view with the assigned viewer
-    {9, 2, 4, true, kLater, kList},   // attributes
-    {10, 3, 1, true, kLater, kList},  // run a tagged program
+    {8, 2, 3, true, HandOff<ViewWithAssignedViewer>, kFull},
+    {9, 2, 4, true, kLater, kList},  // attributes
+    {10, 3, 1, true, HandOff<RunTaggedProgram>, kList},
     {11, 3, 2, false, EditFileSpec, kList},
     {12, 3, 3, false, kLater, kFull},  // format a diskette
     {13, 3, 4, false, kLater, kFull},  // drive capacity
-    {14, 1, 5, false, kLater, kFull},  // edit with the assigned editor
+    {14, 1, 5, false, HandOff<EditWithAssignedEditor>, kFull},
     {15, 2, 5, false, kLater, kFull},  // volume label
     {16, 3, 5, true, kLater, kFull},   // virus scan
     {kPickerHelp, 0, 0, false, Help, kFull},
@@ -104,8 +115,9 @@ void DrawButton(UtilContext& ctx, const Tool& tool, toolkit::IconButtonMode mode
 }
 
 // A cell of the user tools page: its UTOOLS.DAT command line.
-void RunUserTool(UtilContext& ctx, FileUtilityState& state, const Tool&) {
-  ShowNotAvailableYet(ctx, state);
+void RunUserTool(UtilContext& ctx, FileUtilityState& state, const Tool& tool) {
+  RunToolCommand(ctx, state.toolCommand[static_cast<size_t>(tool.UserToolNumber())], state.homePath,
+                 state.homeDrive, state.homeDir, state.listSpec);
   state.rereadFlag = -1;
 }
 

@@ -370,6 +370,26 @@ TEST_F(FileUtilityTest, RightClickOnTheToggleRunsSetupThenRereadsTheTools) {
   EXPECT_EQ(setupTails, std::vector<std::string>{" C:\\TALVEX\\"});
 }
 
+// On the user tools page a cell runs its UTOOLS.DAT command line through
+// APP_RUN.BAT, also where the built-in tool needs tags (the ZIP cell, with
+// none tagged); an empty command line only redraws the window.
+TEST_F(FileUtilityTest, UserToolsPageRunsTheCellsCommandLines) {
+  PutText("TALVEX/UTOOLS.PAG", "TOOLS\r\n");
+  PutText("TALVEX/UTOOLS.DAT", "\"\",\"\",\"\"\r\n\"\",\"Greeting\",\"ECHO HELLO\"\r\n");
+  Start();
+  Click(428, 140, 0, 1'000 * kMs);
+  Check([this] { EXPECT_FALSE(std::filesystem::exists(C("TALVEX/APP_RUN.BAT"))); });
+  ExpectPickerWaiting("an empty user tool");
+  Click(470, 140, 0, 2'000 * kMs);
+  Check([this] {
+    EXPECT_NE(HostFile("TALVEX/APP_RUN.BAT").find("\r\nECHO HELLO\r\n"), std::string::npos);
+    // Started again by the batch's last line, which took back the saved listing.
+    EXPECT_FALSE(std::filesystem::exists(C("TALVEX/TX_NOW.IFO")));
+    EXPECT_TRUE(pc_->ScreenHasText(" Disk Label: "));
+  });
+  Boot();
+}
+
 // Without TALVEX.VER TX_UTIL stops before any graphics; ALT_UTIL.DAT has been
 // made and TX_NOW.IFO and ZIPLIST.DAT deleted by then, UTOOLS.DAT not yet.
 TEST_F(FileUtilityTest, StopsOutsideTheShell) {
