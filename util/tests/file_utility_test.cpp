@@ -204,19 +204,34 @@ TEST_F(FileUtilityTest, RepaintsByTheCommandsClass) {
 }
 
 // A drive entry whose drive has no disk: the red banner, then the same list.
-TEST_F(FileUtilityTest, DriveWithoutDiskKeepsTheListing) {
+// One whose drive is ready lists that drive's current directory.
+TEST_F(FileUtilityTest, DriveEntriesChangeDriveWhenItIsReady) {
+  TempDir d;
+  d.Write("ON_D.TXT", "12345");
+  DriveConfig drive;
+  drive.letter = 'D';
+  drive.hostRoot = d.Path();
+  config_.drives.push_back(drive);
   LayOutWork();
   PutText("TALVEX/TX_NOW.IFO", std::string(kWorkSpec));
   Start();
+  Check([this] { EXPECT_EQ(ListRow(4), Line("[-D-]")); });
   Keys({"Down"});
   Key("Enter", 1'000 * kMs);
   Check([this] { EXPECT_EQ(pc_->PixelIndex(40, 100), 4); });
   Wait(4'000 * kMs);
   Check([this] {
     EXPECT_TRUE(pc_->ScreenHasText("C:\\WORK\\*.*"));
-    EXPECT_EQ(Name(7), "zeta.txt");
+    EXPECT_EQ(Name(8), "zeta.txt");
   });
   ExpectPickerWaiting("the drive test");
+  Keys({"Down", "Down", "Down", "Enter"});
+  Check([this] {
+    EXPECT_TRUE(pc_->ScreenHasText("D:\\*.*"));
+    EXPECT_EQ(ListRow(1, 0, 15), Line("[-A-]"));
+    EXPECT_EQ(FileNames(2, 4), (std::vector<std::string>{"[-B-]", "[-C-]", "on_d.txt"}));
+    EXPECT_EQ(Info(305, 16), "Total Files:   1");
+  });
   Boot();
 }
 
@@ -269,24 +284,32 @@ std::vector<std::string> ExitScreen() {
 constexpr std::string_view kLastRead =
     "Talvex SHELL\r\nTX000123.TXN\r\nC:\\TALVEX\\\r\nTX_WORD.EXE\r\n 4 \r\n 9 \r\n";
 
-// Esc, Tab and the title bar leave for the shell from a listing elsewhere:
-// home first, the exit screen, TALVEX.EXE in TX_UTIL's place; only Tab and
-// the title bar rewrite LASTREAD.DAT.
+// Esc, Tab and the title bar leave for the shell from a listing elsewhere
+// (another drive, another directory): home first, the exit screen, TALVEX.EXE
+// in TX_UTIL's place; only Tab and the title bar rewrite LASTREAD.DAT.
 TEST_F(FileUtilityTest, LeavesForTheShellFromHome) {
   struct Case {
     std::string_view how;
+    std::string_view spec;
     bool rewritesLastRead;
   };
-  for (const Case c : {Case{"Esc", false}, Case{"Tab", true}, Case{"title", true}}) {
+  TempDir d;
+  DriveConfig drive;
+  drive.letter = 'D';
+  drive.hostRoot = d.Path();
+  config_.drives.push_back(drive);
+  LayOutWork();
+  for (const Case c :
+       {Case{"Esc", "D:\\*.*\r\n", false}, Case{"Tab", kWorkSpec, true}, Case{"title", kWorkSpec, true}}) {
     SCOPED_TRACE(c.how);
-    if (c.how == "Esc") LayOutWork();
-    PutText("TALVEX/TX_NOW.IFO", std::string(kWorkSpec));
+    PutText("TALVEX/TX_NOW.IFO", std::string(c.spec));
     PutText("TALVEX/LASTREAD.DAT", std::string(kLastRead));
     shell_ = {};
     installed_.clear();
     at_ = 1'500 * kMs;
     WatchShell();
     Start();
+    Check([this, c] { EXPECT_TRUE(pc_->ScreenHasText(c.spec.substr(0, c.spec.size() - 2))); });
     if (c.how == "title") {
       Click(kTitleX, kTitleY);
     } else {
