@@ -16,6 +16,7 @@
 #include "toolkit/panels.h"
 #include "toolkit/strings.h"
 #include "util/alt_util.h"
+#include "util/dialog_clicks.h"
 
 namespace txpc::util {
 namespace {
@@ -104,14 +105,6 @@ void RunAssignedProgram(UtilContext& ctx, const FileList& list, int16_t first, i
   ShowRefusal(ctx, ext + std::string(notAssigned));
 }
 
-// A click outside the switches field: outside the panel it cancels, on the
-// Enter button it accepts, elsewhere the field goes on.
-int16_t ClickKey(const toolkit::MouseState& at) {
-  if (at.x < 70 || at.x > 390 || at.y < 215 || at.y > 285) return toolkit::keyEsc;
-  if (at.x > 359 && at.x < 385 && at.y > 220 && at.y < 246) return toolkit::keyEnter;
-  return toolkit::keyNone;
-}
-
 // The switches typed for a tagged program, without blanks around them;
 // nothing when the user cancels.
 std::optional<std::string> AskSwitches(UtilContext& ctx, std::string_view name) {
@@ -127,7 +120,7 @@ std::optional<std::string> AskSwitches(UtilContext& ctx, std::string_view name) 
   int16_t key = 0;
   do {
     toolkit::EditField(ctx.kit, rt, switches, 1, 22, 40, toolkit::filterAny, key, 17, column, 1, 7, 0, 7);
-    if (key == toolkit::keyClickOutside) key = ClickKey(toolkit::MouseGetState(ctx.kit));
+    if (key == toolkit::keyClickOutside) key = ClickAsKey(toolkit::MouseGetState(ctx.kit), kFieldDialog);
   } while (key != toolkit::keyEsc && key != toolkit::keyEnter);
   if (key == toolkit::keyEnter) toolkit::DrawGlyphButton(rt, 359, 220, 8, 10, 2, 8, -1, toolkit::glyphEnter);
   toolkit::MouseShow(ctx.kit);

@@ -7,6 +7,7 @@
 #include "toolkit/mouse.h"
 #include "toolkit/panels.h"
 #include "toolkit/strings.h"
+#include "util/dialog_clicks.h"
 #include "util/main_loop.h"
 
 namespace txpc::util {
@@ -25,15 +26,6 @@ void DrawFileSpecDialog(UtilContext& ctx) {
   toolkit::PrintGraphText(ctx.kit.Pc(), "\\", 184, 256, 0, 7);
 }
 
-// A click outside the field: outside the panel it is Esc, on the Enter
-// button Enter; anywhere else on the panel the field is edited again.
-int16_t ClickAsKey(UtilContext& ctx) {
-  const toolkit::MouseState mouse = toolkit::MouseGetState(ctx.kit);
-  if (mouse.x < 70 || mouse.x > 390 || mouse.y < 215 || mouse.y > 285) return toolkit::keyEsc;
-  if (mouse.x > 359 && mouse.x < 385 && mouse.y > 220 && mouse.y < 246) return toolkit::keyEnter;
-  return toolkit::keyNone;
-}
-
 }  // namespace
 
 void EditFileSpec(UtilContext& ctx, FileUtilityState& state) {
@@ -48,7 +40,7 @@ void EditFileSpec(UtilContext& ctx, FileUtilityState& state) {
   while (key != toolkit::keyEsc && key != toolkit::keyEnter) {
     toolkit::EditField(ctx.kit, ctx.rt, mask, 1, kMaskLength, kMaskLength, toolkit::filterAny, key, 17, 25, 1,
                        7, 0, 7);
-    if (key == toolkit::keyClickOutside) key = ClickAsKey(ctx);
+    if (key == toolkit::keyClickOutside) key = ClickAsKey(toolkit::MouseGetState(ctx.kit), kFieldDialog);
   }
   if (key == toolkit::keyEnter) {
     toolkit::DrawGlyphButton(ctx.rt, 359, 220, 8, 10, 2, 8, -1, toolkit::glyphEnter);
