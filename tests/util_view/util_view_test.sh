@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# The road of one request through the real txpc: TX_UTIL lists C:\DOCS (the
-# listing saved in TX_NOW.IFO), "+" tags its one file and the View tool hands
-# it over through APP_RUN.BAT; the command interpreter runs TX_VIEW on it in
-# C:\DOCS, Esc there ends the viewer, and the batch's last line starts TX_UTIL
-# again, on the same listing.
+# The road of one request through the real txpc: TX_UTIL starts from
+# AUTOEXEC.BAT, the script walks to C:\DOCS (Enter on "..", then on DOCS),
+# tags README.TXT with Enter and clicks the View tool. TX_UTIL writes
+# APP_RUN.BAT and ends; the command interpreter runs the batch, which starts
+# TX_VIEW README.TXT in C:\DOCS. The first run pages through the file (first
+# page, PgDn, End, five columns to the right) and is checked in the text dump
+# taken inside TX_VIEW; the second leaves TX_VIEW with Esc, and the batch's
+# last line starts TX_UTIL again, which lists C:\DOCS.
 #   util_view_test.sh TXPC
 set -euo pipefail
 txpc=$1
@@ -12,32 +15,97 @@ trap 'rm -rf "$work"' EXIT
 
 fail() {
   echo "FAILED: $1" >&2
-  for file in txpc.log; do
+  for file in txpc.log screen.txt; do
     [ -f "$work/$file" ] && { echo "--- $file" >&2; cat "$work/$file" >&2; }
   done
   exit 1
 }
 
-"$txpc" --init-drive "$work/c" >/dev/null 2>&1 || fail "txpc --init-drive failed"
-mkdir -p "$work/c/DOCS"
-for k in $(seq 1 30); do printf 'note %s\r\n' "$k"; done >"$work/c/DOCS/NOTES.TXT"
-printf 'C:\\DOCS\\*.*\r\n' >"$work/c/TALVEX/TX_NOW.IFO"
+# A fresh C: for every run (a copy would list its files in the copy's order).
+lay_out() {
+  rm -rf "$work/c"
+  "$txpc" --init-drive "$work/c" >/dev/null 2>&1 || fail "txpc --init-drive failed"
+  mkdir -p "$work/c/DOCS"
+  printf 'a note\n' >"$work/c/DOCS/NOTES.TXT"
+  for k in $(seq 1 60); do echo "line $k ABCDEFGHIJ"; done >"$work/c/DOCS/README.TXT"
+}
 
-cat >"$work/view.script" <<'SCRIPT'
-until-text "C:\\DOCS\\*.*" 10s
+# From TX_UTIL's first listing (C:\TALVEX: "..", [-A-], [-B-], the files) to
+# TX_VIEW: ".." is under the cursor; C:\ lists [-A-], [-B-], then DOCS; C:\DOCS
+# lists "..", [-A-], [-B-], notes.txt, readme.txt. The picker drops keys typed
+# while it redraws, so the keys wait for it.
+to_viewer() {
+  cat <<'SCRIPT'
+until-text "[-B-]" 10s
+key Enter
+until-text "DOCS" 5s
 wait 500ms
-key +
+key Down
+wait 300ms
+key Down
+wait 300ms
+key Enter
+until-text "readme.txt" 5s
 wait 500ms
-click 510 186
-until-text "Viewing: NOTES.TXT" 10s
-until-text "note 20" 2s
+key Down
+wait 300ms
+key Down
+wait 300ms
+key Down
+wait 300ms
+key Down
+wait 300ms
+key Enter
+wait 500ms
+click 510 185
+until-text "Viewing: README.TXT" 10s
+SCRIPT
+}
+
+run() {
+  lay_out
+  "$txpc" --headless --drive "C=$work/c" --clock 1994-06-01T08:30:00 --max-time 60 \
+    --script "$work/run.script" --text-dump "$work/screen.txt" >"$work/txpc.log" 2>&1 ||
+    fail "txpc ended with exit code $?"
+}
+
+{
+  to_viewer
+  cat <<'SCRIPT'
+until-text "line 1 ABCDEFGHIJ" 2s
+until-text "line 23 ABCDEFGHIJ" 2s
+key PgDn
+until-text "line 46 ABCDEFGHIJ" 2s
+key End
+until-text "line 60 ABCDEFGHIJ" 2s
+key Right
+key Right
+key Right
+key Right
+key Right
+wait 500ms
+poweroff
+SCRIPT
+} >"$work/run.script"
+run
+printf '@ECHO OFF\r\nCLS\r\nC:\r\nCD\\DOCS\r\nTX_VIEW readme.txt\r\nCD\\\r\nC:\r\nCD\\TALVEX\r\nTX_UTIL ' >"$work/batch"
+cmp -s "$work/c/TALVEX/APP_RUN.BAT" "$work/batch" || fail "APP_RUN.BAT is not the view batch: $(od -c "$work/c/TALVEX/APP_RUN.BAT")"
+[ "$(cat "$work/c/TALVEX/TX_NOW.IFO")" = $'C:\\DOCS\\*.*\r' ] || fail "TX_NOW.IFO does not hold the listing"
+[ "$(cat "$work/c/TALVEX/UTIL\$\$\$.IFO")" = $'UTIL\r' ] || fail "UTIL\$\$\$.IFO is missing"
+grep -qF 'Viewing: README.TXT' "$work/screen.txt" || fail "TX_VIEW's title row is missing"
+grep -qx '38 ABCDEFGHIJ *' "$work/screen.txt" || fail "the last page does not start with line 38, five columns on"
+grep -qx '60 ABCDEFGHIJ *' "$work/screen.txt" || fail "the last page does not end with line 60, five columns on"
+
+{
+  to_viewer
+  cat <<'SCRIPT'
 key Esc
-until-text "C:\\DOCS\\*.*" 10s
+until-text "readme.txt" 10s
+until-text "C:\\DOCS\\*.*" 2s TALVEX2.FNT
 until-text "notes.txt" 2s
 poweroff
 SCRIPT
-"$txpc" --headless --drive "C=$work/c" --clock 1994-06-01T08:30:00 --max-time 60 \
-  --script "$work/view.script" >"$work/txpc.log" 2>&1 || fail "txpc ended with exit code $?"
-grep -qxF $'TX_VIEW notes.txt\r' "$work/c/TALVEX/APP_RUN.BAT" || fail "APP_RUN.BAT does not run TX_VIEW on the file"
-[ -f "$work/c/TALVEX/TX_NOW.IFO" ] && fail "TX_NOW.IFO was not taken back"
-echo "passed: TX_UTIL hands a tagged file to TX_VIEW and starts again on the same listing"
+} | sed "s|TALVEX2.FNT|$work/c/TALVEX/TALVEX2.FNT|" >"$work/run.script"
+run
+[ -f "$work/c/TALVEX/TX_NOW.IFO" ] && fail "TX_UTIL did not take TX_NOW.IFO back at its start"
+echo "passed: TX_UTIL hands README.TXT to TX_VIEW through APP_RUN.BAT and comes back listing C:\\DOCS"
