@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "standins/dos_api.h"
+#include "util/tests/util_fixture.h"
 #include "util/tests/util_scenario.h"
 
 namespace txpc::util::testing {
@@ -201,6 +202,21 @@ TEST_F(FileUtilityTest, RepaintsByTheCommandsClass) {
     ExpectPickerWaiting(std::string(c.tool));
   }
   Boot();
+}
+
+// A command sets the arrow; back over the tools the pointer is the ring again.
+TEST_F(FileUtilityTest, TheRingComesBackOverTheToolsAfterACommand) {
+  Start();
+  PointerSpy spy(pc_->Pc());
+  Move(kSortCellX, kSortCellY, 500 * kMs);
+  Click(kSortCellX, kSortCellY, 0, 800 * kMs);
+  Key("Esc", 800 * kMs);
+  Boot();
+  std::vector<int> kinds;
+  for (const PointerSpy::Change& change : spy.Changes()) kinds.push_back(change.kind);
+  ASSERT_GE(kinds.size(), 3u);
+  EXPECT_EQ(std::vector<int>(kinds.end() - 3, kinds.end()),
+            (std::vector<int>{toolkit::pointerRing, toolkit::pointerArrow, toolkit::pointerRing}));
 }
 
 // A drive entry whose drive has no disk: the red banner, then the same list.

@@ -32,6 +32,7 @@
 #include "shellkit/drive_layout.h"
 #include "standins/dos_api.h"
 #include "standins/standins.h"
+#include "toolkit/tests/modal_fixture.h"
 #include "toolkit/tests/screen_cells.h"
 #include "util/file_utility.h"
 
@@ -39,7 +40,7 @@ namespace txpc::util::testing {
 
 using txpc::testing::TempDir;
 
-inline constexpr uint64_t kMs = 1000;
+using toolkit::testing::kMs;
 // Directory order is creation order; the host stamps births with a coarse
 // clock, so entries made in a row are spaced by more than its tick.
 inline constexpr int kBirthTickMs = 12;
