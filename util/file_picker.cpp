@@ -15,6 +15,7 @@
 #include "toolkit/panels.h"
 #include "toolkit/settings.h"
 #include "util/picker_buttons.h"
+#include "util/screen_area.h"
 #include "util/window.h"
 
 namespace txpc::util {
@@ -32,13 +33,9 @@ constexpr int16_t kWaitedSteps = 2;
 
 constexpr int16_t kLeftButtonAlone = 1;
 
-struct Zone {
-  int16_t x1, y1, x2, y2;
-  bool Holds(int16_t x, int16_t y) const { return x1 < x && x < x2 && y1 < y && y < y2; }
-};
-constexpr Zone kHelpIcon = {584, 24, 625, 65};
-constexpr Zone kExitIcon = {15, 23, 56, 65};
-constexpr Zone kTitleBar = {57, 24, 582, 63};
+constexpr ScreenArea kHelpIcon = {584, 24, 625, 65};
+constexpr ScreenArea kExitIcon = {15, 23, 56, 65};
+constexpr ScreenArea kTitleBar = {57, 24, 582, 63};
 
 constexpr int16_t kExitIconX = 21;
 constexpr int16_t kHelpIconX = 589;
@@ -81,7 +78,7 @@ class PickerPage {
   // The page with the cursor on the row of a list line at pixel row y; false
   // when y is on no line.
   bool PickRowAt(int16_t x, int16_t y) {
-    const Zone lines = {Px(8 * left_ - 5), Px(16 * top_ - 17), Px(8 * (left_ + 40) + 5),
+    const ScreenArea lines = {Px(8 * left_ - 5), Px(16 * top_ - 17), Px(8 * (left_ + 40) + 5),
                         Px(16 * lastRow_ - 17)};
     if (!lines.Holds(x, y)) return false;
     pickRow_ = Px(y / 16 - top_ + 2);

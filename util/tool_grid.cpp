@@ -8,6 +8,7 @@
 #include "toolkit/mouse.h"
 #include "toolkit/pointer_shapes.h"
 #include "toolkit/settings.h"
+#include "util/screen_area.h"
 
 namespace txpc::util {
 namespace {
@@ -18,13 +19,8 @@ constexpr std::array<int16_t, 4> kRowBounds = {122, 164, 205, 246};
 constexpr int kColumns = 5;
 constexpr int kRows = 3;
 
-struct Rect {
-  int16_t x1, y1, x2, y2;
-  // Strictly inside: the bounds belong to no area.
-  bool Holds(int16_t x, int16_t y) const { return x1 < x && x < x2 && y1 < y && y < y2; }
-};
-constexpr Rect kToolPanel = {408, 122, 612, 245};
-constexpr Rect kToggle = {592, 75, 617, 106};
+constexpr ScreenArea kToolPanel = {408, 122, 612, 245};
+constexpr ScreenArea kToggle = {592, 75, 617, 106};
 
 struct BuiltInTool {
   int16_t code;
