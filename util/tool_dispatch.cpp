@@ -97,7 +97,7 @@ constexpr std::array<Tool, 16> kTools{{
     {13, 3, 4, false, kLater, kFull},  // drive capacity
     {14, 1, 5, false, HandOff<EditWithAssignedEditor>, kFull},
     {15, 2, 5, false, kLater, kFull},  // volume label
-    {16, 3, 5, true, kLater, kFull},   // virus scan
+    {16, 3, 5, false, kLater, kFull},  // virus scan, with or without tags
     {kPickerHelp, 0, 0, false, Help, kFull},
 }};
 

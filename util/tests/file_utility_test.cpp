@@ -15,6 +15,7 @@ namespace {
 constexpr int kSortCellX = 510, kSortCellY = 140;
 constexpr int kSpecCellX = 470, kSpecCellY = 225;
 constexpr int kCopyCellX = 550, kCopyCellY = 140;
+constexpr int kScanCellX = 592, kScanCellY = 225;
 constexpr int kToggleX = 604, kToggleY = 90;
 constexpr int kTitleX = 300, kTitleY = 40;
 
@@ -32,6 +33,16 @@ class FileUtilityTest : public UtilScenario {
     std::vector<std::string> names;
     for (int row = firstRow; row <= lastRow; ++row) names.push_back(Name(row));
     return names;
+  }
+  // "No Files Have Been Tagged !!" reaches past x 300 in yellow on the red
+  // box, where the red boxes of shorter messages hold no yellow.
+  bool RefusalShown() {
+    for (int y = 131; y <= 160; ++y) {
+      for (int x = 300; x <= 385; ++x) {
+        if (pc_->PixelIndex(x, y) == 14) return true;
+      }
+    }
+    return false;
   }
   void ExpectPickerWaiting(const std::string& step) {
     Check([this, step] { EXPECT_TRUE(PointerVisible()) << "the pointer is hidden after " << step; });
@@ -134,10 +145,18 @@ TEST_F(FileUtilityTest, TagsWithEnterPlusAndMinus) {
   });
   // Copy needs tags: the red refusal over the list, then the list again.
   Click(kCopyCellX, kCopyCellY, 0, 300 * kMs);
-  Check([this] { EXPECT_EQ(pc_->PixelIndex(200, 121), 4); });
+  Check([this] {
+    EXPECT_EQ(pc_->PixelIndex(200, 121), 4);
+    EXPECT_TRUE(RefusalShown());
+  });
   Wait(3'000 * kMs);
   Check([this] { EXPECT_EQ(Name(7), "zeta.txt"); });
   ExpectPickerWaiting("the refusal");
+  // The virus scan runs with or without tags: no refusal.
+  Click(kScanCellX, kScanCellY, 0, 300 * kMs);
+  Check([this] { EXPECT_FALSE(RefusalShown()); });
+  Wait(3'000 * kMs);
+  ExpectPickerWaiting("the virus scan");
   Boot();
 }
 
