@@ -4,12 +4,9 @@
 #include <string>
 
 #include "runtime/runtime.h"
-#include "toolkit/gprint.h"
 #include "toolkit/help_viewer.h"
 #include "toolkit/icon_button.h"
-#include "toolkit/keyboard_timer.h"
 #include "toolkit/mouse.h"
-#include "toolkit/panels.h"
 #include "toolkit/settings.h"
 #include "util/app_run.h"
 #include "util/directory_list.h"
@@ -46,11 +43,8 @@ struct Tool {
 // The tools that are still to come show this and return.
 void ShowNotAvailableYet(UtilContext& ctx, FileUtilityState&) {
   toolkit::MouseHide(ctx.kit);
-  toolkit::DrawBox3D(ctx.rt, 60, 117, 390, 161, 12, 8, 4, 4, 0);
-  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, "Not Available Yet !!", 75, 131,
-                  toolkit::kStyleShadowedTall, 14, 11, 0, 0);
+  ShowListMessage(ctx, "Not Available Yet !!");
   toolkit::MouseShow(ctx.kit);
-  toolkit::WaitTicks(ctx.kit.Pc(), 40);
 }
 
 void SortBy(UtilContext& ctx, FileUtilityState& state) {

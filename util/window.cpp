@@ -155,12 +155,14 @@ void DrawSpecBanner(UtilContext& ctx, std::string_view label, std::string_view s
   toolkit::MouseShow(ctx.kit);
 }
 
-void ShowNoFilesTagged(UtilContext& ctx) {
+void ShowListMessage(UtilContext& ctx, std::string_view text) {
   toolkit::DrawBox3D(ctx.rt, 60, 117, 390, 161, kLightRed, kDarkGrey, 4, 4, 0);
-  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, "No Files Have Been Tagged !!", 75, 131,
-                  toolkit::kStyleShadowedTall, kYellow, 11, 0, 0);
+  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, text, 75, 131, toolkit::kStyleShadowedTall,
+                  kYellow, 11, 0, 0);
   toolkit::WaitTicks(ctx.rt.Pc(), 40);
 }
+
+void ShowNoFilesTagged(UtilContext& ctx) { ShowListMessage(ctx, "No Files Have Been Tagged !!"); }
 
 void ClearListArea(UtilContext& ctx) {
   const std::string shades = Repeated(kShade, 47);

@@ -27,8 +27,10 @@ void ShowToolsToggle(UtilContext& ctx, int16_t toolsPage);
 // The banner above the list: label in the system font, then the first 57
 // characters of spec on a black field.
 void DrawSpecBanner(UtilContext& ctx, std::string_view label, std::string_view spec);
-// "No Files Have Been Tagged !!" in a red box over the list for 40 ticks; the
-// next list pass paints over it.
+// A message in the red box over the list for 40 ticks; the next list pass
+// paints over it.
+void ShowListMessage(UtilContext& ctx, std::string_view text);
+// "No Files Have Been Tagged !!" in that box.
 void ShowNoFilesTagged(UtilContext& ctx);
 // The list area's background pattern, in the settings' background colour.
 void ClearListArea(UtilContext& ctx);
