@@ -12,6 +12,7 @@
 #include "util/directory_list.h"
 #include "util/file_picker.h"
 #include "util/tool_dispatch.h"
+#include "util/tool_grid.h"
 #include "util/utility_files.h"
 #include "util/window.h"
 

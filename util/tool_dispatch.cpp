@@ -12,6 +12,7 @@
 #include "util/directory_list.h"
 #include "util/file_picker.h"
 #include "util/main_loop.h"
+#include "util/tool_grid.h"
 #include "util/utility_files.h"
 #include "util/window.h"
 
@@ -116,12 +117,6 @@ void RunUserTool(UtilContext& ctx, FileUtilityState& state, const Tool& tool) {
 }
 
 }  // namespace
-
-void PointArrow(UtilContext& ctx) {
-  toolkit::PointerMaskBlock shape{};
-  toolkit::SetPointerShape(ctx.kit, shape, toolkit::pointerArrow);
-  ctx.picker.pointerIsArrow = true;
-}
 
 Repaint DispatchToolCode(UtilContext& ctx, FileUtilityState& state) {
   const Tool* tool = ToolOf(state.pickerCode);

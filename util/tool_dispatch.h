@@ -15,8 +15,4 @@ enum class Repaint {
 // and asks for a list pass.
 Repaint DispatchToolCode(UtilContext& ctx, FileUtilityState& state);
 
-// The arrow pointer, kept in the picker's memory so that the tool grid turns
-// it into the ring again.
-void PointArrow(UtilContext& ctx);
-
 }  // namespace txpc::util

@@ -115,11 +115,15 @@ void ToolGridHover(UtilContext& ctx, int16_t x, int16_t y, int16_t buttons, int1
   }
   const bool awayFromTheGrid = x < 423 || x > 586 || y < 122 || y > 245;
   if (awayFromTheGrid && !ctx.picker.pointerIsArrow) {
-    SetPointer(ctx, toolkit::pointerArrow);
-    ctx.picker.pointerIsArrow = true;
+    PointArrow(ctx);
     ShowStatusLine(ctx, kDefaultText);
     ctx.picker.lastHint = kDefaultHint;
   }
+}
+
+void PointArrow(UtilContext& ctx) {
+  SetPointer(ctx, toolkit::pointerArrow);
+  ctx.picker.pointerIsArrow = true;
 }
 
 void ShowStatusLine(UtilContext& ctx, std::string_view text) {

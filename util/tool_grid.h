@@ -23,6 +23,9 @@ inline constexpr int16_t kToggleRightClick = 101;
 void ToolGridHover(UtilContext& ctx, int16_t x, int16_t y, int16_t buttons, int16_t& pickerCode,
                    int16_t toolsPage, const ToolTexts& toolText);
 
+// The arrow pointer, remembered, so that over the tools the ring comes back.
+void PointArrow(UtilContext& ctx);
+
 // The status line (17, 419)-(622, 447): dark grey with stripes of the
 // background colour, text in the system font in the text colour.
 void ShowStatusLine(UtilContext& ctx, std::string_view text);
