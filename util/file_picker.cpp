@@ -16,6 +16,7 @@
 #include "toolkit/settings.h"
 #include "util/picker_buttons.h"
 #include "util/screen_area.h"
+#include "util/utility_files.h"
 #include "util/window.h"
 
 namespace txpc::util {
@@ -419,7 +420,7 @@ class PickerSession {
   // UTOOLS.PAG in the home directory remembers that the user page is shown.
   void SwitchToolsPage() {
     PressToggle();
-    const std::string marker = std::string(homePath_) + "UTOOLS.PAG";
+    const std::string marker = std::string(homePath_) + std::string(kToolsPageFile);
     if (toolsPage_ == 0) {
       toolsPage_ = 1;
       Files& files = ctx_.rt.File();
