@@ -80,7 +80,7 @@ class PickerPage {
   // when y is on no line.
   bool PickRowAt(int16_t x, int16_t y) {
     const ScreenArea lines = {Px(8 * left_ - 5), Px(16 * top_ - 17), Px(8 * (left_ + 40) + 5),
-                        Px(16 * lastRow_ - 17)};
+                              Px(16 * lastRow_ - 17)};
     if (!lines.Holds(x, y)) return false;
     pickRow_ = Px(y / 16 - top_ + 2);
     toolkit::MouseHide(ctx_.kit);
