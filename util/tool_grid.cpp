@@ -84,10 +84,11 @@ void ShowHint(UtilContext& ctx, int16_t hint, std::string_view text) {
 
 void HoverToolPanel(UtilContext& ctx, int16_t x, int16_t y, int16_t buttons, int16_t& pickerCode,
                     int16_t toolsPage, const ToolTexts& toolText) {
-  if (ctx.picker.pointerIsArrow) {
+  if (ctx.picker.arrowShown) {
     SetPointer(ctx, toolkit::pointerRing);
-    ctx.picker.pointerIsArrow = false;
+    ctx.picker.arrowShown = false;
   }
+  ctx.picker.pointerIsArrow = false;
   const std::optional<int> cell = CellAt(x, y);
   if (!cell) return;
   const BuiltInTool& tool = kBuiltInTools[static_cast<size_t>(*cell - 1)];
@@ -116,6 +117,7 @@ void ToolGridHover(UtilContext& ctx, int16_t x, int16_t y, int16_t buttons, int1
   const bool awayFromTheGrid = x < 423 || x > 586 || y < 122 || y > 245;
   if (awayFromTheGrid && !ctx.picker.pointerIsArrow) {
     PointArrow(ctx);
+    ctx.picker.pointerIsArrow = true;
     ShowStatusLine(ctx, kDefaultText);
     ctx.picker.lastHint = kDefaultHint;
   }
@@ -123,7 +125,7 @@ void ToolGridHover(UtilContext& ctx, int16_t x, int16_t y, int16_t buttons, int1
 
 void PointArrow(UtilContext& ctx) {
   SetPointer(ctx, toolkit::pointerArrow);
-  ctx.picker.pointerIsArrow = true;
+  ctx.picker.arrowShown = true;
 }
 
 void ShowStatusLine(UtilContext& ctx, std::string_view text) {

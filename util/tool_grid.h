@@ -23,7 +23,9 @@ inline constexpr int16_t kToggleRightClick = 101;
 void ToolGridHover(UtilContext& ctx, int16_t x, int16_t y, int16_t buttons, int16_t& pickerCode,
                    int16_t toolsPage, const ToolTexts& toolText);
 
-// The arrow pointer, remembered, so that over the tools the ring comes back.
+// The arrow pointer, remembered as the shape shown, so that over the tools
+// the ring comes back; the default text still comes when the pointer returns
+// to the default area.
 void PointArrow(UtilContext& ctx);
 
 // The status line (17, 419)-(622, 447): dark grey with stripes of the

@@ -25,7 +25,12 @@ inline constexpr int kToolCount = 15;
 // repeat counter of a held move button.
 struct PickerMemory {
   int16_t lastHint = 0;
+  // The hover's own record of the arrow: cleared over the tool panel and the
+  // toggle, set again with the default text back in the default area.
   bool pointerIsArrow = true;
+  // The shape shown is the arrow, also when a command set it; over the tool
+  // panel it turns into the ring.
+  bool arrowShown = true;
   int16_t repeatCount = 0;
 };
 

@@ -194,7 +194,8 @@ TEST_F(FileUtilityTest, SortsByEachModeAndKeepsTheMode) {
 }
 
 // After a command the loop repaints the list area alone or the whole window,
-// by the command's class; the status line shows which: a full redraw clears it.
+// by the command's class; a mark on the window's margin shows which: only a
+// full redraw paints over it.
 TEST_F(FileUtilityTest, RepaintsByTheCommandsClass) {
   struct Case {
     std::string_view tool;
@@ -210,14 +211,15 @@ TEST_F(FileUtilityTest, RepaintsByTheCommandsClass) {
       {"rename, untagged", 470, 186, "", true},
       {"format", 510, 225, "", true},
   };
+  constexpr uint8_t kMarkColour = 14;
   Start();
   for (const Case& c : cases) {
     Move(c.x, c.y, 300 * kMs);
-    Check([this, c] { EXPECT_EQ(pc_->PixelIndex(20, 420), 8) << c.tool << ": no status line"; });
+    Check([this] { UtilPc::Mark(pc_->Pc(), 0, 240, kMarkColour); });
     Click(c.x, c.y, 0, 800 * kMs);
     if (!c.finish.empty()) Key(c.finish);
     Wait(3'000 * kMs);
-    Check([this, c] { EXPECT_EQ(pc_->PixelIndex(20, 420), c.full ? 7 : 8) << c.tool; });
+    Check([this, c] { EXPECT_EQ(pc_->PixelIndex(4, 240) != kMarkColour, c.full) << c.tool; });
     ExpectPickerWaiting(std::string(c.tool));
   }
   Boot();
@@ -236,6 +238,36 @@ TEST_F(FileUtilityTest, TheRingComesBackOverTheToolsAfterACommand) {
   ASSERT_GE(kinds.size(), 3u);
   EXPECT_EQ(std::vector<int>(kinds.end() - 3, kinds.end()),
             (std::vector<int>{toolkit::pointerRing, toolkit::pointerArrow, toolkit::pointerRing}));
+}
+
+// The status line's pixels, (17, 419)-(622, 448).
+std::vector<uint8_t> StatusLinePixels(HeadlessMachine& pc) {
+  std::vector<uint8_t> pixels;
+  for (int y = 419; y <= 448; ++y) {
+    for (int x = 17; x <= 622; ++x) pixels.push_back(pc.PixelIndex(x, y));
+  }
+  return pixels;
+}
+
+// A tool's description does not outstay the tool: once the command is over,
+// the pointer over the list brings the default text back.
+TEST_F(FileUtilityTest, TheDefaultTextComesBackAfterACommandFromTheTools) {
+  Start();
+  std::vector<uint8_t> defaultText;
+  std::vector<uint8_t> sortText;
+  Move(kSortCellX, kSortCellY, 300 * kMs);
+  Check([&] { sortText = StatusLinePixels(*pc_); });
+  Move(300, 300, 300 * kMs);
+  Check([&] { defaultText = StatusLinePixels(*pc_); });
+  Move(kSortCellX, kSortCellY, 300 * kMs);
+  Click(kSortCellX, kSortCellY, 0, 800 * kMs);
+  Move(300, 300, 300 * kMs);  // the menu is open: the picker does not see this
+  Key("Esc", 1'000 * kMs);
+  Check([&] {
+    EXPECT_NE(defaultText, sortText);
+    EXPECT_TRUE(StatusLinePixels(*pc_) == defaultText) << "the sort tool's text is still shown";
+  });
+  Boot();
 }
 
 // A drive entry whose drive has no disk: the red banner, then the same list.
