@@ -180,9 +180,10 @@ Command Edit(std::vector<std::string> names, std::vector<std::string> tagged) {
   };
 }
 
+// The run-program tool with name tagged among two files; an empty name tags none.
 Command RunProgram(std::string name) {
   return [=](UtilContext& ctx, const Places& at) {
-    FileList list = ListOf({"other.txt", name}, {name});
+    FileList list = ListOf({"other.txt", name.empty() ? "go.exe" : name}, {name});
     int16_t reread = 0;
     RunTaggedProgram(ctx, list, 1, 2, reread, at.HomePath(), at.listSpec, at.homeDrive, at.homeDir);
   };
@@ -305,6 +306,7 @@ TEST(AppRun, RefusalsShowTheirMessageAndReturnWithoutAHandOff) {
       {"a tagged text file run as a program", RunProgram("readme.txt"), "Must be a .COM, .EXE, or .BAT file!"},
       {"a tagged name with a program's extension in capitals", RunProgram("GO.EXE"),
        "Must be a .COM, .EXE, or .BAT file!"},
+      {"run with nothing tagged", RunProgram(""), "Must be a .COM, .EXE, or .BAT file!"},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.what);
