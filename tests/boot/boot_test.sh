@@ -6,17 +6,8 @@
 # in the text dump.
 #   boot_test.sh TXPC
 set -euo pipefail
-txpc=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAILED: $1" >&2
-  for file in init.log again.log txpc.log screen.txt; do
-    [ -f "$work/$file" ] && { echo "--- $file" >&2; cat "$work/$file" >&2; }
-  done
-  exit 1
-}
+. "$(dirname "$0")/../scenario_lib.sh"
+scenario_logs="init.log again.log txpc.log screen.txt"
 
 "$txpc" --init-drive "$work/c" >"$work/init.log" 2>&1 || fail "txpc --init-drive failed"
 grep -qxF 'created C:\COMMAND.COM' "$work/init.log" || fail "the interpreter was not laid out"
@@ -44,9 +35,7 @@ until-text "file(s)" 5s
 poweroff
 SCRIPT
 
-"$txpc" --headless --drive "C=$work/c" --clock 1994-06-01T08:30:00 --max-time 60 \
-  --script "$work/boot.script" --text-dump "$work/screen.txt" >"$work/txpc.log" 2>&1 ||
-  fail "txpc ended with exit code $?"
+run_txpc --script "$work/boot.script"
 for text in 'C:\TALVEX>VER' 'TXPC DOS Version 5.00' 'C:\TALVEX>DIR TX_*.EXE' 'TX_UTIL  EXE' 'TX_DIAL  EXE'; do
   grep -qF "$text" "$work/screen.txt" || fail "'$text' is not on the screen"
 done

@@ -9,17 +9,7 @@
 # last line starts TX_UTIL again, which lists C:\DOCS.
 #   util_view_test.sh TXPC
 set -euo pipefail
-txpc=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAILED: $1" >&2
-  for file in txpc.log screen.txt; do
-    [ -f "$work/$file" ] && { echo "--- $file" >&2; cat "$work/$file" >&2; }
-  done
-  exit 1
-}
+. "$(dirname "$0")/../scenario_lib.sh"
 
 # A fresh C: for every run (a copy would list its files in the copy's order).
 lay_out() {
@@ -27,7 +17,7 @@ lay_out() {
   "$txpc" --init-drive "$work/c" >/dev/null 2>&1 || fail "txpc --init-drive failed"
   mkdir -p "$work/c/DOCS"
   printf 'a note\n' >"$work/c/DOCS/NOTES.TXT"
-  for k in $(seq 1 60); do echo "line $k ABCDEFGHIJ"; done >"$work/c/DOCS/README.TXT"
+  write_readme
 }
 
 # From TX_UTIL's first listing (C:\TALVEX: "..", [-A-], [-B-], the files) to
@@ -64,37 +54,20 @@ SCRIPT
 
 run() {
   lay_out
-  "$txpc" --headless --drive "C=$work/c" --clock 1994-06-01T08:30:00 --max-time 60 \
-    --script "$work/run.script" --text-dump "$work/screen.txt" >"$work/txpc.log" 2>&1 ||
-    fail "txpc ended with exit code $?"
+  run_txpc --script "$work/run.script"
 }
 
 {
   to_viewer
-  cat <<'SCRIPT'
-until-text "line 1 ABCDEFGHIJ" 2s
-until-text "line 23 ABCDEFGHIJ" 2s
-key PgDn
-until-text "line 46 ABCDEFGHIJ" 2s
-key End
-until-text "line 60 ABCDEFGHIJ" 2s
-key Right
-key Right
-key Right
-key Right
-key Right
-wait 500ms
-poweroff
-SCRIPT
+  echo 'until-text "line 1 ABCDEFGHIJ" 2s'
+  page_readme_script
 } >"$work/run.script"
 run
 printf '@ECHO OFF\r\nCLS\r\nC:\r\nCD\\DOCS\r\nTX_VIEW readme.txt\r\nCD\\\r\nC:\r\nCD\\TALVEX\r\nTX_UTIL ' >"$work/batch"
 cmp -s "$work/c/TALVEX/APP_RUN.BAT" "$work/batch" || fail "APP_RUN.BAT is not the view batch: $(od -c "$work/c/TALVEX/APP_RUN.BAT")"
 [ "$(cat "$work/c/TALVEX/TX_NOW.IFO")" = $'C:\\DOCS\\*.*\r' ] || fail "TX_NOW.IFO does not hold the listing"
 [ "$(cat "$work/c/TALVEX/UTIL\$\$\$.IFO")" = $'UTIL\r' ] || fail "UTIL\$\$\$.IFO is missing"
-grep -qF 'Viewing: README.TXT' "$work/screen.txt" || fail "TX_VIEW's title row is missing"
-grep -qx '38 ABCDEFGHIJ *' "$work/screen.txt" || fail "the last page does not start with line 38, five columns on"
-grep -qx '60 ABCDEFGHIJ *' "$work/screen.txt" || fail "the last page does not end with line 60, five columns on"
+check_readme_last_page
 
 {
   to_viewer
