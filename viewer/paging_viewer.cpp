@@ -64,7 +64,8 @@ int16_t KeyCodeOf(const std::string& key) {
   return static_cast<uint8_t>(key[0]);
 }
 
-// Leaves ViewTextFile at once when a line does not fit into the text storage.
+// Leaves ViewTextFile at once when a line does not fit into the text storage
+// or into a 16-bit length.
 struct TextStorageShort {};
 
 class PagingViewer {
@@ -316,6 +317,10 @@ void PagingViewer::Index(int16_t n, std::string& row) {
 
 void PagingViewer::Prepare(std::string& row) {
   PrepareViewLine(row, filter_);
+  if (row.size() > kLongestLineChars) {
+    toolkit::SetDosErrorNumber(ctx_.kit, kTextStorageShort);
+    throw TextStorageShort{};
+  }
   longest_ = MaxInt(longest_, LenOf(row));
 }
 

@@ -5,6 +5,7 @@
 // read again by seeking to it; while no key is given the viewer reads one line
 // ahead per keyboard poll until the index covers the file or line 16,383.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ inline constexpr uint16_t kReadBufferBytes = 82;
 // A line is not joined further once the string space left would fall below this.
 inline constexpr uint32_t kTextStorageReserveBytes = 2048;
 inline constexpr int16_t kTextStorageShort = 14;
+// The longest line the viewer holds once its tabs are expanded: its length and
+// the column one past it (where Right stops) are 16-bit numbers.
+inline constexpr size_t kLongestLineChars = 32766;
 
 // Shows viewFileName (trimmed and upper-cased here) in rows rows of width
 // columns below the cursor's row, from the cursor's column, until Esc.

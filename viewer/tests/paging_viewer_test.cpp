@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "viewer/tests/viewer_fixture.h"
@@ -170,12 +171,23 @@ TEST_F(PagingViewerTest, EndStopsAtTheLastIndexedLine) {
   EXPECT_EQ(still.Page(), NumberedPage(16361));
 }
 
-TEST_F(PagingViewerTest, ALineTooLongForTheTextStorageEndsTheViewer) {
-  Write("ONELINE.TXT", std::string(70'000, 'w') + "\r\n");
-  ASSERT_TRUE(View("ONELINE.TXT"));  // no key: the viewer ends by itself
-  EXPECT_LT(hm_->Pc().Clock().NowUs(), 1'000'000u);
+// A line of count times one character, too long to hold: the viewer ends by
+// itself with the screen cleared; the Esc comes only for one that went on.
+class TooLongLineTest : public ViewerTest, public ::testing::WithParamInterface<std::pair<char, int>> {};
+
+TEST_P(TooLongLineTest, EndsTheViewer) {
+  const auto [character, count] = GetParam();
+  Write("ONELINE.TXT", "short\r\n" + std::string(static_cast<size_t>(count), character) + "\r\n");
+  Key(2000 * kMs, "Esc");
+  ASSERT_TRUE(View("ONELINE.TXT"));
+  EXPECT_LT(hm_->Pc().Clock().NowUs(), 1000 * kMs);
   EXPECT_EQ(Screen().chars[1], std::string(80, ' '));
 }
+
+INSTANTIATE_TEST_SUITE_P(MoreThanTheTextStorage, TooLongLineTest, ::testing::Values(std::pair{'w', 70'000}));
+// The length and the column past it are 16-bit numbers, also for tabs expanded.
+INSTANTIATE_TEST_SUITE_P(MoreThanA16BitLength, TooLongLineTest,
+                         ::testing::Values(std::pair{'w', 40'000}, std::pair{'\t', 4'100}));
 
 TEST_F(PagingViewerTest, AReadOnlyFileOpens) {
   Write("LOCKED.TXT", NumberedLines(1, 3));
