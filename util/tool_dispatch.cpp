@@ -73,19 +73,27 @@ void HandOff(UtilContext& ctx, FileUtilityState& state) {
           state.listSpec, state.homeDrive, state.homeDir);
 }
 
+// Copy, erase and attributes change what the drive holds: the free space is
+// shown again in the list pass that follows them.
+template <Command command>
+void ThenFreeSpace(UtilContext& ctx, FileUtilityState& state) {
+  command(ctx, state);
+  state.refreshFreeSpace = -1;
+}
+
 constexpr Afterwards kList = Afterwards::kReleaseList;
 constexpr Afterwards kFull = Afterwards::kFreeSpaceRereadFull;
 constexpr Command kLater = ShowNotAvailableYet;
 
 constexpr std::array<Tool, 16> kTools{{
-    {2, 1, 1, false, kLater, kFull},  // directory maintenance menu
-    {3, 1, 2, true, kLater, kFull},   // ZIP menu
-    {4, 1, 3, false, SortBy, kList},  // sort by
-    {5, 1, 4, true, kLater, kList},   // copy or move the tagged files
-    {6, 2, 1, true, kLater, kList},   // erase the tagged files
-    {7, 2, 2, true, kLater, kFull},   // rename a tagged file
+    {2, 1, 1, false, kLater, kFull},                // directory maintenance menu
+    {3, 1, 2, true, kLater, kFull},                 // ZIP menu
+    {4, 1, 3, false, SortBy, kList},                // sort by
+    {5, 1, 4, true, ThenFreeSpace<kLater>, kList},  // copy or move the tagged files
+    {6, 2, 1, true, ThenFreeSpace<kLater>, kList},  // erase the tagged files
+    {7, 2, 2, true, kLater, kFull},                 // rename a tagged file
     {8, 2, 3, true, HandOff<ViewWithAssignedViewer>, kFull},
-    {9, 2, 4, true, kLater, kList},  // attributes
+    {9, 2, 4, true, ThenFreeSpace<kLater>, kList},  // attributes
     {10, 3, 1, true, HandOff<RunTaggedProgram>, kList},
     {11, 3, 2, false, EditFileSpec, kList},
     {12, 3, 3, false, kLater, kFull},  // format a diskette
