@@ -9,6 +9,7 @@
 #include "runtime/keyboard.h"
 #include "toolkit/dos_block.h"
 #include "toolkit/dos_call.h"
+#include "toolkit/edit_field.h"
 #include "toolkit/mouse.h"
 #include "toolkit/panels.h"
 #include "toolkit/strings.h"
@@ -25,18 +26,6 @@ constexpr int16_t kTabWidth = 8;
 constexpr int16_t kLineContinues = 83;
 constexpr int16_t kKeyLineRow = 25;
 
-// Polled keys: the character code, or minus the scan code of an extended key.
-constexpr int16_t kEsc = 27;
-constexpr int16_t kUp = -72;
-constexpr int16_t kPageUp = -73;
-constexpr int16_t kLeft = -75;
-constexpr int16_t kRight = -77;
-constexpr int16_t kHome = -71;
-constexpr int16_t kEnd = -79;
-constexpr int16_t kDown = -80;
-constexpr int16_t kPageDown = -81;
-constexpr int16_t kCtrlLeft = -115;
-
 // The key line's words as the columns a left click on row 25 turns into keys.
 struct KeyLineSpot {
   int16_t firstColumn;
@@ -45,17 +34,17 @@ struct KeyLineSpot {
   bool print;
 };
 constexpr std::array<KeyLineSpot, 11> kKeyLineSpots{{
-    {1, 4, kEsc, false},
-    {5, 15, kCtrlLeft, false},
-    {16, 21, kLeft, false},
-    {22, 28, kRight, false},
-    {29, 32, kUp, false},
-    {33, 36, kDown, false},
-    {37, 42, kPageUp, false},
-    {43, 48, kPageDown, false},
-    {49, 54, kHome, false},
-    {55, 59, kEnd, false},
-    {72, 80, kEsc, true},
+    {1, 4, toolkit::keyEsc, false},
+    {5, 15, toolkit::keyCtrlLeft, false},
+    {16, 21, toolkit::keyLeft, false},
+    {22, 28, toolkit::keyRight, false},
+    {29, 32, toolkit::keyUp, false},
+    {33, 36, toolkit::keyDown, false},
+    {37, 42, toolkit::keyPgUp, false},
+    {43, 48, toolkit::keyPgDn, false},
+    {49, 54, toolkit::keyHome, false},
+    {55, 59, toolkit::keyEnd, false},
+    {72, 80, toolkit::keyEsc, true},
 }};
 
 int16_t KeyCodeOf(const std::string& key) {
@@ -152,9 +141,9 @@ void PagingViewer::Run(int16_t& printRequest) {
   for (;;) {
     if (!indexComplete_) ReadAhead();
     const int16_t key = NextKey(printRequest);
-    if (key >= 0 && key != kEsc) continue;
+    if (key >= 0 && key != toolkit::keyEsc) continue;
     toolkit::WaitMouseRelease(ctx_.kit);
-    if (key == kEsc) return;
+    if (key == toolkit::keyEsc) return;
     Act(key);
     Display();
   }
@@ -174,7 +163,7 @@ int16_t PagingViewer::NextKey(int16_t& printRequest) {
     }
   }
   if (key == 'P' || key == 'p') {
-    key = kEsc;
+    key = toolkit::keyEsc;
     printRequest = 1;
   }
   return key;
@@ -190,25 +179,25 @@ void PagingViewer::Display() {
 
 void PagingViewer::Act(int16_t key) {
   switch (key) {
-    case kDown:
+    case toolkit::keyDown:
       return Down();
-    case kUp:
+    case toolkit::keyUp:
       return Up();
-    case kPageDown:
+    case toolkit::keyPgDn:
       return PageDown();
-    case kPageUp:
+    case toolkit::keyPgUp:
       return PageUp();
-    case kHome:
+    case toolkit::keyHome:
       return Home();
-    case kEnd:
+    case toolkit::keyEnd:
       return End();
-    case kLeft:
+    case toolkit::keyLeft:
       if (firstShownColumn_ > 1) --firstShownColumn_;
       return;
-    case kRight:
+    case toolkit::keyRight:
       if (firstShownColumn_ <= longest_) ++firstShownColumn_;
       return;
-    case kCtrlLeft:
+    case toolkit::keyCtrlLeft:
       firstShownColumn_ = 1;
       return;
     default:
