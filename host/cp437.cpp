@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace txpc {
+namespace txpc::host {
 namespace {
 
 constexpr std::u32string_view kPictures =
@@ -65,4 +65,4 @@ std::optional<std::string> Utf8ToCp437(std::string_view text) {
   return out;
 }
 
-}  // namespace txpc
+}  // namespace txpc::host

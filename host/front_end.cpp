@@ -4,20 +4,20 @@
 #include "machine/machine.h"
 #include "machine/mouse/mouse.h"
 
-namespace txpc {
+namespace txpc::host {
 
-void MachineInput::KeyDown(const KeyStroke& stroke) { machine_.KeyBoard().HostKeyDown(stroke); }
+void MachineInput::KeyDown(const machine::KeyStroke& stroke) { machine_.Keyboard().HostKeyDown(stroke); }
 
-void MachineInput::KeyUp(Key key) { machine_.KeyBoard().HostKeyUp(key); }
+void MachineInput::KeyUp(machine::Key key) { machine_.Keyboard().HostKeyUp(key); }
 
 void MachineInput::PointerMove(int x, int y) {
-  if (Mouse* mouse = machine_.MouseDriver()) mouse->HostMove(x, y);
+  if (machine::Mouse* mouse = machine_.MouseDriver()) mouse->HostMove(x, y);
 }
 
 void MachineInput::PointerButton(int button, bool down) {
-  if (Mouse* mouse = machine_.MouseDriver()) mouse->HostButton(button, down);
+  if (machine::Mouse* mouse = machine_.MouseDriver()) mouse->HostButton(button, down);
 }
 
 void MachineInput::PowerOff() { machine_.RequestPowerOff(); }
 
-}  // namespace txpc
+}  // namespace txpc::host

@@ -8,25 +8,27 @@
 #include "machine/bios/keys.h"
 #include "machine/frame.h"
 
-namespace txpc {
-
+namespace txpc::machine {
 class Machine;
+}  // namespace txpc::machine
+
+namespace txpc::host {
 
 // Input events in. Any thread may send them; each goes into the locked queue
 // of its device and reaches the program at the machine's next delivery point.
 class MachineInput {
  public:
-  explicit MachineInput(Machine& machine) : machine_(machine) {}
+  explicit MachineInput(machine::Machine& machine) : machine_(machine) {}
 
-  void KeyDown(const KeyStroke& stroke);
-  void KeyUp(Key key);
+  void KeyDown(const machine::KeyStroke& stroke);
+  void KeyUp(machine::Key key);
   // x, y: pixels of the rendered screen.
   void PointerMove(int x, int y);
   void PointerButton(int button, bool down);
   void PowerOff();
 
  private:
-  Machine& machine_;
+  machine::Machine& machine_;
 };
 
 class FrontEnd {
@@ -35,16 +37,16 @@ class FrontEnd {
 
   // The clock. Machine thread, at every poll: a window waits here while machine
   // time runs ahead of wall time; the headless runner never waits.
-  virtual void Pace(Machine& machine) = 0;
+  virtual void Pace(machine::Machine& machine) = 0;
 
   // A frame to show. Machine thread: whether the front end wants a new picture
   // now, and the picture (copied; the caller keeps its frame).
   virtual bool FrameDue() = 0;
-  virtual void Present(const Frame& frame) = 0;
+  virtual void Present(const machine::Frame& frame) = 0;
 
   // The running program's name, for the window's title.
   virtual void ShowProgramName(const std::string& name) = 0;
   virtual void Beep() = 0;
 };
 
-}  // namespace txpc
+}  // namespace txpc::host

@@ -4,13 +4,13 @@
 
 #include "host/front_end.h"
 
-namespace txpc {
+namespace txpc::host {
 
 class HeadlessFrontEnd : public FrontEnd {
  public:
-  void Pace(Machine&) override {}
+  void Pace(machine::Machine&) override {}
   bool FrameDue() override { return false; }
-  void Present(const Frame&) override {}
+  void Present(const machine::Frame&) override {}
   void ShowProgramName(const std::string&) override {}
   void Beep() override { ++beeps_; }
 
@@ -20,4 +20,4 @@ class HeadlessFrontEnd : public FrontEnd {
   int beeps_ = 0;
 };
 
-}  // namespace txpc
+}  // namespace txpc::host

@@ -6,7 +6,7 @@
 // The programs txpc installs; each program folder adds its registration here
 // as it lands.
 int main(int argc, char** argv) {
-  return txpc::RunTxpc(argc, argv, [](txpc::ProgramRegistry& registry) {
+  return txpc::host::RunTxpc(argc, argv, [](txpc::machine::ProgramRegistry& registry) {
     txpc::standins::RegisterStandins(registry);
     txpc::util::RegisterFileUtility(registry);
     txpc::viewer::RegisterTextViewer(registry);

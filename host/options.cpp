@@ -5,7 +5,7 @@
 
 #include "host/session.h"
 
-namespace txpc {
+namespace txpc::host {
 namespace {
 
 constexpr const char* kDescription =
@@ -25,7 +25,7 @@ constexpr const char* kFooter =
 
 }  // namespace
 
-Result<Options, OptionsExit> ParseOptions(int argc, const char* const* argv) {
+machine::Result<Options, OptionsExit> ParseOptions(int argc, const char* const* argv) {
   Options options;
   CLI::App app(kDescription, "txpc");
   app.footer(kFooter);
@@ -56,12 +56,12 @@ Result<Options, OptionsExit> ParseOptions(int argc, const char* const* argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    return Fail(OptionsExit{0, app.help()});
+    return machine::Fail(OptionsExit{0, app.help()});
   } catch (const CLI::ParseError& error) {
-    return Fail(OptionsExit{kExitUsage,
+    return machine::Fail(OptionsExit{kExitUsage,
                             std::string("txpc: ") + error.what() + "\nRun 'txpc --help' for the options.\n"});
   }
   return options;
 }
 
-}  // namespace txpc
+}  // namespace txpc::host

@@ -8,7 +8,7 @@
 
 #include "machine/result.h"
 
-namespace txpc {
+namespace txpc::host {
 
 struct Options {
   std::optional<std::filesystem::path> config;
@@ -31,6 +31,6 @@ struct OptionsExit {
   std::string text;
 };
 
-Result<Options, OptionsExit> ParseOptions(int argc, const char* const* argv);
+machine::Result<Options, OptionsExit> ParseOptions(int argc, const char* const* argv);
 
-}  // namespace txpc
+}  // namespace txpc::host

@@ -10,7 +10,7 @@
 #include "host/cp437.h"
 #include "machine/clock.h"
 
-namespace txpc {
+namespace txpc::host {
 namespace {
 
 struct Token {
@@ -19,10 +19,10 @@ struct Token {
 };
 
 using Tokens = std::vector<Token>;
-using StepResult = Result<ScriptStep, std::string>;
+using StepResult = machine::Result<ScriptStep, std::string>;
 
 // Words split at blanks; "quoted text" is one token, with \" and \\ inside.
-Result<Tokens, std::string> Tokenize(std::string_view line) {
+machine::Result<Tokens, std::string> Tokenize(std::string_view line) {
   Tokens tokens;
   size_t at = 0;
   while (at < line.size()) {
@@ -34,7 +34,7 @@ Result<Tokens, std::string> Tokenize(std::string_view line) {
     if (line[at] == '"') {
       token.quoted = true;
       for (++at;; ++at) {
-        if (at >= line.size()) return Fail(std::string("a quoted text has no closing \""));
+        if (at >= line.size()) return machine::Fail(std::string("a quoted text has no closing \""));
         if (line[at] == '"') break;
         if (line[at] == '\\' && at + 1 < line.size() && (line[at + 1] == '"' || line[at + 1] == '\\')) ++at;
         token.text += line[at];
@@ -67,7 +67,7 @@ std::optional<uint64_t> Duration(const Token& token) {
   const std::string_view unit = std::string_view(text).substr(digits);
   if (unit == "ms") return amount * 1000;
   if (unit == "s") return amount * 1'000'000;
-  if (unit == "t") return amount * MachineClock::kMicrosPerDay / MachineClock::kTicksPerDay;
+  if (unit == "t") return amount * machine::MachineClock::kMicrosPerDay / machine::MachineClock::kTicksPerDay;
   return std::nullopt;
 }
 
@@ -79,7 +79,7 @@ std::optional<int> ButtonNumber(std::string_view name) {
 }
 
 StepResult Expect(bool ok, const char* usage) {
-  if (!ok) return Fail(std::string("expected: ") + usage);
+  if (!ok) return machine::Fail(std::string("expected: ") + usage);
   return ScriptStep{};
 }
 
@@ -90,9 +90,9 @@ StepResult ParseWait(const Tokens& args) {
 }
 
 StepResult ParseKey(const Tokens& args) {
-  const auto key = args.size() == 1 ? ParseKeyName(args[0].text) : std::nullopt;
+  const auto key = args.size() == 1 ? machine::ParseKeyName(args[0].text) : std::nullopt;
   if (!key) {
-    return Fail(args.size() == 1 ? "unknown key '" + args[0].text + "'"
+    return machine::Fail(args.size() == 1 ? "unknown key '" + args[0].text + "'"
                                  : "expected: key NAME (Enter, F10, Alt-C)");
   }
   return ScriptStep{.kind = ScriptStep::Kind::kKey, .key = *key};
@@ -101,7 +101,7 @@ StepResult ParseKey(const Tokens& args) {
 StepResult ParseType(const Tokens& args) {
   if (args.size() != 1 || !args[0].quoted) return Expect(false, "type \"TEXT\"");
   for (const char c : args[0].text) {
-    if (!KeyStrokeForChar(c)) return Fail(std::string("no key types the character '") + c + "'");
+    if (!machine::KeyStrokeForChar(c)) return machine::Fail(std::string("no key types the character '") + c + "'");
   }
   return ScriptStep{.kind = ScriptStep::Kind::kType, .text = args[0].text};
 }
@@ -138,7 +138,7 @@ StepResult ParseUntilText(const Tokens& args) {
     return Expect(false, "until-text \"TEXT\" [TIMEOUT] [FONT.FNT]");
   }
   const std::optional<std::string> screenText = Utf8ToCp437(args[0].text);
-  if (!screenText) return Fail(std::string("the text has a character the PC's code page 437 lacks"));
+  if (!screenText) return machine::Fail(std::string("the text has a character the PC's code page 437 lacks"));
   ScriptStep step{
       .kind = ScriptStep::Kind::kUntilText, .durationUs = kDefaultUntilTextTimeoutUs, .text = *screenText};
   for (size_t i = 1; i < args.size(); ++i) {
@@ -179,13 +179,13 @@ StepResult ParseStep(const Tokens& tokens) {
       {"poweroff", ParsePowerOff},
   };
   const auto parser = tokens[0].quoted ? kParsers.end() : kParsers.find(tokens[0].text);
-  if (parser == kParsers.end()) return Fail("unknown step '" + tokens[0].text + "'");
+  if (parser == kParsers.end()) return machine::Fail("unknown step '" + tokens[0].text + "'");
   return parser->second(Tokens(tokens.begin() + 1, tokens.end()));
 }
 
 }  // namespace
 
-Result<std::vector<ScriptStep>, std::string> ParseScript(std::string_view text, std::string_view sourceName) {
+machine::Result<std::vector<ScriptStep>, std::string> ParseScript(std::string_view text, std::string_view sourceName) {
   std::vector<ScriptStep> steps;
   int lineNumber = 0;
   while (!text.empty()) {
@@ -194,23 +194,23 @@ Result<std::vector<ScriptStep>, std::string> ParseScript(std::string_view text, 
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     ++lineNumber;
     const auto where = [&] { return std::string(sourceName) + ":" + std::to_string(lineNumber) + ": "; };
-    const Result<Tokens, std::string> tokens = Tokenize(line);
-    if (!tokens) return Fail(where() + tokens.Error());
+    const machine::Result<Tokens, std::string> tokens = Tokenize(line);
+    if (!tokens) return machine::Fail(where() + tokens.Error());
     if (tokens->empty() || (!(*tokens)[0].quoted && (*tokens)[0].text.starts_with('#'))) continue;
-    Result<ScriptStep, std::string> step = ParseStep(*tokens);
-    if (!step) return Fail(where() + step.Error());
+    machine::Result<ScriptStep, std::string> step = ParseStep(*tokens);
+    if (!step) return machine::Fail(where() + step.Error());
     step->line = lineNumber;
     steps.push_back(std::move(*step));
   }
   return steps;
 }
 
-Result<std::vector<ScriptStep>, std::string> LoadScript(const std::filesystem::path& file) {
+machine::Result<std::vector<ScriptStep>, std::string> LoadScript(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return Fail("cannot read the script " + file.string());
+  if (!in) return machine::Fail("cannot read the script " + file.string());
   std::ostringstream text;
   text << in.rdbuf();
   return ParseScript(text.str(), file.string());
 }
 
-}  // namespace txpc
+}  // namespace txpc::host

@@ -9,14 +9,14 @@
 #include "machine/png.h"
 #include "machine/screen/screen_text.h"
 
-namespace txpc {
+namespace txpc::host {
 namespace {
 
-bool KeyboardRingEmpty(Machine& machine) {
-  return machine.Mem().Read16(bios_data::kKeyboardHead) == machine.Mem().Read16(bios_data::kKeyboardTail);
+bool KeyboardRingEmpty(machine::Machine& machine) {
+  return machine.Memory().Read16(machine::bios_data::kKeyboardHead) == machine.Memory().Read16(machine::bios_data::kKeyboardTail);
 }
 
-void Keystroke(MachineInput& input, const KeyStroke& stroke) {
+void Keystroke(MachineInput& input, const machine::KeyStroke& stroke) {
   input.KeyDown(stroke);
   input.KeyUp(stroke.key);
 }
@@ -28,22 +28,22 @@ std::string Seconds(uint64_t us) {
 
 // A system font file: a memory image (FDh, segment, offset, length, data)
 // holding 256 glyphs of 8x16 pixels.
-Result<std::vector<uint8_t>, std::string> LoadSystemFont(const std::filesystem::path& file) {
+machine::Result<std::vector<uint8_t>, std::string> LoadSystemFont(const std::filesystem::path& file) {
   constexpr size_t kHeaderBytes = 7;
   constexpr size_t kGlyphBytes = 256 * 16;
   std::ifstream in(file, std::ios::binary);
-  if (!in) return Fail("cannot read the font " + file.string());
+  if (!in) return machine::Fail("cannot read the font " + file.string());
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (bytes.size() < kHeaderBytes + kGlyphBytes ||
       (bytes[5] | bytes[6] << 8) < static_cast<int>(kGlyphBytes)) {
-    return Fail("the font " + file.string() + " does not hold 256 glyphs of 8x16");
+    return machine::Fail("the font " + file.string() + " does not hold 256 glyphs of 8x16");
   }
   return std::vector<uint8_t>(bytes.begin() + kHeaderBytes, bytes.begin() + kHeaderBytes + kGlyphBytes);
 }
 
 }  // namespace
 
-void ScriptPlayer::Poll(Machine& machine, MachineInput& input) {
+void ScriptPlayer::Poll(machine::Machine& machine, MachineInput& input) {
   while (!Finished() && machine.Clock().NowUs() >= resumeAtUs_) {
     if (!Step(machine, input, steps_[next_])) return;
   }
@@ -61,7 +61,7 @@ void ScriptPlayer::Fail(const ScriptStep& step, const std::string& why) {
   failure_ = "script line " + std::to_string(step.line) + ": " + why;
 }
 
-bool ScriptPlayer::Step(Machine& machine, MachineInput& input, const ScriptStep& step) {
+bool ScriptPlayer::Step(machine::Machine& machine, MachineInput& input, const ScriptStep& step) {
   using Kind = ScriptStep::Kind;
   const uint64_t now = machine.Clock().NowUs();
   switch (step.kind) {
@@ -99,10 +99,10 @@ bool ScriptPlayer::Step(Machine& machine, MachineInput& input, const ScriptStep&
 }
 
 // One character a poll, each when the ring is empty.
-bool ScriptPlayer::Type(Machine& machine, MachineInput& input, const ScriptStep& step) {
+bool ScriptPlayer::Type(machine::Machine& machine, MachineInput& input, const ScriptStep& step) {
   if (typed_ < step.text.size()) {
     if (!KeyboardRingEmpty(machine)) return false;
-    if (const auto stroke = KeyStrokeForChar(step.text[typed_])) Keystroke(input, *stroke);
+    if (const auto stroke = machine::KeyStrokeForChar(step.text[typed_])) Keystroke(input, *stroke);
     ++typed_;
     return false;
   }
@@ -123,7 +123,7 @@ bool ScriptPlayer::Click(MachineInput& input, const ScriptStep& step, uint64_t n
   return false;
 }
 
-bool ScriptPlayer::UntilText(Machine& machine, const ScriptStep& step, uint64_t now) {
+bool ScriptPlayer::UntilText(machine::Machine& machine, const ScriptStep& step, uint64_t now) {
   if (!deadlineUs_) deadlineUs_ = now + step.durationUs;
   if (now < nextTextCheckUs_ && now < *deadlineUs_) return false;
   nextTextCheckUs_ = now + kTextCheckUs;
@@ -131,7 +131,7 @@ bool ScriptPlayer::UntilText(Machine& machine, const ScriptStep& step, uint64_t 
   if (!step.file.empty()) {
     auto cached = fonts_.find(step.file);
     if (cached == fonts_.end()) {
-      Result<std::vector<uint8_t>, std::string> loaded = LoadSystemFont(step.file);
+      machine::Result<std::vector<uint8_t>, std::string> loaded = LoadSystemFont(step.file);
       if (!loaded) {
         Fail(step, loaded.Error());
         return false;
@@ -151,10 +151,10 @@ bool ScriptPlayer::UntilText(Machine& machine, const ScriptStep& step, uint64_t 
   return false;
 }
 
-bool ScriptPlayer::Shot(Machine& machine, const ScriptStep& step) {
-  Frame frame;
+bool ScriptPlayer::Shot(machine::Machine& machine, const ScriptStep& step) {
+  machine::Frame frame;
   machine.RenderFrame(frame);
-  if (const Result<Done, std::string> written = WritePng(frame, step.file); !written) {
+  if (const machine::Result<machine::Done, std::string> written = WritePng(frame, step.file); !written) {
     Fail(step, written.Error());
     return false;
   }
@@ -162,4 +162,4 @@ bool ScriptPlayer::Shot(Machine& machine, const ScriptStep& step) {
   return true;
 }
 
-}  // namespace txpc
+}  // namespace txpc::host

@@ -14,9 +14,11 @@
 #include "host/front_end.h"
 #include "host/script.h"
 
-namespace txpc {
-
+namespace txpc::machine {
 class Machine;
+}  // namespace txpc::machine
+
+namespace txpc::host {
 
 class ScriptPlayer {
  public:
@@ -29,7 +31,7 @@ class ScriptPlayer {
   explicit ScriptPlayer(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
 
   // Machine thread, at every poll: carries out the steps that are due.
-  void Poll(Machine& machine, MachineInput& input);
+  void Poll(machine::Machine& machine, MachineInput& input);
 
   bool Finished() const { return next_ >= steps_.size() || failure_.has_value(); }
   // Why the script failed ("line 7: ..."); empty while it plays or when it passed.
@@ -37,11 +39,11 @@ class ScriptPlayer {
 
  private:
   // Carries out the current step; false when it has to wait for a later poll.
-  bool Step(Machine& machine, MachineInput& input, const ScriptStep& step);
-  bool Type(Machine& machine, MachineInput& input, const ScriptStep& step);
+  bool Step(machine::Machine& machine, MachineInput& input, const ScriptStep& step);
+  bool Type(machine::Machine& machine, MachineInput& input, const ScriptStep& step);
   bool Click(MachineInput& input, const ScriptStep& step, uint64_t now);
-  bool UntilText(Machine& machine, const ScriptStep& step, uint64_t now);
-  bool Shot(Machine& machine, const ScriptStep& step);
+  bool UntilText(machine::Machine& machine, const ScriptStep& step, uint64_t now);
+  bool Shot(machine::Machine& machine, const ScriptStep& step);
   void Advance();
   void Fail(const ScriptStep& step, const std::string& why);
 
@@ -57,4 +59,4 @@ class ScriptPlayer {
   std::optional<std::string> failure_;
 };
 
-}  // namespace txpc
+}  // namespace txpc::host

@@ -7,8 +7,8 @@
 
 #include "machine/bios/keys.h"
 
-namespace txpc {
+namespace txpc::host {
 
-std::optional<Key> KeyForScancode(SDL_Scancode scancode);
+std::optional<machine::Key> KeyForScancode(SDL_Scancode scancode);
 
-}  // namespace txpc
+}  // namespace txpc::host

@@ -10,7 +10,7 @@
 #include "machine/machine.h"
 #include "machine/png.h"
 
-namespace txpc {
+namespace txpc::host {
 namespace {
 
 using namespace std::chrono_literals;
@@ -51,7 +51,7 @@ std::string TimeStamp() {
 }
 
 // Rows first..end-1 of the frame that differ between two frames of one size.
-RowSpan ChangedRows(const Frame& before, const Frame& after) {
+RowSpan ChangedRows(const machine::Frame& before, const machine::Frame& after) {
   const auto rowDiffers = [&](int y) {
     const size_t at = static_cast<size_t>(y) * after.width;
     return std::memcmp(&before.rgba[at], &after.rgba[at], sizeof(uint32_t) * after.width) != 0;
@@ -64,7 +64,7 @@ RowSpan ChangedRows(const Frame& before, const Frame& after) {
 
 // Each frame pixel of the rows as a scale x scale block, R,G,B,A bytes turned
 // into 0xAARRGGBB.
-void ScaleRows(const Frame& frame, RowSpan rows, int scale, uint32_t* out, int pitchPixels) {
+void ScaleRows(const machine::Frame& frame, RowSpan rows, int scale, uint32_t* out, int pitchPixels) {
   for (int y = rows.first; y < rows.end; ++y) {
     const uint32_t* in = frame.rgba.data() + static_cast<size_t>(y) * frame.width;
     uint32_t* first = out + static_cast<size_t>(y) * scale * pitchPixels;
@@ -83,32 +83,32 @@ void ScaleRows(const Frame& frame, RowSpan rows, int scale, uint32_t* out, int p
 
 }  // namespace
 
-Result<std::unique_ptr<SdlWindow>, std::string> SdlWindow::Create(const Settings& settings) {
+machine::Result<std::unique_ptr<SdlWindow>, std::string> SdlWindow::Create(const Settings& settings) {
   std::unique_ptr<SdlWindow> window(new SdlWindow(settings));
-  if (Result<Done, std::string> opened = window->Open(); !opened) return Fail(opened.Error());
+  if (machine::Result<machine::Done, std::string> opened = window->Open(); !opened) return machine::Fail(opened.Error());
   return window;
 }
 
-Result<Done, std::string> SdlWindow::Open() {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail(SdlError("cannot start SDL's video"));
+machine::Result<machine::Done, std::string> SdlWindow::Open() {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return machine::Fail(SdlError("cannot start SDL's video"));
   // Without sound the beep is silent; everything else works.
   SDL_InitSubSystem(SDL_INIT_AUDIO);
   window_ = SDL_CreateWindow("txpc", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kStartWidth * settings_.scale, kStartHeight * settings_.scale, 0);
-  if (window_ == nullptr) return Fail(SdlError("cannot open a window"));
+  if (window_ == nullptr) return machine::Fail(SdlError("cannot open a window"));
   // The frames are small: the window's own surface in shared memory shows
   // them for less than an OpenGL driver costs, above all one that renders on
   // the CPU itself, and only the rows that changed are sent.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr) return Fail(SdlError("cannot draw in the window"));
+  if (surface == nullptr) return machine::Fail(SdlError("cannot draw in the window"));
   SDL_FillRect(surface, nullptr, 0);
   SDL_UpdateWindowSurface(window_);
   // The machine draws its own pointer; the host's is hidden over the window.
   SDL_ShowCursor(SDL_DISABLE);
   wakeEvent_ = SDL_RegisterEvents(1);
-  if (wakeEvent_ == static_cast<Uint32>(-1)) return Fail(SdlError("cannot register an event"));
-  return Done{};
+  if (wakeEvent_ == static_cast<Uint32>(-1)) return machine::Fail(SdlError("cannot register an event"));
+  return machine::Done{};
 }
 
 SdlWindow::~SdlWindow() {
@@ -176,7 +176,7 @@ void SdlWindow::HandleKey(const SDL_KeyboardEvent& key, MachineInput& input) {
     if (key.type == SDL_KEYDOWN && key.repeat == 0) SaveScreenshot();
     return;
   }
-  const std::optional<Key> pcKey = KeyForScancode(key.keysym.scancode);
+  const std::optional<machine::Key> pcKey = KeyForScancode(key.keysym.scancode);
   if (!pcKey) return;
   if (key.type == SDL_KEYUP) {
     input.KeyUp(*pcKey);
@@ -184,12 +184,12 @@ void SdlWindow::HandleKey(const SDL_KeyboardEvent& key, MachineInput& input) {
   }
   // Held keys repeat as the host repeats them, as a PC's typematic would.
   const Uint16 mod = key.keysym.mod;
-  input.KeyDown(KeyStroke{*pcKey, (mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0});
+  input.KeyDown(machine::KeyStroke{*pcKey, (mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0});
 }
 
 void SdlWindow::ShowPendingFrame() {
   std::optional<std::string> title;
-  Frame incoming;
+  machine::Frame incoming;
   {
     std::lock_guard lock(handOverMutex_);
     title.swap(pendingTitle_);
@@ -230,12 +230,12 @@ void SdlWindow::SaveScreenshot() {
   for (int n = 2; std::filesystem::exists(file); ++n) {
     file = settings_.screenshotDir / (stamp + "-" + std::to_string(n) + ".png");
   }
-  const Result<Done, std::string> written = WritePng(shownFrame_, file);
+  const machine::Result<machine::Done, std::string> written = WritePng(shownFrame_, file);
   SDL_SetWindowTitle(
       window_, written ? ("txpc: saved " + file.string()).c_str() : ("txpc: " + written.Error()).c_str());
 }
 
-void SdlWindow::Pace(Machine& machine) {
+void SdlWindow::Pace(machine::Machine& machine) {
   StopFinishedTone();
   const WallClock::time_point now = WallClock::now();
   const uint64_t machineUs = machine.Clock().NowUs();
@@ -263,7 +263,7 @@ bool SdlWindow::FrameDue() {
   return true;
 }
 
-void SdlWindow::Present(const Frame& frame) {
+void SdlWindow::Present(const machine::Frame& frame) {
   // An unchanged screen costs the window nothing.
   if (frame.width == lastPresented_.width && frame.height == lastPresented_.height &&
       frame.rgba == lastPresented_.rgba) {
@@ -314,4 +314,4 @@ void SdlWindow::StopFinishedTone() {
   audio_ = 0;
 }
 
-}  // namespace txpc
+}  // namespace txpc::host

@@ -19,7 +19,7 @@
 #include "host/front_end.h"
 #include "machine/result.h"
 
-namespace txpc {
+namespace txpc::host {
 
 class SdlWindow : public FrontEnd {
  public:
@@ -28,7 +28,7 @@ class SdlWindow : public FrontEnd {
     std::filesystem::path screenshotDir;  // F12 saves here
   };
 
-  static Result<std::unique_ptr<SdlWindow>, std::string> Create(const Settings& settings);
+  static machine::Result<std::unique_ptr<SdlWindow>, std::string> Create(const Settings& settings);
   ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -38,9 +38,9 @@ class SdlWindow : public FrontEnd {
   // Machine thread: the machine has stopped; the event loop ends.
   void MachineStopped();
 
-  void Pace(Machine& machine) override;
+  void Pace(machine::Machine& machine) override;
   bool FrameDue() override;
-  void Present(const Frame& frame) override;
+  void Present(const machine::Frame& frame) override;
   void ShowProgramName(const std::string& name) override;
   void Beep() override;
 
@@ -48,7 +48,7 @@ class SdlWindow : public FrontEnd {
   using WallClock = std::chrono::steady_clock;
 
   explicit SdlWindow(const Settings& settings) : settings_(settings) {}
-  Result<Done, std::string> Open();
+  machine::Result<machine::Done, std::string> Open();
   void Wake();
   void HandleEvent(const SDL_Event& event, MachineInput& input);
   void HandleKey(const SDL_KeyboardEvent& key, MachineInput& input);
@@ -65,22 +65,22 @@ class SdlWindow : public FrontEnd {
 
   // Handed from the machine thread to the window thread.
   std::mutex handOverMutex_;
-  Frame pendingFrame_;
+  machine::Frame pendingFrame_;
   bool framePending_ = false;
   std::optional<std::string> pendingTitle_;
 
   // Window thread: what the window shows (and F12 saves).
-  Frame shownFrame_;
+  machine::Frame shownFrame_;
 
   // Machine thread: pacing, frame rate and the tone.
   std::optional<WallClock::time_point> wallAnchor_;
   uint64_t machineAnchorUs_ = 0;
   WallClock::time_point lastFrameAt_{};
-  Frame lastPresented_;
+  machine::Frame lastPresented_;
   int changedFrames_ = 0;  // rendered frames in a row that showed a change
   WallClock::time_point lastInputAt_{};
   SDL_AudioDeviceID audio_ = 0;
   WallClock::time_point toneEndsAt_{};
 };
 
-}  // namespace txpc
+}  // namespace txpc::host

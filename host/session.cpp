@@ -11,7 +11,7 @@
 #include "shellkit/drive_layout.h"
 #include "standins/standins.h"
 
-namespace txpc {
+namespace txpc::host {
 namespace {
 
 constexpr int kTextRows = 25;
@@ -25,13 +25,13 @@ std::string ProgramNameOf(const std::string& path) {
 
 }  // namespace
 
-Session::Session(MachineConfig config, RunPlan plan, FrontEnd& frontEnd, const ProgramInstaller& install)
-    : machine_(std::make_unique<Machine>(std::move(config))),
+Session::Session(machine::MachineConfig config, RunPlan plan, FrontEnd& frontEnd, const ProgramInstaller& install)
+    : machine_(std::make_unique<machine::Machine>(std::move(config))),
       plan_(std::move(plan)),
       frontEnd_(frontEnd),
       input_(*machine_),
       player_(plan_.script) {
-  install(machine_->DosKernel().Programs());
+  install(machine_->Dos().Programs());
   machine_->SetHost(this);
 }
 
@@ -52,29 +52,29 @@ int Session::Run() {
 // C:\AUTOEXEC.BAT, or the first command line in its place, then its prompt.
 int Session::Start() {
   const std::string interpreter(standins::kCommandInterpreterName);
-  const ProgramFactory* factory = machine_->DosKernel().Programs().Find(interpreter);
+  const machine::ProgramFactory* factory = machine_->Dos().Programs().Find(interpreter);
   if (factory == nullptr) {
     error_ = "no program named '" + interpreter + "' is installed";
     return kExitRunFailed;
   }
-  ExecRequest request;
+  machine::ExecRequest request;
   request.path = std::string(shellkit::kCommandInterpreterPath);
   request.tail = std::string(standins::kPermanentTail);
   if (plan_.command) request.tail += " /C " + *plan_.command;
   try {
-    const Result<ExitStatus, DosError> ended = machine_->DosKernel().ProcessTable().Run(*factory, request);
+    const machine::Result<machine::ExitStatus, machine::DosError> ended = machine_->Dos().ProcessTable().Run(*factory, request);
     if (!ended) {
       error_ =
           "the command interpreter could not start (DOS error " + std::to_string(Code(ended.Error())) + ")";
       return kExitRunFailed;
     }
-  } catch (const PowerOff&) {
+  } catch (const machine::PowerOff&) {
     // Switched off: the window closed, the script said so, or the time was up.
   }
   return kExitPoweredOff;
 }
 
-void Session::OnPoll(Machine& machine) {
+void Session::OnPoll(machine::Machine& machine) {
   frontEnd_.Pace(machine);
   player_.Poll(machine, input_);
   if (player_.FailureText()) input_.PowerOff();
@@ -86,10 +86,10 @@ void Session::OnPoll(Machine& machine) {
   }
 }
 
-void Session::OnBeep(Machine&) { frontEnd_.Beep(); }
+void Session::OnBeep(machine::Machine&) { frontEnd_.Beep(); }
 
 void Session::ShowProgramName() {
-  const std::string& path = machine_->DosKernel().CurrentProcess().programPath;
+  const std::string& path = machine_->Dos().CurrentProcess().programPath;
   std::string name = ProgramNameOf(path);
   if (name == programName_) return;
   programName_ = std::move(name);
@@ -100,7 +100,7 @@ bool Session::WriteOutputs() {
   bool ok = true;
   if (plan_.screenshot) {
     machine_->RenderFrame(frame_);
-    if (const Result<Done, std::string> written = WritePng(frame_, *plan_.screenshot); !written) {
+    if (const machine::Result<machine::Done, std::string> written = WritePng(frame_, *plan_.screenshot); !written) {
       error_ = written.Error();
       ok = false;
     }
@@ -116,10 +116,10 @@ bool Session::WriteOutputs() {
   return ok;
 }
 
-std::string TextDump(Machine& machine) {
+std::string TextDump(machine::Machine& machine) {
   std::string dump;
   for (int row = 0; row < kTextRows; ++row) dump += Cp437ToUtf8(TextRow(machine, row)) + "\n";
   return dump;
 }
 
-}  // namespace txpc
+}  // namespace txpc::host

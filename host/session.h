@@ -18,12 +18,14 @@
 #include "machine/frame.h"
 #include "machine/machine.h"
 
-namespace txpc {
-
+namespace txpc::machine {
 class ProgramRegistry;
+}  // namespace txpc::machine
+
+namespace txpc::host {
 
 // Registers the programs a machine can start (txpc's own, or a test's).
-using ProgramInstaller = std::function<void(ProgramRegistry&)>;
+using ProgramInstaller = std::function<void(machine::ProgramRegistry&)>;
 
 struct RunPlan {
   // The first command line, run by the permanent command interpreter in place
@@ -43,14 +45,14 @@ inline constexpr int kExitScriptFailed = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitRunFailed = 3;
 
-class Session : public MachineHost {
+class Session : public machine::MachineHost {
  public:
-  Session(MachineConfig config, RunPlan plan, FrontEnd& frontEnd, const ProgramInstaller& install);
+  Session(machine::MachineConfig config, RunPlan plan, FrontEnd& frontEnd, const ProgramInstaller& install);
   ~Session() override;
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  Machine& Pc() { return *machine_; }
+  machine::Machine& Machine() { return *machine_; }
   MachineInput& Input() { return input_; }
 
   // Machine thread: starts the command interpreter and runs it until it
@@ -59,25 +61,25 @@ class Session : public MachineHost {
   int Run();
   const std::string& ErrorText() const { return error_; }
 
-  void OnPoll(Machine& machine) override;
-  void OnBeep(Machine& machine) override;
+  void OnPoll(machine::Machine& machine) override;
+  void OnBeep(machine::Machine& machine) override;
 
  private:
   int Start();
   void ShowProgramName();
   bool WriteOutputs();
 
-  std::unique_ptr<Machine> machine_;
+  std::unique_ptr<machine::Machine> machine_;
   RunPlan plan_;
   FrontEnd& frontEnd_;
   MachineInput input_;
   ScriptPlayer player_;
-  Frame frame_;
+  machine::Frame frame_;
   std::string programName_;
   std::string error_;
 };
 
 // The 80x25 text screen, one line a row, CP437 turned into UTF-8.
-std::string TextDump(Machine& machine);
+std::string TextDump(machine::Machine& machine);
 
-}  // namespace txpc
+}  // namespace txpc::host

@@ -11,17 +11,17 @@
 #include <map>
 #include <sstream>
 
-namespace txpc {
+namespace txpc::host {
 namespace {
 
 namespace fs = std::filesystem;
-using Error = Result<Done, std::string>;
+using Error = machine::Result<machine::Done, std::string>;
 
 constexpr int kMaxWindowScale = 8;
 constexpr size_t kMaxLabelChars = 11;
 
-Failure<std::string> FailAt(const toml::node& node, std::string_view source, const std::string& what) {
-  return Fail(std::string(source) + ":" + std::to_string(node.source().begin.line) + ": " + what);
+machine::Failure<std::string> FailAt(const toml::node& node, std::string_view source, const std::string& what) {
+  return machine::Fail(std::string(source) + ":" + std::to_string(node.source().begin.line) + ": " + what);
 }
 
 // One configuration table read key by key: every key must be known and of its type.
@@ -39,28 +39,28 @@ class TableReader {
         return FailAt(node, source_, "unknown setting '" + std::string(key.str()) + "'");
       if (Error result = handler->second(node); !result) return result;
     }
-    return Done{};
+    return machine::Done{};
   }
 
   Handler Bool(bool& out) const {
     return [this, &out](const toml::node& node) -> Error {
       if (!node.is_boolean()) return FailAt(node, source_, "expected true or false");
       out = node.as_boolean()->get();
-      return Done{};
+      return machine::Done{};
     };
   }
   Handler String(std::string& out) const {
     return [this, &out](const toml::node& node) -> Error {
       if (!node.is_string()) return FailAt(node, source_, "expected a quoted text");
       out = node.as_string()->get();
-      return Done{};
+      return machine::Done{};
     };
   }
   Handler Path(fs::path& out) const {
     return [this, &out](const toml::node& node) -> Error {
       if (!node.is_string()) return FailAt(node, source_, "expected a quoted path");
       out = baseDir_ / fs::path(node.as_string()->get());
-      return Done{};
+      return machine::Done{};
     };
   }
   template <class T>
@@ -73,7 +73,7 @@ class TableReader {
                       "expected a number from " + std::to_string(min) + " to " + std::to_string(max));
       }
       out = static_cast<T>(value);
-      return Done{};
+      return machine::Done{};
     };
   }
   template <class T>
@@ -82,7 +82,7 @@ class TableReader {
       T value{};
       if (Error result = Integer(value, min, max)(node); !result) return result;
       out = value;
-      return Done{};
+      return machine::Done{};
     };
   }
   template <class E>
@@ -94,7 +94,7 @@ class TableReader {
       const auto found = text ? choices.find(text->get()) : choices.end();
       if (found == choices.end()) return FailAt(node, source_, "expected one of " + names);
       out = found->second;
-      return Done{};
+      return machine::Done{};
     };
   }
 
@@ -116,11 +116,11 @@ Error ForEachEntry(const toml::node& node, std::string_view source,
   for (const toml::node& entry : *entries) {
     if (Error result = read(*entry.as_table()); !result) return result;
   }
-  return Done{};
+  return machine::Done{};
 }
 
-Error ReadDrive(const TableReader& reader, const toml::table& table, MachineConfig& config) {
-  DriveConfig drive;
+Error ReadDrive(const TableReader& reader, const toml::table& table, machine::MachineConfig& config) {
+  machine::DriveConfig drive;
   std::string letter;
   bool readOnly = false;
   bool media = true;
@@ -149,11 +149,11 @@ Error ReadDrive(const TableReader& reader, const toml::table& table, MachineConf
     return FailAt(table, reader.Source(), "a label has at most 11 characters");
   drive.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])));
   SetDrive(config, std::move(drive));
-  return Done{};
+  return machine::Done{};
 }
 
-Error ReadPrinter(const TableReader& reader, const toml::table& table, MachineConfig& config) {
-  PrinterConfig printer;
+Error ReadPrinter(const TableReader& reader, const toml::table& table, machine::MachineConfig& config) {
+  machine::PrinterConfig printer;
   int port = 0;
   std::vector<std::string> command;
   const TableReader::Handler commandHandler = [&](const toml::node& node) -> Error {
@@ -163,43 +163,43 @@ Error ReadPrinter(const TableReader& reader, const toml::table& table, MachineCo
                     "expected a list of quoted words, e.g. [\"lpr\", \"-P\", \"desk\"]");
     }
     for (const toml::node& word : *words) command.push_back(word.as_string()->get());
-    return Done{};
+    return machine::Done{};
   };
   if (Error result = reader.Read({
           {"port", reader.Integer(port, 1, 4)},
-          {"backend", reader.Choice(printer.backend, {{"file", PrinterBackend::kFile},
-                                                      {"command", PrinterBackend::kCommand},
-                                                      {"none", PrinterBackend::kNone}})},
+          {"backend", reader.Choice(printer.backend, {{"file", machine::PrinterBackend::kFile},
+                                                      {"command", machine::PrinterBackend::kCommand},
+                                                      {"none", machine::PrinterBackend::kNone}})},
           {"file", reader.Path(printer.file)},
           {"command", commandHandler},
-          {"state", reader.Choice(printer.state, {{"ready", PrinterState::kReady},
-                                                  {"offline", PrinterState::kOffline},
-                                                  {"paper-out", PrinterState::kPaperOut}})},
+          {"state", reader.Choice(printer.state, {{"ready", machine::PrinterState::kReady},
+                                                  {"offline", machine::PrinterState::kOffline},
+                                                  {"paper-out", machine::PrinterState::kPaperOut}})},
       });
       !result) {
     return result;
   }
   if (port == 0) return FailAt(table, reader.Source(), "a printer needs port = 1 to 4 (LPT1-LPT4)");
-  if (printer.backend == PrinterBackend::kFile && printer.file.empty()) {
+  if (printer.backend == machine::PrinterBackend::kFile && printer.file.empty()) {
     return FailAt(table, reader.Source(), "a file printer needs file = \"PATH\"");
   }
-  if (printer.backend == PrinterBackend::kCommand && command.empty()) {
+  if (printer.backend == machine::PrinterBackend::kCommand && command.empty()) {
     return FailAt(table, reader.Source(), "a command printer needs command = [\"PROGRAM\", ...]");
   }
   printer.command = std::move(command);
   config.printers[port - 1] = std::move(printer);
-  return Done{};
+  return machine::Done{};
 }
 
-Error ReadSerial(const TableReader& reader, const toml::table& table, MachineConfig& config) {
-  SerialConfig serial;
+Error ReadSerial(const TableReader& reader, const toml::table& table, machine::MachineConfig& config) {
+  machine::SerialConfig serial;
   int port = 0;
   if (Error result = reader.Read({
           {"port", reader.Integer(port, 1, 4)},
-          {"backend", reader.Choice(serial.backend, {{"modem", SerialBackend::kModem},
-                                                     {"device", SerialBackend::kHostDevice},
-                                                     {"pty", SerialBackend::kPty},
-                                                     {"none", SerialBackend::kNone}})},
+          {"backend", reader.Choice(serial.backend, {{"modem", machine::SerialBackend::kModem},
+                                                     {"device", machine::SerialBackend::kHostDevice},
+                                                     {"pty", machine::SerialBackend::kPty},
+                                                     {"none", machine::SerialBackend::kNone}})},
           {"device", reader.Path(serial.device)},
           {"log", reader.Path(serial.log)},
       });
@@ -207,16 +207,16 @@ Error ReadSerial(const TableReader& reader, const toml::table& table, MachineCon
     return result;
   }
   if (port == 0) return FailAt(table, reader.Source(), "a serial port needs port = 1 to 4 (COM1-COM4)");
-  if (serial.backend == SerialBackend::kHostDevice && serial.device.empty()) {
+  if (serial.backend == machine::SerialBackend::kHostDevice && serial.device.empty()) {
     return FailAt(table, reader.Source(), "a device serial port needs device = \"PATH\"");
   }
   config.serialPorts[port - 1] = std::move(serial);
-  return Done{};
+  return machine::Done{};
 }
 
 Error ReadTopLevel(const toml::table& root, std::string_view source, const fs::path& baseDir,
                    HostSettings& settings) {
-  MachineConfig& config = settings.machine;
+  machine::MachineConfig& config = settings.machine;
   const TableReader reader(root, source, baseDir);
   auto entries = [&](auto readEntry) {
     return [&, readEntry](const toml::node& node) {
@@ -251,11 +251,11 @@ Error ReadTopLevel(const toml::table& root, std::string_view source, const fs::p
     config.dosMinor = static_cast<uint8_t>(minor);
   }
   if (!clock.empty()) {
-    const Result<int64_t, std::string> start = ParseClock(clock);
+    const machine::Result<int64_t, std::string> start = ParseClock(clock);
     if (!start) return FailAt(*root.get("clock"), source, start.Error());
     config.clockStartLocalUs = *start;
   }
-  return Done{};
+  return machine::Done{};
 }
 
 }  // namespace
@@ -272,10 +272,10 @@ fs::path DefaultDataDir() {
 HostSettings DefaultSettings(const fs::path& dataDir) {
   HostSettings settings;
   settings.dataDir = dataDir;
-  DriveConfig c;
+  machine::DriveConfig c;
   c.letter = 'C';
   c.hostRoot = dataDir / "C";
-  DriveConfig a;
+  machine::DriveConfig a;
   a.letter = 'A';
   a.hostRoot = dataDir / "A";
   a.removable = true;
@@ -283,34 +283,34 @@ HostSettings DefaultSettings(const fs::path& dataDir) {
   return settings;
 }
 
-Result<Done, std::string> LoadConfigText(std::string_view text, std::string_view sourceName,
+machine::Result<machine::Done, std::string> LoadConfigText(std::string_view text, std::string_view sourceName,
                                          const fs::path& baseDir, HostSettings& settings) {
   try {
     const toml::table root = toml::parse(text, sourceName);
     return ReadTopLevel(root, sourceName, baseDir, settings);
   } catch (const toml::parse_error& error) {
-    return Fail(std::string(sourceName) + ":" + std::to_string(error.source().begin.line) + ": " +
+    return machine::Fail(std::string(sourceName) + ":" + std::to_string(error.source().begin.line) + ": " +
                 std::string(error.description()));
   }
 }
 
-Result<Done, std::string> LoadConfigFile(const fs::path& file, HostSettings& settings) {
+machine::Result<machine::Done, std::string> LoadConfigFile(const fs::path& file, HostSettings& settings) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return Fail("cannot read the configuration file " + file.string());
+  if (!in) return machine::Fail("cannot read the configuration file " + file.string());
   std::ostringstream text;
   text << in.rdbuf();
   return LoadConfigText(text.str(), file.string(), file.parent_path(), settings);
 }
 
-Result<DriveConfig, std::string> ParseDriveOption(std::string_view text) {
+machine::Result<machine::DriveConfig, std::string> ParseDriveOption(std::string_view text) {
   const auto bad = [&](const std::string& why) {
-    return Fail("--drive " + std::string(text) + ": " + why +
+    return machine::Fail("--drive " + std::string(text) + ": " + why +
                 " (expected X=DIR[,removable][,readonly][,nomedia][,label=L])");
   };
   if (text.size() < 3 || text[1] != '=' || !std::isalpha(static_cast<unsigned char>(text[0]))) {
     return bad("no drive letter");
   }
-  DriveConfig drive;
+  machine::DriveConfig drive;
   drive.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
   std::string_view rest = text.substr(2);
   const size_t comma = rest.find(',');
@@ -336,9 +336,9 @@ Result<DriveConfig, std::string> ParseDriveOption(std::string_view text) {
   return drive;
 }
 
-void SetDrive(MachineConfig& config, DriveConfig drive) {
+void SetDrive(machine::MachineConfig& config, machine::DriveConfig drive) {
   const auto same = std::find_if(config.drives.begin(), config.drives.end(),
-                                 [&](const DriveConfig& d) { return d.letter == drive.letter; });
+                                 [&](const machine::DriveConfig& d) { return d.letter == drive.letter; });
   if (same != config.drives.end()) {
     *same = std::move(drive);
   } else {
@@ -346,18 +346,18 @@ void SetDrive(MachineConfig& config, DriveConfig drive) {
   }
 }
 
-Result<Done, std::string> CheckDrives(const MachineConfig& config) {
-  for (const DriveConfig& drive : config.drives) {
+machine::Result<machine::Done, std::string> CheckDrives(const machine::MachineConfig& config) {
+  for (const machine::DriveConfig& drive : config.drives) {
     std::error_code error;
     if (!fs::is_directory(drive.hostRoot, error)) {
-      return Fail(std::string("drive ") + drive.letter + ": the directory " + drive.hostRoot.string() +
+      return machine::Fail(std::string("drive ") + drive.letter + ": the directory " + drive.hostRoot.string() +
                   " does not exist");
     }
   }
-  return Done{};
+  return machine::Done{};
 }
 
-Result<int64_t, std::string> ParseClock(std::string_view text) {
+machine::Result<int64_t, std::string> ParseClock(std::string_view text) {
   int year = 0;
   unsigned month = 0, day = 0, hour = 0, minute = 0, second = 0;
   char tail = 0;
@@ -367,10 +367,10 @@ Result<int64_t, std::string> ParseClock(std::string_view text) {
   const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month),
                                          std::chrono::day(day)};
   if (!parsed || copy.size() != 19 || !date.ok() || year < 1980 || hour > 23 || minute > 59 || second > 59) {
-    return Fail("the clock '" + copy + "' is not a date and time YYYY-MM-DDTHH:MM:SS from 1980 on");
+    return machine::Fail("the clock '" + copy + "' is not a date and time YYYY-MM-DDTHH:MM:SS from 1980 on");
   }
   const int64_t days = std::chrono::sys_days(date).time_since_epoch().count();
   return ((days * 24 + hour) * 60 + minute) * 60 * int64_t{1'000'000} + second * int64_t{1'000'000};
 }
 
-}  // namespace txpc
+}  // namespace txpc::host

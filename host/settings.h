@@ -12,10 +12,10 @@
 #include "machine/config.h"
 #include "machine/result.h"
 
-namespace txpc {
+namespace txpc::host {
 
 struct HostSettings {
-  MachineConfig machine;
+  machine::MachineConfig machine;
   int windowScale = 2;  // window pixels a screen pixel, each way
   // Where the default drives live and F12 screenshots go.
   std::filesystem::path dataDir;
@@ -27,19 +27,19 @@ HostSettings DefaultSettings(const std::filesystem::path& dataDir);
 std::filesystem::path DefaultDataDir();
 
 // Reads a TOML configuration file over `settings`. Errors name the file and line.
-Result<Done, std::string> LoadConfigFile(const std::filesystem::path& file, HostSettings& settings);
+machine::Result<machine::Done, std::string> LoadConfigFile(const std::filesystem::path& file, HostSettings& settings);
 // The same from text, for tests; relative paths are taken from `baseDir`.
-Result<Done, std::string> LoadConfigText(std::string_view text, std::string_view sourceName,
+machine::Result<machine::Done, std::string> LoadConfigText(std::string_view text, std::string_view sourceName,
                                          const std::filesystem::path& baseDir, HostSettings& settings);
 
 // --drive X=DIR[,removable][,readonly][,nomedia][,label=L]
-Result<DriveConfig, std::string> ParseDriveOption(std::string_view text);
+machine::Result<machine::DriveConfig, std::string> ParseDriveOption(std::string_view text);
 // Puts a drive in place of one with the same letter, or adds it.
-void SetDrive(MachineConfig& config, DriveConfig drive);
+void SetDrive(machine::MachineConfig& config, machine::DriveConfig drive);
 // Every drive's directory must exist: the first that does not is the error.
-Result<Done, std::string> CheckDrives(const MachineConfig& config);
+machine::Result<machine::Done, std::string> CheckDrives(const machine::MachineConfig& config);
 
 // --clock YYYY-MM-DDTHH:MM:SS: microseconds since 1970-01-01 00:00 local.
-Result<int64_t, std::string> ParseClock(std::string_view text);
+machine::Result<int64_t, std::string> ParseClock(std::string_view text);
 
-}  // namespace txpc
+}  // namespace txpc::host

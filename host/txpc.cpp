@@ -10,7 +10,7 @@
 #include "host/settings.h"
 #include "shellkit/drive_layout.h"
 
-namespace txpc {
+namespace txpc::host {
 namespace {
 
 namespace fs = std::filesystem;
@@ -19,22 +19,22 @@ constexpr uint64_t kDefaultHeadlessLimitUs = 3600ull * 1'000'000;
 
 // The default drives live in the user's data directory and are made on first
 // use; C: is laid out from the shell kit while its directory is missing or empty.
-Result<Done, std::string> MakeDefaultDrive(const DriveConfig& drive) {
+machine::Result<machine::Done, std::string> MakeDefaultDrive(const machine::DriveConfig& drive) {
   std::error_code error;
   if (drive.letter == 'C' && (!fs::exists(drive.hostRoot, error) || fs::is_empty(drive.hostRoot, error))) {
-    Result<Done, std::string> laidOut = shellkit::InitDrive(drive.hostRoot);
+    machine::Result<machine::Done, std::string> laidOut = shellkit::InitDrive(drive.hostRoot);
     if (!laidOut)
-      return Fail("cannot lay out drive C: in " + drive.hostRoot.string() + ": " + laidOut.Error());
-    return Done{};
+      return machine::Fail("cannot lay out drive C: in " + drive.hostRoot.string() + ": " + laidOut.Error());
+    return machine::Done{};
   }
   fs::create_directories(drive.hostRoot, error);
-  return Done{};
+  return machine::Done{};
 }
 
 // txpc --init-drive DIR: what was created and what was already there.
 int InitDriveCommand(const fs::path& dir) {
   shellkit::InitReport report;
-  if (Result<Done, std::string> laidOut = shellkit::InitDrive(dir, report); !laidOut) {
+  if (machine::Result<machine::Done, std::string> laidOut = shellkit::InitDrive(dir, report); !laidOut) {
     std::cerr << "txpc: cannot lay out a C: drive in " << dir.string() << ": " << laidOut.Error() << "\n";
     return kExitUsage;
   }
@@ -46,41 +46,41 @@ int InitDriveCommand(const fs::path& dir) {
 }
 
 // Settings from the defaults, the configuration file and the options, in that order.
-Result<HostSettings, std::string> BuildSettings(const Options& options) {
+machine::Result<HostSettings, std::string> BuildSettings(const Options& options) {
   HostSettings settings = DefaultSettings(DefaultDataDir());
-  const std::vector<DriveConfig> defaults = settings.machine.drives;
+  const std::vector<machine::DriveConfig> defaults = settings.machine.drives;
   if (options.config) {
-    if (Result<Done, std::string> loaded = LoadConfigFile(*options.config, settings); !loaded) {
-      return Fail(loaded.Error());
+    if (machine::Result<machine::Done, std::string> loaded = LoadConfigFile(*options.config, settings); !loaded) {
+      return machine::Fail(loaded.Error());
     }
   }
   for (const std::string& text : options.drives) {
-    Result<DriveConfig, std::string> drive = ParseDriveOption(text);
-    if (!drive) return Fail(drive.Error());
+    machine::Result<machine::DriveConfig, std::string> drive = ParseDriveOption(text);
+    if (!drive) return machine::Fail(drive.Error());
     SetDrive(settings.machine, std::move(*drive));
   }
   if (options.clock) {
-    const Result<int64_t, std::string> start = ParseClock(*options.clock);
-    if (!start) return Fail("--clock: " + start.Error());
+    const machine::Result<int64_t, std::string> start = ParseClock(*options.clock);
+    if (!start) return machine::Fail("--clock: " + start.Error());
     settings.machine.clockStartLocalUs = *start;
   }
-  for (const DriveConfig& drive : settings.machine.drives) {
-    for (const DriveConfig& standard : defaults) {
+  for (const machine::DriveConfig& drive : settings.machine.drives) {
+    for (const machine::DriveConfig& standard : defaults) {
       if (drive.hostRoot != standard.hostRoot) continue;
-      if (Result<Done, std::string> made = MakeDefaultDrive(drive); !made) return Fail(made.Error());
+      if (machine::Result<machine::Done, std::string> made = MakeDefaultDrive(drive); !made) return machine::Fail(made.Error());
     }
   }
-  if (Result<Done, std::string> checked = CheckDrives(settings.machine); !checked)
-    return Fail(checked.Error());
+  if (machine::Result<machine::Done, std::string> checked = CheckDrives(settings.machine); !checked)
+    return machine::Fail(checked.Error());
   return settings;
 }
 
-Result<RunPlan, std::string> BuildPlan(const Options& options) {
+machine::Result<RunPlan, std::string> BuildPlan(const Options& options) {
   RunPlan plan;
   if (options.exec) plan.command = *options.exec;
   if (options.script) {
-    Result<std::vector<ScriptStep>, std::string> script = LoadScript(*options.script);
-    if (!script) return Fail(script.Error());
+    machine::Result<std::vector<ScriptStep>, std::string> script = LoadScript(*options.script);
+    if (!script) return machine::Fail(script.Error());
     plan.script = std::move(*script);
   }
   if (options.maxTimeSeconds) {
@@ -105,7 +105,7 @@ int RunHeadless(HostSettings settings, RunPlan plan, const ProgramInstaller& ins
 }
 
 int RunWindow(HostSettings settings, RunPlan plan, const ProgramInstaller& install) {
-  Result<std::unique_ptr<SdlWindow>, std::string> window =
+  machine::Result<std::unique_ptr<SdlWindow>, std::string> window =
       SdlWindow::Create({settings.windowScale, settings.dataDir / "screenshots"});
   if (!window) {
     std::cerr << "txpc: " << window.Error() << " (--headless runs without a window)\n";
@@ -131,18 +131,18 @@ int RunWindow(HostSettings settings, RunPlan plan, const ProgramInstaller& insta
 }  // namespace
 
 int RunTxpc(int argc, const char* const* argv, const ProgramInstaller& install) {
-  Result<Options, OptionsExit> options = ParseOptions(argc, argv);
+  machine::Result<Options, OptionsExit> options = ParseOptions(argc, argv);
   if (!options) {
     (options.Error().exitCode == 0 ? std::cout : std::cerr) << options.Error().text;
     return options.Error().exitCode;
   }
   if (options->initDrive) return InitDriveCommand(*options->initDrive);
-  Result<HostSettings, std::string> settings = BuildSettings(*options);
+  machine::Result<HostSettings, std::string> settings = BuildSettings(*options);
   if (!settings) {
     std::cerr << "txpc: " << settings.Error() << "\n";
     return kExitUsage;
   }
-  Result<RunPlan, std::string> plan = BuildPlan(*options);
+  machine::Result<RunPlan, std::string> plan = BuildPlan(*options);
   if (!plan) {
     std::cerr << "txpc: " << plan.Error() << "\n";
     return kExitUsage;
@@ -156,4 +156,4 @@ int RunTxpc(int argc, const char* const* argv, const ProgramInstaller& install) 
   }
 }
 
-}  // namespace txpc
+}  // namespace txpc::host

@@ -4,8 +4,8 @@
 
 #include "host/session.h"
 
-namespace txpc {
+namespace txpc::host {
 
 int RunTxpc(int argc, const char* const* argv, const ProgramInstaller& install);
 
-}  // namespace txpc
+}  // namespace txpc::host

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace txpc {
+namespace txpc::machine {
 
 inline constexpr uint32_t kAddressSpaceBytes = 0x100000;
 inline constexpr uint32_t kAddressMask = kAddressSpaceBytes - 1;
@@ -22,4 +22,4 @@ struct FarPtr {
   friend constexpr bool operator==(FarPtr, FarPtr) = default;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

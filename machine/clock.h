@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace txpc {
+namespace txpc::machine {
 
 class MachineClock {
  public:
@@ -43,4 +43,4 @@ class MachineClock {
   uint64_t nowUs_ = 0;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace txpc {
+namespace txpc::machine {
 
 struct DriveConfig {
   char letter = 'C';
@@ -58,4 +58,4 @@ struct MachineConfig {
   std::optional<int64_t> clockStartLocalUs;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

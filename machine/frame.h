@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace txpc {
+namespace txpc::machine {
 
 struct Frame {
   int width = 0;
@@ -13,4 +13,4 @@ struct Frame {
   std::vector<uint32_t> rgba;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace txpc {
+namespace txpc::machine {
 
 ServiceHandle& ServiceHandle::operator=(ServiceHandle&& other) noexcept {
   if (this != &other) {
@@ -70,4 +70,4 @@ void Interrupts::CallAt(FarPtr address, Regs& regs) {
   service(regs);
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

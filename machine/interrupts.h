@@ -15,7 +15,7 @@
 #include "machine/memory.h"
 #include "machine/regs.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 using InterruptService = std::function<void(Regs&)>;
 
@@ -71,4 +71,4 @@ class Interrupts {
   std::deque<uint16_t> freeSlots_;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -14,7 +14,7 @@
 #include "machine/vga/vga.h"
 #include "machine/vga/video_bios.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 constexpr uint32_t kTickCountAddress = bios_data::kTickCount;
@@ -37,12 +37,12 @@ Machine::Machine(MachineConfig config)
       clock_(config_.clockStartLocalUs.value_or(HostLocalMicros()), config_.pollQuantumUs) {
   lastTimerDay_ = clock_.Day();
   SyncTimerTicks();
-  vga_ = std::make_unique<Vga>(*this);
+  vga_ = std::make_unique<machine::Vga>(*this);
   videoBios_ = std::make_unique<VideoBios>(*this);
   bios_ = std::make_unique<Bios>(*this);
-  keyboard_ = std::make_unique<Keyboard>(*this);
-  printers_ = std::make_unique<Printers>(*this);
-  dos_ = std::make_unique<Dos>(*this);
+  keyboard_ = std::make_unique<machine::Keyboard>(*this);
+  printers_ = std::make_unique<machine::Printers>(*this);
+  dos_ = std::make_unique<machine::Dos>(*this);
   if (config_.mousePresent) mouse_ = std::make_unique<Mouse>(*this);
 }
 
@@ -136,4 +136,4 @@ void Machine::DeliverInterrupts() {
   for (IrqSource* source : irqSources_) source->Deliver(*this);
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -17,7 +17,7 @@
 #include "machine/ports.h"
 #include "machine/regs.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 class Machine;
 class Bios;
@@ -105,21 +105,21 @@ class Machine {
   MachineHost* Host() const { return host_; }
 
   // Devices and services, each owned here and built at power-on.
-  Dos& DosKernel() { return *dos_; }
-  Keyboard& KeyBoard() { return *keyboard_; }
-  Printers& PrinterPorts() { return *printers_; }
+  machine::Dos& Dos() { return *dos_; }
+  machine::Keyboard& Keyboard() { return *keyboard_; }
+  machine::Printers& Printers() { return *printers_; }
   // The INT 33h driver; nullptr when the configuration has no mouse.
   Mouse* MouseDriver() { return mouse_.get(); }
-  Vga& VideoCard() { return *vga_; }
-  const Vga& VideoCard() const { return *vga_; }
+  machine::Vga& Vga() { return *vga_; }
+  const machine::Vga& Vga() const { return *vga_; }
 
   // The screen as the user sees it, rendered now from video memory, with the
   // mouse pointer drawn over it.
   void RenderFrame(Frame& frame);
 
-  Memory& Mem() { return memory_; }
-  Ports& Io() { return ports_; }
-  Interrupts& Vectors() { return interrupts_; }
+  machine::Memory& Memory() { return memory_; }
+  machine::Ports& Ports() { return ports_; }
+  machine::Interrupts& Interrupts() { return interrupts_; }
   MachineClock& Clock() { return clock_; }
   const MachineClock& Clock() const { return clock_; }
 
@@ -129,22 +129,22 @@ class Machine {
   bool ReadsTickCount(uint16_t seg, uint16_t off, uint32_t sizeBytes) const;
 
   MachineConfig config_;
-  Memory memory_;
-  Ports ports_;
-  Interrupts interrupts_{memory_};
-  MachineClock clock_;
+  machine::Memory memory_;
+  machine::Ports ports_;
+  machine::Interrupts interrupts_{memory_};
+  machine::MachineClock clock_;
   bool interruptsEnabled_ = true;
   std::atomic<bool> pending_ = false;
   std::atomic<bool> powerOffRequested_ = false;
   std::vector<IrqSource*> irqSources_;
   MachineHost* host_ = nullptr;
   int64_t lastTimerDay_ = 0;
-  std::unique_ptr<Vga> vga_;
+  std::unique_ptr<machine::Vga> vga_;
   std::unique_ptr<VideoBios> videoBios_;
   std::unique_ptr<Bios> bios_;
-  std::unique_ptr<Keyboard> keyboard_;
-  std::unique_ptr<Printers> printers_;
-  std::unique_ptr<Dos> dos_;
+  std::unique_ptr<machine::Keyboard> keyboard_;
+  std::unique_ptr<machine::Printers> printers_;
+  std::unique_ptr<machine::Dos> dos_;
   std::unique_ptr<Mouse> mouse_;
 };
 
@@ -166,4 +166,4 @@ class InterruptsOff {
   bool wasEnabled_;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace txpc {
+namespace txpc::machine {
 
 Memory::Memory()
     : storage_(std::make_unique<std::array<uint8_t, kAddressSpaceBytes>>()),
@@ -34,4 +34,4 @@ std::span<uint8_t> Memory::Plain(uint32_t linear, uint32_t sizeBytes) {
   return {bytes_ + linear, sizeBytes};
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

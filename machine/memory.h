@@ -11,7 +11,7 @@
 
 #include "machine/address.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 // A device that decodes a window of the address space itself (the VGA at A000h).
 class MemoryWindow {
@@ -78,4 +78,4 @@ class Memory {
   MemoryWindow* window_ = nullptr;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

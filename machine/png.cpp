@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-namespace txpc {
+namespace txpc::machine {
 
 Result<Done, std::string> WritePng(const Frame& frame, const std::filesystem::path& path) {
   const size_t pixels = static_cast<size_t>(frame.width) * frame.height;
@@ -42,4 +42,4 @@ Result<Done, std::string> WritePng(const Frame& frame, const std::filesystem::pa
   return Done{};
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

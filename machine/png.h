@@ -7,10 +7,10 @@
 #include "machine/frame.h"
 #include "machine/result.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 // Writes through a temporary file beside the target and renames it into place,
 // so a failed write never leaves a partial picture under the name.
 Result<Done, std::string> WritePng(const Frame& frame, const std::filesystem::path& path);
 
-}  // namespace txpc
+}  // namespace txpc::machine

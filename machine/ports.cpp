@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace txpc {
+namespace txpc::machine {
 
 PortHandle& PortHandle::operator=(PortHandle&& other) noexcept {
   if (this != &other) {
@@ -54,4 +54,4 @@ void Ports::Out16(uint16_t port, uint16_t value) const {
   Out8(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-namespace txpc {
+namespace txpc::machine {
 
 using PortReader = std::function<uint8_t(uint16_t port)>;
 using PortWriter = std::function<void(uint16_t port, uint8_t value)>;
@@ -53,4 +53,4 @@ class Ports {
   std::vector<uint16_t> owner_;  // device index + 1 per port, 0 for none
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

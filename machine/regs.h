@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace txpc {
+namespace txpc::machine {
 
 struct Regs {
   uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
@@ -38,4 +38,4 @@ struct Regs {
   void SetZero(bool on) { flags = static_cast<uint16_t>(on ? (flags | kZero) : (flags & ~kZero)); }
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

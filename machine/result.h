@@ -6,7 +6,7 @@
 #include <utility>
 #include <variant>
 
-namespace txpc {
+namespace txpc::machine {
 
 template <class E>
 struct Failure {
@@ -52,4 +52,4 @@ class [[nodiscard]] Result {
 // Result of an operation that only succeeds or fails.
 struct Done {};
 
-}  // namespace txpc
+}  // namespace txpc::machine

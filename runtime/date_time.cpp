@@ -5,9 +5,9 @@
 
 #include "machine/machine.h"
 
-namespace txpc {
+namespace txpc::runtime {
 
-std::string Date(Machine& machine) {
+std::string Date(machine::Machine& machine) {
   const std::chrono::sys_days day{std::chrono::days{machine.Clock().Day()}};
   const std::chrono::year_month_day date{day};
   char text[16];
@@ -16,21 +16,21 @@ std::string Date(Machine& machine) {
   return text;
 }
 
-std::string Time(Machine& machine) {
-  const int64_t seconds = machine.Clock().MicrosSinceMidnight() / MachineClock::kMicrosPerSecond;
+std::string Time(machine::Machine& machine) {
+  const int64_t seconds = machine.Clock().MicrosSinceMidnight() / machine::MachineClock::kMicrosPerSecond;
   char text[16];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(seconds / 3600),
                 static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
   return text;
 }
 
-double Timer(Machine& machine) {
+double Timer(machine::Machine& machine) {
   const uint32_t ticks = machine.Peek32(0x0040, 0x006C);  // BIOS tick count since midnight
-  return static_cast<double>(ticks) * 86400.0 / static_cast<double>(MachineClock::kTicksPerDay);
+  return static_cast<double>(ticks) * 86400.0 / static_cast<double>(machine::MachineClock::kTicksPerDay);
 }
 
-void Beep(Machine& machine) {
-  if (MachineHost* host = machine.Host()) host->OnBeep(machine);
+void Beep(machine::Machine& machine) {
+  if (machine::MachineHost* host = machine.Host()) host->OnBeep(machine);
 }
 
-}  // namespace txpc
+}  // namespace txpc::runtime

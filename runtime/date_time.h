@@ -3,16 +3,18 @@
 
 #include <string>
 
-namespace txpc {
-
+namespace txpc::machine {
 class Machine;
+}  // namespace txpc::machine
 
-std::string Date(Machine& machine);  // "mm-dd-yyyy"
-std::string Time(Machine& machine);  // "hh:mm:ss"
+namespace txpc::runtime {
+
+std::string Date(machine::Machine& machine);  // "mm-dd-yyyy"
+std::string Time(machine::Machine& machine);  // "hh:mm:ss"
 // Seconds since midnight at the resolution of the BIOS tick count; each call
 // reads the count and so is a poll.
-double Timer(Machine& machine);
+double Timer(machine::Machine& machine);
 // A machine event: the window front end may sound it.
-void Beep(Machine& machine);
+void Beep(machine::Machine& machine);
 
-}  // namespace txpc
+}  // namespace txpc::runtime

@@ -5,7 +5,7 @@
 #include "machine/machine.h"
 #include "runtime/runtime_error.h"
 
-namespace txpc {
+namespace txpc::runtime {
 namespace {
 
 constexpr uint16_t kScratchParagraphs = 0x200;  // 8 KiB
@@ -64,16 +64,16 @@ int RuntimeErrorOfCritical(uint8_t code, bool device) {
   return static_cast<int>(kCriticalErrors[code][device ? 1 : 0]);
 }
 
-DosCalls::DosCalls(Machine& machine) : machine_(machine), uncaughtAtStart_(std::uncaught_exceptions()) {}
+DosCalls::DosCalls(machine::Machine& machine) : machine_(machine), uncaughtAtStart_(std::uncaught_exceptions()) {}
 
 DosCalls::~DosCalls() {
   // While a program end unwinds, DOS frees the program's memory and vectors itself.
   if (std::uncaught_exceptions() != uncaughtAtStart_) return;
-  if (criticalHandler_.Installed() && machine_.Vectors().Vector(kCriticalVector) == criticalHandler_.Address()) {
+  if (criticalHandler_.Installed() && machine_.Interrupts().Vector(kCriticalVector) == criticalHandler_.Address()) {
     SetCriticalVector(previousCriticalVector_);
   }
   if (scratchSegment_) {
-    Regs regs;
+    machine::Regs regs;
     regs.ax = 0x4900;  // INT 21h AH=49h: free memory block
     regs.es = *scratchSegment_;
     machine_.Int(0x21, regs);
@@ -82,17 +82,17 @@ DosCalls::~DosCalls() {
 
 void DosCalls::InstallCriticalHandler() {
   if (criticalHandler_.Installed()) return;
-  criticalHandler_ = machine_.Vectors().Install([this](Regs& regs) { OnCriticalError(regs); });
-  Regs regs;
+  criticalHandler_ = machine_.Interrupts().Install([this](machine::Regs& regs) { OnCriticalError(regs); });
+  machine::Regs regs;
   regs.ax = 0x3500 | kCriticalVector;  // INT 21h AH=35h: get vector, ES:BX
   machine_.Int(0x21, regs);
-  previousCriticalVector_ = FarPtr{regs.es, regs.bx};
+  previousCriticalVector_ = machine::FarPtr{regs.es, regs.bx};
   SetCriticalVector(criticalHandler_.Address());
 }
 
 // Through DOS, so that DOS puts the old handler back when the program ends.
-void DosCalls::SetCriticalVector(FarPtr handler) {
-  Regs regs;
+void DosCalls::SetCriticalVector(machine::FarPtr handler) {
+  machine::Regs regs;
   regs.ax = 0x2500 | kCriticalVector;  // INT 21h AH=25h: set vector to DS:DX
   regs.ds = handler.seg;
   regs.dx = handler.off;
@@ -101,12 +101,12 @@ void DosCalls::SetCriticalVector(FarPtr handler) {
 
 // INT 24h: AH bit 7 set for a character device, DI the error code; the answer
 // in AL is "fail" so that the call returns and its statement raises the error.
-void DosCalls::OnCriticalError(Regs& regs) {
+void DosCalls::OnCriticalError(machine::Regs& regs) {
   criticalError_ = RuntimeErrorOfCritical(static_cast<uint8_t>(regs.di), (regs.Ah() & 0x80) != 0);
   regs.SetAl(3);
 }
 
-std::optional<int> DosCalls::Call(Regs& regs) {
+std::optional<int> DosCalls::Call(machine::Regs& regs) {
   criticalError_.reset();
   machine_.Int(0x21, regs);
   const std::optional<int> critical = criticalError_;
@@ -116,13 +116,13 @@ std::optional<int> DosCalls::Call(Regs& regs) {
   return RuntimeErrorOfDos(regs.ax);
 }
 
-void DosCalls::CallOrThrow(Regs& regs) {
+void DosCalls::CallOrThrow(machine::Regs& regs) {
   if (const auto error = Call(regs)) Raise(*error);
 }
 
 void DosCalls::EnsureScratch() {
   if (scratchSegment_) return;
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x4800;  // INT 21h AH=48h: allocate memory, BX paragraphs
   regs.bx = kScratchParagraphs;
   machine_.Int(0x21, regs);
@@ -130,17 +130,17 @@ void DosCalls::EnsureScratch() {
   scratchSegment_ = regs.ax;
 }
 
-FarPtr DosCalls::Scratch(uint16_t offset) {
+machine::FarPtr DosCalls::Scratch(uint16_t offset) {
   EnsureScratch();
-  return FarPtr{*scratchSegment_, offset};
+  return machine::FarPtr{*scratchSegment_, offset};
 }
 
-FarPtr DosCalls::PutPath(std::string_view path, uint16_t slot) {
+machine::FarPtr DosCalls::PutPath(std::string_view path, uint16_t slot) {
   if (path.empty() || path.size() >= kPathBytes || path.find('\0') != std::string_view::npos) {
     Raise(static_cast<int>(ErrorNumber::kBadFileName));
   }
-  const FarPtr at = Scratch(static_cast<uint16_t>(slot * kPathBytes));
-  Memory& memory = machine_.Mem();
+  const machine::FarPtr at = Scratch(static_cast<uint16_t>(slot * kPathBytes));
+  machine::Memory& memory = machine_.Memory();
   for (size_t i = 0; i < path.size(); ++i) {
     memory.Write8(at.LinearAddress() + static_cast<uint32_t>(i), static_cast<uint8_t>(path[i]));
   }
@@ -149,8 +149,8 @@ FarPtr DosCalls::PutPath(std::string_view path, uint16_t slot) {
 }
 
 // The path in the first scratch slot at DS:DX.
-Regs& DosCalls::WithPath(Regs& regs, std::string_view path) {
-  const FarPtr name = PutPath(path, 0);
+machine::Regs& DosCalls::WithPath(machine::Regs& regs, std::string_view path) {
+  const machine::FarPtr name = PutPath(path, 0);
   regs.ds = name.seg;
   regs.dx = name.off;
   return regs;
@@ -163,7 +163,7 @@ uint16_t DosCalls::Open(std::string_view path, Access access) {
 }
 
 std::optional<uint16_t> DosCalls::OpenIfExists(std::string_view path, Access access) {
-  Regs regs;
+  machine::Regs regs;
   regs.ax = static_cast<uint16_t>(0x3D00 | static_cast<uint8_t>(access));  // INT 21h AH=3Dh: open
   const auto error = Call(WithPath(regs, path));
   if (!error) return regs.ax;
@@ -172,7 +172,7 @@ std::optional<uint16_t> DosCalls::OpenIfExists(std::string_view path, Access acc
 }
 
 uint16_t DosCalls::Create(std::string_view path) {
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x3C00;  // INT 21h AH=3Ch: create or truncate, CX attributes
   regs.cx = 0;
   CallOrThrow(WithPath(regs, path));
@@ -180,19 +180,19 @@ uint16_t DosCalls::Create(std::string_view path) {
 }
 
 void DosCalls::Close(uint16_t handle) {
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x3E00;  // INT 21h AH=3Eh: close handle
   regs.bx = handle;
   CallOrThrow(regs);
 }
 
 size_t DosCalls::Read(uint16_t handle, std::span<uint8_t> bytes) {
-  const FarPtr data = Scratch(kDataOffset);
+  const machine::FarPtr data = Scratch(kDataOffset);
   size_t done = 0;
   while (done < bytes.size()) {
     const auto chunk = static_cast<uint16_t>(std::min<size_t>(bytes.size() - done, kDataBytes));
     const uint16_t read = Transfer(kReadAx, handle, data, chunk);
-    for (uint16_t i = 0; i < read; ++i) bytes[done + i] = machine_.Mem().Read8(data.LinearAddress() + i);
+    for (uint16_t i = 0; i < read; ++i) bytes[done + i] = machine_.Memory().Read8(data.LinearAddress() + i);
     done += read;
     if (read < chunk) break;
   }
@@ -200,11 +200,11 @@ size_t DosCalls::Read(uint16_t handle, std::span<uint8_t> bytes) {
 }
 
 size_t DosCalls::Write(uint16_t handle, std::span<const uint8_t> bytes) {
-  const FarPtr data = Scratch(kDataOffset);
+  const machine::FarPtr data = Scratch(kDataOffset);
   size_t done = 0;
   while (done < bytes.size()) {
     const auto chunk = static_cast<uint16_t>(std::min<size_t>(bytes.size() - done, kDataBytes));
-    for (uint16_t i = 0; i < chunk; ++i) machine_.Mem().Write8(data.LinearAddress() + i, bytes[done + i]);
+    for (uint16_t i = 0; i < chunk; ++i) machine_.Memory().Write8(data.LinearAddress() + i, bytes[done + i]);
     const uint16_t written = Transfer(kWriteAx, handle, data, chunk);
     done += written;
     if (written < chunk) break;
@@ -215,16 +215,16 @@ size_t DosCalls::Write(uint16_t handle, std::span<const uint8_t> bytes) {
 namespace {
 
 // The same byte with the smallest offset, so that count bytes never wrap it.
-FarPtr Normalised(FarPtr at) {
+machine::FarPtr Normalised(machine::FarPtr at) {
   const uint32_t linear = at.LinearAddress();
-  return FarPtr{static_cast<uint16_t>(linear >> 4), static_cast<uint16_t>(linear & 0x0F)};
+  return machine::FarPtr{static_cast<uint16_t>(linear >> 4), static_cast<uint16_t>(linear & 0x0F)};
 }
 
 }  // namespace
 
 // AX the bytes moved.
-uint16_t DosCalls::Transfer(uint16_t ax, uint16_t handle, FarPtr buffer, uint16_t count) {
-  Regs regs;
+uint16_t DosCalls::Transfer(uint16_t ax, uint16_t handle, machine::FarPtr buffer, uint16_t count) {
+  machine::Regs regs;
   regs.ax = ax;
   regs.bx = handle;
   regs.cx = count;
@@ -234,17 +234,17 @@ uint16_t DosCalls::Transfer(uint16_t ax, uint16_t handle, FarPtr buffer, uint16_
   return regs.ax;
 }
 
-uint16_t DosCalls::ReadTo(uint16_t handle, FarPtr buffer, uint16_t count) {
+uint16_t DosCalls::ReadTo(uint16_t handle, machine::FarPtr buffer, uint16_t count) {
   return Transfer(kReadAx, handle, Normalised(buffer), count);
 }
 
-uint16_t DosCalls::WriteFrom(uint16_t handle, FarPtr buffer, uint16_t count) {
+uint16_t DosCalls::WriteFrom(uint16_t handle, machine::FarPtr buffer, uint16_t count) {
   return Transfer(kWriteAx, handle, Normalised(buffer), count);
 }
 
 uint32_t DosCalls::Seek(uint16_t handle, int64_t offset, Whence whence) {
   const auto value = static_cast<uint32_t>(offset);
-  Regs regs;
+  machine::Regs regs;
   regs.ax = static_cast<uint16_t>(0x4200 | static_cast<uint8_t>(whence));  // INT 21h AH=42h: move pointer
   regs.bx = handle;
   regs.cx = static_cast<uint16_t>(value >> 16);
@@ -254,7 +254,7 @@ uint32_t DosCalls::Seek(uint16_t handle, int64_t offset, Whence whence) {
 }
 
 bool DosCalls::IsDevice(uint16_t handle) {
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x4400;  // INT 21h AX=4400h: device information, DX bit 7 set for a device
   regs.bx = handle;
   CallOrThrow(regs);
@@ -262,15 +262,15 @@ bool DosCalls::IsDevice(uint16_t handle) {
 }
 
 void DosCalls::Delete(std::string_view path) {
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x4100;  // INT 21h AH=41h: delete file
   CallOrThrow(WithPath(regs, path));
 }
 
 void DosCalls::Rename(std::string_view from, std::string_view to) {
-  const FarPtr oldName = PutPath(from, 0);
-  const FarPtr newName = PutPath(to, 1);
-  Regs regs;
+  const machine::FarPtr oldName = PutPath(from, 0);
+  const machine::FarPtr newName = PutPath(to, 1);
+  machine::Regs regs;
   regs.ax = 0x5600;  // INT 21h AH=56h: rename DS:DX to ES:DI
   regs.ds = oldName.seg;
   regs.dx = oldName.off;
@@ -280,25 +280,25 @@ void DosCalls::Rename(std::string_view from, std::string_view to) {
 }
 
 void DosCalls::MakeDirectory(std::string_view path) {
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x3900;  // INT 21h AH=39h: make directory
   CallOrThrow(WithPath(regs, path));
 }
 
 void DosCalls::RemoveDirectory(std::string_view path) {
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x3A00;  // INT 21h AH=3Ah: remove directory
   CallOrThrow(WithPath(regs, path));
 }
 
 void DosCalls::ChangeDirectory(std::string_view path) {
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x3B00;  // INT 21h AH=3Bh: change directory
   CallOrThrow(WithPath(regs, path));
 }
 
 bool DosCalls::Exists(std::string_view path) {
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x4300;  // INT 21h AX=4300h: get attributes
   const auto error = Call(WithPath(regs, path));
   if (!error) return true;
@@ -310,18 +310,18 @@ bool DosCalls::Exists(std::string_view path) {
 }
 
 std::vector<std::string> DosCalls::FindFiles(std::string_view pattern) {
-  const FarPtr name = PutPath(pattern, 0);
-  const FarPtr dta = Scratch(kDtaOffset);
-  Regs get;
+  const machine::FarPtr name = PutPath(pattern, 0);
+  const machine::FarPtr dta = Scratch(kDtaOffset);
+  machine::Regs get;
   get.ax = 0x2F00;  // INT 21h AH=2Fh: get the DTA, kept to be put back
   machine_.Int(0x21, get);
-  Regs set;
+  machine::Regs set;
   set.ax = 0x1A00;  // INT 21h AH=1Ah: set the DTA
   set.ds = dta.seg;
   set.dx = dta.off;
   machine_.Int(0x21, set);
   std::vector<std::string> names;
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x4E00;  // INT 21h AH=4Eh: find first, CX attributes (0: plain files)
   regs.cx = 0;
   regs.ds = name.seg;
@@ -330,12 +330,12 @@ std::vector<std::string> DosCalls::FindFiles(std::string_view pattern) {
   while (!error) {
     std::string found;
     for (uint32_t i = 0; i < 13; ++i) {
-      const uint8_t ch = machine_.Mem().Read8(dta.LinearAddress() + 0x1E + i);  // ASCIZ name at DTA+1Eh
+      const uint8_t ch = machine_.Memory().Read8(dta.LinearAddress() + 0x1E + i);  // ASCIZ name at DTA+1Eh
       if (ch == 0) break;
       found += static_cast<char>(ch);
     }
     names.push_back(found);
-    Regs next;
+    machine::Regs next;
     next.ax = 0x4F00;  // INT 21h AH=4Fh: find next
     error = Call(next);
   }
@@ -347,4 +347,4 @@ std::vector<std::string> DosCalls::FindFiles(std::string_view pattern) {
   return names;
 }
 
-}  // namespace txpc
+}  // namespace txpc::runtime

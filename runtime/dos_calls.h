@@ -16,10 +16,12 @@
 #include "machine/address.h"
 #include "machine/interrupts.h"
 
-namespace txpc {
-
+namespace txpc::machine {
 class Machine;
 struct Regs;
+}  // namespace txpc::machine
+
+namespace txpc::runtime {
 
 // The runtime error of a DOS error code (AX after a failed INT 21h call).
 int RuntimeErrorOfDos(uint16_t dosError);
@@ -31,9 +33,9 @@ class DosCalls {
   enum class Access : uint8_t { kRead = 0, kWrite = 1, kReadWrite = 2 };
   enum class Whence : uint8_t { kStart = 0, kCurrent = 1, kEnd = 2 };
 
-  explicit DosCalls(Machine& machine);
+  explicit DosCalls(machine::Machine& machine);
   ~DosCalls();
-  Machine& Host() { return machine_; }
+  machine::Machine& Host() { return machine_; }
   DosCalls(const DosCalls&) = delete;
   DosCalls& operator=(const DosCalls&) = delete;
 
@@ -49,8 +51,8 @@ class DosCalls {
   size_t Read(uint16_t handle, std::span<uint8_t> bytes);
   size_t Write(uint16_t handle, std::span<const uint8_t> bytes);
   // Straight between a file and guest memory.
-  uint16_t ReadTo(uint16_t handle, FarPtr buffer, uint16_t count);
-  uint16_t WriteFrom(uint16_t handle, FarPtr buffer, uint16_t count);
+  uint16_t ReadTo(uint16_t handle, machine::FarPtr buffer, uint16_t count);
+  uint16_t WriteFrom(uint16_t handle, machine::FarPtr buffer, uint16_t count);
   uint32_t Seek(uint16_t handle, int64_t offset, Whence whence);
   bool IsDevice(uint16_t handle);
   void Delete(std::string_view path);
@@ -64,31 +66,31 @@ class DosCalls {
   std::vector<std::string> FindFiles(std::string_view pattern);
 
   // Guest memory for calls that need a buffer (EXEC blocks, command tails).
-  FarPtr Scratch(uint16_t offset);
+  machine::FarPtr Scratch(uint16_t offset);
   static constexpr uint16_t kPathBytes = 256;
   static constexpr uint16_t kDataOffset = 2 * kPathBytes + 128;
   static constexpr uint16_t kDataBytes = 0x2000 - kDataOffset;
 
   // INT 21h with the critical-error latch cleared before and checked after:
   // the runtime error of a failure, or nothing.
-  std::optional<int> Call(Regs& regs);
+  std::optional<int> Call(machine::Regs& regs);
   // The same, throwing the error.
-  void CallOrThrow(Regs& regs);
+  void CallOrThrow(machine::Regs& regs);
 
  private:
   void EnsureScratch();
-  FarPtr PutPath(std::string_view path, uint16_t slot);
-  Regs& WithPath(Regs& regs, std::string_view path);
-  uint16_t Transfer(uint16_t ax, uint16_t handle, FarPtr buffer, uint16_t count);
-  void OnCriticalError(Regs& regs);
-  void SetCriticalVector(FarPtr handler);
+  machine::FarPtr PutPath(std::string_view path, uint16_t slot);
+  machine::Regs& WithPath(machine::Regs& regs, std::string_view path);
+  uint16_t Transfer(uint16_t ax, uint16_t handle, machine::FarPtr buffer, uint16_t count);
+  void OnCriticalError(machine::Regs& regs);
+  void SetCriticalVector(machine::FarPtr handler);
 
-  Machine& machine_;
+  machine::Machine& machine_;
   std::optional<uint16_t> scratchSegment_;
   std::optional<int> criticalError_;
-  ServiceHandle criticalHandler_;
-  FarPtr previousCriticalVector_{};
+  machine::ServiceHandle criticalHandler_;
+  machine::FarPtr previousCriticalVector_{};
   int uncaughtAtStart_ = 0;
 };
 
-}  // namespace txpc
+}  // namespace txpc::runtime

@@ -7,7 +7,7 @@
 #include "runtime/files.h"
 #include "runtime/runtime_error.h"
 
-namespace txpc {
+namespace txpc::runtime {
 namespace {
 
 constexpr uint8_t kImageMark = 0xFD;
@@ -38,7 +38,7 @@ void Files::MkDir(std::string_view path) { dos_.MakeDirectory(path); }
 void Files::ChDir(std::string_view path) { dos_.ChangeDirectory(path); }
 void Files::RmDir(std::string_view path) { dos_.RemoveDirectory(path); }
 
-uint32_t Files::LoadImage(std::string_view path, FarPtr buffer, uint32_t bufferBytes) {
+uint32_t Files::LoadImage(std::string_view path, machine::FarPtr buffer, uint32_t bufferBytes) {
   const uint16_t handle = dos_.Open(path, DosCalls::Access::kRead);
   uint32_t loaded = 0;
   try {
@@ -56,7 +56,7 @@ uint32_t Files::LoadImage(std::string_view path, FarPtr buffer, uint32_t bufferB
   return loaded;
 }
 
-void Files::SaveImage(std::string_view path, FarPtr from, uint16_t lengthBytes) {
+void Files::SaveImage(std::string_view path, machine::FarPtr from, uint16_t lengthBytes) {
   const uint16_t handle = dos_.Create(path);
   try {
     const std::array<uint8_t, kImageHeaderBytes> header = {
@@ -78,4 +78,4 @@ void Files::SaveImage(std::string_view path, FarPtr from, uint16_t lengthBytes) 
   dos_.Close(handle);
 }
 
-}  // namespace txpc
+}  // namespace txpc::runtime

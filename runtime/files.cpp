@@ -9,7 +9,7 @@
 #include "runtime/runtime_error.h"
 #include "runtime/text.h"
 
-namespace txpc {
+namespace txpc::runtime {
 
 namespace {
 
@@ -21,11 +21,11 @@ std::span<const uint8_t> Bytes(std::string_view text) {
 
 // The parallel port a path names as a device (PRN, LPT1-LPT4), if it does.
 std::optional<int> PrinterPortOf(std::string_view path) {
-  const auto spec = SplitPath(path);
+  const auto spec = machine::SplitPath(path);
   if (!spec || spec->components.empty()) return std::nullopt;
-  const auto name = CanonicalName(spec->components.back());
-  const auto device = name ? DeviceNamed(*name) : std::nullopt;
-  if (!device || device->kind != DeviceKind::kPrn) return std::nullopt;
+  const auto name = machine::CanonicalName(spec->components.back());
+  const auto device = name ? machine::DeviceNamed(*name) : std::nullopt;
+  if (!device || device->kind != machine::DeviceKind::kPrn) return std::nullopt;
   return device->unit;
 }
 
@@ -58,7 +58,7 @@ void Files::Open(std::string_view path, FileMode mode, int number, int recordByt
   if (number < 1 || number > kMaxFileNumber) Raise(ErrorNumber::kBadFileNameOrNumber);
   if (files_[number]) Raise(ErrorNumber::kFileAlreadyOpen);
   if (recordBytes < 1 || recordBytes > 32767) Raise(ErrorNumber::kIllegalFunctionCall);
-  if (HasWildcards(path)) Raise(ErrorNumber::kBadFileName);
+  if (machine::HasWildcards(path)) Raise(ErrorNumber::kBadFileName);
   auto file = std::make_unique<OpenFile>();
   file->mode = mode;
   file->recordBytes = recordBytes;
@@ -128,7 +128,7 @@ void Files::WriteText(OpenFile& file, std::string_view text) {
 void Files::RaiseShortWrite(const OpenFile& file) {
   if (!file.device) Raise(ErrorNumber::kDiskFull);
   if (!file.printerPort) Raise(ErrorNumber::kDeviceIoError);
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x0200;  // INT 17h AH=02h: printer status in AH, bit 5 out of paper
   regs.dx = static_cast<uint16_t>(*file.printerPort);
   dos_.Host().Int(0x17, regs);
@@ -253,4 +253,4 @@ void Files::Put(int number, std::string_view data, std::optional<int64_t> positi
   file.position += static_cast<int64_t>(bytes.size());
 }
 
-}  // namespace txpc
+}  // namespace txpc::runtime

@@ -18,7 +18,7 @@
 #include "machine/address.h"
 #include "runtime/text.h"
 
-namespace txpc {
+namespace txpc::runtime {
 
 class DosCalls;
 
@@ -96,8 +96,8 @@ class Files {
   // The memory-image file: byte FDh, segment word, offset word, length word,
   // then the data. Load reads at most bufferBytes and at most what the file
   // holds; it returns the bytes loaded.
-  uint32_t LoadImage(std::string_view path, FarPtr buffer, uint32_t bufferBytes);
-  void SaveImage(std::string_view path, FarPtr from, uint16_t lengthBytes);
+  uint32_t LoadImage(std::string_view path, machine::FarPtr buffer, uint32_t bufferBytes);
+  void SaveImage(std::string_view path, machine::FarPtr from, uint16_t lengthBytes);
 
  private:
   struct OpenFile {
@@ -131,4 +131,4 @@ class Files {
   std::array<std::unique_ptr<OpenFile>, kMaxFileNumber + 1> files_{};
 };
 
-}  // namespace txpc
+}  // namespace txpc::runtime

@@ -4,7 +4,7 @@
 #include "runtime/runtime_error.h"
 #include "runtime/text.h"
 
-namespace txpc {
+namespace txpc::runtime {
 namespace {
 
 constexpr size_t kReadAheadBytes = 512;
@@ -136,4 +136,4 @@ std::string Files::LineInput(int number) {
   return line;
 }
 
-}  // namespace txpc
+}  // namespace txpc::runtime

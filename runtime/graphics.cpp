@@ -8,7 +8,7 @@
 #include "runtime/planar.h"
 #include "runtime/runtime_error.h"
 
-namespace txpc {
+namespace txpc::runtime {
 namespace {
 
 constexpr uint8_t kGraphicsMode = 0x12;
@@ -134,4 +134,4 @@ void Graphics::LineTo(int x2, int y2, int colour, uint16_t style) {
   Line(lastX_, lastY_, x2, y2, colour, LineShape::kLine, style);
 }
 
-}  // namespace txpc
+}  // namespace txpc::runtime

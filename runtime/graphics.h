@@ -10,9 +10,12 @@
 
 #include "machine/address.h"
 
-namespace txpc {
-
+namespace txpc::machine {
 class Machine;
+}  // namespace txpc::machine
+
+namespace txpc::runtime {
+
 class PlanarScreen;
 
 struct ClipRect {
@@ -31,7 +34,7 @@ struct Arc {
 
 class Graphics {
  public:
-  explicit Graphics(Machine& machine) : machine_(machine) {}
+  explicit Graphics(machine::Machine& machine) : machine_(machine) {}
 
   // Clip rectangle in screen coordinates, corners in either order; clipped to
   // the screen itself.
@@ -64,10 +67,10 @@ class Graphics {
   // each row the four planes of ceil(width / 8) bytes, bit 7 the leftmost
   // pixel, unused bits 0. The rectangle must lie inside the clip rectangle.
   // bufferBytes, when given, is what the buffer holds (error 5 if too small).
-  void Capture(int x1, int y1, int x2, int y2, FarPtr buffer, std::optional<uint32_t> bufferBytes = {});
+  void Capture(int x1, int y1, int x2, int y2, machine::FarPtr buffer, std::optional<uint32_t> bufferBytes = {});
   // Puts a captured image with its top-left pixel at (x, y), replacing the
   // pixels under it; it must fit inside the clip rectangle.
-  void Put(int x, int y, FarPtr buffer);
+  void Put(int x, int y, machine::FarPtr buffer);
   static uint32_t CaptureBytes(int width, int height);
 
   int LastX() const { return lastX_; }
@@ -83,10 +86,10 @@ class Graphics {
   void FillRect(PlanarScreen& screen, int x1, int y1, int x2, int y2, uint8_t colour);
   void DrawArcRadius(PlanarScreen& screen, int cx, int cy, int rx, int ry, double angle, uint8_t colour);
 
-  Machine& machine_;
+  machine::Machine& machine_;
   ClipRect clip_;
   int lastX_ = 320;
   int lastY_ = 240;
 };
 
-}  // namespace txpc
+}  // namespace txpc::runtime

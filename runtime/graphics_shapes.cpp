@@ -10,7 +10,7 @@
 #include "runtime/planar.h"
 #include "runtime/runtime_error.h"
 
-namespace txpc {
+namespace txpc::runtime {
 namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
@@ -171,7 +171,7 @@ uint32_t Graphics::CaptureBytes(int width, int height) {
   return 4 + static_cast<uint32_t>(height) * 4 * static_cast<uint32_t>((width + 7) / 8);
 }
 
-void Graphics::Capture(int x1, int y1, int x2, int y2, FarPtr buffer, std::optional<uint32_t> bufferBytes) {
+void Graphics::Capture(int x1, int y1, int x2, int y2, machine::FarPtr buffer, std::optional<uint32_t> bufferBytes) {
   RequireGraphicsMode();
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
@@ -179,7 +179,7 @@ void Graphics::Capture(int x1, int y1, int x2, int y2, FarPtr buffer, std::optio
   const int width = x2 - x1 + 1;
   const int height = y2 - y1 + 1;
   if (bufferBytes && *bufferBytes < CaptureBytes(width, height)) IllegalFunctionCall();
-  Memory& memory = machine_.Mem();
+  machine::Memory& memory = machine_.Memory();
   const uint32_t base = buffer.LinearAddress();
   memory.Write16(base, static_cast<uint16_t>(width));
   memory.Write16(base + 2, static_cast<uint16_t>(height));
@@ -206,9 +206,9 @@ void Graphics::Capture(int x1, int y1, int x2, int y2, FarPtr buffer, std::optio
   }
 }
 
-void Graphics::Put(int x, int y, FarPtr buffer) {
+void Graphics::Put(int x, int y, machine::FarPtr buffer) {
   RequireGraphicsMode();
-  Memory& memory = machine_.Mem();
+  machine::Memory& memory = machine_.Memory();
   const uint32_t base = buffer.LinearAddress();
   const int width = memory.Read16(base);
   const int height = memory.Read16(base + 2);
@@ -239,4 +239,4 @@ void Graphics::Put(int x, int y, FarPtr buffer) {
   }
 }
 
-}  // namespace txpc
+}  // namespace txpc::runtime

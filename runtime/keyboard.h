@@ -5,13 +5,15 @@
 
 #include <string>
 
-namespace txpc {
-
+namespace txpc::machine {
 class Machine;
+}  // namespace txpc::machine
+
+namespace txpc::runtime {
 
 // INKEY$: never waits; each call is a poll.
-std::string InKey(Machine& machine);
+std::string InKey(machine::Machine& machine);
 // Waits until a key is in the ring and takes it.
-std::string WaitKey(Machine& machine);
+std::string WaitKey(machine::Machine& machine);
 
-}  // namespace txpc
+}  // namespace txpc::runtime

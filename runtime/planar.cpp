@@ -2,7 +2,7 @@
 
 #include "machine/machine.h"
 
-namespace txpc {
+namespace txpc::runtime {
 namespace {
 
 constexpr uint16_t kSequencer = 0x3C4;
@@ -17,7 +17,7 @@ constexpr uint8_t kMode = 5;
 constexpr uint8_t kDontCare = 7;
 constexpr uint8_t kBitMask = 8;
 
-void Write(Machine& machine, uint16_t port, uint8_t index, uint8_t value) {
+void Write(machine::Machine& machine, uint16_t port, uint8_t index, uint8_t value) {
   machine.Out16(port, static_cast<uint16_t>(index | (value << 8)));
 }
 
@@ -27,7 +27,7 @@ PlanarScreen::~PlanarScreen() {
   if (setup_ != Setup::kNone) RestoreDefaults(machine_);
 }
 
-void PlanarScreen::RestoreDefaults(Machine& machine) {
+void PlanarScreen::RestoreDefaults(machine::Machine& machine) {
   Write(machine, kSequencer, kMapMask, 0x0F);
   Write(machine, kGraphics, kSetReset, 0x00);
   Write(machine, kGraphics, kEnableSetReset, 0x00);
@@ -170,4 +170,4 @@ void PlanarScreen::MoveBytes(int from, int to, int count) {
   }
 }
 
-}  // namespace txpc
+}  // namespace txpc::runtime

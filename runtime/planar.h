@@ -9,9 +9,11 @@
 #include <span>
 #include <vector>
 
-namespace txpc {
-
+namespace txpc::machine {
 class Machine;
+}  // namespace txpc::machine
+
+namespace txpc::runtime {
 
 class PlanarScreen {
  public:
@@ -20,14 +22,14 @@ class PlanarScreen {
   static constexpr int kBytesPerLine = 80;
   static constexpr uint16_t kSegment = 0xA000;
 
-  explicit PlanarScreen(Machine& machine) : machine_(machine) {}
+  explicit PlanarScreen(machine::Machine& machine) : machine_(machine) {}
   ~PlanarScreen();
   PlanarScreen(const PlanarScreen&) = delete;
   PlanarScreen& operator=(const PlanarScreen&) = delete;
 
   // Sets the defaults: map mask 0Fh, set/reset 0, enable set/reset 0, function
   // 0, read map 0, mode 0, colour don't care 0Fh, bit mask FFh.
-  static void RestoreDefaults(Machine& machine);
+  static void RestoreDefaults(machine::Machine& machine);
 
   // Write mode 2: the colour goes to every pixel of the byte whose bit-mask bit
   // is set; the others keep what the latches loaded.
@@ -58,11 +60,11 @@ class PlanarScreen {
   void SelectWritePlane(int plane);
   void SetBitMask(uint8_t mask);
 
-  Machine& machine_;
+  machine::Machine& machine_;
   Setup setup_ = Setup::kNone;
   int readPlane_ = -1;
   int writePlane_ = -1;
   int bitMask_ = -1;  // unknown until first written
 };
 
-}  // namespace txpc
+}  // namespace txpc::runtime

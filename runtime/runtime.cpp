@@ -5,9 +5,9 @@
 #include "machine/machine.h"
 #include "runtime/keyboard.h"
 
-namespace txpc {
+namespace txpc::runtime {
 
-Runtime::Runtime(Machine& machine)
+Runtime::Runtime(machine::Machine& machine)
     : machine_(machine), graphics_(machine), screen_(machine, graphics_), dos_(machine), files_(dos_) {}
 
 void Runtime::ShowUnhandledError(const RuntimeError& error) {
@@ -25,7 +25,7 @@ void Runtime::Execute(const std::function<void(Runtime&)>& body) {
     ShowUnhandledError(error);
     RunEndRoutines();
     Terminate(UnhandledErrorExitCode(error));
-  } catch (const PowerOff&) {
+  } catch (const machine::PowerOff&) {
     throw;  // the machine is gone: nothing more runs on it
   } catch (...) {
     // End, a DOS end (4Ch) or a replacement on its way to the program's slot.
@@ -53,20 +53,20 @@ void Runtime::End(uint8_t exitCode) { Terminate(exitCode); }
 
 void Runtime::Terminate(uint8_t exitCode) {
   files_.CloseAll();
-  Regs regs;
+  machine::Regs regs;
   regs.ax = static_cast<uint16_t>(0x4C00 | exitCode);  // INT 21h AH=4Ch: end with a return code
   machine_.Int(0x21, regs);
   throw RuntimeError(ErrorNumber::kIllegalFunctionCall);  // only without DOS to end the program
 }
 
 uint32_t Runtime::FreeFarMemory() {
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x4800;  // INT 21h AH=48h with BX FFFFh: fails, BX the largest block in paragraphs
   regs.bx = 0xFFFF;
   machine_.Int(0x21, regs);
   const uint32_t available = regs.Carry() ? regs.bx * 16u : 0xFFFFu * 16u;
   if (!regs.Carry()) {
-    Regs free;
+    machine::Regs free;
     free.ax = 0x4900;  // INT 21h AH=49h: free it again
     free.es = regs.ax;
     machine_.Int(0x21, free);
@@ -77,7 +77,7 @@ uint32_t Runtime::FreeFarMemory() {
 uint32_t Runtime::SetMem(int32_t deltaBytes) {
   const int64_t wanted = std::clamp<int64_t>(poolParagraphs_ * 16LL + deltaBytes, 0, 0xFFFF * 16LL);
   const auto paragraphs = static_cast<uint16_t>((wanted + 15) / 16);
-  Regs regs;
+  machine::Regs regs;
   if (paragraphs == 0) {
     if (poolSegment_) {
       regs.ax = 0x4900;  // INT 21h AH=49h: free memory block
@@ -102,7 +102,7 @@ uint32_t Runtime::SetMem(int32_t deltaBytes) {
   regs.bx = paragraphs;
   machine_.Int(0x21, regs);
   if (regs.Carry()) {
-    Regs most;
+    machine::Regs most;
     most.ax = 0x4A00;
     most.es = *poolSegment_;
     most.bx = regs.bx;
@@ -114,4 +114,4 @@ uint32_t Runtime::SetMem(int32_t deltaBytes) {
   return poolParagraphs_ * 16u;
 }
 
-}  // namespace txpc
+}  // namespace txpc::runtime

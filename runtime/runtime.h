@@ -18,9 +18,11 @@
 #include "runtime/runtime_error.h"
 #include "runtime/screen.h"
 
-namespace txpc {
-
+namespace txpc::machine {
 class Machine;
+}  // namespace txpc::machine
+
+namespace txpc::runtime {
 
 class Runtime {
  public:
@@ -29,15 +31,15 @@ class Runtime {
   static uint8_t UnhandledErrorExitCode(const RuntimeError& error) { return static_cast<uint8_t>(error.Number()); }
   static constexpr uint32_t kDefaultStringSpaceBytes = 60'000;
 
-  explicit Runtime(Machine& machine);
+  explicit Runtime(machine::Machine& machine);
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
-  Machine& Pc() { return machine_; }
-  Screen& Text() { return screen_; }
-  Graphics& Gfx() { return graphics_; }
-  Files& File() { return files_; }
-  DosCalls& Dos() { return dos_; }
+  machine::Machine& Machine() { return machine_; }
+  runtime::Screen& Screen() { return screen_; }
+  runtime::Graphics& Graphics() { return graphics_; }
+  runtime::Files& Files() { return files_; }
+  runtime::DosCalls& DosCalls() { return dos_; }
 
   // Runs the program's body with the runtime's INT 24h handler in place. A
   // RuntimeError that escapes it prints its text and "Hit any key to return
@@ -92,11 +94,11 @@ class Runtime {
     std::function<void()> routine;
   };
 
-  Machine& machine_;
-  Graphics graphics_;
-  Screen screen_;
-  DosCalls dos_;
-  Files files_;
+  machine::Machine& machine_;
+  runtime::Graphics graphics_;
+  runtime::Screen screen_;
+  runtime::DosCalls dos_;
+  runtime::Files files_;
   std::vector<EndRoutine> endRoutines_;
   uint32_t stringSpaceBytes_ = kDefaultStringSpaceBytes;
   std::optional<uint32_t> farMemoryBudget_;
@@ -104,4 +106,4 @@ class Runtime {
   uint16_t poolParagraphs_ = 0;
 };
 
-}  // namespace txpc
+}  // namespace txpc::runtime

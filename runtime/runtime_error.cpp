@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-namespace txpc {
+namespace txpc::runtime {
 namespace {
 
 struct ErrorEntry {
@@ -84,4 +84,4 @@ std::string_view ErrorText(int number) {
 
 const char* RuntimeError::what() const noexcept { return ErrorText(number_).data(); }
 
-}  // namespace txpc
+}  // namespace txpc::runtime

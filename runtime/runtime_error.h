@@ -6,7 +6,7 @@
 #include <exception>
 #include <string_view>
 
-namespace txpc {
+namespace txpc::runtime {
 
 enum class ErrorNumber : int {
   kIllegalFunctionCall = 5,
@@ -61,4 +61,4 @@ inline bool operator==(const RuntimeError& error, ErrorNumber number) {
   return error.Number() == static_cast<int>(number);
 }
 
-}  // namespace txpc
+}  // namespace txpc::runtime

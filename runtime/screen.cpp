@@ -9,7 +9,7 @@
 #include "runtime/runtime_error.h"
 #include "runtime/text.h"
 
-namespace txpc {
+namespace txpc::runtime {
 namespace {
 
 constexpr uint16_t kBiosData = 0x0040;
@@ -23,10 +23,10 @@ constexpr uint8_t kGraphicsFontVector = 0x43;
 
 }  // namespace
 
-Screen::Screen(Machine& machine, Graphics& graphics) : machine_(machine), graphics_(graphics) {
-  mode_ = machine_.Peek8(kBiosData, kVideoModeByte) == static_cast<uint8_t>(VideoMode::kGraphics640x480)
-              ? VideoMode::kGraphics640x480
-              : VideoMode::kText80x25;
+Screen::Screen(machine::Machine& machine, Graphics& graphics) : machine_(machine), graphics_(graphics) {
+  mode_ = machine_.Peek8(kBiosData, kVideoModeByte) == static_cast<uint8_t>(machine::VideoMode::kGraphics640x480)
+              ? machine::VideoMode::kGraphics640x480
+              : machine::VideoMode::kText80x25;
   ResetState();
   column_ = std::min(machine_.Peek8(kBiosData, kCursorPosition) + 1, kColumns);
   row_ = std::min(machine_.Peek8(kBiosData, kCursorPosition + 1) + 1, rows_);
@@ -48,12 +48,12 @@ int Screen::CharHeight() {
   return height > 0 ? height : 16;
 }
 
-void Screen::SetMode(VideoMode mode) {
+void Screen::SetMode(machine::VideoMode mode) {
   if (machine_.Peek8(kBiosData, kVideoModeByte) == static_cast<uint8_t>(mode)) {
     mode_ = mode;
     return;
   }
-  Regs regs;
+  machine::Regs regs;
   regs.ax = static_cast<uint8_t>(mode);  // INT 10h AH=00h: set video mode
   machine_.Int(0x10, regs);
   mode_ = mode;
@@ -114,26 +114,26 @@ void Screen::ViewPrint(std::optional<int> top, std::optional<int> bottom) {
 
 void Screen::SetCursorShape(bool on) {
   if (IsGraphics()) return;
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x0100;                      // INT 10h AH=01h: cursor shape
   regs.cx = on ? 0x0607 : 0x2000;  // the BIOS default shape; bit 5 of CH hides it
   machine_.Int(0x10, regs);
 }
 
 void Screen::ShowCursor() {
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x0200;  // INT 10h AH=02h: set cursor position, page 0
   regs.dx = static_cast<uint16_t>(((row_ - 1) << 8) | (column_ - 1));
   machine_.Int(0x10, regs);
 }
 
 void Screen::PutGlyph(uint8_t code, PlanarScreen& planes) {
-  const FarPtr font = machine_.Vectors().Vector(kGraphicsFontVector);
+  const machine::FarPtr font = machine_.Interrupts().Vector(kGraphicsFontVector);
   const int height = CharHeight();
   const uint32_t glyph = font.LinearAddress() + static_cast<uint32_t>(code) * height;
   const auto foreground = static_cast<uint8_t>(foreground_);
   for (int line = 0; line < height; ++line) {
-    const uint8_t bits = machine_.Mem().Read8(glyph + static_cast<uint32_t>(line));
+    const uint8_t bits = machine_.Memory().Read8(glyph + static_cast<uint32_t>(line));
     const int offset = ((row_ - 1) * height + line) * PlanarScreen::kBytesPerLine + (column_ - 1);
     if (bits != 0) planes.WriteMasked(offset, bits, foreground);
     if (bits != 0xFF) planes.WriteMasked(offset, static_cast<uint8_t>(~bits), 0);
@@ -242,4 +242,4 @@ void Screen::NextZone() {
   }
 }
 
-}  // namespace txpc
+}  // namespace txpc::runtime

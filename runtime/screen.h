@@ -15,9 +15,12 @@
 #include "machine/vga/vga.h"
 #include "runtime/text.h"
 
-namespace txpc {
-
+namespace txpc::machine {
 class Machine;
+}  // namespace txpc::machine
+
+namespace txpc::runtime {
+
 class Graphics;
 class PlanarScreen;
 
@@ -28,14 +31,14 @@ class Screen {
 
   // Takes the mode and the cursor the machine already has: a program started
   // over another program's screen goes on where it left off.
-  Screen(Machine& machine, Graphics& graphics);
+  Screen(machine::Machine& machine, Graphics& graphics);
 
   // Switching to the mode that is already on leaves the screen and the cursor
   // untouched; another mode clears the screen and resets colours, cursor,
   // text window and clip rectangle.
-  void SetMode(VideoMode mode);
-  VideoMode Mode() const { return mode_; }
-  bool IsGraphics() const { return mode_ == VideoMode::kGraphics640x480; }
+  void SetMode(machine::VideoMode mode);
+  machine::VideoMode Mode() const { return mode_; }
+  bool IsGraphics() const { return mode_ == machine::VideoMode::kGraphics640x480; }
   int Rows() const { return rows_; }
 
   void Cls();
@@ -86,9 +89,9 @@ class Screen {
   uint8_t Attribute() const;
   int CharHeight();
 
-  Machine& machine_;
+  machine::Machine& machine_;
   Graphics& graphics_;
-  VideoMode mode_ = VideoMode::kText80x25;
+  machine::VideoMode mode_ = machine::VideoMode::kText80x25;
   int rows_ = 25;
   int row_ = 1;
   int column_ = 1;
@@ -101,4 +104,4 @@ class Screen {
   int background_ = 0;
 };
 
-}  // namespace txpc
+}  // namespace txpc::runtime

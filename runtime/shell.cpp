@@ -8,7 +8,7 @@
 #include "runtime/runtime.h"
 #include "runtime/text.h"
 
-namespace txpc {
+namespace txpc::runtime {
 namespace {
 
 constexpr uint32_t kEnvironmentLimitBytes = 0x8000;
@@ -21,20 +21,20 @@ constexpr uint16_t kExecFcbOffset = kExecTailOffset + 128;
 }  // namespace
 
 uint16_t Runtime::EnvironmentSegment() {
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x6200;  // INT 21h AH=62h: the current PSP in BX
   machine_.Int(0x21, regs);
-  return machine_.Peek16(regs.bx, psp::kEnvironment);
+  return machine_.Peek16(regs.bx, machine::psp::kEnvironment);
 }
 
 std::string Runtime::CommandTail() {
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x6200;  // INT 21h AH=62h: the current PSP in BX
   machine_.Int(0x21, regs);
-  const uint8_t length = std::min<uint8_t>(machine_.Peek8(regs.bx, psp::kTail), psp::kMaxTailChars + 1);
+  const uint8_t length = std::min<uint8_t>(machine_.Peek8(regs.bx, machine::psp::kTail), machine::psp::kMaxTailChars + 1);
   std::string tail;
   for (uint16_t i = 0; i < length; ++i) {
-    tail += static_cast<char>(machine_.Peek8(regs.bx, static_cast<uint16_t>(psp::kTail + 1 + i)));
+    tail += static_cast<char>(machine_.Peek8(regs.bx, static_cast<uint16_t>(machine::psp::kTail + 1 + i)));
   }
   const size_t first = tail.find_first_not_of(' ');
   return first == std::string::npos ? std::string{} : UCase(tail.substr(first));
@@ -42,7 +42,7 @@ std::string Runtime::CommandTail() {
 
 std::optional<std::string> Runtime::Environment(std::string_view name) {
   const std::string wanted = UCase(name) + "=";
-  for (const std::string& entry : ReadEnvironment(machine_.Mem(), EnvironmentSegment(), kEnvironmentLimitBytes)) {
+  for (const std::string& entry : ReadEnvironment(machine_.Memory(), EnvironmentSegment(), kEnvironmentLimitBytes)) {
     if (UCase(entry.substr(0, wanted.size())) == wanted) return entry.substr(wanted.size());
   }
   return std::nullopt;
@@ -56,7 +56,7 @@ std::string Runtime::ProgramPath() {
   uint32_t at = 0;
   while (at < kEnvironmentLimitBytes && (byteAt(at) != 0 || byteAt(at + 1) != 0)) ++at;
   if (at >= kEnvironmentLimitBytes) return {};
-  const auto path = ReadAsciiz(machine_.Mem(), FarPtr{segment, static_cast<uint16_t>(at + 4)}, 127);
+  const auto path = ReadAsciiz(machine_.Memory(), machine::FarPtr{segment, static_cast<uint16_t>(at + 4)}, 127);
   return path.value_or("");
 }
 
@@ -64,17 +64,17 @@ void Runtime::Shell(std::optional<std::string_view> command) {
   const std::string interpreter = Environment("COMSPEC").value_or("\\COMMAND.COM");
   std::string tail;
   if (command && !command->empty()) tail = " /C " + std::string(*command);
-  if (tail.size() > psp::kMaxTailChars) throw RuntimeError(ErrorNumber::kIllegalFunctionCall);
+  if (tail.size() > machine::psp::kMaxTailChars) throw RuntimeError(ErrorNumber::kIllegalFunctionCall);
   // The parameter block: environment 0 (the parent's), the tail, two FCBs.
-  Memory& memory = machine_.Mem();
-  const FarPtr block = dos_.Scratch(kExecBlockOffset);
-  const FarPtr tailAt = dos_.Scratch(kExecTailOffset);
+  machine::Memory& memory = machine_.Memory();
+  const machine::FarPtr block = dos_.Scratch(kExecBlockOffset);
+  const machine::FarPtr tailAt = dos_.Scratch(kExecTailOffset);
   memory.Write16(block.LinearAddress(), 0);
   memory.Write16(block.LinearAddress() + 2, tailAt.off);
   memory.Write16(block.LinearAddress() + 4, tailAt.seg);
   // Both FCBs point at one unopened FCB: default drive, blank name.
-  const FarPtr fcb = dos_.Scratch(kExecFcbOffset);
-  const FcbBytes blank = BlankFcb();
+  const machine::FarPtr fcb = dos_.Scratch(kExecFcbOffset);
+  const machine::FcbBytes blank = machine::BlankFcb();
   for (size_t i = 0; i < blank.size(); ++i) memory.Write8(fcb.LinearAddress() + static_cast<uint32_t>(i), blank[i]);
   for (uint32_t i = 6; i < 14; i += 4) {
     memory.Write16(block.LinearAddress() + i, fcb.off);
@@ -85,12 +85,12 @@ void Runtime::Shell(std::optional<std::string_view> command) {
     memory.Write8(tailAt.LinearAddress() + 1 + static_cast<uint32_t>(i), static_cast<uint8_t>(tail[i]));
   }
   memory.Write8(tailAt.LinearAddress() + 1 + static_cast<uint32_t>(tail.size()), '\r');
-  const FarPtr path = dos_.Scratch(0);
+  const machine::FarPtr path = dos_.Scratch(0);
   for (size_t i = 0; i < interpreter.size(); ++i) {
     memory.Write8(path.LinearAddress() + static_cast<uint32_t>(i), static_cast<uint8_t>(interpreter[i]));
   }
   memory.Write8(path.LinearAddress() + static_cast<uint32_t>(interpreter.size()), 0);
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x4B00;  // INT 21h AX=4B00h: load and run DS:DX with the block at ES:BX
   regs.ds = path.seg;
   regs.dx = path.off;
@@ -103,8 +103,8 @@ void Runtime::Replace(std::string_view path, std::string_view tail) {
   std::string dosTail(tail);
   if (!dosTail.empty() && dosTail.front() != ' ') dosTail.insert(dosTail.begin(), ' ');
   files_.CloseAll();
-  const DosError error = machine_.DosKernel().ReplaceProgram(std::string(path), dosTail);
+  const machine::DosError error = machine_.Dos().ReplaceProgram(std::string(path), dosTail);
   throw RuntimeError(RuntimeErrorOfDos(Code(error)));
 }
 
-}  // namespace txpc
+}  // namespace txpc::runtime

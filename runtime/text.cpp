@@ -7,7 +7,7 @@
 
 #include "runtime/runtime_error.h"
 
-namespace txpc {
+namespace txpc::runtime {
 namespace {
 
 [[noreturn]] void Overflow() { throw RuntimeError(ErrorNumber::kOverflow); }
@@ -180,4 +180,4 @@ double Divide(double a, double b) {
   return a / b;
 }
 
-}  // namespace txpc
+}  // namespace txpc::runtime

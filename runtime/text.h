@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace txpc {
+namespace txpc::runtime {
 
 // STR$: a blank before a number that is not negative, no blank after.
 // Integers exactly; other values as a single-precision number (7 significant
@@ -43,4 +43,4 @@ int32_t CLng(double value);
 // The division / of two numbers: Division by zero for a zero divisor.
 double Divide(double a, double b);
 
-}  // namespace txpc
+}  // namespace txpc::runtime

@@ -51,7 +51,7 @@ std::vector<LayoutFile> LayoutFiles() {
   std::vector<LayoutFile> files;
   for (const ProgramFile& program : kPrograms) {
     const std::string_view name = program.fileName.substr(0, program.fileName.find('.'));
-    files.push_back({std::string(program.directory), std::string(program.fileName), ProgramMarker(name)});
+    files.push_back({std::string(program.directory), std::string(program.fileName), machine::ProgramMarker(name)});
   }
   files.push_back({"", "AUTOEXEC.BAT", std::string(kAutoexec)});
   files.push_back({"TALVEX", "TALVEX.VER", std::string(kVersion)});
@@ -91,28 +91,28 @@ std::optional<fs::path> FindEntry(const fs::path& parent, std::string_view dosNa
 
 // The created file is written whole or removed again, so that a second run
 // writes it anew rather than keeping half of it.
-Result<bool, std::string> CreateFile(const fs::path& path, std::string_view bytes) {
+machine::Result<bool, std::string> CreateFile(const fs::path& path, std::string_view bytes) {
   std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "wbx"), &std::fclose);
   if (!file) {
     if (errno == EEXIST) {
       return false;
     }
-    return Fail("cannot create " + path.string() + ": " + std::strerror(errno));
+    return machine::Fail("cannot create " + path.string() + ": " + std::strerror(errno));
   }
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
   if (std::fclose(file.release()) != 0 || !written) {
     std::error_code ignored;
     fs::remove(path, ignored);
-    return Fail("cannot write " + path.string());
+    return machine::Fail("cannot write " + path.string());
   }
   return true;
 }
 
-Result<fs::path, std::string> MakeDirectory(const fs::path& parent, std::string_view name, InitReport& report) {
+machine::Result<fs::path, std::string> MakeDirectory(const fs::path& parent, std::string_view name, InitReport& report) {
   const std::string dosPath = DosPath("", name);
   if (const std::optional<fs::path> existing = FindEntry(parent, name)) {
     if (!fs::is_directory(*existing)) {
-      return Fail(dosPath + " exists and is not a directory: " + existing->string());
+      return machine::Fail(dosPath + " exists and is not a directory: " + existing->string());
     }
     report.skipped.push_back(dosPath);
     return *existing;
@@ -120,38 +120,38 @@ Result<fs::path, std::string> MakeDirectory(const fs::path& parent, std::string_
   std::error_code error;
   const fs::path path = parent / std::string(name);
   if (!fs::create_directory(path, error) && error) {
-    return Fail("cannot create " + path.string() + ": " + error.message());
+    return machine::Fail("cannot create " + path.string() + ": " + error.message());
   }
   report.created.push_back(dosPath);
   return path;
 }
 
-Result<Done, std::string> MakeFile(const fs::path& directory, const LayoutFile& file, InitReport& report) {
+machine::Result<machine::Done, std::string> MakeFile(const fs::path& directory, const LayoutFile& file, InitReport& report) {
   const std::string dosPath = DosPath(file.directory, file.name);
   if (FindEntry(directory, file.name)) {
     report.skipped.push_back(dosPath);
-    return Done{};
+    return machine::Done{};
   }
-  Result<bool, std::string> created = CreateFile(directory / file.name, file.bytes);
+  machine::Result<bool, std::string> created = CreateFile(directory / file.name, file.bytes);
   if (!created) {
-    return Fail(created.Error());
+    return machine::Fail(created.Error());
   }
   (*created ? report.created : report.skipped).push_back(dosPath);
-  return Done{};
+  return machine::Done{};
 }
 
 }  // namespace
 
-Result<Done, std::string> InitDrive(const fs::path& dir) {
+machine::Result<machine::Done, std::string> InitDrive(const fs::path& dir) {
   InitReport report;
   return InitDrive(dir, report);
 }
 
-Result<Done, std::string> InitDrive(const fs::path& dir, InitReport& report) {
+machine::Result<machine::Done, std::string> InitDrive(const fs::path& dir, InitReport& report) {
   std::error_code error;
   fs::create_directories(dir, error);
   if (!fs::is_directory(dir)) {
-    return Fail("cannot use " + dir.string() + " as a drive: " +
+    return machine::Fail("cannot use " + dir.string() + " as a drive: " +
                 (error ? error.message() : std::string("not a directory")));
   }
   std::vector<std::pair<std::string_view, fs::path>> directories;
@@ -160,28 +160,28 @@ Result<Done, std::string> InitDrive(const fs::path& dir, InitReport& report) {
   // AUTOEXEC.BAT before the directories, as a formatted system disk does.
   for (const LayoutFile& file : files) {
     if (file.directory.empty()) {
-      if (Result<Done, std::string> made = MakeFile(dir, file, report); !made) {
+      if (machine::Result<machine::Done, std::string> made = MakeFile(dir, file, report); !made) {
         return made;
       }
     }
   }
   for (std::string_view name : kDirectories) {
-    Result<fs::path, std::string> made = MakeDirectory(dir, name, report);
+    machine::Result<fs::path, std::string> made = MakeDirectory(dir, name, report);
     if (!made) {
-      return Fail(made.Error());
+      return machine::Fail(made.Error());
     }
     directories.emplace_back(name, *made);
   }
   for (const auto& [name, hostPath] : directories) {
     for (const LayoutFile& file : files) {
       if (file.directory == name) {
-        if (Result<Done, std::string> made = MakeFile(hostPath, file, report); !made) {
+        if (machine::Result<machine::Done, std::string> made = MakeFile(hostPath, file, report); !made) {
           return made;
         }
       }
     }
   }
-  return Done{};
+  return machine::Done{};
 }
 
 }  // namespace txpc::shellkit

@@ -26,7 +26,7 @@ struct InitReport {
 // Creates dir when it is missing and every directory and file of the drive
 // that is not there yet; never overwrites, never deletes. Fails when a
 // directory of the layout exists as a file, or the host refuses a write.
-Result<Done, std::string> InitDrive(const std::filesystem::path& dir);
-Result<Done, std::string> InitDrive(const std::filesystem::path& dir, InitReport& report);
+machine::Result<machine::Done, std::string> InitDrive(const std::filesystem::path& dir);
+machine::Result<machine::Done, std::string> InitDrive(const std::filesystem::path& dir, InitReport& report);
 
 }  // namespace txpc::shellkit

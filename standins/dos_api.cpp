@@ -23,11 +23,11 @@ constexpr uint16_t kScratchParagraphs = (kDataOffset + kDataBytes) / 16;
 constexpr uint32_t kEnvironmentLimitBytes = 0x8000;
 constexpr int kMaxPathChars = kPathSlotBytes - 1;
 
-DosError ErrorOf(const Regs& regs) { return static_cast<DosError>(regs.ax); }
+machine::DosError ErrorOf(const machine::Regs& regs) { return static_cast<machine::DosError>(regs.ax); }
 
 }  // namespace
 
-void DosApi::Call(Regs& regs) { machine_.Int(0x21, regs); }
+void DosApi::Call(machine::Regs& regs) { machine_.Int(0x21, regs); }
 
 uint16_t DosApi::Scratch() {
   if (!scratch_) {
@@ -35,7 +35,7 @@ uint16_t DosApi::Scratch() {
     if (!segment) {
       // Without its buffers the program can do nothing: it ends, as 4Ch ends it.
       for (const char c : std::string_view("Insufficient memory\r\n")) PutChar(c);
-      Regs regs;
+      machine::Regs regs;
       regs.ax = 0x4C08;  // INT 21h AH=4Ch: end with exit code 8
       Call(regs);
     }
@@ -44,67 +44,67 @@ uint16_t DosApi::Scratch() {
   return *scratch_;
 }
 
-FarPtr DosApi::PutPath(std::string_view path, uint16_t slot) {
-  const FarPtr at{Scratch(), static_cast<uint16_t>(slot * kPathSlotBytes)};
+machine::FarPtr DosApi::PutPath(std::string_view path, uint16_t slot) {
+  const machine::FarPtr at{Scratch(), static_cast<uint16_t>(slot * kPathSlotBytes)};
   const size_t length = std::min<size_t>(path.size(), kMaxPathChars);
   for (size_t i = 0; i < length; ++i)
-    machine_.Mem().Write8(at.LinearAddress() + static_cast<uint32_t>(i), path[i]);
-  machine_.Mem().Write8(at.LinearAddress() + static_cast<uint32_t>(length), 0);
+    machine_.Memory().Write8(at.LinearAddress() + static_cast<uint32_t>(i), path[i]);
+  machine_.Memory().Write8(at.LinearAddress() + static_cast<uint32_t>(length), 0);
   return at;
 }
 
-Result<uint16_t, DosError> DosApi::CallForAx(Regs& regs) {
+machine::Result<uint16_t, machine::DosError> DosApi::CallForAx(machine::Regs& regs) {
   Call(regs);
   if (regs.Carry()) return Fail(ErrorOf(regs));
   return regs.ax;
 }
 
-Result<Done, DosError> DosApi::PathCall(uint8_t function, std::string_view path) {
-  Regs regs;
+machine::Result<machine::Done, machine::DosError> DosApi::PathCall(uint8_t function, std::string_view path) {
+  machine::Regs regs;
   regs.SetAh(function);
-  const FarPtr at = PutPath(path, 0);
+  const machine::FarPtr at = PutPath(path, 0);
   regs.ds = at.seg;
   regs.dx = at.off;
   if (auto result = CallForAx(regs); !result) return Fail(result.Error());
-  return Done{};
+  return machine::Done{};
 }
 
-Result<uint16_t, DosError> DosApi::Create(std::string_view path) {
-  Regs regs;
+machine::Result<uint16_t, machine::DosError> DosApi::Create(std::string_view path) {
+  machine::Regs regs;
   regs.ax = 0x3C00;  // INT 21h AH=3Ch: create or truncate, attributes in CX
-  const FarPtr at = PutPath(path, 0);
+  const machine::FarPtr at = PutPath(path, 0);
   regs.ds = at.seg;
   regs.dx = at.off;
   return CallForAx(regs);
 }
 
-Result<uint16_t, DosError> DosApi::CreateNew(std::string_view path) {
-  Regs regs;
+machine::Result<uint16_t, machine::DosError> DosApi::CreateNew(std::string_view path) {
+  machine::Regs regs;
   regs.ax = 0x5B00;  // INT 21h AH=5Bh: create a file that must not exist
-  const FarPtr at = PutPath(path, 0);
+  const machine::FarPtr at = PutPath(path, 0);
   regs.ds = at.seg;
   regs.dx = at.off;
   return CallForAx(regs);
 }
 
-Result<uint16_t, DosError> DosApi::Open(std::string_view path, Access access) {
-  Regs regs;
+machine::Result<uint16_t, machine::DosError> DosApi::Open(std::string_view path, Access access) {
+  machine::Regs regs;
   regs.ax = static_cast<uint16_t>(0x3D00 | static_cast<uint8_t>(access));  // INT 21h AH=3Dh: open
-  const FarPtr at = PutPath(path, 0);
+  const machine::FarPtr at = PutPath(path, 0);
   regs.ds = at.seg;
   regs.dx = at.off;
   return CallForAx(regs);
 }
 
 void DosApi::Close(uint16_t handle) {
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x3E00;  // INT 21h AH=3Eh: close
   regs.bx = handle;
   Call(regs);
 }
 
-Result<std::string, DosError> DosApi::Read(uint16_t handle, size_t maxBytes) {
-  Regs regs;
+machine::Result<std::string, machine::DosError> DosApi::Read(uint16_t handle, size_t maxBytes) {
+  machine::Regs regs;
   regs.ax = 0x3F00;  // INT 21h AH=3Fh: read CX bytes to DS:DX
   regs.bx = handle;
   regs.cx = static_cast<uint16_t>(std::min<size_t>(maxBytes, kDataBytes));
@@ -113,19 +113,19 @@ Result<std::string, DosError> DosApi::Read(uint16_t handle, size_t maxBytes) {
   const auto count = CallForAx(regs);
   if (!count) return Fail(count.Error());
   std::string bytes(*count, '\0');
-  const uint32_t at = Linear(*scratch_, kDataOffset);
-  for (uint16_t i = 0; i < *count; ++i) bytes[i] = static_cast<char>(machine_.Mem().Read8(at + i));
+  const uint32_t at = machine::Linear(*scratch_, kDataOffset);
+  for (uint16_t i = 0; i < *count; ++i) bytes[i] = static_cast<char>(machine_.Memory().Read8(at + i));
   return bytes;
 }
 
-Result<size_t, DosError> DosApi::Write(uint16_t handle, std::string_view bytes) {
+machine::Result<size_t, machine::DosError> DosApi::Write(uint16_t handle, std::string_view bytes) {
   size_t written = 0;
   while (true) {
     const size_t chunk = std::min<size_t>(bytes.size() - written, kDataBytes);
-    const uint32_t at = Linear(Scratch(), kDataOffset);
+    const uint32_t at = machine::Linear(Scratch(), kDataOffset);
     for (size_t i = 0; i < chunk; ++i)
-      machine_.Mem().Write8(at + static_cast<uint32_t>(i), bytes[written + i]);
-    Regs regs;
+      machine_.Memory().Write8(at + static_cast<uint32_t>(i), bytes[written + i]);
+    machine::Regs regs;
     regs.ax = 0x4000;  // INT 21h AH=40h: write CX bytes from DS:DX
     regs.bx = handle;
     regs.cx = static_cast<uint16_t>(chunk);
@@ -139,8 +139,8 @@ Result<size_t, DosError> DosApi::Write(uint16_t handle, std::string_view bytes) 
   }
 }
 
-Result<uint32_t, DosError> DosApi::Seek(uint16_t handle, uint32_t offset, Whence whence) {
-  Regs regs;
+machine::Result<uint32_t, machine::DosError> DosApi::Seek(uint16_t handle, uint32_t offset, Whence whence) {
+  machine::Regs regs;
   regs.ax = static_cast<uint16_t>(0x4200 | static_cast<uint8_t>(whence));  // INT 21h AH=42h: seek
   regs.bx = handle;
   regs.cx = static_cast<uint16_t>(offset >> 16);
@@ -150,32 +150,32 @@ Result<uint32_t, DosError> DosApi::Seek(uint16_t handle, uint32_t offset, Whence
   return (static_cast<uint32_t>(regs.dx) << 16) | regs.ax;
 }
 
-Result<uint16_t, DosError> DosApi::Duplicate(uint16_t handle) {
-  Regs regs;
+machine::Result<uint16_t, machine::DosError> DosApi::Duplicate(uint16_t handle) {
+  machine::Regs regs;
   regs.ax = 0x4500;  // INT 21h AH=45h: duplicate handle
   regs.bx = handle;
   return CallForAx(regs);
 }
 
-Result<Done, DosError> DosApi::ForceDuplicate(uint16_t handle, uint16_t target) {
-  Regs regs;
+machine::Result<machine::Done, machine::DosError> DosApi::ForceDuplicate(uint16_t handle, uint16_t target) {
+  machine::Regs regs;
   regs.ax = 0x4600;  // INT 21h AH=46h: make handle CX refer to BX's file
   regs.bx = handle;
   regs.cx = target;
   if (auto result = CallForAx(regs); !result) return Fail(result.Error());
-  return Done{};
+  return machine::Done{};
 }
 
 bool DosApi::IsDevice(uint16_t handle) {
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x4400;  // INT 21h AX=4400h: device information in DX
   regs.bx = handle;
   Call(regs);
   return !regs.Carry() && (regs.dx & 0x80) != 0;
 }
 
-Result<std::pair<uint16_t, uint16_t>, DosError> DosApi::FileStamp(uint16_t handle) {
-  Regs regs;
+machine::Result<std::pair<uint16_t, uint16_t>, machine::DosError> DosApi::FileStamp(uint16_t handle) {
+  machine::Regs regs;
   regs.ax = 0x5700;  // INT 21h AX=5700h: time in CX, date in DX
   regs.bx = handle;
   Call(regs);
@@ -183,38 +183,38 @@ Result<std::pair<uint16_t, uint16_t>, DosError> DosApi::FileStamp(uint16_t handl
   return std::pair{regs.cx, regs.dx};
 }
 
-Result<Done, DosError> DosApi::SetFileStamp(uint16_t handle, uint16_t time, uint16_t date) {
-  Regs regs;
+machine::Result<machine::Done, machine::DosError> DosApi::SetFileStamp(uint16_t handle, uint16_t time, uint16_t date) {
+  machine::Regs regs;
   regs.ax = 0x5701;  // INT 21h AX=5701h: set time CX and date DX
   regs.bx = handle;
   regs.cx = time;
   regs.dx = date;
   if (auto result = CallForAx(regs); !result) return Fail(result.Error());
-  return Done{};
+  return machine::Done{};
 }
 
-Result<Done, DosError> DosApi::Delete(std::string_view path) { return PathCall(0x41, path); }
-Result<Done, DosError> DosApi::MakeDirectory(std::string_view path) { return PathCall(0x39, path); }
-Result<Done, DosError> DosApi::RemoveDirectory(std::string_view path) { return PathCall(0x3A, path); }
-Result<Done, DosError> DosApi::ChangeDirectory(std::string_view path) { return PathCall(0x3B, path); }
+machine::Result<machine::Done, machine::DosError> DosApi::Delete(std::string_view path) { return PathCall(0x41, path); }
+machine::Result<machine::Done, machine::DosError> DosApi::MakeDirectory(std::string_view path) { return PathCall(0x39, path); }
+machine::Result<machine::Done, machine::DosError> DosApi::RemoveDirectory(std::string_view path) { return PathCall(0x3A, path); }
+machine::Result<machine::Done, machine::DosError> DosApi::ChangeDirectory(std::string_view path) { return PathCall(0x3B, path); }
 
-Result<Done, DosError> DosApi::Rename(std::string_view from, std::string_view to) {
-  Regs regs;
+machine::Result<machine::Done, machine::DosError> DosApi::Rename(std::string_view from, std::string_view to) {
+  machine::Regs regs;
   regs.ax = 0x5600;  // INT 21h AH=56h: rename DS:DX to ES:DI
-  const FarPtr source = PutPath(from, 0);
-  const FarPtr target = PutPath(to, 1);
+  const machine::FarPtr source = PutPath(from, 0);
+  const machine::FarPtr target = PutPath(to, 1);
   regs.ds = source.seg;
   regs.dx = source.off;
   regs.es = target.seg;
   regs.di = target.off;
   if (auto result = CallForAx(regs); !result) return Fail(result.Error());
-  return Done{};
+  return machine::Done{};
 }
 
-Result<uint8_t, DosError> DosApi::Attributes(std::string_view path) {
-  Regs regs;
+machine::Result<uint8_t, machine::DosError> DosApi::Attributes(std::string_view path) {
+  machine::Regs regs;
   regs.ax = 0x4300;  // INT 21h AX=4300h: attributes in CX
-  const FarPtr at = PutPath(path, 0);
+  const machine::FarPtr at = PutPath(path, 0);
   regs.ds = at.seg;
   regs.dx = at.off;
   Call(regs);
@@ -222,45 +222,45 @@ Result<uint8_t, DosError> DosApi::Attributes(std::string_view path) {
   return static_cast<uint8_t>(regs.cx);
 }
 
-Result<std::string, DosError> DosApi::CurrentDirectory(int drive) {
-  Regs regs;
+machine::Result<std::string, machine::DosError> DosApi::CurrentDirectory(int drive) {
+  machine::Regs regs;
   regs.ax = 0x4700;  // INT 21h AH=47h: current directory of drive DL (1 A:) to DS:SI
   regs.dx = static_cast<uint16_t>(drive + 1);
   regs.ds = Scratch();
   regs.si = 0;
   Call(regs);
   if (regs.Carry()) return Fail(ErrorOf(regs));
-  return ReadAsciiz(machine_.Mem(), FarPtr{*scratch_, 0}, kMaxPathChars).value_or("");
+  return ReadAsciiz(machine_.Memory(), machine::FarPtr{*scratch_, 0}, kMaxPathChars).value_or("");
 }
 
 int DosApi::CurrentDrive() {
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x1900;  // INT 21h AH=19h: current drive in AL (0 A:)
   Call(regs);
   return regs.Al();
 }
 
 bool DosApi::SelectDrive(int drive) {
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x0E00;  // INT 21h AH=0Eh: select drive DL
   regs.dx = static_cast<uint16_t>(drive);
   Call(regs);
   return CurrentDrive() == drive;
 }
 
-Result<DiskSpace, DosError> DosApi::FreeSpace(int drive) {
-  Regs regs;
+machine::Result<DiskSpace, machine::DosError> DosApi::FreeSpace(int drive) {
+  machine::Regs regs;
   regs.ax = 0x3600;  // INT 21h AH=36h: AX sectors a cluster, BX free, CX bytes a sector, DX clusters
   regs.dx = static_cast<uint16_t>(drive + 1);
   Call(regs);
-  if (regs.ax == 0xFFFF) return Fail(DosError::kInvalidDrive);
+  if (regs.ax == 0xFFFF) return Fail(machine::DosError::kInvalidDrive);
   const uint32_t cluster = static_cast<uint32_t>(regs.ax) * regs.cx;
   return DiskSpace{cluster * regs.bx, cluster * regs.dx};
 }
 
 std::optional<std::string> DosApi::VolumeLabel(int drive) {
-  Memory& memory = machine_.Mem();
-  const uint32_t fcb = Linear(Scratch(), kLabelFcbOffset);
+  machine::Memory& memory = machine_.Memory();
+  const uint32_t fcb = machine::Linear(Scratch(), kLabelFcbOffset);
   // An extended FCB: FFh, five reserved bytes, the attribute, then drive and name.
   memory.Write8(fcb, 0xFF);
   for (uint32_t i = 1; i < 6; ++i) memory.Write8(fcb + i, 0);
@@ -268,60 +268,60 @@ std::optional<std::string> DosApi::VolumeLabel(int drive) {
   memory.Write8(fcb + 7, static_cast<uint8_t>(drive + 1));
   for (uint32_t i = 0; i < 11; ++i) memory.Write8(fcb + 8 + i, '?');
   for (uint32_t i = 19; i < 44; ++i) memory.Write8(fcb + i, 0);
-  Regs dta;
+  machine::Regs dta;
   dta.ax = 0x1A00;  // INT 21h AH=1Ah: transfer area at DS:DX
   dta.ds = *scratch_;
   dta.dx = kDtaOffset;
   Call(dta);
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x1100;  // INT 21h AH=11h: search first through the FCB at DS:DX
   regs.ds = *scratch_;
   regs.dx = kLabelFcbOffset;
   Call(regs);
   if (regs.Al() != 0) return std::nullopt;
   std::string label;
-  const uint32_t found = Linear(*scratch_, kDtaOffset + 8);
+  const uint32_t found = machine::Linear(*scratch_, kDtaOffset + 8);
   for (uint32_t i = 0; i < 11; ++i) label.push_back(static_cast<char>(memory.Read8(found + i)));
   while (!label.empty() && label.back() == ' ') label.pop_back();
   return label;
 }
 
 FoundFile DosApi::FoundInDta() {
-  Memory& memory = machine_.Mem();
-  const uint32_t dta = Linear(*scratch_, kDtaOffset);
+  machine::Memory& memory = machine_.Memory();
+  const uint32_t dta = machine::Linear(*scratch_, kDtaOffset);
   FoundFile file;
   file.attributes = memory.Read8(dta + 0x15);
   file.time = memory.Read16(dta + 0x16);
   file.date = memory.Read16(dta + 0x18);
   file.sizeBytes = memory.Read32(dta + 0x1A);
   file.name =
-      ReadAsciiz(memory, FarPtr{*scratch_, static_cast<uint16_t>(kDtaOffset + 0x1E)}, 12).value_or("");
+      ReadAsciiz(memory, machine::FarPtr{*scratch_, static_cast<uint16_t>(kDtaOffset + 0x1E)}, 12).value_or("");
   return file;
 }
 
-Result<FoundFile, DosError> DosApi::FindFirst(std::string_view spec, uint8_t attributes) {
-  Regs dta;
+machine::Result<FoundFile, machine::DosError> DosApi::FindFirst(std::string_view spec, uint8_t attributes) {
+  machine::Regs dta;
   dta.ax = 0x1A00;  // INT 21h AH=1Ah: transfer area at DS:DX
   dta.ds = Scratch();
   dta.dx = kDtaOffset;
   Call(dta);
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x4E00;  // INT 21h AH=4Eh: find first match of DS:DX with attributes CX
   regs.cx = attributes;
-  const FarPtr at = PutPath(spec, 0);
+  const machine::FarPtr at = PutPath(spec, 0);
   regs.ds = at.seg;
   regs.dx = at.off;
   if (auto result = CallForAx(regs); !result) return Fail(result.Error());
   return FoundInDta();
 }
 
-Result<FoundFile, DosError> DosApi::FindNext() {
-  Regs dta;
+machine::Result<FoundFile, machine::DosError> DosApi::FindNext() {
+  machine::Regs dta;
   dta.ax = 0x1A00;  // INT 21h AH=1Ah: transfer area at DS:DX
   dta.ds = Scratch();
   dta.dx = kDtaOffset;
   Call(dta);
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x4F00;  // INT 21h AH=4Fh: find next
   if (auto result = CallForAx(regs); !result) return Fail(result.Error());
   return FoundInDta();
@@ -333,18 +333,18 @@ std::vector<FoundFile> DosApi::FindAll(std::string_view spec, uint8_t attributes
   return found;
 }
 
-Result<Done, DosError> DosApi::Exec(std::string_view path, std::string_view tail,
+machine::Result<machine::Done, machine::DosError> DosApi::Exec(std::string_view path, std::string_view tail,
                                     uint16_t environmentSegment) {
-  Memory& memory = machine_.Mem();
+  machine::Memory& memory = machine_.Memory();
   const uint16_t segment = Scratch();
-  const uint32_t block = Linear(segment, kExecBlockOffset);
-  const uint32_t tailAt = Linear(segment, kTailOffset);
-  const size_t length = std::min<size_t>(tail.size(), psp::kMaxTailChars);
+  const uint32_t block = machine::Linear(segment, kExecBlockOffset);
+  const uint32_t tailAt = machine::Linear(segment, kTailOffset);
+  const size_t length = std::min<size_t>(tail.size(), machine::psp::kMaxTailChars);
   memory.Write8(tailAt, static_cast<uint8_t>(length));
   for (size_t i = 0; i < length; ++i) memory.Write8(tailAt + 1 + static_cast<uint32_t>(i), tail[i]);
   memory.Write8(tailAt + 1 + static_cast<uint32_t>(length), '\r');
-  const FcbBytes blank = BlankFcb();
-  for (size_t i = 0; i < blank.size(); ++i) memory.Write8(Linear(segment, kFcbOffset) + i, blank[i]);
+  const machine::FcbBytes blank = machine::BlankFcb();
+  for (size_t i = 0; i < blank.size(); ++i) memory.Write8(machine::Linear(segment, kFcbOffset) + i, blank[i]);
   // Environment, then far pointers to the tail and the two FCBs.
   memory.Write16(block, environmentSegment);
   memory.Write16(block + 2, kTailOffset);
@@ -353,55 +353,55 @@ Result<Done, DosError> DosApi::Exec(std::string_view path, std::string_view tail
     memory.Write16(block + i, kFcbOffset);
     memory.Write16(block + i + 2, segment);
   }
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x4B00;  // INT 21h AX=4B00h: load and run DS:DX with the block at ES:BX
-  const FarPtr at = PutPath(path, 0);
+  const machine::FarPtr at = PutPath(path, 0);
   regs.ds = at.seg;
   regs.dx = at.off;
   regs.es = segment;
   regs.bx = kExecBlockOffset;
   if (auto result = CallForAx(regs); !result) return Fail(result.Error());
-  return Done{};
+  return machine::Done{};
 }
 
 uint16_t DosApi::ExitStatus() {
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x4D00;  // INT 21h AH=4Dh: exit code of the last child
   Call(regs);
   return regs.ax;
 }
 
 uint16_t DosApi::CurrentPsp() {
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x6200;  // INT 21h AH=62h: the current PSP in BX
   Call(regs);
   return regs.bx;
 }
 
-Result<uint16_t, DosError> DosApi::Allocate(uint16_t paragraphs) {
-  Regs regs;
+machine::Result<uint16_t, machine::DosError> DosApi::Allocate(uint16_t paragraphs) {
+  machine::Regs regs;
   regs.ax = 0x4800;  // INT 21h AH=48h: allocate BX paragraphs
   regs.bx = paragraphs;
   return CallForAx(regs);
 }
 
 void DosApi::Free(uint16_t segment) {
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x4900;  // INT 21h AH=49h: free the block at ES
   regs.es = segment;
   Call(regs);
 }
 
-FarPtr DosApi::Vector(uint8_t number) {
-  Regs regs;
+machine::FarPtr DosApi::Vector(uint8_t number) {
+  machine::Regs regs;
   regs.SetAh(0x35);  // INT 21h AH=35h: vector AL in ES:BX
   regs.SetAl(number);
   Call(regs);
-  return FarPtr{regs.es, regs.bx};
+  return machine::FarPtr{regs.es, regs.bx};
 }
 
-void DosApi::SetVector(uint8_t number, FarPtr address) {
-  Regs regs;
+void DosApi::SetVector(uint8_t number, machine::FarPtr address) {
+  machine::Regs regs;
   regs.SetAh(0x25);  // INT 21h AH=25h: vector AL to DS:DX
   regs.SetAl(number);
   regs.ds = address.seg;
@@ -410,10 +410,10 @@ void DosApi::SetVector(uint8_t number, FarPtr address) {
 }
 
 std::string DosApi::ReadLine(int maxChars) {
-  Memory& memory = machine_.Mem();
-  const uint32_t buffer = Linear(Scratch(), kLineOffset);
+  machine::Memory& memory = machine_.Memory();
+  const uint32_t buffer = machine::Linear(Scratch(), kLineOffset);
   memory.Write8(buffer, static_cast<uint8_t>(std::clamp(maxChars + 1, 1, 255)));
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x0A00;  // INT 21h AH=0Ah: buffered input to DS:DX
   regs.ds = *scratch_;
   regs.dx = kLineOffset;
@@ -425,41 +425,41 @@ std::string DosApi::ReadLine(int maxChars) {
 }
 
 uint8_t DosApi::ReadKey() {
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x0800;  // INT 21h AH=08h: read a character, no echo
   Call(regs);
   return regs.Al();
 }
 
 uint8_t DosApi::ReadKeyEcho() {
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x0100;  // INT 21h AH=01h: read a character with echo
   Call(regs);
   return regs.Al();
 }
 
 void DosApi::PutChar(char c) {
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x0200;  // INT 21h AH=02h: write DL
   regs.SetDl(static_cast<uint8_t>(c));
   Call(regs);
 }
 
 bool DosApi::KeyWaiting() {
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x0B00;  // INT 21h AH=0Bh: AL FFh when a character waits
   Call(regs);
   return regs.Al() == 0xFF;
 }
 
 void DosApi::FlushKeys() {
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x0C00;  // INT 21h AH=0Ch with AL 0: empty the type-ahead only
   Call(regs);
 }
 
 std::pair<int, int> DosApi::Version() {
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x3000;  // INT 21h AH=30h: major in AL, minor in AH
   Call(regs);
   return {regs.Al(), regs.Ah()};
@@ -467,28 +467,28 @@ std::pair<int, int> DosApi::Version() {
 
 std::string DosApi::CommandTail() {
   const uint16_t segment = CurrentPsp();
-  const uint8_t length = std::min<uint8_t>(machine_.Peek8(segment, psp::kTail), psp::kMaxTailChars + 1);
+  const uint8_t length = std::min<uint8_t>(machine_.Peek8(segment, machine::psp::kTail), machine::psp::kMaxTailChars + 1);
   std::string tail;
   for (uint16_t i = 0; i < length; ++i) {
-    tail.push_back(static_cast<char>(machine_.Peek8(segment, static_cast<uint16_t>(psp::kTail + 1 + i))));
+    tail.push_back(static_cast<char>(machine_.Peek8(segment, static_cast<uint16_t>(machine::psp::kTail + 1 + i))));
   }
   return tail;
 }
 
 std::vector<std::string> DosApi::Environment() {
-  const uint16_t segment = machine_.Peek16(CurrentPsp(), psp::kEnvironment);
-  return ReadEnvironment(machine_.Mem(), segment, kEnvironmentLimitBytes);
+  const uint16_t segment = machine_.Peek16(CurrentPsp(), machine::psp::kEnvironment);
+  return ReadEnvironment(machine_.Memory(), segment, kEnvironmentLimitBytes);
 }
 
 std::string DosApi::ProgramPath() {
-  const uint16_t segment = machine_.Peek16(CurrentPsp(), psp::kEnvironment);
+  const uint16_t segment = machine_.Peek16(CurrentPsp(), machine::psp::kEnvironment);
   const auto byteAt = [&](uint32_t at) { return machine_.Peek8(segment, static_cast<uint16_t>(at)); };
   // The strings end with two NULs; a count word and the path follow.
   uint32_t at = 0;
   while (at + 1 < kEnvironmentLimitBytes && (byteAt(at) != 0 || byteAt(at + 1) != 0)) ++at;
   if (at + 1 >= kEnvironmentLimitBytes || machine_.Peek16(segment, static_cast<uint16_t>(at + 2)) == 0)
     return {};
-  return ReadAsciiz(machine_.Mem(), FarPtr{segment, static_cast<uint16_t>(at + 4)}, kMaxPathChars)
+  return ReadAsciiz(machine_.Memory(), machine::FarPtr{segment, static_cast<uint16_t>(at + 4)}, kMaxPathChars)
       .value_or("");
 }
 

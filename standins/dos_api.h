@@ -14,9 +14,9 @@
 #include "machine/regs.h"
 #include "machine/result.h"
 
-namespace txpc {
+namespace txpc::machine {
 class Machine;
-}
+}  // namespace txpc::machine
 
 namespace txpc::standins {
 
@@ -49,60 +49,60 @@ class DosApi {
   enum class Access : uint8_t { kRead = 0, kWrite = 1, kReadWrite = 2 };
   enum class Whence : uint8_t { kStart = 0, kCurrent = 1, kEnd = 2 };
 
-  explicit DosApi(Machine& machine) : machine_(machine) {}
+  explicit DosApi(machine::Machine& machine) : machine_(machine) {}
   DosApi(const DosApi&) = delete;
   DosApi& operator=(const DosApi&) = delete;
 
-  Machine& Host() { return machine_; }
+  machine::Machine& Host() { return machine_; }
 
   // Handles: 3Ch, 5Bh, 3Dh, 3Eh, 3Fh, 40h, 42h, 45h, 46h, 44h 00h, 57h.
-  Result<uint16_t, DosError> Create(std::string_view path);
-  Result<uint16_t, DosError> CreateNew(std::string_view path);
-  Result<uint16_t, DosError> Open(std::string_view path, Access access);
+  machine::Result<uint16_t, machine::DosError> Create(std::string_view path);
+  machine::Result<uint16_t, machine::DosError> CreateNew(std::string_view path);
+  machine::Result<uint16_t, machine::DosError> Open(std::string_view path, Access access);
   void Close(uint16_t handle);
-  Result<std::string, DosError> Read(uint16_t handle, size_t maxBytes);
-  Result<size_t, DosError> Write(uint16_t handle, std::string_view bytes);
-  Result<uint32_t, DosError> Seek(uint16_t handle, uint32_t offset, Whence whence);
-  Result<uint16_t, DosError> Duplicate(uint16_t handle);
-  Result<Done, DosError> ForceDuplicate(uint16_t handle, uint16_t target);
+  machine::Result<std::string, machine::DosError> Read(uint16_t handle, size_t maxBytes);
+  machine::Result<size_t, machine::DosError> Write(uint16_t handle, std::string_view bytes);
+  machine::Result<uint32_t, machine::DosError> Seek(uint16_t handle, uint32_t offset, Whence whence);
+  machine::Result<uint16_t, machine::DosError> Duplicate(uint16_t handle);
+  machine::Result<machine::Done, machine::DosError> ForceDuplicate(uint16_t handle, uint16_t target);
   bool IsDevice(uint16_t handle);
-  Result<std::pair<uint16_t, uint16_t>, DosError> FileStamp(uint16_t handle);  // time, date
-  Result<Done, DosError> SetFileStamp(uint16_t handle, uint16_t time, uint16_t date);
+  machine::Result<std::pair<uint16_t, uint16_t>, machine::DosError> FileStamp(uint16_t handle);  // time, date
+  machine::Result<machine::Done, machine::DosError> SetFileStamp(uint16_t handle, uint16_t time, uint16_t date);
 
   // Names and directories: 41h, 56h, 39h, 3Ah, 3Bh, 43h 00h, 47h.
-  Result<Done, DosError> Delete(std::string_view path);
-  Result<Done, DosError> Rename(std::string_view from, std::string_view to);
-  Result<Done, DosError> MakeDirectory(std::string_view path);
-  Result<Done, DosError> RemoveDirectory(std::string_view path);
-  Result<Done, DosError> ChangeDirectory(std::string_view path);
-  Result<uint8_t, DosError> Attributes(std::string_view path);
+  machine::Result<machine::Done, machine::DosError> Delete(std::string_view path);
+  machine::Result<machine::Done, machine::DosError> Rename(std::string_view from, std::string_view to);
+  machine::Result<machine::Done, machine::DosError> MakeDirectory(std::string_view path);
+  machine::Result<machine::Done, machine::DosError> RemoveDirectory(std::string_view path);
+  machine::Result<machine::Done, machine::DosError> ChangeDirectory(std::string_view path);
+  machine::Result<uint8_t, machine::DosError> Attributes(std::string_view path);
   // The current directory of a drive (0 A:) without drive and leading "\".
-  Result<std::string, DosError> CurrentDirectory(int drive);
+  machine::Result<std::string, machine::DosError> CurrentDirectory(int drive);
 
   // Drives: 19h, 0Eh, 36h, and the label through an extended FCB search (11h).
   int CurrentDrive();
   // True when the drive exists and is now the current one.
   bool SelectDrive(int drive);
-  Result<DiskSpace, DosError> FreeSpace(int drive);
+  machine::Result<DiskSpace, machine::DosError> FreeSpace(int drive);
   std::optional<std::string> VolumeLabel(int drive);
 
   // Searches: 4Eh, 4Fh, through the scratch block's transfer area.
-  Result<FoundFile, DosError> FindFirst(std::string_view spec, uint8_t attributes);
-  Result<FoundFile, DosError> FindNext();
+  machine::Result<FoundFile, machine::DosError> FindFirst(std::string_view spec, uint8_t attributes);
+  machine::Result<FoundFile, machine::DosError> FindNext();
   // Every entry matching the spec: the plain files, or with the attributes given.
   std::vector<FoundFile> FindAll(std::string_view spec, uint8_t attributes);
 
   // Processes: 4Bh 00h with the environment block at environmentSegment (0:
   // the caller's), 4Dh, 62h, 48h, 49h, 4Ah.
-  Result<Done, DosError> Exec(std::string_view path, std::string_view tail, uint16_t environmentSegment);
+  machine::Result<machine::Done, machine::DosError> Exec(std::string_view path, std::string_view tail, uint16_t environmentSegment);
   uint16_t ExitStatus();
   uint16_t CurrentPsp();
-  Result<uint16_t, DosError> Allocate(uint16_t paragraphs);
+  machine::Result<uint16_t, machine::DosError> Allocate(uint16_t paragraphs);
   void Free(uint16_t segment);
 
   // Vectors: 35h, 25h.
-  FarPtr Vector(uint8_t number);
-  void SetVector(uint8_t number, FarPtr address);
+  machine::FarPtr Vector(uint8_t number);
+  void SetVector(uint8_t number, machine::FarPtr address);
 
   // Console: 0Ah (up to maxChars characters), 08h, 01h, 02h, 0Bh, 0Ch; 30h.
   std::string ReadLine(int maxChars);
@@ -120,16 +120,16 @@ class DosApi {
   std::string ProgramPath();
 
   // INT 21h itself, for what has no wrapper.
-  void Call(Regs& regs);
+  void Call(machine::Regs& regs);
 
  private:
   uint16_t Scratch();
-  FarPtr PutPath(std::string_view path, uint16_t slot);
-  Result<Done, DosError> PathCall(uint8_t function, std::string_view path);
-  Result<uint16_t, DosError> CallForAx(Regs& regs);
+  machine::FarPtr PutPath(std::string_view path, uint16_t slot);
+  machine::Result<machine::Done, machine::DosError> PathCall(uint8_t function, std::string_view path);
+  machine::Result<uint16_t, machine::DosError> CallForAx(machine::Regs& regs);
   FoundFile FoundInDta();
 
-  Machine& machine_;
+  machine::Machine& machine_;
   std::optional<uint16_t> scratch_;
 };
 

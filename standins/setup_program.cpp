@@ -9,14 +9,14 @@
 namespace txpc::standins {
 namespace {
 
-void SetMode(Machine& machine, uint8_t mode) {
-  Regs regs;
+void SetMode(machine::Machine& machine, uint8_t mode) {
+  machine::Regs regs;
   regs.ax = mode;  // INT 10h AH=00h: set video mode AL
   machine.Int(0x10, regs);
 }
 
 // Until an editor is there, the user is told where the tools are kept.
-void ShowNotice(Machine& machine, DosApi& dos, const std::string& toolsFile) {
+void ShowNotice(machine::Machine& machine, DosApi& dos, const std::string& toolsFile) {
   SetMode(machine, 0x03);
   const std::string text =
       "\r\n  TX_SETUP\r\n\r\n"
@@ -33,7 +33,7 @@ void ShowNotice(Machine& machine, DosApi& dos, const std::string& toolsFile) {
 
 }  // namespace
 
-void SetupProgram::Run(Machine& machine) {
+void SetupProgram::Run(machine::Machine& machine) {
   DosApi dos(machine);
   std::string homePath(TrimBlanks(dos.CommandTail()));
   // "*" in front: started from the built-in tools page; the tools are the same.

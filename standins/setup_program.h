@@ -9,9 +9,9 @@
 
 namespace txpc::standins {
 
-class SetupProgram : public Program {
+class SetupProgram : public machine::Program {
  public:
-  void Run(Machine& machine) override;
+  void Run(machine::Machine& machine) override;
 };
 
 }  // namespace txpc::standins

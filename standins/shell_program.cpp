@@ -27,8 +27,8 @@ constexpr std::array<MenuEntry, 4> kMenu{{
 }};
 
 // INT 10h AX=0003h: the 80x25 text mode, screen cleared.
-void TextMode(Machine& machine) {
-  Regs regs;
+void TextMode(machine::Machine& machine) {
+  machine::Regs regs;
   regs.ax = 0x0003;
   machine.Int(0x10, regs);
 }
@@ -56,7 +56,7 @@ std::string ShellDirectory(DosApi& dos) {
 
 }  // namespace
 
-void ShellProgram::Run(Machine& machine) {
+void ShellProgram::Run(machine::Machine& machine) {
   DosApi dos(machine);
   const std::string directory = ShellDirectory(dos);
   std::string notice;
@@ -81,7 +81,7 @@ void ShellProgram::Run(Machine& machine) {
     dos.SelectDrive(directory[0] - 'A');
     (void)dos.ChangeDirectory(directory);
     const std::string program = directory + "\\" + std::string(chosen->program) + ".EXE";
-    machine.DosKernel().ReplaceProgram(program, "");
+    machine.Dos().ReplaceProgram(program, "");
     notice = program + " cannot be started.";
   }
 }

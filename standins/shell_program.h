@@ -7,9 +7,9 @@
 
 namespace txpc::standins {
 
-class ShellProgram : public Program {
+class ShellProgram : public machine::Program {
  public:
-  void Run(Machine& machine) override;
+  void Run(machine::Machine& machine) override;
 };
 
 }  // namespace txpc::standins

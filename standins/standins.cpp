@@ -10,14 +10,14 @@
 namespace txpc::standins {
 namespace {
 
-class CommandInterpreter : public Program {
+class CommandInterpreter : public machine::Program {
  public:
-  void Run(Machine& machine) override { Interpreter(machine).Run(); }
+  void Run(machine::Machine& machine) override { Interpreter(machine).Run(); }
 };
 
 }  // namespace
 
-void RegisterStandins(ProgramRegistry& programs) {
+void RegisterStandins(machine::ProgramRegistry& programs) {
   programs.Register(std::string(kCommandInterpreterName),
                     [] { return std::make_unique<CommandInterpreter>(); });
   programs.Register(std::string(kShellName), [] { return std::make_unique<ShellProgram>(); });

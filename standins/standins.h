@@ -5,9 +5,9 @@
 
 #include <string_view>
 
-namespace txpc {
+namespace txpc::machine {
 class ProgramRegistry;
-}
+}  // namespace txpc::machine
 
 namespace txpc::standins {
 
@@ -20,6 +20,6 @@ inline constexpr std::string_view kSetupName = "TX_SETUP";
 // in place of AUTOEXEC.BAT follows it as " /C LINE".
 inline constexpr std::string_view kPermanentTail = " /P";
 
-void RegisterStandins(ProgramRegistry& programs);
+void RegisterStandins(machine::ProgramRegistry& programs);
 
 }  // namespace txpc::standins

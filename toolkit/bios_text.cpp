@@ -23,8 +23,8 @@ bool Transparent(int16_t colour) { return colour == kTransparent; }
 // Draws the cells once the controller is in write mode 2 with the Bit Mask selected.
 class CellPainter {
  public:
-  CellPainter(Machine& pc, int16_t fg, int16_t bg) : pc_(pc), fg_(fg), bg_(bg) {
-    font_ = FarPtr{pc.Peek16(0, kGraphicsFontVector + 2), pc.Peek16(0, kGraphicsFontVector)};
+  CellPainter(machine::Machine& pc, int16_t fg, int16_t bg) : pc_(pc), fg_(fg), bg_(bg) {
+    font_ = machine::FarPtr{pc.Peek16(0, kGraphicsFontVector + 2), pc.Peek16(0, kGraphicsFontVector)};
     height_ = pc.Peek16(kBiosData, kCharacterHeightWord);
     bytesPerLine_ = pc.Peek16(kBiosData, kColumnsWord);
   }
@@ -68,15 +68,15 @@ class CellPainter {
     pc_.Poke8(kScreenSegment, offset, static_cast<uint8_t>(colour));
   }
 
-  Machine& pc_;
+  machine::Machine& pc_;
   int16_t fg_;
   int16_t bg_;
-  FarPtr font_{};
+  machine::FarPtr font_{};
   uint16_t height_ = 0;
   uint16_t bytesPerLine_ = 0;
 };
 
-void PaintCells(Machine& pc, std::string_view text, CellPainter& painter, uint16_t offset, int shift) {
+void PaintCells(machine::Machine& pc, std::string_view text, CellPainter& painter, uint16_t offset, int shift) {
   pc.Out16(kGraphicsIndex, static_cast<uint16_t>(kModeRegister | (kWriteMode2ReadMode1 << 8)));
   // Don't care 0: every read in read mode 1 answers FFh.
   pc.Out16(kGraphicsIndex, static_cast<uint16_t>(kColourDontCare | 0x0000));
@@ -93,7 +93,7 @@ bool DrawsNothing(std::string_view text, int16_t fg, int16_t bg) {
 
 }  // namespace
 
-void PrintGraphText(Machine& pc, std::string_view text, int16_t x, int16_t y, int16_t fg, int16_t bg) {
+void PrintGraphText(machine::Machine& pc, std::string_view text, int16_t x, int16_t y, int16_t fg, int16_t bg) {
   if (DrawsNothing(text, fg, bg)) return;
   CellPainter painter(pc, fg, bg);
   const auto column = static_cast<uint16_t>(static_cast<uint16_t>(x) >> 3);
@@ -101,7 +101,7 @@ void PrintGraphText(Machine& pc, std::string_view text, int16_t x, int16_t y, in
   PaintCells(pc, text, painter, offset, x & 7);
 }
 
-void PrintGraphTextAt(Machine& pc, std::string_view text, int16_t row, int16_t col, int16_t fg, int16_t bg) {
+void PrintGraphTextAt(machine::Machine& pc, std::string_view text, int16_t row, int16_t col, int16_t fg, int16_t bg) {
   if (DrawsNothing(text, fg, bg)) return;
   CellPainter painter(pc, fg, bg);
   const auto y = static_cast<uint16_t>((row - 1) * painter.CharacterHeight());

@@ -26,15 +26,15 @@ constexpr uint16_t kMinBufferBytes = 65;
 // spellings of one file give the same text; nothing when the name cannot be
 // resolved (DOS will refuse it anyway).
 std::optional<std::string> CanonicalPath(DosCallFrame& frame, std::string_view name) {
-  const auto spec = SplitPath(name);
+  const auto spec = machine::SplitPath(name);
   if (!spec) return std::nullopt;
-  Machine& pc = frame.Kit().Pc();
-  Regs current = DosRequest(0x19);
+  machine::Machine& pc = frame.Kit().Machine();
+  machine::Regs current = DosRequest(0x19);
   pc.Int(0x21, current);
   const int drive = spec->drive.value_or(current.Al());
   std::vector<std::string> base;
   if (!spec->absolute) {
-    Regs request = DosRequest(0x47);  // the drive's current directory into dosPathBuffer
+    machine::Regs request = DosRequest(0x47);  // the drive's current directory into dosPathBuffer
     request.SetDl(static_cast<uint8_t>(drive + 1));
     request.ds = frame.Kit().PathBuffer().seg;
     request.si = frame.Kit().PathBuffer().off;
@@ -42,24 +42,24 @@ std::optional<std::string> CanonicalPath(DosCallFrame& frame, std::string_view n
     std::string directory;
     for (uint16_t off = request.si; const uint8_t c = pc.Peek8(request.ds, off); ++off)
       directory.push_back(c);
-    if (const auto split = SplitPath("\\" + directory)) base = split->components;
+    if (const auto split = machine::SplitPath("\\" + directory)) base = split->components;
   }
-  const auto resolved = ApplyDots(base, spec->components);
+  const auto resolved = machine::ApplyDots(base, spec->components);
   if (!resolved) return std::nullopt;
   std::vector<std::string> canonical;
   for (const std::string& component : *resolved) {
-    const auto name8dot3 = txpc::CanonicalName(component);
+    const auto name8dot3 = txpc::machine::CanonicalName(component);
     if (!name8dot3) return std::nullopt;
     canonical.push_back(*name8dot3);
   }
-  return std::string{static_cast<char>('A' + drive), ':'} + JoinPath(canonical);
+  return std::string{static_cast<char>('A' + drive), ':'} + machine::JoinPath(canonical);
 }
 
 // The host file behind an existing DOS name (device and inode, links
 // followed), so that two names of one host file are known as one.
-std::optional<std::pair<dev_t, ino_t>> HostIdentity(Machine& pc, std::string_view name) {
-  DosFileSystem& files = pc.DosKernel().Files();
-  const auto where = files.Locate(name, NameUse::kExisting, false);
+std::optional<std::pair<dev_t, ino_t>> HostIdentity(machine::Machine& pc, std::string_view name) {
+  machine::DosFileSystem& files = pc.Dos().Files();
+  const auto where = files.Locate(name, machine::NameUse::kExisting, false);
   if (!where || where->device) return std::nullopt;
   const auto entry = files.FindEntry(*where, where->name);
   if (!entry || !*entry) return std::nullopt;
@@ -76,8 +76,8 @@ bool SameFile(DosCallFrame& frame, std::string_view source, std::string_view tar
   const std::optional<std::string> from = CanonicalPath(frame, source);
   const std::optional<std::string> to = CanonicalPath(frame, target);
   if (from && to && *from == *to) return true;
-  const auto sourceFile = HostIdentity(frame.Kit().Pc(), source);
-  const auto targetFile = HostIdentity(frame.Kit().Pc(), target);
+  const auto sourceFile = HostIdentity(frame.Kit().Machine(), source);
+  const auto targetFile = HostIdentity(frame.Kit().Machine(), target);
   // Looking the target up may meet a drive that is not ready.
   if (!frame.Checkpoint()) return true;
   return sourceFile && sourceFile == targetFile;
@@ -115,7 +115,7 @@ class Copy {
     stage = 2;
     if (!CreateTarget(source, target)) return;
     while (true) {
-      Regs read = WithCx(WithBx(DosRequestAt(0x3F, 0, buffer_.at), source_.number), buffer_.sizeBytes);
+      machine::Regs read = WithCx(WithBx(DosRequestAt(0x3F, 0, buffer_.at), source_.number), buffer_.sizeBytes);
       const DosAnswer got = frame_.Call(read);
       if (!Check(got)) return;
       if (got->ax == 0) break;
@@ -127,7 +127,7 @@ class Copy {
         return;
       }
     }
-    Regs restamp = WithBx(DosRequest(0x57, 0x01), target_.number);
+    machine::Regs restamp = WithBx(DosRequest(0x57, 0x01), target_.number);
     restamp.cx = stamp->cx;
     restamp.dx = stamp->dx;
     (void)Check(frame_.Call(restamp));
@@ -164,7 +164,7 @@ class Copy {
     }
     // Creating the target would truncate the source when both name one file.
     if (SameFile(frame_, source, target)) {
-      frame_.SetDosError(Code(DosError::kAccessDenied));
+      frame_.SetDosError(Code(machine::DosError::kAccessDenied));
       return false;
     }
     if (!frame_.StrToAsciizAt(buffer_.at, target)) return false;
@@ -188,8 +188,8 @@ class Copy {
 void CopyFile(Toolkit& toolkit, std::string_view source, std::string_view target, MachineBuffer buffer,
               int16_t& stage) {
   DosCallFrame frame(toolkit);
-  const CtrlBreakKept ctrlBreak(toolkit.Pc());
-  Regs flush = DosRequest(0x0C, 0x00);  // INT 21h AH=0Ch: empty the type-ahead buffer, read nothing
+  const CtrlBreakKept ctrlBreak(toolkit.Machine());
+  machine::Regs flush = DosRequest(0x0C, 0x00);  // INT 21h AH=0Ch: empty the type-ahead buffer, read nothing
   (void)frame.Call(flush);
   stage = 0;
   if (buffer.sizeBytes < kMinBufferBytes) {

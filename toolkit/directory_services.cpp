@@ -44,7 +44,7 @@ struct SearchEnd {
   bool atFirst = false;
 };
 
-std::string PeekAsciiz(Machine& pc, FarPtr at, uint16_t maxBytes) {
+std::string PeekAsciiz(machine::Machine& pc, machine::FarPtr at, uint16_t maxBytes) {
   std::string text;
   for (uint16_t i = 0; i < maxBytes; ++i) {
     const uint8_t c = pc.Peek8(at.seg, static_cast<uint16_t>(at.off + i));
@@ -54,19 +54,19 @@ std::string PeekAsciiz(Machine& pc, FarPtr at, uint16_t maxBytes) {
   return text;
 }
 
-void PokeText(Machine& pc, FarPtr at, std::string_view text) {
+void PokeText(machine::Machine& pc, machine::FarPtr at, std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) pc.Poke8(at.seg, static_cast<uint16_t>(at.off + i), text[i]);
 }
 
 FoundEntry ReadTransferArea(Toolkit& kit) {
-  Machine& pc = kit.Pc();
-  const FarPtr dta = kit.TransferArea();
+  machine::Machine& pc = kit.Machine();
+  const machine::FarPtr dta = kit.TransferArea();
   FoundEntry entry;
   entry.attribute = pc.Peek8(dta.seg, dta.off + kDtaAttribute);
   entry.time = pc.Peek16(dta.seg, dta.off + kDtaTime);
   entry.date = pc.Peek16(dta.seg, dta.off + kDtaDate);
   entry.sizeBytes = pc.Peek32(dta.seg, dta.off + kDtaSize);
-  entry.name = PeekAsciiz(pc, FarPtr{dta.seg, static_cast<uint16_t>(dta.off + kDtaName)}, kDtaNameBytes);
+  entry.name = PeekAsciiz(pc, machine::FarPtr{dta.seg, static_cast<uint16_t>(dta.off + kDtaName)}, kDtaNameBytes);
   return entry;
 }
 
@@ -86,7 +86,7 @@ SearchEnd ForEachMatch(DosCallFrame& frame, uint8_t mask, Visit&& visit) {
 }
 
 bool IsNoMatch(uint16_t code) {
-  return code == Code(DosError::kFileNotFound) || code == Code(DosError::kNoMoreFiles);
+  return code == Code(machine::DosError::kFileNotFound) || code == Code(machine::DosError::kNoMoreFiles);
 }
 
 bool IsDotName(const FoundEntry& entry) { return !entry.name.empty() && entry.name.front() == '.'; }
@@ -120,7 +120,7 @@ std::optional<uint16_t> PathRequest(DosCallFrame& frame, uint8_t function, std::
 // The drive's current directory from 47h (DL = 1 for A, 0 the default), as
 // DOS gives it: without the drive and the leading backslash.
 DosAnswer ReadCurDir(DosCallFrame& frame, uint8_t driveNumber) {
-  Regs request = DosRequest(0x47);  // INT 21h AH=47h: current directory into DS:SI
+  machine::Regs request = DosRequest(0x47);  // INT 21h AH=47h: current directory into DS:SI
   request.SetDl(driveNumber);
   request.ds = frame.Kit().PathBuffer().seg;
   request.si = frame.Kit().PathBuffer().off;
@@ -173,7 +173,7 @@ void RenameFile(Toolkit& toolkit, std::string_view oldName, std::string_view new
   frame.Run([&] {
     if (!frame.PathToAsciiz(oldName) || !frame.StrToAsciizAt(toolkit.NewNameBuffer(), newName)) return;
     // INT 21h AH=56h: rename DS:DX to ES:DI
-    Regs request = DosRequestAt(0x56, 0, toolkit.PathBuffer());
+    machine::Regs request = DosRequestAt(0x56, 0, toolkit.PathBuffer());
     request.es = toolkit.NewNameBuffer().seg;
     request.di = toolkit.NewNameBuffer().off;
     const DosAnswer answer = frame.Call(request);
@@ -190,7 +190,7 @@ std::string GetCurDir(Toolkit& toolkit, std::string_view drive) {
       frame.SetDosError(answer.Error());
       return;
     }
-    directory = "\\" + PeekAsciiz(toolkit.Pc(), toolkit.PathBuffer(), Toolkit::kPathBufferBytes);
+    directory = "\\" + PeekAsciiz(toolkit.Machine(), toolkit.PathBuffer(), Toolkit::kPathBufferBytes);
   });
   return directory;
 }
@@ -233,12 +233,12 @@ void ListSubdirNames(Toolkit& toolkit, std::span<std::string> elements) {
     } else if (end.code != 0 && !IsNoMatch(end.code)) {
       frame.SetDosError(end.code);
     } else if (written == 0 && !DosErrorPending(toolkit)) {
-      frame.SetDosError(Code(DosError::kFileNotFound));
+      frame.SetDosError(Code(machine::DosError::kFileNotFound));
     }
   });
 }
 
-void ListSubdirNamesAt(Toolkit& toolkit, std::string_view spec, FarPtr at, int capacity) {
+void ListSubdirNamesAt(Toolkit& toolkit, std::string_view spec, machine::FarPtr at, int capacity) {
   DosCallFrame frame(toolkit);
   frame.Run([&] {
     if (!frame.PathToAsciiz(spec)) return;
@@ -249,7 +249,7 @@ void ListSubdirNamesAt(Toolkit& toolkit, std::string_view spec, FarPtr at, int c
         frame.SetDosError(own_code::kTooShort);
         return false;
       }
-      PokeText(toolkit.Pc(), FarPtr{at.seg, static_cast<uint16_t>(at.off + written * kSubdirNameBytes)},
+      PokeText(toolkit.Machine(), machine::FarPtr{at.seg, static_cast<uint16_t>(at.off + written * kSubdirNameBytes)},
                PadTo(entry.name, kSubdirNameBytes));
       ++written;
       return true;
@@ -257,7 +257,7 @@ void ListSubdirNamesAt(Toolkit& toolkit, std::string_view spec, FarPtr at, int c
     if (end.atFirst || (end.code != 0 && !IsNoMatch(end.code))) {
       frame.SetDosError(end.code);
     } else if (written == 0 && !DosErrorPending(toolkit)) {
-      frame.SetDosError(Code(DosError::kFileNotFound));
+      frame.SetDosError(Code(machine::DosError::kFileNotFound));
     }
   });
 }
@@ -304,14 +304,14 @@ struct RenameDirWork {
 void RenameDirSteps(DosCallFrame& frame, std::string_view path, std::string_view newName,
                     RenameDirWork& work) {
   Toolkit& kit = frame.Kit();
-  Machine& pc = kit.Pc();
+  machine::Machine& pc = kit.Machine();
   const auto fail = [&](uint16_t code) {
     frame.SetDosError(code);
     work.failedItself = true;
   };
   frame.InitSearchFcb(kRenameDirAttribute);
   if (path.empty()) return fail(own_code::kBadName);
-  Regs request = DosRequest(0x19);  // INT 21h AH=19h: current drive, 0 = A
+  machine::Regs request = DosRequest(0x19);  // INT 21h AH=19h: current drive, 0 = A
   pc.Int(0x21, request);
   const auto currentDrive = static_cast<char>('A' + request.Al());
   char drive = currentDrive;
@@ -321,7 +321,7 @@ void RenameDirSteps(DosCallFrame& frame, std::string_view path, std::string_view
     rest = path.substr(2);
   }
   if (rest.size() > kMaxRenameDirRest) return fail(own_code::kBadName);
-  const FarPtr fcb = kit.SearchFcb();
+  const machine::FarPtr fcb = kit.SearchFcb();
   pc.Poke8(fcb.seg, fcb.off + kFcbDrive, static_cast<uint8_t>(drive - 'A' + 1));
 
   const DosAnswer current = ReadCurDir(frame, static_cast<uint8_t>(drive - 'A' + 1));
@@ -337,19 +337,19 @@ void RenameDirSteps(DosCallFrame& frame, std::string_view path, std::string_view
   }
   work.changed = true;
   if (const auto code = PathRequest(frame, 0x3B, prefix + ".."); !code || *code != 0) {
-    return fail(Code(DosError::kAccessDenied));
+    return fail(Code(machine::DosError::kAccessDenied));
   }
   const size_t slash = rest.rfind('\\');
   const std::string_view oldName = slash == std::string_view::npos ? rest : rest.substr(slash + 1);
   if (newName.empty() || newName.size() > kSubdirNameBytes) return fail(own_code::kBadName);
-  PokeText(pc, FarPtr{fcb.seg, static_cast<uint16_t>(fcb.off + kFcbName)}, ToFcbName(oldName));
-  PokeText(pc, FarPtr{fcb.seg, static_cast<uint16_t>(fcb.off + kFcbNewName)}, ToFcbName(newName));
+  PokeText(pc, machine::FarPtr{fcb.seg, static_cast<uint16_t>(fcb.off + kFcbName)}, ToFcbName(oldName));
+  PokeText(pc, machine::FarPtr{fcb.seg, static_cast<uint16_t>(fcb.off + kFcbNewName)}, ToFcbName(newName));
 
   const DosAnswer renamed = frame.Call(DosRequestAt(0x17, 0, fcb));  // INT 21h AH=17h: rename by FCB
   if (renamed && renamed->Al() != kFcbFailed) return;
   if (newName.find_first_of(":\\") != std::string_view::npos) return fail(own_code::kBadName);
   (void)frame.StrToAsciizAt(kit.NewNameBuffer(), newName);
-  fail(frame.RefineRenameDenied(Code(DosError::kAccessDenied), kit.NewNameBuffer()));
+  fail(frame.RefineRenameDenied(Code(machine::DosError::kAccessDenied), kit.NewNameBuffer()));
 }
 
 }  // namespace

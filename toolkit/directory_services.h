@@ -44,7 +44,7 @@ int16_t CountSubdirs(Toolkit& toolkit, std::string_view spec);
 void ListSubdirNames(Toolkit& toolkit, std::span<std::string> elements);
 // The directories CountSubdirs counts, as 12-byte records from at; at most
 // capacity records, a further directory stops it with 83.
-void ListSubdirNamesAt(Toolkit& toolkit, std::string_view spec, FarPtr at, int capacity);
+void ListSubdirNamesAt(Toolkit& toolkit, std::string_view spec, machine::FarPtr at, int capacity);
 // elements[0] holds the spec; every file found becomes the first 37
 // characters of the next element, which must hold at least 37.
 void ListFiles(Toolkit& toolkit, std::span<std::string> elements);

@@ -31,16 +31,16 @@ struct TreeScan {
 std::vector<std::string> SubdirNames(Toolkit& kit, const TreeScan& scan) {
   const int16_t count = CountSubdirs(kit, scan.spec);
   if (count <= 0) return {};
-  DosBlock block(kit.Pc(), static_cast<uint32_t>(count) * kSubdirNameBytes);
+  DosBlock block(kit.Machine(), static_cast<uint32_t>(count) * kSubdirNameBytes);
   if (!block.At()) return {};
-  const FarPtr at = *block.At();
+  const machine::FarPtr at = *block.At();
   ListSubdirNamesAt(kit, scan.spec, at, count);
   std::vector<std::string> names;
   for (int i = 0; i < count; ++i) {
     std::string record;
     for (size_t b = 0; b < kSubdirNameBytes; ++b) {
       record.push_back(static_cast<char>(
-          kit.Pc().Peek8(at.seg, static_cast<uint16_t>(at.off + i * kSubdirNameBytes + b))));
+          kit.Machine().Peek8(at.seg, static_cast<uint16_t>(at.off + i * kSubdirNameBytes + b))));
     }
     if (std::string name = StripBlanks(record); !name.empty()) names.push_back(std::move(name));
   }

@@ -13,8 +13,8 @@ namespace txpc::toolkit {
 
 class DosBlock {
  public:
-  DosBlock(Machine& pc, uint32_t bytes) : pc_(pc) {
-    Regs request;
+  DosBlock(machine::Machine& pc, uint32_t bytes) : pc_(pc) {
+    machine::Regs request;
     request.SetAh(0x48);
     request.bx = static_cast<uint16_t>((bytes + 15) / 16);
     pc_.Int(0x21, request);
@@ -22,7 +22,7 @@ class DosBlock {
   }
   ~DosBlock() {
     if (!segment_) return;
-    Regs request;
+    machine::Regs request;
     request.SetAh(0x49);
     request.es = *segment_;
     pc_.Int(0x21, request);
@@ -31,13 +31,13 @@ class DosBlock {
   DosBlock& operator=(const DosBlock&) = delete;
 
   // Where the block starts; nothing when DOS had no memory for it.
-  std::optional<FarPtr> At() const {
+  std::optional<machine::FarPtr> At() const {
     if (!segment_) return std::nullopt;
-    return FarPtr{*segment_, 0};
+    return machine::FarPtr{*segment_, 0};
   }
 
  private:
-  Machine& pc_;
+  machine::Machine& pc_;
   std::optional<uint16_t> segment_;
 };
 

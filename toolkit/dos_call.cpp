@@ -23,15 +23,15 @@ uint8_t DriveNumber(std::string_view drive) {
   return drive.empty() ? 0 : static_cast<uint8_t>(FoldCase(drive[0]) - 'A' + 1);
 }
 
-Regs DosRequest(uint8_t ah, uint8_t al) {
-  Regs regs;
+machine::Regs DosRequest(uint8_t ah, uint8_t al) {
+  machine::Regs regs;
   regs.SetAh(ah);
   regs.SetAl(al);
   return regs;
 }
 
-Regs DosRequestAt(uint8_t ah, uint8_t al, FarPtr data) {
-  Regs regs = DosRequest(ah, al);
+machine::Regs DosRequestAt(uint8_t ah, uint8_t al, machine::FarPtr data) {
+  machine::Regs regs = DosRequest(ah, al);
   regs.ds = data.seg;
   regs.dx = data.off;
   return regs;
@@ -44,9 +44,9 @@ DosCallFrame::DosCallFrame(Toolkit& toolkit) : toolkit_(toolkit), state_(toolkit
   state_.criticalFlag = false;
   toolkit_.SetErrorNumber(0);
   // INT 21h AH=35h: get the INT 24h vector (ES:BX).
-  const Regs saved = Raw(DosRequest(0x35, kCriticalVector));
-  state_.savedCriticalVector = FarPtr{saved.es, saved.bx};
-  state_.criticalHandler = toolkit_.Pc().Vectors().Install([this](Regs& regs) { OnCriticalError(regs); });
+  const machine::Regs saved = Raw(DosRequest(0x35, kCriticalVector));
+  state_.savedCriticalVector = machine::FarPtr{saved.es, saved.bx};
+  state_.criticalHandler = toolkit_.Machine().Interrupts().Install([this](machine::Regs& regs) { OnCriticalError(regs); });
   // INT 21h AH=25h: set the INT 24h vector to DS:DX.
   Raw(DosRequestAt(0x25, kCriticalVector, state_.criticalHandler.Address()));
   // INT 21h AH=30h: DOS version, major in AL.
@@ -55,21 +55,21 @@ DosCallFrame::DosCallFrame(Toolkit& toolkit) : toolkit_(toolkit), state_(toolkit
 
 DosCallFrame::~DosCallFrame() {
   Raw(DosRequestAt(0x25, kCriticalVector, state_.savedCriticalVector));
-  state_.criticalHandler = ServiceHandle();
+  state_.criticalHandler = machine::ServiceHandle();
   state_.resumePointRecorded = false;
   state_.active = false;
 }
 
-Regs DosCallFrame::Raw(Regs request) {
-  toolkit_.Pc().Int(0x21, request);
+machine::Regs DosCallFrame::Raw(machine::Regs request) {
+  toolkit_.Machine().Int(0x21, request);
   return request;
 }
 
-DosAnswer DosCallFrame::Call(Regs request) {
-  const Regs answer = Raw(request);
+DosAnswer DosCallFrame::Call(machine::Regs request) {
+  const machine::Regs answer = Raw(request);
   // In the clean-up a critical error fails the request; the handler's number stands.
-  if (!Checkpoint()) return Fail(answer.Carry() ? answer.ax : uint16_t{0});
-  if (answer.Carry()) return Fail(answer.ax);
+  if (!Checkpoint()) return machine::Fail(answer.Carry() ? answer.ax : uint16_t{0});
+  if (answer.Carry()) return machine::Fail(answer.ax);
   return answer;
 }
 
@@ -86,8 +86,8 @@ void DosCallFrame::MapCriticalError(uint8_t code) { toolkit_.SetErrorNumber(Crit
 
 // The handler runs inside DOS while one of the routine's requests is in
 // progress: AL the drive, the low byte of DI the critical-error code.
-void DosCallFrame::OnCriticalError(Regs& regs) {
-  toolkit_.Pc().Sti();
+void DosCallFrame::OnCriticalError(machine::Regs& regs) {
+  toolkit_.Machine().Sti();
   const uint8_t code = static_cast<uint8_t>(regs.di);
   const ExtendedError extended = state_.dosMajorVersion >= 3 ? GetExtendedErrorCode() : ExtendedError{};
   if (extended.refined) {
@@ -100,18 +100,18 @@ void DosCallFrame::OnCriticalError(Regs& regs) {
 }
 
 DosCallFrame::ExtendedError DosCallFrame::GetExtendedErrorCode() {
-  const Regs request = Raw(DosRequest(0x59));  // INT 21h AH=59h: extended error, BX = 0
+  const machine::Regs request = Raw(DosRequest(0x59));  // INT 21h AH=59h: extended error, BX = 0
   if (request.ax == kExtendedSharingViolation) return {own_code::kSharingViolation, true};
   if (request.ax == kExtendedLockViolation) return {own_code::kLockViolation, true};
   return {request.ax, false};
 }
 
-bool DosCallFrame::StrToAsciizAt(FarPtr at, std::string_view text) {
+bool DosCallFrame::StrToAsciizAt(machine::FarPtr at, std::string_view text) {
   if (!FitsDosPath(text)) {
     SetDosError(own_code::kBadName);
     return false;
   }
-  Machine& pc = toolkit_.Pc();
+  machine::Machine& pc = toolkit_.Machine();
   for (size_t i = 0; i < text.size(); ++i) {
     pc.Poke8(at.seg, static_cast<uint16_t>(at.off + i), static_cast<uint8_t>(text[i]));
   }
@@ -121,49 +121,49 @@ bool DosCallFrame::StrToAsciizAt(FarPtr at, std::string_view text) {
 
 bool DosCallFrame::PathToAsciiz(std::string_view text) { return StrToAsciizAt(toolkit_.PathBuffer(), text); }
 
-uint16_t DosCallFrame::RefineCreateDenied(uint16_t code, FarPtr name) {
-  if (code != Code(DosError::kAccessDenied)) return code;
+uint16_t DosCallFrame::RefineCreateDenied(uint16_t code, machine::FarPtr name) {
+  if (code != Code(machine::DosError::kAccessDenied)) return code;
   const DosAnswer attributes = Call(DosRequestAt(0x43, 0x00, name));  // INT 21h AX=4300h: get attributes
   if (!attributes) return own_code::kDirectoryFull;
   if ((attributes->cx & kAttributeReadOnly) != 0) return own_code::kReadOnly;
   return code;
 }
 
-uint16_t DosCallFrame::RefineRenameDenied(uint16_t code, FarPtr newName) {
-  if (code != Code(DosError::kAccessDenied)) return code;
+uint16_t DosCallFrame::RefineRenameDenied(uint16_t code, machine::FarPtr newName) {
+  if (code != Code(machine::DosError::kAccessDenied)) return code;
   if (Call(DosRequestAt(0x43, 0x00, newName))) return own_code::kNewNameExists;
   return code;
 }
 
 uint16_t DosCallFrame::RefineShareDenied(uint16_t code) {
-  if (code != Code(DosError::kAccessDenied) || state_.dosMajorVersion < 3) return code;
+  if (code != Code(machine::DosError::kAccessDenied) || state_.dosMajorVersion < 3) return code;
   const ExtendedError extended = GetExtendedErrorCode();
   return extended.refined ? extended.code : code;
 }
 
 uint16_t DosCallFrame::RefineInvalidFunction(uint16_t code) {
-  if (code == Code(DosError::kInvalidFunction)) return own_code::kInvalidFunction;
+  if (code == Code(machine::DosError::kInvalidFunction)) return own_code::kInvalidFunction;
   const ExtendedError extended = GetExtendedErrorCode();
-  return extended.refined ? extended.code : Code(DosError::kAccessDenied);
+  return extended.refined ? extended.code : Code(machine::DosError::kAccessDenied);
 }
 
 void DosCallFrame::InitSearchFcb(uint8_t attribute) {
-  Machine& pc = toolkit_.Pc();
-  const FarPtr fcb = toolkit_.SearchFcb();
+  machine::Machine& pc = toolkit_.Machine();
+  const machine::FarPtr fcb = toolkit_.SearchFcb();
   for (uint16_t i = 0; i < Toolkit::kSearchFcbBytes; ++i) pc.Poke8(fcb.seg, fcb.off + i, 0);
   pc.Poke8(fcb.seg, fcb.off, 0xFF);  // extended FCB
   pc.Poke8(fcb.seg, fcb.off + 6, attribute);
   for (uint16_t i = 0; i < 11; ++i) pc.Poke8(fcb.seg, fcb.off + 8 + i, '?');
 }
 
-CtrlBreakKept::CtrlBreakKept(Machine& machine) : machine_(machine) {
-  Regs request = DosRequest(0x33, 0x00);  // INT 21h AX=3300h: Ctrl-Break checking state in DL
+CtrlBreakKept::CtrlBreakKept(machine::Machine& machine) : machine_(machine) {
+  machine::Regs request = DosRequest(0x33, 0x00);  // INT 21h AX=3300h: Ctrl-Break checking state in DL
   machine_.Int(0x21, request);
   state_ = request.Dl();
 }
 
 CtrlBreakKept::~CtrlBreakKept() {
-  Regs request = DosRequest(0x33, 0x01);  // INT 21h AX=3301h: set it from DL
+  machine::Regs request = DosRequest(0x33, 0x01);  // INT 21h AX=3301h: set it from DL
   request.SetDl(state_);
   machine_.Int(0x21, request);
 }

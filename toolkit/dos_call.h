@@ -27,7 +27,7 @@ int16_t DosErrorNumber(const Toolkit& toolkit);
 void SetDosErrorNumber(Toolkit& toolkit, int16_t number);
 
 // DOS's registers after a request, or its error code when carry came back set.
-using DosAnswer = Result<Regs, uint16_t>;
+using DosAnswer = machine::Result<machine::Regs, uint16_t>;
 
 class DosCallFrame {
  public:
@@ -53,7 +53,7 @@ class DosCallFrame {
   }
 
   // DosCall: one INT 21h request.
-  DosAnswer Call(Regs request);
+  DosAnswer Call(machine::Regs request);
   // After asking the kernel directly rather than through INT 21h: a critical
   // error it met ends the main work here, as a request's would. True when none.
   bool Checkpoint();
@@ -67,13 +67,13 @@ class DosCallFrame {
   // or longer one fails with own code 19 (64) and nothing is copied.
   bool PathToAsciiz(std::string_view text);
   // The same into a buffer of the caller's.
-  bool StrToAsciizAt(FarPtr at, std::string_view text);
+  bool StrToAsciizAt(machine::FarPtr at, std::string_view text);
 
   // Code 5 from a create: 22 when the name does not exist, 32 when it is
   // read-only, else 5. Other codes pass unchanged.
-  uint16_t RefineCreateDenied(uint16_t code, FarPtr name);
+  uint16_t RefineCreateDenied(uint16_t code, machine::FarPtr name);
   // Code 5 from a rename: 20 when the new name exists, else 5.
-  uint16_t RefineRenameDenied(uint16_t code, FarPtr newName);
+  uint16_t RefineRenameDenied(uint16_t code, machine::FarPtr newName);
   // Code 5 on DOS 3 or later: 31 or 30 for a sharing or lock violation, else 5.
   uint16_t RefineShareDenied(uint16_t code);
   // Code 1 gives 29; others: 31 or 30 for a sharing or lock violation, else 5.
@@ -92,10 +92,10 @@ class DosCallFrame {
     bool refined = false;
   };
 
-  void OnCriticalError(Regs& regs);
+  void OnCriticalError(machine::Regs& regs);
   ExtendedError GetExtendedErrorCode();
   // A request whose critical errors the caller does not look at (the frame's own).
-  Regs Raw(Regs request);
+  machine::Regs Raw(machine::Regs request);
 
   Toolkit& toolkit_;
   DosCallState& state_;
@@ -104,24 +104,24 @@ class DosCallFrame {
 // Keeps the DOS Ctrl-Break checking state (INT 21h 33h) across a scope.
 class CtrlBreakKept {
  public:
-  explicit CtrlBreakKept(Machine& machine);
+  explicit CtrlBreakKept(machine::Machine& machine);
   ~CtrlBreakKept();
   CtrlBreakKept(const CtrlBreakKept&) = delete;
   CtrlBreakKept& operator=(const CtrlBreakKept&) = delete;
 
  private:
-  Machine& machine_;
+  machine::Machine& machine_;
   uint8_t state_ = 0;
 };
 
 // DOS requests by function number, the registers a routine fills.
-Regs DosRequest(uint8_t ah, uint8_t al = 0);
-Regs DosRequestAt(uint8_t ah, uint8_t al, FarPtr data);  // DS:DX
-inline Regs WithBx(Regs regs, uint16_t bx) {
+machine::Regs DosRequest(uint8_t ah, uint8_t al = 0);
+machine::Regs DosRequestAt(uint8_t ah, uint8_t al, machine::FarPtr data);  // DS:DX
+inline machine::Regs WithBx(machine::Regs regs, uint16_t bx) {
   regs.bx = bx;
   return regs;
 }
-inline Regs WithCx(Regs regs, uint16_t cx) {
+inline machine::Regs WithCx(machine::Regs regs, uint16_t cx) {
   regs.cx = cx;
   return regs;
 }

@@ -34,15 +34,15 @@ std::string WritableTestName(int attempt) {
 constexpr int kWritableTestNames = 100;
 
 // The current drive (INT 21h AH=19h), 0 = A.
-uint8_t CurrentDriveIndex(Machine& pc) {
-  Regs request = DosRequest(0x19);
+uint8_t CurrentDriveIndex(machine::Machine& pc) {
+  machine::Regs request = DosRequest(0x19);
   pc.Int(0x21, request);
   return request.Al();
 }
 
 // Selects a drive (INT 21h AH=0Eh, 0 = A) and tells whether it became current.
-bool SelectDrive(Machine& pc, uint8_t index) {
-  Regs request = DosRequest(0x0E);
+bool SelectDrive(machine::Machine& pc, uint8_t index) {
+  machine::Regs request = DosRequest(0x0E);
   request.SetDl(index);
   pc.Int(0x21, request);
   return CurrentDriveIndex(pc) == index;
@@ -52,7 +52,7 @@ uint8_t DriveIndex(std::string_view drive) { return static_cast<uint8_t>(FoldCas
 
 // Reads the drive's current directory into dosPathBuffer: a test that touches the medium.
 bool ReadCurrentDirectory(DosCallFrame& frame, std::string_view drive) {
-  Regs request = DosRequest(0x47);  // INT 21h AH=47h: current directory into DS:SI
+  machine::Regs request = DosRequest(0x47);  // INT 21h AH=47h: current directory into DS:SI
   request.SetDl(DriveNumber(drive));
   request.ds = frame.Kit().PathBuffer().seg;
   request.si = frame.Kit().PathBuffer().off;
@@ -69,8 +69,8 @@ bool TestDrive(DosCallFrame& frame, std::string_view drive) {
 // searchFcb made ready for a volume-label search on the drive and made the transfer area.
 void PrepareLabelSearch(DosCallFrame& frame, std::string_view drive) {
   frame.InitSearchFcb(kAttributeVolume);
-  const FarPtr fcb = frame.Kit().SearchFcb();
-  frame.Kit().Pc().Poke8(fcb.seg, fcb.off + kFcbDrive, DriveNumber(drive));
+  const machine::FarPtr fcb = frame.Kit().SearchFcb();
+  frame.Kit().Machine().Poke8(fcb.seg, fcb.off + kFcbDrive, DriveNumber(drive));
   (void)frame.Call(DosRequestAt(0x1A, 0, fcb));
 }
 
@@ -79,7 +79,7 @@ bool FcbCall(DosCallFrame& frame, uint8_t function) {
   return answer.Ok() && answer->Al() != kFcbFailed;
 }
 
-void PokeText(Machine& pc, FarPtr at, std::string_view text) {
+void PokeText(machine::Machine& pc, machine::FarPtr at, std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) pc.Poke8(at.seg, static_cast<uint16_t>(at.off + i), text[i]);
 }
 
@@ -106,13 +106,13 @@ bool DriveWritable(Toolkit& toolkit, std::string_view drive) {
         writable = true;
         return;
       }
-      if (created.Error() == Code(DosError::kFileExists)) continue;
+      if (created.Error() == Code(machine::DosError::kFileExists)) continue;
       uint16_t code = frame.RefineCreateDenied(created.Error(), toolkit.PathBuffer());
-      if (code == Code(DosError::kPathNotFound)) code = Code(DosError::kInvalidDrive);
+      if (code == Code(machine::DosError::kPathNotFound)) code = Code(machine::DosError::kInvalidDrive);
       frame.SetDosError(code);
       return;
     }
-    frame.SetDosError(Code(DosError::kFileExists));
+    frame.SetDosError(Code(machine::DosError::kFileExists));
   });
   return writable;
 }
@@ -124,12 +124,12 @@ std::string GetVolumeLabel(Toolkit& toolkit, std::string_view drive) {
     PrepareLabelSearch(frame, drive);
     if (!TestDrive(frame, drive)) return;
     if (!FcbCall(frame, 0x11)) {  // FCB search first
-      frame.SetDosError(Code(DosError::kFileNotFound));
+      frame.SetDosError(Code(machine::DosError::kFileNotFound));
       return;
     }
-    const FarPtr fcb = toolkit.SearchFcb();
+    const machine::FarPtr fcb = toolkit.SearchFcb();
     for (uint16_t i = 0; i < kLabelBytes; ++i) {
-      label.push_back(static_cast<char>(toolkit.Pc().Peek8(fcb.seg, fcb.off + kFcbName + i)));
+      label.push_back(static_cast<char>(toolkit.Machine().Peek8(fcb.seg, fcb.off + kFcbName + i)));
     }
   });
   return label;
@@ -142,14 +142,14 @@ void SetVolumeLabel(Toolkit& toolkit, std::string_view drive, std::string_view l
     if (!TestDrive(frame, drive)) return;
     std::string name(label.substr(0, kLabelBytes));
     name.resize(kLabelBytes, ' ');
-    const FarPtr fcb = toolkit.SearchFcb();
+    const machine::FarPtr fcb = toolkit.SearchFcb();
     if (FcbCall(frame, 0x11)) {
       // The search left the found entry in the block; rename it (17h).
-      PokeText(toolkit.Pc(), FarPtr{fcb.seg, static_cast<uint16_t>(fcb.off + kFcbNewName)}, name);
-      if (!FcbCall(frame, 0x17)) frame.SetDosError(Code(DosError::kAccessDenied));
+      PokeText(toolkit.Machine(), machine::FarPtr{fcb.seg, static_cast<uint16_t>(fcb.off + kFcbNewName)}, name);
+      if (!FcbCall(frame, 0x17)) frame.SetDosError(Code(machine::DosError::kAccessDenied));
       return;
     }
-    PokeText(toolkit.Pc(), FarPtr{fcb.seg, static_cast<uint16_t>(fcb.off + kFcbName)}, name);
+    PokeText(toolkit.Machine(), machine::FarPtr{fcb.seg, static_cast<uint16_t>(fcb.off + kFcbName)}, name);
     if (!FcbCall(frame, 0x16)) {  // FCB create
       frame.SetDosError(own_code::kDirectoryFull);
       return;
@@ -160,7 +160,7 @@ void SetVolumeLabel(Toolkit& toolkit, std::string_view drive, std::string_view l
 
 int16_t CurrentDrive(Toolkit& toolkit) {
   toolkit.SetErrorNumber(0);
-  return static_cast<int16_t>('A' + CurrentDriveIndex(toolkit.Pc()));
+  return static_cast<int16_t>('A' + CurrentDriveIndex(toolkit.Machine()));
 }
 
 void SetDrive(Toolkit& toolkit, std::string_view drive) {
@@ -169,13 +169,13 @@ void SetDrive(Toolkit& toolkit, std::string_view drive) {
     return;
   }
   toolkit.SetErrorNumber(0);
-  if (!SelectDrive(toolkit.Pc(), DriveIndex(drive))) toolkit.SetErrorNumber(DosErrorTable(Code(DosError::kInvalidDrive)));
+  if (!SelectDrive(toolkit.Machine(), DriveIndex(drive))) toolkit.SetErrorNumber(DosErrorTable(Code(machine::DosError::kInvalidDrive)));
 }
 
 bool DriveExists(Toolkit& toolkit, std::string_view drive) {
   toolkit.SetErrorNumber(0);
   if (drive.empty()) return false;
-  Machine& pc = toolkit.Pc();
+  machine::Machine& pc = toolkit.Machine();
   const uint8_t previous = CurrentDriveIndex(pc);
   const bool exists = SelectDrive(pc, DriveIndex(drive));
   (void)SelectDrive(pc, previous);
@@ -184,7 +184,7 @@ bool DriveExists(Toolkit& toolkit, std::string_view drive) {
 
 int16_t LastDrive(Toolkit& toolkit) {
   toolkit.SetErrorNumber(0);
-  Machine& pc = toolkit.Pc();
+  machine::Machine& pc = toolkit.Machine();
   const uint8_t previous = CurrentDriveIndex(pc);
   uint8_t last = previous;
   while (last < kLastDriveIndex && SelectDrive(pc, static_cast<uint8_t>(last + 1))) ++last;

@@ -59,7 +59,7 @@ std::optional<char> Filtered(int16_t filter, char c) {
 
 class FieldEdit {
  public:
-  FieldEdit(Toolkit& kit, Runtime& rt, const std::string& initial, int16_t scroll, int16_t width,
+  FieldEdit(Toolkit& kit, runtime::Runtime& rt, const std::string& initial, int16_t scroll, int16_t width,
             int16_t maxLen, int16_t filter, int16_t row, int16_t col, int16_t fg, int16_t bg)
       : kit_(kit),
         rt_(rt),
@@ -91,7 +91,7 @@ class FieldEdit {
     if (maxLen_ - scroll_ + 1 < width_) scroll_ = static_cast<int16_t>(maxLen_ - width_ + 1);
     if (scroll_ < 1) scroll_ = 1;
     MouseHide(kit_);
-    PrintGraphTextAt(kit_.Pc(), std::string_view(buffer_).substr(scroll_ - 1, width_), row_, col_, fg, bg);
+    PrintGraphTextAt(kit_.Machine(), std::string_view(buffer_).substr(scroll_ - 1, width_), row_, col_, fg, bg);
     MouseShow(kit_);
   }
   void Redraw() { Redraw(fg_, bg_); }
@@ -108,8 +108,8 @@ class FieldEdit {
 
   // The double quote is read and thrown away: it can never be typed.
   int16_t ReadKey() {
-    std::string key = InKey(kit_.Pc());
-    while (key == "\"") key = InKey(kit_.Pc());
+    std::string key = runtime::InKey(kit_.Machine());
+    while (key == "\"") key = runtime::InKey(kit_.Machine());
     return ToKeyCode(key);
   }
 
@@ -130,8 +130,8 @@ class FieldEdit {
     }
     cc_ = static_cast<int16_t>(cellCol);
     if (!pressed_) {
-      t0_ = TickCount(kit_.Pc());
-    } else if (TicksSince(t0_, TickCount(kit_.Pc())) > kArmTicks) {
+      t0_ = TickCount(kit_.Machine());
+    } else if (TicksSince(t0_, TickCount(kit_.Machine())) > kArmTicks) {
       armed_ = true;
     }
     if (armed_ && cellCol == LastCell()) Step(1, 1);
@@ -250,15 +250,15 @@ class FieldEdit {
     const int y = 16 * row_ - 1;
     for (const int16_t colour : {cursorColour_, bg_}) {
       MouseHide(kit_);
-      rt_.Gfx().Line(x, y, x + 7, y + 1, colour, LineShape::kFilledBox);
+      rt_.Graphics().Line(x, y, x + 7, y + 1, colour, runtime::LineShape::kFilledBox);
       MouseShow(kit_);
-      WaitTicks(kit_.Pc(), 1);
+      WaitTicks(kit_.Machine(), 1);
     }
   }
 
  private:
   Toolkit& kit_;
-  Runtime& rt_;
+  runtime::Runtime& rt_;
   const std::string initial_;
   const int16_t filter_;
   const int16_t maxLen_;
@@ -285,7 +285,7 @@ int16_t ToKeyCode(const std::string& key) {
   return static_cast<int16_t>(static_cast<uint8_t>(key[0]));
 }
 
-void EditField(Toolkit& kit, Runtime& rt, std::string& text, int16_t scroll, int16_t width, int16_t maxLen,
+void EditField(Toolkit& kit, runtime::Runtime& rt, std::string& text, int16_t scroll, int16_t width, int16_t maxLen,
                int16_t filter, int16_t& key, int16_t row, int16_t col, int16_t fg, int16_t bg, int16_t exitFg,
                int16_t exitBg) {
   FieldEdit edit(kit, rt, text, scroll, width, maxLen, filter, row, col, fg, bg);

@@ -26,7 +26,7 @@ bool FileExists(Toolkit& toolkit, std::string_view spec) {
   frame.Run([&] {
     if (!frame.PathToAsciiz(spec)) return;
     const DosAnswer first = FindFirst(frame, kFileSearchMask);
-    if (!first && first.Error() != Code(DosError::kFileNotFound)) frame.SetDosError(first.Error());
+    if (!first && first.Error() != Code(machine::DosError::kFileNotFound)) frame.SetDosError(first.Error());
     found = first.Ok();
   });
   return found;
@@ -43,7 +43,7 @@ int16_t CountFiles(Toolkit& toolkit, std::string_view spec) {
       next = frame.Call(DosRequest(0x4F));  // find next
     }
     const uint16_t code = next.Error();
-    if (code != Code(DosError::kFileNotFound) && code != Code(DosError::kNoMoreFiles)) {
+    if (code != Code(machine::DosError::kFileNotFound) && code != Code(machine::DosError::kNoMoreFiles)) {
       frame.SetDosError(code);
       count = 0;
     }
@@ -61,8 +61,8 @@ int32_t FileSize(Toolkit& toolkit, std::string_view name) {
       frame.SetDosError(first.Error());
       return;
     }
-    const FarPtr dta = toolkit.TransferArea();
-    size = static_cast<int32_t>(toolkit.Pc().Peek32(dta.seg, dta.off + kDtaSize));
+    const machine::FarPtr dta = toolkit.TransferArea();
+    size = static_cast<int32_t>(toolkit.Machine().Peek32(dta.seg, dta.off + kDtaSize));
   });
   return size;
 }
@@ -86,7 +86,7 @@ void SetFileAttr(Toolkit& toolkit, std::string_view name, int16_t attribute) {
   DosCallFrame frame(toolkit);
   frame.Run([&] {
     if (!frame.PathToAsciiz(name)) return;
-    const Regs request = WithCx(DosRequestAt(0x43, 0x01, toolkit.PathBuffer()), static_cast<uint16_t>(attribute));
+    const machine::Regs request = WithCx(DosRequestAt(0x43, 0x01, toolkit.PathBuffer()), static_cast<uint16_t>(attribute));
     if (const DosAnswer answer = frame.Call(request); !answer) frame.SetDosError(answer.Error());
   });
 }
@@ -105,11 +105,11 @@ DiskInfo GetDiskInfo(Toolkit& toolkit, std::string_view drive) {
   DiskInfo info;
   DosCallFrame frame(toolkit);
   frame.Run([&] {
-    Regs request = DosRequest(0x36);  // INT 21h AH=36h: free space
+    machine::Regs request = DosRequest(0x36);  // INT 21h AH=36h: free space
     request.SetDl(DriveNumber(drive));
     const DosAnswer answer = frame.Call(request);
     if (!answer || answer->ax == 0xFFFF) {
-      frame.SetDosError(Code(DosError::kInvalidDrive));
+      frame.SetDosError(Code(machine::DosError::kInvalidDrive));
       return;
     }
     info = DiskInfo{static_cast<int16_t>(answer->cx), static_cast<int16_t>(answer->ax),

@@ -91,7 +91,7 @@ constexpr RowPlacement PlacementOf(GlyphShape shape) {
 // Draws the glyphs of one string once the registers are programmed.
 class GlyphPen {
  public:
-  GlyphPen(Machine& pc, FarPtr font, GlyphStyle style)
+  GlyphPen(machine::Machine& pc, machine::FarPtr font, GlyphStyle style)
       : pc_(pc),
         font_(font),
         style_(style),
@@ -165,8 +165,8 @@ class GlyphPen {
     pc_.Poke8(kScreenSegment, offset, read);
   }
 
-  Machine& pc_;
-  FarPtr font_;
+  machine::Machine& pc_;
+  machine::FarPtr font_;
   GlyphStyle style_;
   FontForm form_;
   RowPlacement placement_;
@@ -177,7 +177,7 @@ class GlyphPen {
 uint8_t NormalPad(uint8_t code) { return PadFrom(kNormalPads, code); }
 uint8_t WidePad(uint8_t code) { return PadFrom(kWidePads, code); }
 
-void WriteGlyphs(Machine& pc, FarPtr font, GlyphStyle style, std::string_view text, int16_t& x, int16_t& y,
+void WriteGlyphs(machine::Machine& pc, machine::FarPtr font, GlyphStyle style, std::string_view text, int16_t& x, int16_t& y,
                  int16_t dx, int16_t dy, int16_t colour) {
   // Sequencer 2: all four planes; Graphics 1: every plane from Set/Reset.
   pc.Out16(kSequencerIndex, static_cast<uint16_t>(kMapMask | 0x0F00));

@@ -37,7 +37,7 @@ std::optional<StyleForm> FormOf(int16_t style) {
 
 }  // namespace
 
-void GPrint(Toolkit& kit, Runtime& rt, FarPtr systemFont, std::string_view text, int16_t x, int16_t y,
+void GPrint(Toolkit& kit, runtime::Runtime& rt, machine::FarPtr systemFont, std::string_view text, int16_t x, int16_t y,
             int16_t style, int16_t colour, int16_t dx, int16_t underline, int16_t emboss) {
   const std::optional<StyleForm> form = FormOf(style);
   if (!form) return;
@@ -62,8 +62,8 @@ void GPrint(Toolkit& kit, Runtime& rt, FarPtr systemFont, std::string_view text,
   if (emboss == 0 || colour != kBlack) copy(form->upperDx, form->upperDy, topInk);
   if (underline != 1) return;
   // The first character's mark: a box one line lower and right of a line.
-  Graphics& gfx = rt.Gfx();
-  gfx.Line(x + 1, y + form->markTop, x + 7, y + form->markBottom, shadowInk, LineShape::kFilledBox);
+  runtime::Graphics& gfx = rt.Graphics();
+  gfx.Line(x + 1, y + form->markTop, x + 7, y + form->markBottom, shadowInk, runtime::LineShape::kFilledBox);
   gfx.Line(x, y + form->markTop, x + 6, y + form->markTop, topInk);
 }
 

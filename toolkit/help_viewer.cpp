@@ -47,7 +47,7 @@ constexpr int16_t kBlack = 0;
 
 class HelpViewer {
  public:
-  HelpViewer(Toolkit& kit, Runtime& rt, ShellSettings& settings, int16_t colour)
+  HelpViewer(Toolkit& kit, runtime::Runtime& rt, ShellSettings& settings, int16_t colour)
       : kit_(kit), rt_(rt), settings_(settings), colour_(colour) {}
 
   void DrawScreen(std::string_view path, std::string_view helpFile) {
@@ -55,29 +55,29 @@ class HelpViewer {
     GetTextColour(settings_, settings_.backgroundColour, textColour);
     const std::string shade(76, static_cast<char>(kShade));
     for (int16_t y = 65; y <= 433; y = static_cast<int16_t>(y + 16)) {
-      PrintGraphText(kit_.Pc(), shade, 16, y, colour_, kLightGrey);
+      PrintGraphText(kit_.Machine(), shade, 16, y, colour_, kLightGrey);
     }
-    Graphics& gfx = rt_.Gfx();
-    gfx.Line(57, 24, 303, 63, kLightGrey, LineShape::kFilledBox);
+    runtime::Graphics& gfx = rt_.Graphics();
+    gfx.Line(57, 24, 303, 63, kLightGrey, runtime::LineShape::kFilledBox);
     // The shell's own help has a shorter title bar.
-    gfx.Line(304, 26, helpFile == "TALVEX.HLP" ? 458 : 580, 61, colour_, LineShape::kFilledBox);
+    gfx.Line(304, 26, helpFile == "TALVEX.HLP" ? 458 : 580, 61, colour_, runtime::LineShape::kFilledBox);
     LoadSystemFont(kit_, rt_, path, settings_.fontNumber, settings_.systemFontPointer);
     Print("H e l p !!", 340, 36, textColour, 10);
     for (size_t i = 0; i < kPageButtons.size(); ++i) {
       DrawIconButton(kit_, rt_, "", ButtonX(i), kButtonsTop, kIconDraw);
       Print(kPageButtons[i].label, kPageButtons[i].labelX, 35, kWhite, kPageButtons[i].pitch);
     }
-    gfx.Line(41, 92, 598, 419, kWhite, LineShape::kBox);
-    gfx.Line(42, 93, 598, 419, kBlack, LineShape::kBox);
+    gfx.Line(41, 92, 598, 419, kWhite, runtime::LineShape::kBox);
+    gfx.Line(42, 93, 598, 419, kBlack, runtime::LineShape::kBox);
   }
 
   void ReadFile(std::string_view helpFile) {
     // Opening a missing file by records would create it: it stays missing
     // and the page stays empty.
     if (!FileExists(kit_, helpFile)) return;
-    Files& files = rt_.File();
+    runtime::Files& files = rt_.Files();
     const int number = files.FreeFile();
-    files.Open(helpFile, FileMode::kRandom, number, kHelpRecordBytes);
+    files.Open(helpFile, runtime::FileMode::kRandom, number, kHelpRecordBytes);
     const int64_t bytes = files.Lof(number);
     const int64_t lines = (bytes + kHelpRecordBytes / 2) / kHelpRecordBytes;
     for (int64_t n = 1; n <= lines; ++n) {
@@ -113,7 +113,7 @@ class HelpViewer {
   int Lines() const { return static_cast<int>(records_.size()); }
 
   void DrawPage() {
-    rt_.Gfx().Line(42, 93, 597, 418, kLightGrey, LineShape::kFilledBox);
+    rt_.Graphics().Line(42, 93, 597, 418, kLightGrey, runtime::LineShape::kFilledBox);
     for (int k = 0; k < kHelpPageLines && top_ + k <= Lines(); ++k) {
       int16_t x = 50;
       auto y = static_cast<int16_t>(96 + 16 * k);
@@ -160,7 +160,7 @@ class HelpViewer {
 
   HelpCommand WaitCommand() {
     for (;;) {
-      if (const auto command = KeyCommand(ToKeyCode(InKey(kit_.Pc())))) return *command;
+      if (const auto command = KeyCommand(ToKeyCode(runtime::InKey(kit_.Machine())))) return *command;
       if (const auto command = ZoneCommand(MouseGetState(kit_))) return *command;
     }
   }
@@ -200,7 +200,7 @@ class HelpViewer {
   }
 
   Toolkit& kit_;
-  Runtime& rt_;
+  runtime::Runtime& rt_;
   ShellSettings& settings_;
   const int16_t colour_;
   std::vector<std::string> records_;
@@ -209,7 +209,7 @@ class HelpViewer {
 
 }  // namespace
 
-void ShowHelp(Toolkit& kit, Runtime& rt, ShellSettings& settings, std::string_view path,
+void ShowHelp(Toolkit& kit, runtime::Runtime& rt, ShellSettings& settings, std::string_view path,
               std::string_view helpFile, int16_t colour) {
   HelpViewer viewer(kit, rt, settings, colour);
   viewer.DrawScreen(path, helpFile);

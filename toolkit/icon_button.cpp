@@ -28,14 +28,14 @@ constexpr std::string_view kCantFind = "Can't Find: ";
 
 // The icon file read into a buffer when it holds a 32x32 icon.
 // The buffer goes back to DOS when the caller has put the picture.
-std::unique_ptr<DosBlock> LoadIcon(Toolkit& kit, Runtime& rt, std::string_view iconFile) {
+std::unique_ptr<DosBlock> LoadIcon(Toolkit& kit, runtime::Runtime& rt, std::string_view iconFile) {
   if (iconFile.find_first_of("*?") != std::string_view::npos) return nullptr;
   if (!FileExists(kit, iconFile)) return nullptr;
-  auto buffer = std::make_unique<DosBlock>(kit.Pc(), kIconBufferBytes);
-  const std::optional<FarPtr> at = buffer->At();
+  auto buffer = std::make_unique<DosBlock>(kit.Machine(), kIconBufferBytes);
+  const std::optional<machine::FarPtr> at = buffer->At();
   if (!at) return nullptr;
-  if (rt.File().LoadImage(iconFile, *at, kIconBufferBytes) != kIconImageBytes) return nullptr;
-  Machine& pc = kit.Pc();
+  if (rt.Files().LoadImage(iconFile, *at, kIconBufferBytes) != kIconImageBytes) return nullptr;
+  machine::Machine& pc = kit.Machine();
   if (pc.Peek16(at->seg, at->off) != kIconSide || pc.Peek16(at->seg, at->off + 2) != kIconSide)
     return nullptr;
   return buffer;
@@ -49,21 +49,21 @@ std::string_view BareName(std::string_view iconFile) {
 using MessageWriter = std::function<void(std::string_view name)>;
 
 // A red box with a light-red and dark-grey bevel and a black inner frame.
-void DrawMessageBox(Runtime& rt) { DrawBox3D(rt, 80, 117, 300, 153, 12, 8, 4, 0, 0); }
+void DrawMessageBox(runtime::Runtime& rt) { DrawBox3D(rt, 80, 117, 300, 153, 12, 8, 4, 0, 0); }
 
 // The red box over the saved screen for 50 ticks. Without memory to save the
 // screen under it, no box is shown rather than leave it on the window.
-void ShowMissingIcon(Toolkit& kit, Runtime& rt, std::string_view name, const MessageWriter& write) {
-  Graphics& gfx = rt.Gfx();
-  const DosBlock saved(kit.Pc(), Graphics::CaptureBytes(kSavedX2 - kSavedX1 + 1, kSavedY2 - kSavedY1 + 1));
+void ShowMissingIcon(Toolkit& kit, runtime::Runtime& rt, std::string_view name, const MessageWriter& write) {
+  runtime::Graphics& gfx = rt.Graphics();
+  const DosBlock saved(kit.Machine(), runtime::Graphics::CaptureBytes(kSavedX2 - kSavedX1 + 1, kSavedY2 - kSavedY1 + 1));
   if (!saved.At()) return;
   gfx.Capture(kSavedX1, kSavedY1, kSavedX2, kSavedY2, *saved.At());
   write(name);
-  WaitTicks(kit.Pc(), kMessageWaitTicks);
+  WaitTicks(kit.Machine(), kMessageWaitTicks);
   gfx.Put(kSavedX1, kSavedY1, *saved.At());
 }
 
-void DrawIconButtonWith(Toolkit& kit, Runtime& rt, std::string_view iconFile, int16_t x, int16_t y,
+void DrawIconButtonWith(Toolkit& kit, runtime::Runtime& rt, std::string_view iconFile, int16_t x, int16_t y,
                         int16_t mode, const MessageWriter& write) {
   const auto panel = [&](int16_t hi, int16_t lo, int16_t frame, int16_t panelMode) {
     DrawBox3D(rt, static_cast<int16_t>(x - 6), static_cast<int16_t>(y - 6), static_cast<int16_t>(x + 35),
@@ -88,7 +88,7 @@ void DrawIconButtonWith(Toolkit& kit, Runtime& rt, std::string_view iconFile, in
   const std::unique_ptr<DosBlock> icon = LoadIcon(kit, rt, iconFile);
   panel(15, 8, 7, -1);
   if (icon) {
-    rt.Gfx().Put(x - 1, y - 1, *icon->At());
+    rt.Graphics().Put(x - 1, y - 1, *icon->At());
   } else {
     ShowMissingIcon(kit, rt, BareName(iconFile), write);
   }
@@ -96,18 +96,18 @@ void DrawIconButtonWith(Toolkit& kit, Runtime& rt, std::string_view iconFile, in
 
 }  // namespace
 
-void DrawIconButton(Toolkit& kit, Runtime& rt, std::string_view iconFile, int16_t x, int16_t y,
+void DrawIconButton(Toolkit& kit, runtime::Runtime& rt, std::string_view iconFile, int16_t x, int16_t y,
                     int16_t mode) {
   // "Can't Find: " takes 12 of the 26 cells that fit inside the saved rectangle.
   constexpr size_t kNameCells = 14;
   DrawIconButtonWith(kit, rt, iconFile, x, y, mode, [&](std::string_view name) {
     DrawMessageBox(rt);
     const std::string text = std::string(kCantFind) + std::string(name.substr(0, kNameCells));
-    PrintGraphText(kit.Pc(), text, 92, 128, 14, 4);
+    PrintGraphText(kit.Machine(), text, 92, 128, 14, 4);
   });
 }
 
-void DrawIconButtonInSystemFont(Toolkit& kit, Runtime& rt, ShellSettings& settings, std::string_view iconFile,
+void DrawIconButtonInSystemFont(Toolkit& kit, runtime::Runtime& rt, ShellSettings& settings, std::string_view iconFile,
                                 int16_t x, int16_t y, int16_t mode) {
   constexpr size_t kNameCharacters = 12;
   DrawIconButtonWith(kit, rt, iconFile, x, y, mode, [&](std::string_view name) {

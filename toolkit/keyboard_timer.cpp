@@ -13,16 +13,16 @@ constexpr uint16_t kTickCount = 0x006C;
 
 }  // namespace
 
-void ClearKeyBuffer(Machine& pc) {
+void ClearKeyBuffer(machine::Machine& pc) {
   // The keyboard interrupt moves the tail: both pointers change with interrupts off.
-  const InterruptsOff guard(pc);
+  const machine::InterruptsOff guard(pc);
   pc.Poke16(kBiosData, kKeyHead, kKeyBufferStart);
   pc.Poke16(kBiosData, kKeyTail, kKeyBufferStart);
 }
 
-void StuffKeys(Machine& pc, std::string_view keys) {
+void StuffKeys(machine::Machine& pc, std::string_view keys) {
   if (keys.empty()) return;
-  const InterruptsOff guard(pc);
+  const machine::InterruptsOff guard(pc);
   pc.Poke16(kBiosData, kKeyHead, kKeyBufferStart);
   uint16_t slot = kKeyBufferStart;
   int stuffed = 0;
@@ -34,9 +34,9 @@ void StuffKeys(Machine& pc, std::string_view keys) {
   pc.Poke16(kBiosData, kKeyTail, slot);
 }
 
-uint32_t TickCount(Machine& pc) { return pc.Peek32(kBiosData, kTickCount); }
+uint32_t TickCount(machine::Machine& pc) { return pc.Peek32(kBiosData, kTickCount); }
 
-void WaitTicks(Machine& pc, int16_t n) {
+void WaitTicks(machine::Machine& pc, int16_t n) {
   for (int16_t i = 0; i < n; ++i) {
     const uint8_t start = pc.Peek8(kBiosData, kTickCount);
     // Each read of the tick count is a poll: machine time moves while we wait.

@@ -5,24 +5,24 @@
 #include <cstdint>
 #include <string_view>
 
-namespace txpc {
+namespace txpc::machine {
 class Machine;
-}
+}  // namespace txpc::machine
 
 namespace txpc::toolkit {
 
 // The ring holds 16 slots of which 15 can be filled: head equal to tail is empty.
 inline constexpr int kKeyBufferKeys = 15;
 
-void ClearKeyBuffer(Machine& pc);
+void ClearKeyBuffer(machine::Machine& pc);
 // The keys become the only content of the buffer: an ordinary character with
 // scan code 0, a NUL and the next byte one extended key (NUL and 62 is F4). At
 // most 15 keys are put in; the rest of the text is dropped.
-void StuffKeys(Machine& pc, std::string_view keys);
+void StuffKeys(machine::Machine& pc, std::string_view keys);
 
 // Ticks since midnight, about 18.2 a second.
-uint32_t TickCount(Machine& pc);
+uint32_t TickCount(machine::Machine& pc);
 // Waits for n changes of the tick count: between n-1 and n tick periods.
-void WaitTicks(Machine& pc, int16_t n);
+void WaitTicks(machine::Machine& pc, int16_t n);
 
 }  // namespace txpc::toolkit

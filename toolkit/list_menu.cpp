@@ -38,7 +38,7 @@ enum class MenuEnd { kChoose, kCancel };
 
 class Menu {
  public:
-  Menu(Toolkit& kit, Runtime& rt, const std::vector<std::string>& items, int16_t count, int16_t width,
+  Menu(Toolkit& kit, runtime::Runtime& rt, const std::vector<std::string>& items, int16_t count, int16_t width,
        int16_t row, int16_t col, int16_t maxRow)
       : kit_(kit),
         rt_(rt),
@@ -59,17 +59,17 @@ class Menu {
     y1_ = std::max(0, r_ - 51);
     x2_ = std::min(639, c_ + 8 * w_ + 25);
     y2_ = std::min(479, std::max(16 * bottomRow_ - 5, r_ + 108));
-    saved_.emplace(kit_.Pc(), Graphics::CaptureBytes(x2_ - x1_ + 1, y2_ - y1_ + 1));
-    if (saved_->At()) rt_.Gfx().Capture(x1_, y1_, x2_, y2_, *saved_->At());
+    saved_.emplace(kit_.Machine(), runtime::Graphics::CaptureBytes(x2_ - x1_ + 1, y2_ - y1_ + 1));
+    if (saved_->At()) rt_.Graphics().Capture(x1_, y1_, x2_, y2_, *saved_->At());
   }
   void Restore() {
-    if (saved_ && saved_->At()) rt_.Gfx().Put(x1_, y1_, *saved_->At());
+    if (saved_ && saved_->At()) rt_.Graphics().Put(x1_, y1_, *saved_->At());
   }
 
   void DrawFrame(std::string_view title) {
     DrawBox3D(rt_, Px(c_ - 42), Px(r_ - 38), Px(c_ - 6), Px(scrolling_ ? r_ + 76 : r_ + 24), 15, 8, 7, 0, 0);
     DrawBox3D(rt_, Px(c_ - 6), Px(r_ - 38), Px(c_ + 8 * w_ + 5), Px(16 * bottomRow_ - 11), 15, 8, 7, 0, 0);
-    PrintGraphText(kit_.Pc(), title, Px(c_), Px(r_ - 32), 15, 0);
+    PrintGraphText(kit_.Machine(), title, Px(c_), Px(r_ - 32), 15, 0);
   }
 
   void DrawPage() {
@@ -82,7 +82,7 @@ class Menu {
     for (;;) {
       DrawButtons();
       MouseShow(kit_);
-      ClearKeyBuffer(kit_.Pc());
+      ClearKeyBuffer(kit_.Machine());
       const std::optional<MenuEnd> end = PollAndStep();
       if (end) return *end;
     }
@@ -99,7 +99,7 @@ class Menu {
   void DrawLine(int pageLine, int16_t fg, int16_t bg) {
     std::string text = Item(top_ + pageLine - 1).substr(0, static_cast<size_t>(w_));
     text.resize(static_cast<size_t>(w_), ' ');
-    PrintGraphTextAt(kit_.Pc(), text, Px(row_ + pageLine - 1), Px(col_ + 1), fg, bg);
+    PrintGraphTextAt(kit_.Machine(), text, Px(row_ + pageLine - 1), Px(col_ + 1), fg, bg);
   }
 
   int Buttons() const { return scrolling_ ? 4 : 2; }
@@ -155,7 +155,7 @@ class Menu {
   std::optional<MenuEnd> PollAndStep() {
     int16_t& repeatCount = kit_.ListMenuRepeatCount();
     for (;;) {
-      int16_t code = ToKeyCode(InKey(kit_.Pc()));
+      int16_t code = ToKeyCode(runtime::InKey(kit_.Machine()));
       const MouseState mouse = MouseGetState(kit_);
       std::optional<MenuStep> step;
       if (mouse.buttons == 1) {
@@ -173,7 +173,7 @@ class Menu {
       }
       if (step) {
         // A held button waits before each of its first two steps, then runs free.
-        if (repeatCount < kWaitedSteps) WaitTicks(kit_.Pc(), kHeldButtonWaitTicks);
+        if (repeatCount < kWaitedSteps) WaitTicks(kit_.Machine(), kHeldButtonWaitTicks);
         ++repeatCount;
         Perform(*step);
       } else {
@@ -233,7 +233,7 @@ class Menu {
   }
 
   Toolkit& kit_;
-  Runtime& rt_;
+  runtime::Runtime& rt_;
   const std::vector<std::string>& items_;
   const int count_;
   const int row_, col_;
@@ -255,7 +255,7 @@ std::string WithoutLeadingBlanks(const std::string& text) {
 
 }  // namespace
 
-void ListMenu(Toolkit& kit, Runtime& rt, std::vector<std::string>& items, std::string_view title,
+void ListMenu(Toolkit& kit, runtime::Runtime& rt, std::vector<std::string>& items, std::string_view title,
               int16_t& count, std::string& choice, int16_t& width, int16_t row, int16_t col, int16_t maxRow) {
   MouseHide(kit);
   if (count < 1) {

@@ -12,9 +12,9 @@
 
 #include "toolkit/toolkit.h"
 
-namespace txpc {
+namespace txpc::runtime {
 class Runtime;
-}
+}  // namespace txpc::runtime
 
 namespace txpc::toolkit {
 
@@ -27,7 +27,7 @@ namespace txpc::toolkit {
 // row, col: the text row of the first line and the column left of it; at most
 // maxRow - row lines show at once. Lines longer than the width are cut to it.
 // Returns with the pointer hidden and no mouse button down.
-void ListMenu(Toolkit& kit, Runtime& rt, std::vector<std::string>& items, std::string_view title,
+void ListMenu(Toolkit& kit, runtime::Runtime& rt, std::vector<std::string>& items, std::string_view title,
               int16_t& count, std::string& choice, int16_t& width, int16_t row, int16_t col, int16_t maxRow);
 
 }  // namespace txpc::toolkit

@@ -7,8 +7,8 @@ namespace {
 
 constexpr uint8_t kMouseVector = 0x33;
 
-Regs MouseRequest(uint16_t function) {
-  Regs regs;
+machine::Regs MouseRequest(uint16_t function) {
+  machine::Regs regs;
   regs.ax = function;
   return regs;
 }
@@ -16,13 +16,13 @@ Regs MouseRequest(uint16_t function) {
 }  // namespace
 
 bool MouseReset(Toolkit& toolkit) {
-  Machine& pc = toolkit.Pc();
+  machine::Machine& pc = toolkit.Machine();
   // A driver counts as installed when the offset word of its vector is not 0.
   if (pc.Peek16(0, kMouseVector * 4) == 0) {
     toolkit.SetMousePresent(0);
     return false;
   }
-  Regs regs = MouseRequest(0x0000);  // INT 33h AX=0: reset, AX = -1 with a mouse
+  machine::Regs regs = MouseRequest(0x0000);  // INT 33h AX=0: reset, AX = -1 with a mouse
   pc.Int(kMouseVector, regs);
   toolkit.SetMousePresent(regs.Al());
   return regs.ax == 0xFFFF;
@@ -30,30 +30,30 @@ bool MouseReset(Toolkit& toolkit) {
 
 void MouseShow(Toolkit& toolkit) {
   if (toolkit.MousePresent() == 0) return;
-  Regs regs = MouseRequest(0x0001);  // INT 33h AX=1: show the pointer
-  toolkit.Pc().Int(kMouseVector, regs);
+  machine::Regs regs = MouseRequest(0x0001);  // INT 33h AX=1: show the pointer
+  toolkit.Machine().Int(kMouseVector, regs);
 }
 
 void MouseHide(Toolkit& toolkit) {
   if (toolkit.MousePresent() == 0) return;
-  Regs regs = MouseRequest(0x0002);  // INT 33h AX=2: hide the pointer
-  toolkit.Pc().Int(kMouseVector, regs);
+  machine::Regs regs = MouseRequest(0x0002);  // INT 33h AX=2: hide the pointer
+  toolkit.Machine().Int(kMouseVector, regs);
 }
 
 MouseState MouseGetState(Toolkit& toolkit) {
   if (toolkit.MousePresent() == 0) return {};
-  Regs regs = MouseRequest(0x0003);  // INT 33h AX=3: position in CX, DX, buttons in BX
-  toolkit.Pc().Int(kMouseVector, regs);
+  machine::Regs regs = MouseRequest(0x0003);  // INT 33h AX=3: position in CX, DX, buttons in BX
+  toolkit.Machine().Int(kMouseVector, regs);
   return MouseState{static_cast<int16_t>(regs.cx), static_cast<int16_t>(regs.dx),
                     static_cast<int16_t>(regs.bx & 0x07)};
 }
 
 void MouseSetGraphCursor(Toolkit& toolkit, int16_t hotX, int16_t hotY, std::span<const uint8_t> shape) {
   if (toolkit.MousePresent() == 0 || shape.size() < kPointerMaskBytes) return;
-  Machine& pc = toolkit.Pc();
-  const FarPtr masks = toolkit.PointerMasks();
+  machine::Machine& pc = toolkit.Machine();
+  const machine::FarPtr masks = toolkit.PointerMasks();
   for (uint16_t i = 0; i < kPointerMaskBytes; ++i) pc.Poke8(masks.seg, masks.off + i, shape[i]);
-  Regs regs = MouseRequest(0x0009);  // INT 33h AX=9: graphics pointer, hot spot BX, CX, masks ES:DX
+  machine::Regs regs = MouseRequest(0x0009);  // INT 33h AX=9: graphics pointer, hot spot BX, CX, masks ES:DX
   regs.bx = static_cast<uint16_t>(hotX);
   regs.cx = static_cast<uint16_t>(hotY);
   regs.es = masks.seg;
@@ -64,11 +64,11 @@ void MouseSetGraphCursor(Toolkit& toolkit, int16_t hotX, int16_t hotY, std::span
 void MouseSetTextCursor(Toolkit& toolkit, int16_t fg, int16_t bg) {
   if (toolkit.MousePresent() == 0) return;
   const TextCursorMasks masks = TextCursorMasksFor(fg, bg);
-  Regs regs = MouseRequest(0x000A);  // INT 33h AX=0Ah: text pointer, BX 0 = the driver-drawn one
+  machine::Regs regs = MouseRequest(0x000A);  // INT 33h AX=0Ah: text pointer, BX 0 = the driver-drawn one
   regs.bx = 0;
   regs.cx = masks.screenMask;
   regs.dx = masks.cursorMask;
-  toolkit.Pc().Int(kMouseVector, regs);
+  toolkit.Machine().Int(kMouseVector, regs);
 }
 
 void SetPointerShape(Toolkit& toolkit, PointerMaskBlock& shape, int kind) {

@@ -12,16 +12,16 @@ constexpr int16_t kWhite = 15;
 constexpr int16_t kLightGrey = 7;
 constexpr int kGlyphButtonSide = 27;
 
-void DrawLine(Graphics& gfx, int x1, int y1, int x2, int y2, int colour) { gfx.Line(x1, y1, x2, y2, colour); }
-void DrawOutline(Graphics& gfx, int x1, int y1, int x2, int y2, int colour) {
-  gfx.Line(x1, y1, x2, y2, colour, LineShape::kBox);
+void DrawLine(runtime::Graphics& gfx, int x1, int y1, int x2, int y2, int colour) { gfx.Line(x1, y1, x2, y2, colour); }
+void DrawOutline(runtime::Graphics& gfx, int x1, int y1, int x2, int y2, int colour) {
+  gfx.Line(x1, y1, x2, y2, colour, runtime::LineShape::kBox);
 }
-void DrawFilled(Graphics& gfx, int x1, int y1, int x2, int y2, int colour) {
-  gfx.Line(x1, y1, x2, y2, colour, LineShape::kFilledBox);
+void DrawFilled(runtime::Graphics& gfx, int x1, int y1, int x2, int y2, int colour) {
+  gfx.Line(x1, y1, x2, y2, colour, runtime::LineShape::kFilledBox);
 }
 
 // Two lines of hi along the top and left, then two of lo along the right and bottom.
-void DrawBevel(Graphics& gfx, int x1, int y1, int x2, int y2, int hi, int lo) {
+void DrawBevel(runtime::Graphics& gfx, int x1, int y1, int x2, int y2, int hi, int lo) {
   DrawLine(gfx, x1 + 1, y1 + 1, x2 - 1, y1 + 1, hi);
   DrawLine(gfx, x1 + 2, y1 + 2, x2 - 2, y1 + 2, hi);
   DrawLine(gfx, x1 + 1, y1 + 1, x1 + 1, y2 - 1, hi);
@@ -52,7 +52,7 @@ int InkColour(Ink ink, const GlyphInks& inks) {
   return kBlack;
 }
 
-void DrawPrimitive(Graphics& gfx, int x, int y, const Primitive& p, const GlyphInks& inks) {
+void DrawPrimitive(runtime::Graphics& gfx, int x, int y, const Primitive& p, const GlyphInks& inks) {
   const int colour = InkColour(p.ink, inks);
   switch (p.stroke) {
     case Stroke::kLine:
@@ -72,9 +72,9 @@ void DrawPrimitive(Graphics& gfx, int x, int y, const Primitive& p, const GlyphI
 
 }  // namespace
 
-void DrawBox3D(Runtime& rt, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t hi, int16_t lo,
+void DrawBox3D(runtime::Runtime& rt, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t hi, int16_t lo,
                int16_t face, int16_t frame, int16_t mode) {
-  Graphics& gfx = rt.Gfx();
+  runtime::Graphics& gfx = rt.Graphics();
   if (mode != kBevelOnly) DrawOutline(gfx, x1, y1, x2, y2, kBlack);
   DrawBevel(gfx, x1, y1, x2, y2, hi, lo);
   if (mode == kBevelOnly) return;
@@ -82,8 +82,8 @@ void DrawBox3D(Runtime& rt, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int1
   if (frame != kNoColour) DrawOutline(gfx, x1 + 5, y1 + 5, x2 - 5, y2 - 5, frame);
 }
 
-void DrawSunkenBox(Runtime& rt, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  Graphics& gfx = rt.Gfx();
+void DrawSunkenBox(runtime::Runtime& rt, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  runtime::Graphics& gfx = rt.Graphics();
   DrawLine(gfx, x1, y1, x2, y1, kBlack);
   DrawLine(gfx, x1, y1, x1, y2, kBlack);
   DrawLine(gfx, x2, y1, x2, y2, kWhite);
@@ -91,9 +91,9 @@ void DrawSunkenBox(Runtime& rt, int16_t x1, int16_t y1, int16_t x2, int16_t y2) 
   DrawFilled(gfx, x1 + 1, y1 + 1, x2 - 1, y2 - 1, kLightGrey);
 }
 
-void DrawGlyphButton(Runtime& rt, int16_t x, int16_t y, int16_t hi, int16_t lo, int16_t face,
+void DrawGlyphButton(runtime::Runtime& rt, int16_t x, int16_t y, int16_t hi, int16_t lo, int16_t face,
                      int16_t glyphColour, int16_t shadow, int16_t glyph) {
-  Graphics& gfx = rt.Gfx();
+  runtime::Graphics& gfx = rt.Graphics();
   constexpr int kLast = kGlyphButtonSide - 1;
   DrawOutline(gfx, x, y, x + kLast, y + kLast, kBlack);
   DrawBevel(gfx, x, y, x + kLast, y + kLast, hi, lo);
@@ -106,8 +106,8 @@ void DrawGlyphButton(Runtime& rt, int16_t x, int16_t y, int16_t hi, int16_t lo, 
   for (const Primitive& p : GlyphPicture(glyph)) DrawPrimitive(gfx, x, y, p, inks);
 }
 
-void DrawCell(Runtime& rt, int16_t x, int16_t y, int16_t size, int16_t colour, int16_t frame, int16_t mode) {
-  Graphics& gfx = rt.Gfx();
+void DrawCell(runtime::Runtime& rt, int16_t x, int16_t y, int16_t size, int16_t colour, int16_t frame, int16_t mode) {
+  runtime::Graphics& gfx = rt.Graphics();
   if (mode == 1) {
     if (frame != kNoColour) DrawOutline(gfx, x - 1, y - 1, x + size, y + size, frame);
     DrawFilled(gfx, x, y, x + size - 1, y + size - 1, colour);

@@ -11,9 +11,9 @@
 #include "machine/address.h"
 #include "toolkit/toolkit.h"
 
-namespace txpc {
+namespace txpc::runtime {
 class Runtime;
-}
+}  // namespace txpc::runtime
 
 namespace txpc::toolkit {
 
@@ -21,7 +21,7 @@ namespace txpc::toolkit {
 // TALVEX.MOD holds and converted on use (GetTextColour).
 struct ShellSettings {
   std::string textColour;
-  FarPtr systemFontPointer{};
+  machine::FarPtr systemFontPointer{};
   int16_t fontNumber = 0;
   int16_t backgroundColour = 0;
 };
@@ -40,7 +40,7 @@ struct WordShellSettings {
   int16_t textColour = 3;
   int16_t backgroundColour = 8;
   std::string fileSpec;
-  FarPtr systemFontPointer{};
+  machine::FarPtr systemFontPointer{};
   int16_t fontNumber = 1;
 };
 
@@ -53,10 +53,10 @@ ShellSettings IconDefaults();
 // directory; else ending in a backslash), each only when it exists and holds a
 // value; a missing or empty file, or a number file without digits, leaves the
 // default.
-void ReadSettingsFiles(Toolkit& toolkit, Runtime& runtime, std::string_view dir, ShellSettings& settings);
+void ReadSettingsFiles(Toolkit& toolkit, runtime::Runtime& runtime, std::string_view dir, ShellSettings& settings);
 // TX_WORD's reading of the same files from its program directory: the text
 // colour as a number, 0 (and text that is no number) becoming 15.
-void ReadWordSettings(Toolkit& toolkit, Runtime& runtime, std::string_view programDir,
+void ReadWordSettings(Toolkit& toolkit, runtime::Runtime& runtime, std::string_view programDir,
                       WordShellSettings& settings);
 
 // Which words a program stops with when the shell's version file is missing.
@@ -66,10 +66,10 @@ enum class OutsideShellMessage {
 };
 // Ends the program with its abort lines on the current screen unless
 // TALVEX.VER is in the current directory.
-void RequireShellVersion(Toolkit& toolkit, Runtime& runtime, OutsideShellMessage message);
+void RequireShellVersion(Toolkit& toolkit, runtime::Runtime& runtime, OutsideShellMessage message);
 // TX_UTIL's and TX_PHON's reader: the settings files of the current directory,
 // then the test for TALVEX.VER.
-void ReadShellSettings(Toolkit& toolkit, Runtime& runtime, ShellSettings& settings);
+void ReadShellSettings(Toolkit& toolkit, runtime::Runtime& runtime, ShellSettings& settings);
 
 // colour := the numeric value of textColour, rounded; text that is no number
 // gives 0. The first argument is not read (callers pass backgroundColour).
@@ -85,17 +85,17 @@ std::string SystemFontFileName(int16_t fontNumber);
 // font pointers and points systemFontPointer at the buffer. A missing file is
 // the runtime's "File not found". A file shorter than the table leaves the rest
 // of it zero; a longer one fills the buffer and no more.
-void LoadSystemFont(Toolkit& toolkit, Runtime& runtime, std::string_view path, int16_t fontNumber,
-                    FarPtr& systemFontPointer);
+void LoadSystemFont(Toolkit& toolkit, runtime::Runtime& runtime, std::string_view path, int16_t fontNumber,
+                    machine::FarPtr& systemFontPointer);
 // The same from the current directory after testing that the file is there;
 // without it the program ends in the text mode with "Missing: TALVEXn.FNT  file."
 // and "Program Abort !!".
-void LoadFontChecked(Toolkit& toolkit, Runtime& runtime, int16_t fontNumber, FarPtr& systemFontPointer);
+void LoadFontChecked(Toolkit& toolkit, runtime::Runtime& runtime, int16_t fontNumber, machine::FarPtr& systemFontPointer);
 
 // When path + LASTREAD.DAT exists it is written anew: "Talvex SHELL",
 // "TX000000.TXN", its lines 3 and 4 as they were (empty when the file is
 // shorter), and 0 twice. The new file is written under another name first, so a
 // failed write leaves the old one whole.
-void ResetLastRead(Toolkit& toolkit, Runtime& runtime, std::string_view path);
+void ResetLastRead(Toolkit& toolkit, runtime::Runtime& runtime, std::string_view path);
 
 }  // namespace txpc::toolkit

@@ -13,15 +13,15 @@
 #include "machine/interrupts.h"
 #include "machine/result.h"
 
-namespace txpc {
+namespace txpc::machine {
 class Machine;
-}
+}  // namespace txpc::machine
 
 namespace txpc::toolkit {
 
 // A block of machine memory that DOS reads or writes (a copy buffer).
 struct MachineBuffer {
-  FarPtr at{};
+  machine::FarPtr at{};
   uint16_t sizeBytes = 0;
 };
 
@@ -30,10 +30,10 @@ struct MachineBuffer {
 struct DosCallState {
   bool active = false;
   bool resumePointRecorded = false;  // inside the routine's main work
-  FarPtr savedCriticalVector{};
+  machine::FarPtr savedCriticalVector{};
   bool criticalFlag = false;
   uint8_t dosMajorVersion = 0;
-  ServiceHandle criticalHandler;  // installed only while a routine runs
+  machine::ServiceHandle criticalHandler;  // installed only while a routine runs
 };
 
 // Where a work area starts: on the paragraph after the one before it.
@@ -52,12 +52,12 @@ class Toolkit {
 
   // Takes the work areas from DOS (INT 21h 48h) for the running program; they
   // go back to DOS when the program ends, as a program's data does.
-  static Result<std::unique_ptr<Toolkit>, DosError> Create(Machine& machine);
+  static machine::Result<std::unique_ptr<Toolkit>, machine::DosError> Create(machine::Machine& machine);
 
   Toolkit(const Toolkit&) = delete;
   Toolkit& operator=(const Toolkit&) = delete;
 
-  Machine& Pc() { return machine_; }
+  machine::Machine& Machine() { return machine_; }
 
   int16_t ErrorNumber() const { return dosErrorNumber_; }
   void SetErrorNumber(int16_t number) { dosErrorNumber_ = number; }
@@ -69,8 +69,8 @@ class Toolkit {
   // The ROM fonts the video BIOS named to GetFontPointers: its 8x14 font and the
   // INT 43h graphics font. Null until GetFontPointers has run.
   struct RomFontPointers {
-    FarPtr font8x14{};
-    FarPtr graphicsFont{};
+    machine::FarPtr font8x14{};
+    machine::FarPtr graphicsFont{};
   };
   // The steps the list menu's held button has made: its first two wait; kept
   // from one menu to the next.
@@ -79,13 +79,13 @@ class Toolkit {
   const RomFontPointers& RomFonts() const { return romFonts_; }
   void SetRomFonts(const RomFontPointers& fonts) { romFonts_ = fonts; }
 
-  FarPtr PathBuffer() const { return At(kPathBufferOffset); }
-  FarPtr TransferArea() const { return At(kTransferAreaOffset); }
-  FarPtr SearchFcb() const { return At(kSearchFcbOffset); }
-  FarPtr PointerMasks() const { return At(kPointerMaskOffset); }
-  FarPtr FontBuffer() const { return At(kFontBufferOffset); }
+  machine::FarPtr PathBuffer() const { return At(kPathBufferOffset); }
+  machine::FarPtr TransferArea() const { return At(kTransferAreaOffset); }
+  machine::FarPtr SearchFcb() const { return At(kSearchFcbOffset); }
+  machine::FarPtr PointerMasks() const { return At(kPointerMaskOffset); }
+  machine::FarPtr FontBuffer() const { return At(kFontBufferOffset); }
   // The second ASCIIZ name of a rename (56h takes both at once).
-  FarPtr NewNameBuffer() const { return At(kNewNameBufferOffset); }
+  machine::FarPtr NewNameBuffer() const { return At(kNewNameBufferOffset); }
 
  private:
   static constexpr uint16_t kPathBufferOffset = 0x0000;
@@ -96,10 +96,10 @@ class Toolkit {
   static constexpr uint16_t kNewNameBufferOffset = WorkAreaAfter(kFontBufferOffset, kFontBufferBytes);
   static constexpr uint16_t kWorkAreaBytes = kNewNameBufferOffset + kNewNameBufferBytes;
 
-  Toolkit(Machine& machine, uint16_t segment) : machine_(machine), segment_(segment) {}
-  FarPtr At(uint16_t offset) const { return FarPtr{segment_, offset}; }
+  Toolkit(machine::Machine& machine, uint16_t segment) : machine_(machine), segment_(segment) {}
+  machine::FarPtr At(uint16_t offset) const { return machine::FarPtr{segment_, offset}; }
 
-  Machine& machine_;
+  machine::Machine& machine_;
   uint16_t segment_ = 0;
   int16_t dosErrorNumber_ = 0;
   DosCallState callState_;

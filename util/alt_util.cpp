@@ -13,7 +13,7 @@ constexpr std::string_view kTextExtensions = ".TXT.DOC.1ST.BAT.SYS";
 constexpr int kFileNumber = 1;
 
 // One quoted field, or an empty one once the file has run out.
-std::string NextField(Files& files) { return files.Eof(kFileNumber) ? std::string{} : files.InputText(kFileNumber); }
+std::string NextField(runtime::Files& files) { return files.Eof(kFileNumber) ? std::string{} : files.InputText(kFileNumber); }
 
 }  // namespace
 
@@ -27,8 +27,8 @@ AltUtilTable DefaultAltUtilTable() {
 void CreateAltUtilWhenMissing(UtilContext& ctx) {
   if (toolkit::FileExists(ctx.kit, kAltUtilName)) return;
   const AltUtilTable table = DefaultAltUtilTable();
-  Files& files = ctx.rt.File();
-  files.Open(kAltUtilName, FileMode::kOutput, kFileNumber);
+  runtime::Files& files = ctx.rt.Files();
+  files.Open(kAltUtilName, runtime::FileMode::kOutput, kFileNumber);
   for (int k = 1; k <= kAltUtilRecords; ++k) {
     files.Write(kFileNumber, {table[k].program, table[k].extensions});
   }
@@ -39,8 +39,8 @@ AltUtilTable ReadAltUtil(UtilContext& ctx, std::string_view homePath) {
   AltUtilTable table{};
   const std::string path = std::string(homePath) + std::string(kAltUtilName);
   if (!toolkit::FileExists(ctx.kit, path)) return table;
-  Files& files = ctx.rt.File();
-  files.Open(path, FileMode::kInput, kFileNumber);
+  runtime::Files& files = ctx.rt.Files();
+  files.Open(path, runtime::FileMode::kInput, kFileNumber);
   for (int k = 1; k <= kAltUtilRecords; ++k) {
     table[k].program = NextField(files);
     table[k].extensions = NextField(files);

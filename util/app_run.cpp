@@ -35,8 +35,8 @@ constexpr int16_t kMessageTicks = 40;
 
 std::string Joined(std::string_view a, std::string_view b) { return std::string(a) + std::string(b); }
 
-void WriteOneLine(Files& files, const std::string& path, std::string_view line) {
-  files.Open(path, FileMode::kOutput, kFileNumber);
+void WriteOneLine(runtime::Files& files, const std::string& path, std::string_view line) {
+  files.Open(path, runtime::FileMode::kOutput, kFileNumber);
   files.PrintLine(kFileNumber, line);
   files.Close(kFileNumber);
 }
@@ -81,7 +81,7 @@ void ShowRefusal(UtilContext& ctx, std::string_view text) {
   toolkit::DrawBox3D(ctx.rt, 60, 117, 390, 161, 12, 8, 4, 4, 0);
   toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, text, 75, 131, 2, 14, 8, 0, 0);
   toolkit::MouseShow(ctx.kit);
-  toolkit::WaitTicks(ctx.kit.Pc(), kMessageTicks);
+  toolkit::WaitTicks(ctx.kit.Machine(), kMessageTicks);
 }
 
 [[noreturn]] void HandOff(UtilContext& ctx, const HandOffHome& home, std::span<const std::string> commands,
@@ -108,12 +108,12 @@ void RunAssignedProgram(UtilContext& ctx, const FileList& list, int16_t first, i
 // The switches typed for a tagged program, without blanks around them;
 // nothing when the user cancels.
 std::optional<std::string> AskSwitches(UtilContext& ctx, std::string_view name) {
-  Runtime& rt = ctx.rt;
+  runtime::Runtime& rt = ctx.rt;
   toolkit::MouseHide(ctx.kit);
   toolkit::DrawBox3D(rt, 70, 215, 390, 285, 15, 8, 7, 0, 0);
   toolkit::GPrint(ctx.kit, rt, ctx.settings.systemFontPointer, "Type in any switches", 125, 230, 2, 15, 9, 0, 0);
   toolkit::DrawGlyphButton(rt, 359, 220, 10, 8, 2, 10, -1, toolkit::glyphEnter);
-  toolkit::PrintGraphText(ctx.kit.Pc(), name, 82, 256, 0, 7);
+  toolkit::PrintGraphText(ctx.kit.Machine(), name, 82, 256, 0, 7);
   const auto column = static_cast<int16_t>(name.size() + 12);
   toolkit::DrawSunkenBox(rt, static_cast<int16_t>(8 * column - 10), 254, static_cast<int16_t>(8 * column + 170), 274);
   std::string switches;
@@ -141,8 +141,8 @@ std::string BatchName(std::string_view name) {
 
 void WriteAppRunBat(UtilContext& ctx, const HandOffHome& home, std::span<const std::string> commands,
                     BatchPlace place) {
-  Files& files = ctx.rt.File();
-  files.Open(Joined(home.homePath, kAppRunName), FileMode::kOutput, kFileNumber);
+  runtime::Files& files = ctx.rt.Files();
+  files.Open(Joined(home.homePath, kAppRunName), runtime::FileMode::kOutput, kFileNumber);
   files.PrintLine(kFileNumber, "@ECHO OFF");
   files.PrintLine(kFileNumber, "CLS");
   const bool inListing = place == BatchPlace::kInListing;
@@ -161,16 +161,16 @@ void WriteAppRunBat(UtilContext& ctx, const HandOffHome& home, std::span<const s
 }
 
 void AppRunHandOff(UtilContext& ctx, const HandOffHome& home, BatchPlace place) {
-  Files& files = ctx.rt.File();
+  runtime::Files& files = ctx.rt.Files();
   WriteOneLine(files, Joined(home.homePath, kNowName), home.listSpec);
   if (place == BatchPlace::kInListing) WriteOneLine(files, Joined(home.homePath, kMarkerName), "UTIL");
   toolkit::SetDrive(ctx.kit, home.homeDrive);
   // A home at the root is "\": changing to an empty text would stay in the listing.
   toolkit::ChangeDir(ctx.kit, home.homeDir.empty() ? std::string_view("\\") : home.homeDir);
-  ctx.rt.Text().Cls();
-  ctx.rt.Text().SetMode(VideoMode::kText80x25);
-  Machine& pc = ctx.kit.Pc();
-  while (!InKey(pc).empty()) {
+  ctx.rt.Screen().Cls();
+  ctx.rt.Screen().SetMode(machine::VideoMode::kText80x25);
+  machine::Machine& pc = ctx.kit.Machine();
+  while (!runtime::InKey(pc).empty()) {
   }
   toolkit::StuffKeys(pc, kStuffedKeys);
   ctx.rt.End(0);

@@ -155,14 +155,14 @@ int16_t CheckDrive(UtilContext& ctx, std::string_view spec, int16_t checkWrite) 
     toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, "Disk Drive Not Ready!!!", 88, 88,
                     toolkit::kStyleShadowed, 14, 20, 0, 0);
     toolkit::MouseShow(ctx.kit);
-    toolkit::WaitTicks(ctx.kit.Pc(), kNotReadyTicks);
+    toolkit::WaitTicks(ctx.kit.Machine(), kNotReadyTicks);
     return 0;
   }
   if (checkWrite != 0) {
     const bool writable = toolkit::DriveWritable(ctx.kit, drive);
     toolkit::MouseHide(ctx.kit);
-    ctx.rt.Gfx().Line(408, 386, 611, 404, writable ? 7 : 4, LineShape::kFilledBox);
-    if (!writable) toolkit::PrintGraphText(ctx.kit.Pc(), "Disk Write Protected !", 411, 388, 14, 4);
+    ctx.rt.Graphics().Line(408, 386, 611, 404, writable ? 7 : 4, runtime::LineShape::kFilledBox);
+    if (!writable) toolkit::PrintGraphText(ctx.kit.Machine(), "Disk Write Protected !", 411, 388, 14, 4);
     toolkit::MouseShow(ctx.kit);
   }
   return -1;

@@ -114,7 +114,7 @@ class PickerPage {
     toolkit::DrawBox3D(ctx_.rt, Px(c - 42), Px(r - 38), Px(c - 6), Px(r + 154), 15, 8, 7, 0, kPanelFrame);
     toolkit::DrawBox3D(ctx_.rt, Px(c - 6), Px(r - 38), Px(8 * (left_ + 40) + 5), Px(16 * lastRow_ - 11), 15,
                        8, 7, 0, kPanelFrame);
-    toolkit::PrintGraphText(ctx_.kit.Pc(), header_, Px(c), Px(r - 32), TextColour(), 0);
+    toolkit::PrintGraphText(ctx_.kit.Machine(), header_, Px(c), Px(r - 32), TextColour(), 0);
   }
 
   void DrawPage() {
@@ -127,14 +127,14 @@ class PickerPage {
   void DrawLine(int row, int16_t fg, int16_t bg) {
     const int index = pickTop_ + row - 1;
     if (index < 1 || index > n_) return;
-    toolkit::PrintGraphTextAt(ctx_.kit.Pc(), list_[static_cast<size_t>(index)].Text(), Px(top_ + row - 1),
+    toolkit::PrintGraphTextAt(ctx_.kit.Machine(), list_[static_cast<size_t>(index)].Text(), Px(top_ + row - 1),
                               Px(left_ + 1), fg, bg);
   }
 
   void ShowAndDropTypeAhead() {
     toolkit::MouseShow(ctx_.kit);
     // Keys typed while the page moved must not run on past it.
-    toolkit::ClearKeyBuffer(ctx_.kit.Pc());
+    toolkit::ClearKeyBuffer(ctx_.kit.Machine());
   }
 
   // A cursor the caller left past the list's end is brought back onto it.
@@ -247,7 +247,7 @@ class PickerSession {
  private:
   // One poll: a key, the pointer, the tool grid; true when the picker ends.
   bool Poll() {
-    int16_t key = toolkit::ToKeyCode(InKey(ctx_.kit.Pc()));
+    int16_t key = toolkit::ToKeyCode(runtime::InKey(ctx_.kit.Machine()));
     const MouseState mouse = toolkit::MouseGetState(ctx_.kit);
     ToolGridHover(ctx_, mouse.x, mouse.y, mouse.buttons, pickerCode_, toolsPage_, toolText_);
     if (pickerCode_ == kToggleRightClick) {
@@ -306,7 +306,7 @@ class PickerSession {
       repeatCount = 0;
       return;
     }
-    if (repeatCount < kWaitedSteps) toolkit::WaitTicks(ctx_.kit.Pc(), kHeldButtonWaitTicks);
+    if (repeatCount < kWaitedSteps) toolkit::WaitTicks(ctx_.kit.Machine(), kHeldButtonWaitTicks);
     ++repeatCount;
     page_.Move(*move);
   }
@@ -383,7 +383,7 @@ class PickerSession {
     toolkit::MouseHide(ctx_.kit);
     int16_t colour = 0;
     toolkit::GetTextColour(ctx_.settings, ctx_.settings.backgroundColour, colour);
-    ctx_.rt.Gfx().Line(kTitleBar.x1, kTitleBar.y1, kTitleBar.x2, kTitleBar.y2, colour, LineShape::kBox);
+    ctx_.rt.Graphics().Line(kTitleBar.x1, kTitleBar.y1, kTitleBar.x2, kTitleBar.y2, colour, runtime::LineShape::kBox);
     toolkit::ResetLastRead(ctx_.kit, ctx_.rt, homePath_);
     pickerCode_ = kPickerLeave;
     selectedLine_ = 0;
@@ -423,8 +423,8 @@ class PickerSession {
     const std::string marker = std::string(homePath_) + std::string(kToolsPageFile);
     if (toolsPage_ == 0) {
       toolsPage_ = 1;
-      Files& files = ctx_.rt.File();
-      files.Open(marker, FileMode::kOutput, 1);
+      runtime::Files& files = ctx_.rt.Files();
+      files.Open(marker, runtime::FileMode::kOutput, 1);
       files.PrintLine(1, "TOOLS");
       files.Close(1);
     } else {

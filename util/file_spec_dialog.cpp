@@ -16,14 +16,14 @@ namespace {
 constexpr int16_t kMaskLength = 20;
 
 void DrawFileSpecDialog(UtilContext& ctx) {
-  Runtime& rt = ctx.rt;
+  runtime::Runtime& rt = ctx.rt;
   toolkit::DrawBox3D(rt, 70, 215, 390, 285, 15, 8, 7, 0, 0);
   toolkit::GPrint(ctx.kit, rt, ctx.settings.systemFontPointer, "Type in a new file spec.", 115, 230,
                   toolkit::kStyleShadowedTall, 15, 9, 0, 0);
   toolkit::DrawGlyphButton(rt, 359, 220, 10, 8, 2, 10, -1, toolkit::glyphEnter);
-  toolkit::PrintGraphText(ctx.kit.Pc(), "File Spec.:", 88, 256, 0, 7);
+  toolkit::PrintGraphText(ctx.kit.Machine(), "File Spec.:", 88, 256, 0, 7);
   toolkit::DrawSunkenBox(rt, 181, 254, 354, 274);
-  toolkit::PrintGraphText(ctx.kit.Pc(), "\\", 184, 256, 0, 7);
+  toolkit::PrintGraphText(ctx.kit.Machine(), "\\", 184, 256, 0, 7);
 }
 
 }  // namespace

@@ -18,11 +18,11 @@ void FileUtilityMain(UtilContext& ctx, FileUtilityState& state) {
   ReturnToShell(ctx.kit, ctx.rt, ctx.settings, MissingShell::kSayCantFind);
 }
 
-void FileUtilityProgram::Run(Machine& machine) {
-  Runtime rt(machine);
-  rt.Execute([&machine](Runtime& runtime) {
+void FileUtilityProgram::Run(machine::Machine& machine) {
+  runtime::Runtime rt(machine);
+  rt.Execute([&machine](runtime::Runtime& runtime) {
     auto kit = toolkit::Toolkit::Create(machine);
-    if (!kit) throw RuntimeError(ErrorNumber::kOutOfMemory);
+    if (!kit) throw runtime::RuntimeError(runtime::ErrorNumber::kOutOfMemory);
     toolkit::UtilShellSettings settings = toolkit::UtilDefaults();
     UtilContext ctx{**kit, runtime, settings, {}, {}};
     FileUtilityState state;
@@ -30,7 +30,7 @@ void FileUtilityProgram::Run(Machine& machine) {
   });
 }
 
-void RegisterFileUtility(ProgramRegistry& registry) {
+void RegisterFileUtility(machine::ProgramRegistry& registry) {
   registry.Register(std::string(kFileUtilityName), [] { return std::make_unique<FileUtilityProgram>(); });
 }
 

@@ -14,11 +14,11 @@ inline constexpr std::string_view kFileUtilityName = "TX_UTIL";
 [[noreturn]] void FileUtilityMain(UtilContext& ctx, FileUtilityState& state);
 
 // One run of TX_UTIL: its toolkit, runtime, settings and main-module state.
-class FileUtilityProgram : public Program {
+class FileUtilityProgram : public machine::Program {
  public:
-  void Run(Machine& machine) override;
+  void Run(machine::Machine& machine) override;
 };
 
-void RegisterFileUtility(ProgramRegistry& registry);
+void RegisterFileUtility(machine::ProgramRegistry& registry);
 
 }  // namespace txpc::util

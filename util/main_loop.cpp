@@ -42,7 +42,7 @@ void StartUp(UtilContext& ctx, FileUtilityState& state) {
   toolkit::ReadShellSettings(kit, ctx.rt, ctx.settings);
   ReadUserTools(ctx, state.homePath, state);
   state.toolsPage = toolkit::FileExists(kit, state.homePath + std::string(kToolsPageFile)) ? 1 : 0;
-  ctx.rt.Text().SetMode(VideoMode::kGraphics640x480);
+  ctx.rt.Screen().SetMode(machine::VideoMode::kGraphics640x480);
 }
 
 void FullRedraw(UtilContext& ctx, FileUtilityState& state) {

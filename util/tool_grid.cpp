@@ -132,9 +132,9 @@ void ShowStatusLine(UtilContext& ctx, std::string_view text) {
   const int16_t background = ctx.settings.backgroundColour;
   int16_t textColour = 0;
   toolkit::GetTextColour(ctx.settings, background, textColour);
-  Graphics& gfx = ctx.rt.Gfx();
+  runtime::Graphics& gfx = ctx.rt.Graphics();
   toolkit::MouseHide(ctx.kit);
-  gfx.Line(17, 419, 622, 447, 8, LineShape::kFilledBox);
+  gfx.Line(17, 419, 622, 447, 8, runtime::LineShape::kFilledBox);
   for (int y = 419; y <= 447; y += 2) gfx.Line(17, y, 622, y, background);
   gfx.Line(17, 448, 622, 448, 7);
   toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, text, 25, 426, toolkit::kStyleShadowedTall,

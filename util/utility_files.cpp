@@ -12,18 +12,18 @@ std::string Joined(std::string_view dir, std::string_view name) {
   return std::string(dir) + std::string(name);
 }
 
-void CreateUserTools(Runtime& rt, const std::string& path) {
-  Files& files = rt.File();
+void CreateUserTools(runtime::Runtime& rt, const std::string& path) {
+  runtime::Files& files = rt.Files();
   const int number = files.FreeFile();
-  files.Open(path, FileMode::kOutput, number);
+  files.Open(path, runtime::FileMode::kOutput, number);
   for (int k = 1; k <= kToolCount; ++k) files.Write(number, {std::string(), std::string(), std::string()});
   files.Close(number);
 }
 
-void ReadUserToolsFile(Runtime& rt, const std::string& path, FileUtilityState& state) {
-  Files& files = rt.File();
+void ReadUserToolsFile(runtime::Runtime& rt, const std::string& path, FileUtilityState& state) {
+  runtime::Files& files = rt.Files();
   const int number = files.FreeFile();
-  files.Open(path, FileMode::kInput, number);
+  files.Open(path, runtime::FileMode::kInput, number);
   for (int k = 1; k <= kToolCount; ++k) {
     for (std::string* field : {&state.toolIcon[k], &state.toolText[k], &state.toolCommand[k]}) {
       *field = files.Eof(number) ? std::string() : files.InputText(number);
@@ -50,9 +50,9 @@ void RereadUserTools(UtilContext& ctx, std::string_view homePath, FileUtilitySta
 
 int16_t ReadSortMode(UtilContext& ctx) {
   if (!toolkit::FileExists(ctx.kit, kSortModeFile)) return 0;
-  Files& files = ctx.rt.File();
+  runtime::Files& files = ctx.rt.Files();
   const int number = files.FreeFile();
-  files.Open(kSortModeFile, FileMode::kInput, number);
+  files.Open(kSortModeFile, runtime::FileMode::kInput, number);
   double value = 0;
   if (!files.Eof(number)) value = files.InputNumber(number);
   files.Close(number);
@@ -61,9 +61,9 @@ int16_t ReadSortMode(UtilContext& ctx) {
 }
 
 void WriteSortMode(UtilContext& ctx, const FileUtilityState& state) {
-  Files& files = ctx.rt.File();
+  runtime::Files& files = ctx.rt.Files();
   const int number = files.FreeFile();
-  files.Open(state.homeDrive + ":" + state.homeDir + "\\" + std::string(kSortModeFile), FileMode::kOutput,
+  files.Open(state.homeDrive + ":" + state.homeDir + "\\" + std::string(kSortModeFile), runtime::FileMode::kOutput,
              number);
   files.PrintNumber(number, state.sortMode);
   files.EndLine(number);
@@ -72,9 +72,9 @@ void WriteSortMode(UtilContext& ctx, const FileUtilityState& state) {
 
 std::string TakeSavedSpec(UtilContext& ctx) {
   if (!toolkit::FileExists(ctx.kit, kSavedSpecFile)) return {};
-  Files& files = ctx.rt.File();
+  runtime::Files& files = ctx.rt.Files();
   const int number = files.FreeFile();
-  files.Open(kSavedSpecFile, FileMode::kInput, number);
+  files.Open(kSavedSpecFile, runtime::FileMode::kInput, number);
   std::string spec;
   if (!files.Eof(number)) spec = files.LineInput(number);
   files.Close(number);

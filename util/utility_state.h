@@ -12,9 +12,9 @@
 #include "toolkit/toolkit.h"
 #include "util/file_list.h"
 
-namespace txpc {
+namespace txpc::runtime {
 class Runtime;
-}
+}  // namespace txpc::runtime
 
 namespace txpc::util {
 
@@ -36,7 +36,7 @@ struct PickerMemory {
 
 struct UtilContext {
   toolkit::Toolkit& kit;
-  Runtime& rt;
+  runtime::Runtime& rt;
   toolkit::UtilShellSettings& settings;
   PickerMemory picker{};
   // The directory of the previous listing without its leading backslash (""

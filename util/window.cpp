@@ -79,13 +79,13 @@ int16_t TextColour(const UtilContext& ctx) {
 }
 
 void PrintInfo(UtilContext& ctx, std::string_view text, int16_t y) {
-  toolkit::PrintGraphText(ctx.rt.Pc(), text, kInfoX, y, kBlack, kLightGrey);
+  toolkit::PrintGraphText(ctx.rt.Machine(), text, kInfoX, y, kBlack, kLightGrey);
 }
 
 // STR$ of the value right-aligned in width, then blanks over the cells a
 // wider value would take.
 std::string InfoNumberText(int32_t value, std::size_t width) {
-  std::string digits = Str(int64_t{value});
+  std::string digits = runtime::Str(int64_t{value});
   if (digits.size() > width && digits.front() == ' ') digits.erase(0, 1);
   if (digits.size() < width) digits.insert(0, width - digits.size(), ' ');
   digits.resize(std::max(digits.size(), std::max(width, kWidestNumber)), ' ');
@@ -96,19 +96,19 @@ std::string InfoNumberText(int32_t value, std::size_t width) {
 
 void DrawMainWindow(UtilContext& ctx, std::string_view homePath, std::string_view title,
                     int16_t backgroundColour, int16_t toolsPage) {
-  Runtime& rt = ctx.rt;
-  Graphics& gfx = rt.Gfx();
-  gfx.Line(0, 0, 639, 479, kLightGrey, LineShape::kBox);
-  gfx.Line(1, 1, 638, 478, backgroundColour, LineShape::kFilledBox);
+  runtime::Runtime& rt = ctx.rt;
+  runtime::Graphics& gfx = rt.Graphics();
+  gfx.Line(0, 0, 639, 479, kLightGrey, runtime::LineShape::kBox);
+  gfx.Line(1, 1, 638, 478, backgroundColour, runtime::LineShape::kFilledBox);
   toolkit::DrawBox3D(rt, 10, 18, 629, 454, kWhite, kDarkGrey, kLightGrey, kBlack, toolkit::kNoColour);
 
   // The title bar: dark grey striped every second line in the background colour.
-  gfx.Line(15, 23, 624, 64, kBlack, LineShape::kBox);
-  gfx.Line(58, 25, 581, 62, kDarkGrey, LineShape::kFilledBox);
+  gfx.Line(15, 23, 624, 64, kBlack, runtime::LineShape::kBox);
+  gfx.Line(58, 25, 581, 62, kDarkGrey, runtime::LineShape::kFilledBox);
   for (int y = 26; y <= 62; y += 2) gfx.Line(58, y, 581, y, backgroundColour);
 
   const std::string shades = Repeated(kShade, 76);
-  for (int16_t y = 65; y <= 401; y += 16) toolkit::PrintGraphText(rt.Pc(), shades, 16, y, backgroundColour, kLightGrey);
+  for (int16_t y = 65; y <= 401; y += 16) toolkit::PrintGraphText(rt.Machine(), shades, 16, y, backgroundColour, kLightGrey);
 
   toolkit::GPrint(ctx.kit, rt, ctx.settings.systemFontPointer, title, 145, 36, toolkit::kStyleShadowedTall,
                   TextColour(ctx), 16, 0, 0);
@@ -150,7 +150,7 @@ void DrawSpecBanner(UtilContext& ctx, std::string_view label, std::string_view s
   const std::size_t fieldChars = kBannerFieldBase - std::min(label.size(), kBannerFieldBase);
   std::string field(spec.substr(0, fieldChars));
   field.resize(fieldChars, ' ');
-  toolkit::PrintGraphText(ctx.rt.Pc(), std::string_view(field).substr(0, kBannerShownChars), 128, 83, colour,
+  toolkit::PrintGraphText(ctx.rt.Machine(), std::string_view(field).substr(0, kBannerShownChars), 128, 83, colour,
                           kBlack);
   toolkit::MouseShow(ctx.kit);
 }
@@ -159,7 +159,7 @@ void ShowListMessage(UtilContext& ctx, std::string_view text) {
   toolkit::DrawBox3D(ctx.rt, 60, 117, 390, 161, kLightRed, kDarkGrey, 4, 4, 0);
   toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, text, 75, 131, toolkit::kStyleShadowedTall,
                   kYellow, 11, 0, 0);
-  toolkit::WaitTicks(ctx.rt.Pc(), 40);
+  toolkit::WaitTicks(ctx.rt.Machine(), 40);
 }
 
 void ShowNoFilesTagged(UtilContext& ctx) { ShowListMessage(ctx, "No Files Have Been Tagged !!"); }
@@ -167,13 +167,13 @@ void ShowNoFilesTagged(UtilContext& ctx) { ShowListMessage(ctx, "No Files Have B
 void ClearListArea(UtilContext& ctx) {
   const std::string shades = Repeated(kShade, 47);
   for (int16_t y = 105; y <= 393; y += 16) {
-    toolkit::PrintGraphText(ctx.rt.Pc(), shades, 22, y, ctx.settings.backgroundColour, kLightGrey);
+    toolkit::PrintGraphText(ctx.rt.Machine(), shades, 22, y, ctx.settings.backgroundColour, kLightGrey);
   }
 }
 
 void DrawInfoPanelFrame(UtilContext& ctx) {
   toolkit::DrawBox3D(ctx.rt, 402, 249, 617, 410, kWhite, kDarkGrey, kLightGrey, kBlack, toolkit::kNoColour);
-  ctx.rt.Gfx().Line(407, 385, 612, 385, kBlack);
+  ctx.rt.Graphics().Line(407, 385, 612, 385, kBlack);
 }
 
 void ShowInfoNumber(UtilContext& ctx, InfoLine line, int32_t value) {
@@ -182,7 +182,7 @@ void ShowInfoNumber(UtilContext& ctx, InfoLine line, int32_t value) {
 }
 
 void ShowDiskLabel(UtilContext& ctx, std::string_view label) {
-  ctx.rt.Gfx().Line(495, 257, 602, 272, kLightGrey, LineShape::kFilledBox);
+  ctx.rt.Graphics().Line(495, 257, 602, 272, kLightGrey, runtime::LineShape::kFilledBox);
   PrintInfo(ctx, " Disk Label: " + std::string(label.substr(0, kDiskLabelChars)), kDiskLabelY);
 }
 

@@ -24,22 +24,22 @@ constexpr char kCtrlZ = 26;
 // INT 21h AH=42h: move the file pointer by offset from origin AL; the new
 // position comes back in DX:AX.
 DosAnswer Seek(DosCallFrame& frame, int16_t handle, uint8_t origin, uint32_t offset) {
-  Regs request = WithBx(DosRequest(0x42, origin), static_cast<uint16_t>(handle));
+  machine::Regs request = WithBx(DosRequest(0x42, origin), static_cast<uint16_t>(handle));
   request.cx = static_cast<uint16_t>(offset >> 16);
   request.dx = static_cast<uint16_t>(offset);
   return frame.Call(request);
 }
 
-int32_t PositionOf(const Regs& answer) {
+int32_t PositionOf(const machine::Regs& answer) {
   return static_cast<int32_t>((uint32_t{answer.dx} << 16) | answer.ax);
 }
 
 // INT 21h AH=3Fh: read up to count bytes into at; the bytes read in AX.
-DosAnswer Read(DosCallFrame& frame, int16_t handle, FarPtr at, uint16_t count) {
+DosAnswer Read(DosCallFrame& frame, int16_t handle, machine::FarPtr at, uint16_t count) {
   return frame.Call(WithCx(WithBx(DosRequestAt(0x3F, 0, at), static_cast<uint16_t>(handle)), count));
 }
 
-std::string BytesAt(Machine& pc, FarPtr at, uint16_t count) {
+std::string BytesAt(machine::Machine& pc, machine::FarPtr at, uint16_t count) {
   std::string bytes(count, '\0');
   for (uint16_t i = 0; i < count; ++i)
     bytes[i] = static_cast<char>(pc.Peek8(at.seg, static_cast<uint16_t>(at.off + i)));
@@ -63,7 +63,7 @@ void SkipLineEnd(DosCallFrame& frame, int16_t handle, MachineBuffer buffer, cons
         return;
       }
       consumed += peek->ax;
-      if (peek->ax == 1 && frame.Kit().Pc().Peek8(buffer.at.seg, buffer.at.off) == kLf) ++next;
+      if (peek->ax == 1 && frame.Kit().Machine().Peek8(buffer.at.seg, buffer.at.off) == kLf) ++next;
     }
   }
   if (next == consumed) return;
@@ -161,7 +161,7 @@ std::string ReadLine(toolkit::Toolkit& kit, int16_t handle, MachineBuffer buffer
     const DosAnswer read = Read(frame, handle, buffer.at, buffer.sizeBytes);
     if (!read) return frame.SetDosError(read.Error());
     if (read->ax == 0) return frame.SetDosError(toolkit::own_code::kNothingRead);
-    const std::string bytes = BytesAt(kit.Pc(), buffer.at, read->ax);
+    const std::string bytes = BytesAt(kit.Machine(), buffer.at, read->ax);
     const size_t end = bytes.find_first_of("\r\n");
     if (end != std::string::npos) {
       line = bytes.substr(0, end);

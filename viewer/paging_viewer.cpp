@@ -118,7 +118,7 @@ class PagingViewer {
 };
 
 bool PagingViewer::Start(std::string_view name) {
-  Screen& text = ctx_.rt.Text();
+  runtime::Screen& text = ctx_.rt.Screen();
   top_ = text.CsrLin();
   left_ = text.Pos();
   text.Locate({}, {}, false);
@@ -150,7 +150,7 @@ void PagingViewer::Run(int16_t& printRequest) {
 }
 
 int16_t PagingViewer::NextKey(int16_t& printRequest) {
-  int16_t key = KeyCodeOf(InKey(ctx_.kit.Pc()));
+  int16_t key = KeyCodeOf(runtime::InKey(ctx_.kit.Machine()));
   if (mouse_) {
     int16_t column = 0, row = 0, buttons = 0;
     MouseGetTextPos(ctx_.kit, ctx_.video, column, row, buttons);
@@ -170,7 +170,7 @@ int16_t PagingViewer::NextKey(int16_t& printRequest) {
 }
 
 void PagingViewer::Display() {
-  ctx_.rt.Text().Locate(top_ + 1, left_);
+  ctx_.rt.Screen().Locate(top_ + 1, left_);
   FastPrintLines(ctx_.kit, ctx_.video, std::span(page_).subspan(1), rows_, firstShownColumn_, width_,
                  pageAttribute_);
   toolkit::MouseShow(ctx_.kit);
@@ -376,7 +376,7 @@ void PrepareViewLine(std::string& line, int16_t filter) {
 void ViewTextFile(ViewerContext& ctx, std::string_view viewFileName, int16_t width, int16_t rows,
                   int16_t /*colour*/, int16_t filter, int16_t /*mode*/, int16_t mousePresent,
                   int16_t& printRequest) {
-  const toolkit::DosBlock readBuffer(ctx.kit.Pc(), kReadBufferBytes);
+  const toolkit::DosBlock readBuffer(ctx.kit.Machine(), kReadBufferBytes);
   if (!readBuffer.At()) return toolkit::SetDosErrorNumber(ctx.kit, kTextStorageShort);
   PagingViewer viewer(ctx, toolkit::MachineBuffer{*readBuffer.At(), kReadBufferBytes}, width, rows, filter,
                       mousePresent != 0);

@@ -32,18 +32,18 @@ constexpr int16_t kTypeVgaMono = 6;
 constexpr int16_t kTypeMcgaColour = 10;
 constexpr int16_t kTypeMcgaMono = 11;
 
-Regs VideoCall(Machine& pc, uint16_t ax, uint16_t bx = 0) {
-  Regs regs;
+machine::Regs VideoCall(machine::Machine& pc, uint16_t ax, uint16_t bx = 0) {
+  machine::Regs regs;
   regs.ax = ax;
   regs.bx = bx;
   pc.Int(0x10, regs);
   return regs;
 }
 
-bool MonochromePort(Machine& pc) { return pc.Peek16(kBiosData, kCrtcPortWord) == kMonochromeCrtc; }
+bool MonochromePort(machine::Machine& pc) { return pc.Peek16(kBiosData, kCrtcPortWord) == kMonochromeCrtc; }
 
 // The Hercules card toggles bit 7 of its status port with the vertical retrace; an MDA never does.
-bool HerculesRetraceSeen(Machine& pc) {
+bool HerculesRetraceSeen(machine::Machine& pc) {
   const uint8_t first = pc.In8(kMonochromeStatus) & kHerculesRetraceBit;
   for (int i = 0; i < kHerculesProbeReads; ++i) {
     if ((pc.In8(kMonochromeStatus) & kHerculesRetraceBit) != first) return true;
@@ -52,15 +52,15 @@ bool HerculesRetraceSeen(Machine& pc) {
 }
 
 // INT 10h AH=12h BL=10h: EGA information; unanswered when BL comes back 10h.
-std::optional<Regs> EgaInformation(Machine& pc) {
-  const Regs regs = VideoCall(pc, 0x1200, 0x0010);
+std::optional<machine::Regs> EgaInformation(machine::Machine& pc) {
+  const machine::Regs regs = VideoCall(pc, 0x1200, 0x0010);
   if (regs.Bl() == 0x10) return std::nullopt;
   return regs;
 }
 
 // INT 10h AX=1A00h: the display combination code of the active display, when answered.
-std::optional<int16_t> DisplayCombinationType(Machine& pc, bool monochrome) {
-  const Regs regs = VideoCall(pc, 0x1A00);
+std::optional<int16_t> DisplayCombinationType(machine::Machine& pc, bool monochrome) {
+  const machine::Regs regs = VideoCall(pc, 0x1A00);
   if (regs.Al() != 0x1A) return std::nullopt;
   const uint8_t code = regs.Bl();
   if (code == 7 && !monochrome) return kTypeMcgaMono;
@@ -68,10 +68,10 @@ std::optional<int16_t> DisplayCombinationType(Machine& pc, bool monochrome) {
   return static_cast<int16_t>(code - 1);
 }
 
-int16_t DetectType(Machine& pc, bool monochrome) {
+int16_t DetectType(machine::Machine& pc, bool monochrome) {
   if (monochrome && HerculesRetraceSeen(pc)) return kTypeHercules;
   if (const std::optional<int16_t> type = DisplayCombinationType(pc, monochrome)) return *type;
-  if (const std::optional<Regs> ega = EgaInformation(pc)) {
+  if (const std::optional<machine::Regs> ega = EgaInformation(pc)) {
     if ((ega->Cl() & 6) != 6) return monochrome ? kTypeEgaMono : kTypePga;
     if (!monochrome) return kTypeMcgaColour;
   }
@@ -79,18 +79,18 @@ int16_t DetectType(Machine& pc, bool monochrome) {
 }
 
 // Rows of 8 mouse units, or of 7 where a many-row EGA-class screen and DOS 10 or later come together.
-bool SevenUnitRows(Machine& pc) {
+bool SevenUnitRows(machine::Machine& pc) {
   if (pc.Peek8(kBiosData, kRowsMinusOneByte) <= 42) return false;
-  Regs version;
+  machine::Regs version;
   version.ax = 0x3000;  // INT 21h AH=30h: DOS version, major in AL
   pc.Int(0x21, version);
   return version.Al() >= 10;
 }
 
-int16_t CellWidthOf(Machine& pc) { return pc.Peek16(kBiosData, kColumnsWord) == 80 ? 8 : 16; }
+int16_t CellWidthOf(machine::Machine& pc) { return pc.Peek16(kBiosData, kColumnsWord) == 80 ? 8 : 16; }
 
 // The retrace wait of a plain CGA: after a running retrace ends, wait for the next to start.
-void WaitForRetrace(Machine& pc, uint16_t port) {
+void WaitForRetrace(machine::Machine& pc, uint16_t port) {
   while ((pc.In8(port) & kHorizontalRetraceBit) != 0) {
   }
   pc.Cli();
@@ -124,7 +124,7 @@ void PokeCharAttr(CellWriter& at, uint8_t character, uint8_t attribute) {
   at.offset = static_cast<uint16_t>(at.offset + 2);
 }
 
-void DetectVideo(Machine& pc, VideoState& video) {
+void DetectVideo(machine::Machine& pc, VideoState& video) {
   if (video.adapterType != 0) return;
   const bool monochrome = MonochromePort(pc);
   video.segment = monochrome ? kMonochromeSegment : kColourSegment;
@@ -132,7 +132,7 @@ void DetectVideo(Machine& pc, VideoState& video) {
   video.cgaStatusPort = video.adapterType == kTypeCga ? kCgaStatus : 0;
 }
 
-void CellMetrics(Machine& pc, VideoState& video) {
+void CellMetrics(machine::Machine& pc, VideoState& video) {
   DetectVideo(pc, video);
   video.cellWidth = CellWidthOf(pc);
   const bool sevenRows =
@@ -142,10 +142,10 @@ void CellMetrics(Machine& pc, VideoState& video) {
 
 void FastPrintLines(toolkit::Toolkit& kit, VideoState& video, std::span<const std::string> lines, int16_t n,
                     int16_t startPosition, int16_t width, int16_t attribute) {
-  Machine& pc = kit.Pc();
+  machine::Machine& pc = kit.Machine();
   DetectVideo(pc, video);
   const int columns = VideoCall(pc, 0x0F00).Ah();     // INT 10h AH=0Fh: columns in AH
-  const Regs cursor = VideoCall(pc, 0x0300, 0x0000);  // INT 10h AH=03h: cursor of page 0
+  const machine::Regs cursor = VideoCall(pc, 0x0300, 0x0000);  // INT 10h AH=03h: cursor of page 0
   const int first = (cursor.Dh() * columns + cursor.Dl()) * 2;
   const size_t from = static_cast<size_t>(std::max<int16_t>(startPosition, 1) - 1);
   const int count = std::min<int>(n, static_cast<int>(lines.size()));
@@ -160,11 +160,11 @@ void FastPrintLines(toolkit::Toolkit& kit, VideoState& video, std::span<const st
 }
 
 void PrintAtCursor(toolkit::Toolkit& kit, VideoState& video, std::string_view text, int16_t attribute) {
-  Machine& pc = kit.Pc();
+  machine::Machine& pc = kit.Machine();
   DetectVideo(pc, video);
   toolkit::MouseHide(kit);
-  const Regs mode = VideoCall(pc, 0x0F00);  // INT 10h AH=0Fh: columns in AH, active page in BH
-  const Regs cursor = VideoCall(pc, 0x0300, static_cast<uint16_t>(mode.Bh() << 8));
+  const machine::Regs mode = VideoCall(pc, 0x0F00);  // INT 10h AH=0Fh: columns in AH, active page in BH
+  const machine::Regs cursor = VideoCall(pc, 0x0300, static_cast<uint16_t>(mode.Bh() << 8));
   const uint16_t pageStart = static_cast<uint16_t>(mode.Bh() * pc.Peek16(kBiosData, kPageSizeWord));
   CellWriter at{pc, video, static_cast<uint16_t>(pageStart + (cursor.Dh() * mode.Ah() + cursor.Dl()) * 2)};
   for (const char ch : text) WriteCell(at, static_cast<uint8_t>(ch), attribute);
@@ -183,17 +183,17 @@ void SplitAttr(int16_t attribute, int16_t& foreground, int16_t& background) {
 void MouseTextWindow(toolkit::Toolkit& kit, VideoState& video, int16_t top, int16_t left, int16_t bottom,
                      int16_t right) {
   if (kit.MousePresent() == 0) return;
-  Machine& pc = kit.Pc();
+  machine::Machine& pc = kit.Machine();
   DetectVideo(pc, video);
   const int16_t width = CellWidthOf(pc);
   const bool egaClass = !MonochromePort(pc) && EgaInformation(pc).has_value();
   const int16_t height = egaClass && SevenUnitRows(pc) ? 7 : 8;
-  Regs horizontal;
+  machine::Regs horizontal;
   horizontal.ax = 0x0007;  // INT 33h AX=7: horizontal limits CX to DX
   horizontal.cx = static_cast<uint16_t>((left - 1) * width);
   horizontal.dx = static_cast<uint16_t>((right - 1) * width);
   pc.Int(0x33, horizontal);
-  Regs vertical;
+  machine::Regs vertical;
   vertical.ax = 0x0008;  // INT 33h AX=8: vertical limits CX to DX
   vertical.cx = static_cast<uint16_t>((top - 1) * height);
   vertical.dx = static_cast<uint16_t>((bottom - 1) * height);
@@ -204,7 +204,7 @@ void MouseGetTextPos(toolkit::Toolkit& kit, VideoState& video, int16_t& column, 
                      int16_t& buttons) {
   column = row = buttons = 0;
   if (kit.MousePresent() == 0) return;
-  CellMetrics(kit.Pc(), video);
+  CellMetrics(kit.Machine(), video);
   const toolkit::MouseState state = toolkit::MouseGetState(kit);
   buttons = state.buttons;
   row = static_cast<int16_t>(state.y / video.cellHeight + 1);

@@ -12,9 +12,9 @@
 
 #include "toolkit/toolkit.h"
 
-namespace txpc {
+namespace txpc::machine {
 class Machine;
-}
+}  // namespace txpc::machine
 
 namespace txpc::viewer {
 
@@ -41,7 +41,7 @@ void PrintAtCursor(toolkit::Toolkit& kit, VideoState& video, std::string_view te
 
 // Where the next cell is stored in the text screen.
 struct CellWriter {
-  Machine& pc;
+  machine::Machine& pc;
   const VideoState& video;
   uint16_t offset = 0;
 };
@@ -61,9 +61,9 @@ void MouseGetTextPos(toolkit::Toolkit& kit, VideoState& video, int16_t& column, 
                      int16_t& buttons);
 
 // Fills the adapter type, video segment and CGA status port, once.
-void DetectVideo(Machine& pc, VideoState& video);
+void DetectVideo(machine::Machine& pc, VideoState& video);
 // Fills the mouse cell width and height.
-void CellMetrics(Machine& pc, VideoState& video);
+void CellMetrics(machine::Machine& pc, VideoState& video);
 
 // Non-overlapping occurrences of pattern in text; "?" matches any character.
 int16_t CountMatches(std::string_view text, std::string_view pattern);

@@ -38,7 +38,7 @@ constexpr PrintMessage kPrinting{"  Printing.   Please Wait !!  ", "     Press (
 constexpr PrintMessage kNotReady{"    Printer is not ready.    ", "  Press <ANY-KEY> to Return. "};
 
 void PrintAt(ViewerContext& ctx, int row, int column, std::string_view text, int16_t attribute) {
-  ctx.rt.Text().Locate(row, column);
+  ctx.rt.Screen().Locate(row, column);
   PrintAtCursor(ctx.kit, ctx.video, text, attribute);
 }
 
@@ -51,7 +51,7 @@ void DrawTitleAndKeys(ViewerContext& ctx, std::string_view viewFileName) {
   PrintAt(ctx, 1, 61, " SHELL", MakeAttr(15, 1));
   PrintAt(ctx, 1, 67, " (tm) ", MakeAttr(7, 1));
   PrintAt(ctx, 25, 1, kKeyLine, MakeAttr(12, 1));
-  ctx.rt.Text().Locate(1, 1);
+  ctx.rt.Screen().Locate(1, 1);
 }
 
 void ShowPrintMessage(ViewerContext& ctx, const PrintMessage& message) {
@@ -64,7 +64,7 @@ enum class PrintEnd { kDone, kPrinterStopped };
 // Every line of the file with CR LF to the printer, until the end, Esc, or a
 // printer that stops taking characters.
 PrintEnd PrintFile(ViewerContext& ctx, std::string_view viewFileName) {
-  Machine& pc = ctx.kit.Pc();
+  machine::Machine& pc = ctx.kit.Machine();
   const toolkit::DosBlock block(pc, kReadBufferBytes);
   if (!block.At()) return PrintEnd::kDone;
   const toolkit::MachineBuffer buffer{*block.At(), kReadBufferBytes};
@@ -83,7 +83,7 @@ PrintEnd PrintFile(ViewerContext& ctx, std::string_view viewFileName) {
       end = PrintEnd::kPrinterStopped;
       break;
     }
-    if (InKey(pc) == std::string(1, kEscKey) || error != 0) break;
+    if (runtime::InKey(pc) == std::string(1, kEscKey) || error != 0) break;
   }
   CloseHandle(ctx.kit, handle);
   return end;
@@ -92,12 +92,12 @@ PrintEnd PrintFile(ViewerContext& ctx, std::string_view viewFileName) {
 // The print request: the box, then printing or the not-ready message and a key.
 void PrintRequested(ViewerContext& ctx, std::string_view viewFileName) {
   DrawPrintBox(ctx, kBoxAttribute);
-  if (editor::PrinterReady(ctx.kit.Pc(), kPrinterPort) != 0) {
+  if (editor::PrinterReady(ctx.kit.Machine(), kPrinterPort) != 0) {
     ShowPrintMessage(ctx, kPrinting);
     if (PrintFile(ctx, viewFileName) == PrintEnd::kDone) return;
   }
   ShowPrintMessage(ctx, kNotReady);
-  WaitKey(ctx.kit.Pc());
+  runtime::WaitKey(ctx.kit.Machine());
 }
 
 }  // namespace
@@ -113,8 +113,8 @@ void DrawPrintBox(ViewerContext& ctx, int16_t attribute) {
 
 void TextViewerMain(ViewerContext& ctx) {
   const std::string viewFileName = ctx.rt.CommandTail();
-  Screen& text = ctx.rt.Text();
-  text.SetMode(VideoMode::kText80x25);
+  runtime::Screen& text = ctx.rt.Screen();
+  text.SetMode(machine::VideoMode::kText80x25);
   const int16_t mousePresent = toolkit::MouseReset(ctx.kit) ? -1 : 0;
   if (mousePresent != 0) {
     toolkit::MouseSetTextCursor(ctx.kit, -2, -2);
@@ -132,17 +132,17 @@ void TextViewerMain(ViewerContext& ctx) {
   text.Cls();
 }
 
-void TextViewerProgram::Run(Machine& machine) {
+void TextViewerProgram::Run(machine::Machine& machine) {
   auto kit = toolkit::Toolkit::Create(machine);
   if (!kit) return;  // no memory for the toolkit's work areas: nothing can be shown
-  Runtime rt(machine);
-  rt.Execute([&](Runtime& runtime) {
+  runtime::Runtime rt(machine);
+  rt.Execute([&](runtime::Runtime& runtime) {
     ViewerContext ctx{**kit, runtime};
     TextViewerMain(ctx);
   });
 }
 
-void RegisterTextViewer(ProgramRegistry& registry) {
+void RegisterTextViewer(machine::ProgramRegistry& registry) {
   registry.Register("TX_VIEW", [] { return std::make_unique<TextViewerProgram>(); });
 }
 

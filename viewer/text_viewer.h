@@ -17,12 +17,12 @@ void TextViewerMain(ViewerContext& ctx);
 // messages stand in, drawn in attribute.
 void DrawPrintBox(ViewerContext& ctx, int16_t attribute);
 
-class TextViewerProgram : public Program {
+class TextViewerProgram : public machine::Program {
  public:
-  void Run(Machine& machine) override;
+  void Run(machine::Machine& machine) override;
 };
 
 // Registers TX_VIEW under its DOS name.
-void RegisterTextViewer(ProgramRegistry& registry);
+void RegisterTextViewer(machine::ProgramRegistry& registry);
 
 }  // namespace txpc::viewer

@@ -11,7 +11,7 @@ namespace txpc::viewer {
 
 struct ViewerContext {
   toolkit::Toolkit& kit;
-  Runtime& rt;
+  runtime::Runtime& rt;
   VideoState video{};
 };
 

@@ -47,8 +47,8 @@ struct LineCount {
 
 // Reads the open file through block into buf, counting as it goes; false when a
 // read failed (the frame holds the error).
-bool CountBlocks(DosCallFrame& frame, uint16_t handle, FarPtr block, std::string& buf, LineCount& count) {
-  Machine& pc = frame.Kit().Pc();
+bool CountBlocks(DosCallFrame& frame, uint16_t handle, machine::FarPtr block, std::string& buf, LineCount& count) {
+  machine::Machine& pc = frame.Kit().Machine();
   const auto blockBytes = static_cast<uint16_t>(std::min(buf.size(), kMaxReadBytes));
   while (true) {
     const DosAnswer got = frame.Call(WithCx(WithBx(DosRequestAt(0x3F, 0, block), handle), blockBytes));
@@ -74,8 +74,8 @@ int32_t CountFileLines(toolkit::Toolkit& toolkit, std::string_view name, std::st
   frame.Run([&] {
     if (buf.size() < kMinCountBufferBytes) return frame.SetDosError(toolkit::own_code::kTooShort);
     if (!frame.PathToAsciiz(name)) return;
-    const toolkit::DosBlock block(toolkit.Pc(), static_cast<uint32_t>(std::min(buf.size(), kMaxReadBytes)));
-    if (!block.At()) return frame.SetDosError(Code(DosError::kNotEnoughMemory));
+    const toolkit::DosBlock block(toolkit.Machine(), static_cast<uint32_t>(std::min(buf.size(), kMaxReadBytes)));
+    if (!block.At()) return frame.SetDosError(Code(machine::DosError::kNotEnoughMemory));
     const DosAnswer opened = frame.Call(DosRequestAt(0x3D, 0x00, toolkit.PathBuffer()));
     if (!opened) return frame.SetDosError(opened.Error());
     handle = opened->ax;
@@ -91,10 +91,10 @@ namespace {
 
 // The name of the match standing in the transfer area, padded to 12 characters.
 std::string FoundName(toolkit::Toolkit& toolkit) {
-  const FarPtr dta = toolkit.TransferArea();
+  const machine::FarPtr dta = toolkit.TransferArea();
   std::string name;
   for (uint16_t i = 0; i < kListedNameChars; ++i) {
-    const uint8_t c = toolkit.Pc().Peek8(dta.seg, static_cast<uint16_t>(dta.off + kFoundName + i));
+    const uint8_t c = toolkit.Machine().Peek8(dta.seg, static_cast<uint16_t>(dta.off + kFoundName + i));
     if (c == 0) break;
     name.push_back(static_cast<char>(c));
   }
@@ -121,16 +121,16 @@ void ListFileNames(toolkit::Toolkit& toolkit, std::span<std::string> fromElement
       found = frame.Call(DosRequest(0x4F));  // find next
     }
     const uint16_t code = found.Error();
-    if (code != Code(DosError::kNoMoreFiles) && code != Code(DosError::kFileNotFound)) frame.SetDosError(code);
+    if (code != Code(machine::DosError::kNoMoreFiles) && code != Code(machine::DosError::kFileNotFound)) frame.SetDosError(code);
   });
 }
 
 std::string ProgramPath(toolkit::Toolkit& toolkit) {
-  Machine& pc = toolkit.Pc();
-  Regs version = DosRequest(0x30);  // INT 21h AH=30h: major version in AL
+  machine::Machine& pc = toolkit.Machine();
+  machine::Regs version = DosRequest(0x30);  // INT 21h AH=30h: major version in AL
   pc.Int(0x21, version);
   if (version.Al() < 3) return {};
-  Regs psp = DosRequest(0x62);  // INT 21h AH=62h: the running program's PSP in BX
+  machine::Regs psp = DosRequest(0x62);  // INT 21h AH=62h: the running program's PSP in BX
   pc.Int(0x21, psp);
   const uint16_t environment = pc.Peek16(psp.bx, kEnvironmentSegment);
   // The strings end at the first double NUL; a count word of the strings

@@ -8,12 +8,12 @@ namespace {
 
 constexpr uint8_t kKeyboardService = 0x16;
 constexpr uint8_t kMouseService = 0x33;
-constexpr uint16_t kShiftFlagsOffset = bios_data::kShiftFlags - bios_data::kSegment * 16;
+constexpr uint16_t kShiftFlagsOffset = machine::bios_data::kShiftFlags - machine::bios_data::kSegment * 16;
 
 }  // namespace
 
-int16_t PeekKey(Machine& pc) {
-  Regs regs;
+int16_t PeekKey(machine::Machine& pc) {
+  machine::Regs regs;
   regs.SetAh(0x01);  // INT 16h AH=01h: ZF clear and the key in AX when one waits
   pc.Int(kKeyboardService, regs);
   if (regs.Zero()) return 0;
@@ -21,19 +21,19 @@ int16_t PeekKey(Machine& pc) {
   return static_cast<int16_t>(-regs.Ah());
 }
 
-int16_t ShiftDown(Machine& pc) {
-  const uint8_t flags = pc.Peek8(bios_data::kSegment, kShiftFlagsOffset);
-  return (flags & (bios_data::kRightShift | bios_data::kLeftShift)) != 0 ? -1 : 0;
+int16_t ShiftDown(machine::Machine& pc) {
+  const uint8_t flags = pc.Peek8(machine::bios_data::kSegment, kShiftFlagsOffset);
+  return (flags & (machine::bios_data::kRightShift | machine::bios_data::kLeftShift)) != 0 ? -1 : 0;
 }
 
 void MouseGetPress(toolkit::Toolkit& toolkit, int16_t button, int16_t& status, int16_t& count, int16_t& x,
                    int16_t& y) {
   status = count = x = y = 0;
   if (toolkit.MousePresent() == 0) return;
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x0005;  // INT 33h AX=5: presses of button BX, state in AX, count BX, place CX, DX
   regs.bx = static_cast<uint16_t>(button - 1);
-  toolkit.Pc().Int(kMouseService, regs);
+  toolkit.Machine().Int(kMouseService, regs);
   status = static_cast<int16_t>(regs.ax);
   count = static_cast<int16_t>(regs.bx);
   x = static_cast<int16_t>(regs.cx);

@@ -6,18 +6,18 @@
 
 #include "toolkit/toolkit.h"
 
-namespace txpc {
+namespace txpc::machine {
 class Machine;
-}
+}  // namespace txpc::machine
 
 namespace txpc::editor {
 
 // The next key in the BIOS keyboard buffer, left there: 0 when the buffer is
 // empty, the character code of an ordinary key, minus the scan code of an
 // extended key.
-int16_t PeekKey(Machine& pc);
+int16_t PeekKey(machine::Machine& pc);
 // -1 while either Shift key is held, else 0.
-int16_t ShiftDown(Machine& pc);
+int16_t ShiftDown(machine::Machine& pc);
 
 // Presses of button (1 left, 2 right, 3 middle) since the last query: status
 // the driver's button state, count the presses, x and y where the last one

@@ -12,13 +12,13 @@ constexpr int kTriesPerCharacter = 2;
 // A printer that reports busy still took the byte, and some never acknowledge:
 // what counts is "selected" with no paper-out, I/O-error or time-out bit.
 bool Accepted(uint8_t status) {
-  const auto judged = static_cast<uint8_t>((status | Printers::kNotBusy) & ~Printers::kAcknowledge);
-  return judged == (Printers::kNotBusy | Printers::kSelected);
+  const auto judged = static_cast<uint8_t>((status | machine::Printers::kNotBusy) & ~machine::Printers::kAcknowledge);
+  return judged == (machine::Printers::kNotBusy | machine::Printers::kSelected);
 }
 
 // INT 17h AH=00h: print the character in AL on printer DX (0 = LPT1).
-bool SendByte(Machine& pc, int16_t port, uint8_t byte) {
-  Regs regs;
+bool SendByte(machine::Machine& pc, int16_t port, uint8_t byte) {
+  machine::Regs regs;
   regs.SetAh(0x00);
   regs.SetAl(byte);
   regs.dx = static_cast<uint16_t>(port - 1);
@@ -28,12 +28,12 @@ bool SendByte(Machine& pc, int16_t port, uint8_t byte) {
 
 }  // namespace
 
-int16_t PrinterReady(Machine& pc, int16_t port) {
+int16_t PrinterReady(machine::Machine& pc, int16_t port) {
   if (!SendByte(pc, port, ' ')) return 0;
   return SendByte(pc, port, '\b') ? -1 : 0;
 }
 
-void PrintString(Machine& pc, int16_t port, std::string_view text, int16_t& result) {
+void PrintString(machine::Machine& pc, int16_t port, std::string_view text, int16_t& result) {
   result = -1;
   uint8_t sent = 0;
   for (const char c : text) {

@@ -6,19 +6,19 @@
 #include <cstdint>
 #include <string_view>
 
-namespace txpc {
+namespace txpc::machine {
 class Machine;
-}
+}  // namespace txpc::machine
 
 namespace txpc::editor {
 
 // Sends a blank and then a backspace, one try each, so that the paper shows
 // nothing: -1 when both went through, else 0 (no backspace after a failed blank).
-int16_t PrinterReady(Machine& pc, int16_t port);
+int16_t PrinterReady(machine::Machine& pc, int16_t port);
 
 // result := -1 and each character of text is sent with up to two tries. When a
 // character fails twice, result := the characters sent before it (in 8 bits)
 // and the rest is not sent.
-void PrintString(Machine& pc, int16_t port, std::string_view text, int16_t& result);
+void PrintString(machine::Machine& pc, int16_t port, std::string_view text, int16_t& result);
 
 }  // namespace txpc::editor

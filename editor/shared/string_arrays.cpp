@@ -66,7 +66,7 @@ void DeleteArrayItem(std::span<std::string> fromK, int16_t n) {
   std::rotate(fromK.begin(), fromK.begin() + 1, fromK.begin() + static_cast<std::ptrdiff_t>(count) + 1);
 }
 
-void CopyLinesToBuffer(Machine& pc, std::span<const std::string> lines, int16_t n, int16_t startCol,
+void CopyLinesToBuffer(machine::Machine& pc, std::span<const std::string> lines, int16_t n, int16_t startCol,
                        int16_t width, uint16_t segment, uint16_t offset) {
   if (n < 1 || width < 1) return;
   const size_t rows = std::min(static_cast<size_t>(n), lines.size());
@@ -82,7 +82,7 @@ void CopyLinesToBuffer(Machine& pc, std::span<const std::string> lines, int16_t 
   }
 }
 
-void GetBufferLine(Machine& pc, std::string& dest, int16_t index, uint16_t segment, uint16_t offset) {
+void GetBufferLine(machine::Machine& pc, std::string& dest, int16_t index, uint16_t segment, uint16_t offset) {
   if (dest.empty() || index < 1) return;
   auto at = static_cast<uint16_t>(offset + (index - 1) * dest.size());
   for (char& c : dest) c = static_cast<char>(pc.Peek8(segment, at++));

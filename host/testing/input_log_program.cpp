@@ -4,7 +4,7 @@
 
 #include "machine/machine.h"
 
-namespace txpc {
+namespace txpc::host {
 namespace {
 
 constexpr int kFirstLogRow = 2;
@@ -13,11 +13,11 @@ constexpr uint8_t kTitleAttribute = 0x1F;
 constexpr uint8_t kLineAttribute = 0x07;
 constexpr uint8_t kEscape = 0x1B;
 
-class InputLog : public Program {
+class InputLog : public machine::Program {
  public:
   explicit InputLog(std::shared_ptr<std::vector<std::string>> log) : log_(std::move(log)) {}
 
-  void Run(Machine& machine) override {
+  void Run(machine::Machine& machine) override {
     machine_ = &machine;
     Call(0x10, 0x0003);  // text mode 80x25
     Print(0, 0, "INPUT LOG: keys and clicks, Esc ends", kTitleAttribute);
@@ -29,8 +29,8 @@ class InputLog : public Program {
   }
 
  private:
-  Regs Call(uint8_t interrupt, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-    Regs regs;
+  machine::Regs Call(uint8_t interrupt, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+    machine::Regs regs;
     regs.ax = ax;
     regs.bx = bx;
     regs.cx = cx;
@@ -68,7 +68,7 @@ class InputLog : public Program {
   }
 
   void WatchButtons() {
-    const Regs state = Call(0x33, 0x0003);
+    const machine::Regs state = Call(0x33, 0x0003);
     const int buttons = state.bx & 3;
     for (int bit = 0; bit < 2; ++bit) {
       const bool down = (buttons >> bit & 1) != 0;
@@ -82,15 +82,15 @@ class InputLog : public Program {
   }
 
   std::shared_ptr<std::vector<std::string>> log_;
-  Machine* machine_ = nullptr;
+  machine::Machine* machine_ = nullptr;
   int row_ = kFirstLogRow;
   int buttons_ = 0;
 };
 
 }  // namespace
 
-void InstallInputLog(ProgramRegistry& registry, std::shared_ptr<std::vector<std::string>> log) {
+void InstallInputLog(machine::ProgramRegistry& registry, std::shared_ptr<std::vector<std::string>> log) {
   registry.Register(kInputLogName, [log] { return std::make_unique<InputLog>(log); });
 }
 
-}  // namespace txpc
+}  // namespace txpc::host

@@ -10,11 +10,11 @@
 
 #include "machine/dos/programs.h"
 
-namespace txpc {
+namespace txpc::host {
 
 inline constexpr const char* kInputLogName = "INPUTLOG";
 
 // Registers INPUTLOG; every line it shows is also appended to `log` when given.
-void InstallInputLog(ProgramRegistry& registry, std::shared_ptr<std::vector<std::string>> log = nullptr);
+void InstallInputLog(machine::ProgramRegistry& registry, std::shared_ptr<std::vector<std::string>> log = nullptr);
 
-}  // namespace txpc
+}  // namespace txpc::host

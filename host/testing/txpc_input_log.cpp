@@ -5,8 +5,8 @@
 // txpc with the stand-ins and INPUTLOG installed, for the tests that run the
 // real program (the window under Xvfb).
 int main(int argc, char** argv) {
-  return txpc::RunTxpc(argc, argv, [](txpc::ProgramRegistry& registry) {
+  return txpc::host::RunTxpc(argc, argv, [](txpc::machine::ProgramRegistry& registry) {
     txpc::standins::RegisterStandins(registry);
-    txpc::InstallInputLog(registry);
+    txpc::host::InstallInputLog(registry);
   });
 }

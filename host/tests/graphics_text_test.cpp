@@ -10,7 +10,7 @@
 #include "machine/vga/rom_fonts.h"
 #include "standins/standins.h"
 
-namespace txpc {
+namespace txpc::host {
 namespace {
 
 namespace fs = std::filesystem;
@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 // A font of its own: the ROM's 8x16 glyphs mirrored left to right, so only a
 // search in this font finds what is drawn in it.
 std::vector<uint8_t> MirroredFont() {
-  std::vector<uint8_t> font(RomFont8x16().begin(), RomFont8x16().end());
+  std::vector<uint8_t> font(machine::RomFont8x16().begin(), machine::RomFont8x16().end());
   for (uint8_t& row : font) {
     uint8_t mirrored = 0;
     for (int bit = 0; bit < 8; ++bit)
@@ -30,10 +30,10 @@ std::vector<uint8_t> MirroredFont() {
 
 // Mode 12h, then "Ready" in yellow in the mirrored font at byte column 10, row 100,
 // written through the map mask.
-class DrawsInItsFont : public Program {
+class DrawsInItsFont : public machine::Program {
  public:
-  void Run(Machine& machine) override {
-    Regs mode;
+  void Run(machine::Machine& machine) override {
+    machine::Regs mode;
     mode.ax = 0x0012;
     machine.Int(0x10, mode);
     machine.Out16(0x3C4, 0x0E02);  // map mask: planes 1-3, colour 14
@@ -46,7 +46,7 @@ class DrawsInItsFont : public Program {
       }
     }
     for (;;) {
-      Regs poll;
+      machine::Regs poll;
       poll.ax = 0x0100;
       machine.Int(0x16, poll);
     }
@@ -66,14 +66,14 @@ class GraphicsTextTest : public ::testing::Test {
     out.write(reinterpret_cast<const char*>(header), sizeof header);
     out.write(reinterpret_cast<const char*>(font.data()), static_cast<std::streamsize>(font.size()));
     // The directory is also drive C:, with the program's marker in its root.
-    std::ofstream(dir_ / "FONTTEST.EXE", std::ios::binary) << ProgramMarker("FONTTEST");
+    std::ofstream(dir_ / "FONTTEST.EXE", std::ios::binary) << machine::ProgramMarker("FONTTEST");
   }
   void TearDown() override { fs::remove_all(dir_); }
 
   std::pair<int, std::string> Run(const std::string& script) {
-    MachineConfig config;
+    machine::MachineConfig config;
     config.clockStartLocalUs = 0;
-    DriveConfig c;
+    machine::DriveConfig c;
     c.letter = 'C';
     c.hostRoot = dir_;
     config.drives.push_back(c);
@@ -82,7 +82,7 @@ class GraphicsTextTest : public ::testing::Test {
     plan.script = *ParseScript(script, "test");
     plan.maxTimeUs = 30'000'000;
     HeadlessFrontEnd frontEnd;
-    Session session(config, plan, frontEnd, [](ProgramRegistry& registry) {
+    Session session(config, plan, frontEnd, [](machine::ProgramRegistry& registry) {
       standins::RegisterStandins(registry);
       registry.Register("FONTTEST", [] { return std::make_unique<DrawsInItsFont>(); });
     });
@@ -112,4 +112,4 @@ TEST_F(GraphicsTextTest, AMissingOrShortFontFailsTheScript) {
 }
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::host

@@ -4,7 +4,7 @@
 
 #include "host/cp437.h"
 
-namespace txpc {
+namespace txpc::host {
 namespace {
 
 using Kind = ScriptStep::Kind;
@@ -34,7 +34,7 @@ poweroff
       {.kind = Kind::kWait, .line = 3, .durationUs = 500'000},
       {.kind = Kind::kWait, .line = 4, .durationUs = 2'000'000},
       {.kind = Kind::kWait, .line = 5, .durationUs = 988'658},  // 18 ticks of 54.9 ms
-      {.kind = Kind::kKey, .line = 6, .key = *ParseKeyName("Alt-C")},
+      {.kind = Kind::kKey, .line = 6, .key = *machine::ParseKeyName("Alt-C")},
       {.kind = Kind::kType, .line = 7, .text = "say \"hi\""},
       {.kind = Kind::kMove, .line = 8, .x = 10, .y = 20},
       {.kind = Kind::kPress, .line = 9, .button = 0},
@@ -93,4 +93,4 @@ TEST(Cp437Test, BothWays) {
 }
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::host

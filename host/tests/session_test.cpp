@@ -12,7 +12,7 @@
 #include "shellkit/drive_layout.h"
 #include "standins/standins.h"
 
-namespace txpc {
+namespace txpc::host {
 namespace {
 
 namespace fs = std::filesystem;
@@ -43,27 +43,27 @@ struct Outcome {
 };
 
 // A C: drive laid out from the shell kit, with INPUTLOG's marker in its root.
-MachineConfig ConfigWithInputLog(const fs::path& dir) {
+machine::MachineConfig ConfigWithInputLog(const fs::path& dir) {
   const fs::path c = dir / "c";
   EXPECT_TRUE(shellkit::InitDrive(c).Ok());
-  std::ofstream(c / "INPUTLOG.EXE", std::ios::binary) << ProgramMarker(kInputLogName);
-  MachineConfig config;
+  std::ofstream(c / "INPUTLOG.EXE", std::ios::binary) << machine::ProgramMarker(kInputLogName);
+  machine::MachineConfig config;
   config.clockStartLocalUs = 0;
-  DriveConfig drive;
+  machine::DriveConfig drive;
   drive.letter = 'C';
   drive.hostRoot = c;
   config.drives.push_back(drive);
   return config;
 }
 
-void InstallWithStandins(ProgramRegistry& registry, std::shared_ptr<std::vector<std::string>> log) {
+void InstallWithStandins(machine::ProgramRegistry& registry, std::shared_ptr<std::vector<std::string>> log) {
   standins::RegisterStandins(registry);
   InstallInputLog(registry, std::move(log));
 }
 
 // INPUTLOG reached through the command interpreter, as --exec INPUTLOG does.
 Outcome RunInputLog(const std::string& scriptText, const fs::path& dir) {
-  const MachineConfig config = ConfigWithInputLog(dir);
+  const machine::MachineConfig config = ConfigWithInputLog(dir);
   RunPlan plan;
   plan.command = std::string(kInputLogName);
   const auto script = ParseScript(scriptText, "test");
@@ -74,7 +74,7 @@ Outcome RunInputLog(const std::string& scriptText, const fs::path& dir) {
   auto log = std::make_shared<std::vector<std::string>>();
   HeadlessFrontEnd frontEnd;
   Session session(config, plan, frontEnd,
-                  [log](ProgramRegistry& registry) { InstallWithStandins(registry, log); });
+                  [log](machine::ProgramRegistry& registry) { InstallWithStandins(registry, log); });
   Outcome outcome;
   outcome.exitCode = session.Run();
   outcome.error = session.ErrorText();
@@ -147,18 +147,18 @@ TEST(SessionTest, AnUnknownFirstCommandLeavesThePrompt) {
   plan.maxTimeUs = 10'000'000;
   HeadlessFrontEnd frontEnd;
   Session session(ConfigWithInputLog(dir.Path()), plan, frontEnd,
-                  [](ProgramRegistry& registry) { standins::RegisterStandins(registry); });
+                  [](machine::ProgramRegistry& registry) { standins::RegisterStandins(registry); });
   EXPECT_EQ(session.Run(), kExitPoweredOff) << session.ErrorText();
 }
 
 TEST(SessionTest, NoCommandInterpreterIsAClearError) {
-  MachineConfig config;
+  machine::MachineConfig config;
   config.clockStartLocalUs = 0;
   HeadlessFrontEnd frontEnd;
-  Session session(config, RunPlan{}, frontEnd, [](ProgramRegistry&) {});
+  Session session(config, RunPlan{}, frontEnd, [](machine::ProgramRegistry&) {});
   EXPECT_EQ(session.Run(), kExitRunFailed);
   EXPECT_EQ(session.ErrorText(), "no program named 'COMMAND' is installed");
 }
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::host

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-namespace txpc {
+namespace txpc::host {
 namespace {
 
 namespace fs = std::filesystem;
@@ -44,7 +44,7 @@ log = "modem.log"
 )",
                                      "test.toml", "/etc/txpc", settings);
   ASSERT_TRUE(loaded.Ok()) << loaded.Error();
-  const MachineConfig& config = settings.machine;
+  const machine::MachineConfig& config = settings.machine;
   EXPECT_EQ(config.pollQuantumUs, 2500u);
   EXPECT_FALSE(config.mousePresent);
   EXPECT_EQ(config.dosMajor, 3);
@@ -61,9 +61,9 @@ log = "modem.log"
   EXPECT_TRUE(config.drives[2].writeProtected);
   EXPECT_FALSE(config.drives[2].mediaPresent);
   ASSERT_TRUE(config.printers[1].has_value());
-  EXPECT_EQ(config.printers[1]->backend, PrinterBackend::kCommand);
+  EXPECT_EQ(config.printers[1]->backend, machine::PrinterBackend::kCommand);
   EXPECT_EQ(config.printers[1]->command, (std::vector<std::string>{"lpr", "-P", "desk"}));
-  EXPECT_EQ(config.printers[1]->state, PrinterState::kOffline);
+  EXPECT_EQ(config.printers[1]->state, machine::PrinterState::kOffline);
   ASSERT_TRUE(config.serialPorts[0].has_value());
   EXPECT_EQ(config.serialPorts[0]->log, fs::path("/etc/txpc/modem.log"));
 }
@@ -111,7 +111,7 @@ TEST(DriveOptionTest, Forms) {
 }
 
 TEST(DriveOptionTest, MissingDirectoriesAreNamed) {
-  MachineConfig config;
+  machine::MachineConfig config;
   config.drives.resize(2);
   config.drives[0].hostRoot = fs::temp_directory_path();
   config.drives[1].letter = 'D';
@@ -131,4 +131,4 @@ TEST(ClockOptionTest, LocalMicrosSince1970) {
 }
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::host

@@ -3,7 +3,7 @@
 
 #include "machine/machine.h"
 
-namespace txpc::bench {
+namespace txpc::machine::bench {
 
 inline MachineConfig BenchConfig() {
   MachineConfig config;
@@ -17,4 +17,4 @@ inline void SetGraphicsMode(Machine& machine) {
   machine.Int(0x10, regs);
 }
 
-}  // namespace txpc::bench
+}  // namespace txpc::machine::bench

@@ -7,7 +7,7 @@
 #include "machine/testing/headless_machine.h"
 #include "machine/vga/vga.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 using bench::BenchConfig;
@@ -16,15 +16,15 @@ using bench::SetGraphicsMode;
 // A text that is not there: every font is tried over the whole screen.
 void BM_ScreenHasTextMissOnABlankScreen(benchmark::State& state) {
   HeadlessMachine pc(BenchConfig());
-  SetGraphicsMode(pc.Pc());
+  SetGraphicsMode(pc.Machine());
   for (auto _ : state) benchmark::DoNotOptimize(pc.ScreenHasText("Directory/File Utility"));
 }
 BENCHMARK(BM_ScreenHasTextMissOnABlankScreen)->Unit(benchmark::kMillisecond);
 
 void BM_ScreenHasTextMissOnANoisyScreen(benchmark::State& state) {
   HeadlessMachine pc(BenchConfig());
-  SetGraphicsMode(pc.Pc());
-  Vga& vga = pc.Pc().VideoCard();
+  SetGraphicsMode(pc.Machine());
+  Vga& vga = pc.Machine().Vga();
   for (uint32_t offset = 0; offset < 80 * 480; ++offset) {
     vga.DisplayPlanes().Store(offset, offset * 0x9E3779B9u, 0xFFFFFFFF);
   }
@@ -33,4 +33,4 @@ void BM_ScreenHasTextMissOnANoisyScreen(benchmark::State& state) {
 BENCHMARK(BM_ScreenHasTextMissOnANoisyScreen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -8,7 +8,7 @@
 #include "machine/machine.h"
 #include "machine/vga/vga.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 using bench::BenchConfig;
@@ -17,7 +17,7 @@ using bench::SetGraphicsMode;
 void BM_RenderGraphicsFrame(benchmark::State& state) {
   Machine machine(BenchConfig());
   SetGraphicsMode(machine);
-  Vga& vga = machine.VideoCard();
+  Vga& vga = machine.Vga();
   for (uint32_t offset = 0; offset < 80 * 480; ++offset) {
     vga.DisplayPlanes().Store(offset, offset * 0x9E3779B9u, 0xFFFFFFFF);
   }
@@ -35,7 +35,7 @@ BENCHMARK(BM_RenderGraphicsFrame);
 void BM_LatchedByteWrite(benchmark::State& state) {
   Machine machine(BenchConfig());
   SetGraphicsMode(machine);
-  Vga& vga = machine.VideoCard();
+  Vga& vga = machine.Vga();
   machine.Out16(0x3CE, 0x0C00);  // set/reset colour 12
   machine.Out16(0x3CE, 0x0F01);  // enabled on all planes
   GraphicsController& graphics = vga.GraphicsRegisters();
@@ -67,4 +67,4 @@ void BM_LatchedByteWriteThroughMachine(benchmark::State& state) {
 BENCHMARK(BM_LatchedByteWriteThroughMachine);
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::machine

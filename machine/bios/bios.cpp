@@ -6,7 +6,7 @@
 #include "machine/bios/bios_data.h"
 #include "machine/machine.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 namespace bda = bios_data;
@@ -46,14 +46,14 @@ uint16_t EquipmentWord(const MachineConfig& config) {
 
 Bios::Bios(Machine& machine) : machine_(machine) {
   LayOutDataArea();
-  int1a_ = machine_.Vectors().Install([this](Regs& regs) { TimeOfDay(regs); });
-  machine_.Vectors().SetVector(kTimeOfDayVector, int1a_.Address());
+  int1a_ = machine_.Interrupts().Install([this](Regs& regs) { TimeOfDay(regs); });
+  machine_.Interrupts().SetVector(kTimeOfDayVector, int1a_.Address());
 }
 
 // Each configured port sits in the slot of its number (COM2 at 0040:0002 even
 // without a COM1), so the names the configuration gives stay the DOS names.
 void Bios::LayOutDataArea() {
-  Memory& memory = machine_.Mem();
+  Memory& memory = machine_.Memory();
   const MachineConfig& config = machine_.Config();
   for (size_t port = 0; port < 4; ++port) {
     const bool com = config.serialPorts[port].has_value();
@@ -81,7 +81,7 @@ void Bios::TimeOfDay(Regs& regs) {
 // INT 1Ah AH=00h: CX:DX the tick count, AL the midnight flag, which the read clears.
 void Bios::ReadTickCount(Regs& regs) {
   machine_.ChargePoll();
-  Memory& memory = machine_.Mem();
+  Memory& memory = machine_.Memory();
   const uint32_t ticks = memory.Read32(bda::kTickCount);
   regs.cx = static_cast<uint16_t>(ticks >> 16);
   regs.dx = static_cast<uint16_t>(ticks);
@@ -100,7 +100,7 @@ void Bios::SetTickCount(Regs& regs) {
       (ticks * MachineClock::kMicrosPerDay + MachineClock::kTicksPerDay - 1) / MachineClock::kTicksPerDay;
   clock.SetLocalUs(clock.Day() * MachineClock::kMicrosPerDay + intoDayUs);
   machine_.AdvanceTime(0);
-  machine_.Mem().Write8(bda::kMidnightFlag, 0);
+  machine_.Memory().Write8(bda::kMidnightFlag, 0);
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -6,7 +6,7 @@
 #include "machine/interrupts.h"
 #include "machine/regs.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 class Machine;
 
@@ -26,4 +26,4 @@ class Bios {
   ServiceHandle int1a_;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

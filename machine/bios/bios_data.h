@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace txpc::bios_data {
+namespace txpc::machine::bios_data {
 
 inline constexpr uint16_t kSegment = 0x0040;
 
@@ -46,4 +46,4 @@ inline constexpr uint8_t kRightCtrlDown = 0x04;
 inline constexpr uint8_t kRightAltDown = 0x08;
 inline constexpr uint8_t kEnhancedKeyboard = 0x10;
 
-}  // namespace txpc::bios_data
+}  // namespace txpc::machine::bios_data

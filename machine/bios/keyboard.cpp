@@ -5,7 +5,7 @@
 #include "machine/bios/bios_data.h"
 #include "machine/bios/keystroke_table.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 namespace bda = bios_data;
@@ -79,7 +79,7 @@ class InterruptsOnForCall {
 }  // namespace
 
 Keyboard::Keyboard(Machine& machine) : machine_(machine) {
-  Memory& memory = machine_.Mem();
+  Memory& memory = machine_.Memory();
   memory.Write16(bda::kKeyboardStart, bda::kRingFirstOffset);
   memory.Write16(bda::kKeyboardEnd, bda::kRingEndOffset);
   memory.Write16(bda::kKeyboardHead, bda::kRingFirstOffset);
@@ -88,8 +88,8 @@ Keyboard::Keyboard(Machine& machine) : machine_(machine) {
   memory.Write8(bda::kShiftFlags, bda::kNumLock);
   memory.Write8(bda::kShiftKeysDown, 0);
   memory.Write8(bda::kKeyboardStatus, bda::kEnhancedKeyboard);
-  int16_ = machine_.Vectors().Install([this](Regs& regs) { Dispatch(regs); });
-  machine_.Vectors().SetVector(kKeyboardVector, int16_.Address());
+  int16_ = machine_.Interrupts().Install([this](Regs& regs) { Dispatch(regs); });
+  machine_.Interrupts().SetVector(kKeyboardVector, int16_.Address());
   machine_.AddIrqSource(this);
 }
 
@@ -130,7 +130,7 @@ void Keyboard::Apply(const HostEvent& event) {
 }
 
 void Keyboard::ModifierKey(Key key, bool down) {
-  Memory& memory = machine_.Mem();
+  Memory& memory = machine_.Memory();
   for (const ModifierBits& bits : kModifiers) {
     if (bits.key != key) continue;
     const uint8_t held = memory.Read8(bits.heldAt);
@@ -144,7 +144,7 @@ void Keyboard::ModifierKey(Key key, bool down) {
 
 // Bits 2 and 3 of 0040:0017 say "either Ctrl" and "either Alt".
 void Keyboard::UpdateEitherKeyFlags() {
-  Memory& memory = machine_.Mem();
+  Memory& memory = machine_.Memory();
   const uint8_t left = memory.Read8(bda::kShiftKeysDown);
   const uint8_t right = memory.Read8(bda::kKeyboardStatus);
   uint8_t flags = memory.Read8(bda::kShiftFlags) & ~(bda::kCtrl | bda::kAlt);
@@ -155,7 +155,7 @@ void Keyboard::UpdateEitherKeyFlags() {
 
 void Keyboard::TypeKey(const KeyStroke& stroke) {
   const keystrokes::KeyCodes& codes = keystrokes::CodesOf(stroke.key);
-  Memory& memory = machine_.Mem();
+  Memory& memory = machine_.Memory();
   const uint8_t flags = memory.Read8(bda::kShiftFlags);
   bool shift = stroke.shift || (flags & (bda::kLeftShift | bda::kRightShift)) != 0;
   uint16_t code = 0;
@@ -178,11 +178,11 @@ void Keyboard::TypeKey(const KeyStroke& stroke) {
 
 uint16_t Keyboard::RingNext(uint16_t offset) {
   const auto next = static_cast<uint16_t>(offset + 2);
-  return next >= machine_.Mem().Read16(bda::kKeyboardEnd) ? machine_.Mem().Read16(bda::kKeyboardStart) : next;
+  return next >= machine_.Memory().Read16(bda::kKeyboardEnd) ? machine_.Memory().Read16(bda::kKeyboardStart) : next;
 }
 
 bool Keyboard::PushKey(uint16_t code) {
-  Memory& memory = machine_.Mem();
+  Memory& memory = machine_.Memory();
   const uint16_t tail = memory.Read16(bda::kKeyboardTail);
   const uint16_t next = RingNext(tail);
   if (next == memory.Read16(bda::kKeyboardHead)) return false;  // full: head == tail would read as empty
@@ -192,7 +192,7 @@ bool Keyboard::PushKey(uint16_t code) {
 }
 
 std::optional<uint16_t> Keyboard::PeekKey(bool extended) {
-  Memory& memory = machine_.Mem();
+  Memory& memory = machine_.Memory();
   // Bounded: pointers a program has scrambled must not hang the call.
   for (int slot = 0; slot < 16; ++slot) {
     const uint16_t head = memory.Read16(bda::kKeyboardHead);
@@ -206,7 +206,7 @@ std::optional<uint16_t> Keyboard::PeekKey(bool extended) {
 }
 
 void Keyboard::PopKey() {
-  Memory& memory = machine_.Mem();
+  Memory& memory = machine_.Memory();
   memory.Write16(bda::kKeyboardHead, RingNext(memory.Read16(bda::kKeyboardHead)));
 }
 
@@ -235,7 +235,7 @@ void Keyboard::ReadKey(Regs& regs) { WaitAndRead(regs, false); }
 void Keyboard::KeyStatus(Regs& regs) { Status(regs, false); }
 
 // INT 16h AH=02h: the shift flags in AL.
-void Keyboard::ShiftStatus(Regs& regs) { regs.SetAl(machine_.Mem().Read8(bda::kShiftFlags)); }
+void Keyboard::ShiftStatus(Regs& regs) { regs.SetAl(machine_.Memory().Read8(bda::kShiftFlags)); }
 
 // INT 16h AH=10h: wait for a key and take it (every key of the enhanced keyboard).
 void Keyboard::ReadExtendedKey(Regs& regs) { WaitAndRead(regs, true); }
@@ -245,7 +245,7 @@ void Keyboard::ExtendedKeyStatus(Regs& regs) { Status(regs, true); }
 
 // INT 16h AH=12h: the shift flags in AL, the keys held in AH.
 void Keyboard::ExtendedShiftStatus(Regs& regs) {
-  Memory& memory = machine_.Mem();
+  Memory& memory = machine_.Memory();
   const uint8_t left = memory.Read8(bda::kShiftKeysDown);
   const uint8_t right = memory.Read8(bda::kKeyboardStatus);
   // AH: bits 0-1 left Ctrl/Alt, 2-3 right Ctrl/Alt, 4-6 lock keys held, 7 SysRq held.
@@ -275,4 +275,4 @@ void Keyboard::Status(Regs& regs, bool extended) {
   if (code) regs.ax = *code;
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -15,7 +15,7 @@
 #include "machine/interrupts.h"
 #include "machine/machine.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 class Keyboard : public IrqSource {
  public:
@@ -68,4 +68,4 @@ class Keyboard : public IrqSource {
   std::vector<HostEvent> queue_;  // guarded by queueMutex_
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

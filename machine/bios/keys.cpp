@@ -6,7 +6,7 @@
 
 #include "machine/bios/keystroke_table.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 using keystrokes::KeyGroup;
@@ -97,4 +97,4 @@ std::optional<KeyStroke> ParseKeyName(std::string_view name) {
   return stroke;
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

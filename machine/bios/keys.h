@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace txpc {
+namespace txpc::machine {
 
 enum class Key {
   kA, kB, kC, kD, kE, kF, kG, kH, kI, kJ, kK, kL, kM,
@@ -54,4 +54,4 @@ std::string KeyName(Key key);
 
 bool IsModifierKey(Key key);
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace txpc::keystrokes {
+namespace txpc::machine::keystrokes {
 namespace {
 
 constexpr uint16_t Code(uint8_t scan, uint8_t character) { return static_cast<uint16_t>(scan << 8 | character); }
@@ -113,4 +113,4 @@ const KeyCodes& CodesOf(Key key) { return kTable[static_cast<size_t>(key)]; }
 
 std::span<const KeyCodes> AllKeyCodes() { return kTable; }
 
-}  // namespace txpc::keystrokes
+}  // namespace txpc::machine::keystrokes

@@ -8,7 +8,7 @@
 
 #include "machine/bios/keys.h"
 
-namespace txpc::keystrokes {
+namespace txpc::machine::keystrokes {
 
 enum class KeyGroup {
   kPlain,     // Shift picks the shifted column
@@ -36,4 +36,4 @@ const KeyCodes& CodesOf(Key key);
 // Every key, in the order of the Key enum.
 std::span<const KeyCodes> AllKeyCodes();
 
-}  // namespace txpc::keystrokes
+}  // namespace txpc::machine::keystrokes

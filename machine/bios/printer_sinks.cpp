@@ -11,7 +11,7 @@
 
 extern char** environ;
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 std::string ErrnoText(const std::string& what, int error) { return what + ": " + std::strerror(error); }
@@ -92,4 +92,4 @@ void CommandPrinterSink::EndJob() {
   child_ = -1;
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

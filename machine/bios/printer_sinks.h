@@ -12,7 +12,7 @@
 
 #include "machine/result.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 class PrinterSink {
  public:
@@ -59,4 +59,4 @@ class CommandPrinterSink : public PrinterSink {
   pid_t child_ = -1;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -2,7 +2,7 @@
 
 #include "machine/machine.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 constexpr uint8_t kPrinterVector = 0x17;
@@ -27,8 +27,8 @@ Printers::Printers(Machine& machine) : machine_(machine) {
     if (!config) continue;
     ports_[number] = Port{config->state, SinkFor(*config), std::nullopt, {}};
   }
-  int17_ = machine_.Vectors().Install([this](Regs& regs) { Dispatch(regs); });
-  machine_.Vectors().SetVector(kPrinterVector, int17_.Address());
+  int17_ = machine_.Interrupts().Install([this](Regs& regs) { Dispatch(regs); });
+  machine_.Interrupts().SetVector(kPrinterVector, int17_.Address());
 }
 
 Printers::~Printers() = default;
@@ -108,4 +108,4 @@ void Printers::Initialise(Port& port, Regs& regs) {
   regs.SetAh(StatusOf(port));
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -15,7 +15,7 @@
 #include "machine/interrupts.h"
 #include "machine/regs.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 class Machine;
 
@@ -67,4 +67,4 @@ class Printers {
   ServiceHandle int17_;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

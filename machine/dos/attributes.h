@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace txpc::attribute {
+namespace txpc::machine::attribute {
 
 inline constexpr uint8_t kReadOnly = 0x01;
 inline constexpr uint8_t kHidden = 0x02;
@@ -14,4 +14,4 @@ inline constexpr uint8_t kArchive = 0x20;
 // What 43h 01h may set, and what the host keeps in user.dos.attrib.
 inline constexpr uint8_t kChangeable = kReadOnly | kHidden | kSystem | kArchive;
 
-}  // namespace txpc::attribute
+}  // namespace txpc::machine::attribute

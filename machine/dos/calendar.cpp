@@ -1,6 +1,6 @@
 #include "machine/dos/calendar.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 constexpr int64_t kMicrosPerHundredth = 10'000;
@@ -67,4 +67,4 @@ int64_t MicrosFromTime(const TimeOfDay& time) {
   return seconds * kMicrosPerSecond + time.hundredths * kMicrosPerHundredth;
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

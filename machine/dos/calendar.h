@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace txpc {
+namespace txpc::machine {
 
 struct CivilDate {
   int year = 1970;
@@ -37,4 +37,4 @@ bool IsValidTime(const TimeOfDay& time);
 TimeOfDay TimeFromMicros(int64_t microsSinceMidnight);
 int64_t MicrosFromTime(const TimeOfDay& time);
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -2,7 +2,7 @@
 
 #include "machine/machine.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 constexpr uint8_t kCarriageReturn = 0x0D;
@@ -50,7 +50,7 @@ size_t CharacterDevices::Read(const DeviceName& device, std::span<uint8_t> out) 
   if (out.empty()) return 0;
   // Without a keyboard or serial service there is nothing to read: end of input.
   const uint8_t service = device.kind == DeviceKind::kCon ? 0x16 : 0x14;
-  if (!machine_.Vectors().IsService(machine_.Vectors().Vector(service))) return 0;
+  if (!machine_.Interrupts().IsService(machine_.Interrupts().Vector(service))) return 0;
   switch (device.kind) {
     case DeviceKind::kCon: {
       if (consoleLine_.empty()) ReadConsoleLine();
@@ -121,4 +121,4 @@ uint16_t CharacterDevices::Information(const DeviceName& device) {
   return 0x8080;
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -9,7 +9,7 @@
 
 #include "machine/dos/dos_path.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 class Machine;
 
@@ -33,4 +33,4 @@ class CharacterDevices {
   std::deque<uint8_t> consoleLine_;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

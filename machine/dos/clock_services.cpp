@@ -4,7 +4,7 @@
 #include "machine/dos/dos.h"
 #include "machine/machine.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 constexpr uint8_t kAccepted = 0x00;
@@ -57,4 +57,4 @@ void ClockServices::SetTime(Regs& regs) {
   regs.SetAl(kAccepted);
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

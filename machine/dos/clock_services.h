@@ -4,7 +4,7 @@
 
 #include "machine/regs.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 class Dos;
 
@@ -21,4 +21,4 @@ class ClockServices {
   Dos& dos_;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -9,7 +9,7 @@
 #include "machine/dos/program_exit.h"
 #include "machine/machine.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 constexpr uint8_t kCtrlC = 0x03;
@@ -102,7 +102,7 @@ void ConsoleServices::ReadNoEcho(Regs& regs) { regs.SetAl(ReadCheckingBreak()); 
 
 // INT 21h AH=09h: write the '$'-terminated string at DS:DX.
 void ConsoleServices::WriteString(Regs& regs) {
-  Memory& memory = machine_.Mem();
+  Memory& memory = machine_.Memory();
   for (int i = 0; i < kMaxStringChars; ++i) {
     const uint8_t c = memory.Read8(Linear(regs.ds, static_cast<uint16_t>(regs.dx + i)));
     if (c == '$') break;
@@ -115,7 +115,7 @@ void ConsoleServices::WriteString(Regs& regs) {
 // CR, byte 1 the count read, the text from byte 2). Backspace erases, Escape
 // starts the line again, a full line beeps; Enter stores the CR.
 void ConsoleServices::ReadLine(Regs& regs) {
-  Memory& memory = machine_.Mem();
+  Memory& memory = machine_.Memory();
   const auto at = [&](int i) { return Linear(regs.ds, static_cast<uint16_t>(regs.dx + i)); };
   const int room = memory.Read8(at(0));
   if (room == 0) return;
@@ -261,7 +261,7 @@ void ConsoleServices::Teletype(uint8_t c) {
   Regs video;
   video.SetAh(0x0E);
   video.SetAl(c);
-  video.SetBh(machine_.Mem().Read8(kActivePage));
+  video.SetBh(machine_.Memory().Read8(kActivePage));
   video.SetBl(kTextColour);
   machine_.Int(0x10, video);
   if (c == kReturn) {
@@ -281,4 +281,4 @@ void ConsoleServices::EraseBack(int columns) {
   }
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -10,7 +10,7 @@
 
 #include "machine/regs.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 class Dos;
 class Machine;
@@ -49,4 +49,4 @@ class ConsoleServices {
   int column_ = 0;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -8,7 +8,7 @@
 #include "machine/dos/program_exit.h"
 #include "machine/machine.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 constexpr uint8_t kWritingBit = 0x01;
@@ -27,8 +27,8 @@ char Lower(uint8_t c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A
 }  // namespace
 
 CriticalErrors::CriticalErrors(Machine& machine, Dos& dos) : machine_(machine), dos_(dos) {
-  defaultHandler_ = machine_.Vectors().Install([this](Regs& regs) { AskUser(regs); });
-  machine_.Vectors().SetVector(0x24, defaultHandler_.Address());
+  defaultHandler_ = machine_.Interrupts().Install([this](Regs& regs) { AskUser(regs); });
+  machine_.Interrupts().SetVector(0x24, defaultHandler_.Address());
 }
 
 bool CriticalErrors::Raise(int drive, CriticalCode code, bool writing, DiskArea area,
@@ -41,7 +41,7 @@ bool CriticalErrors::Raise(int drive, CriticalCode code, bool writing, DiskArea 
   regs.SetAl(static_cast<uint8_t>(drive));
   regs.di = static_cast<uint8_t>(code);
   // A vector that names no handler would answer with the drive still in AL: fail.
-  if (!machine_.Vectors().IsService(machine_.Vectors().Vector(0x24))) return false;
+  if (!machine_.Interrupts().IsService(machine_.Interrupts().Vector(0x24))) return false;
   machine_.Int(0x24, regs);
   switch (static_cast<CriticalAnswer>(regs.Al())) {
     case CriticalAnswer::kRetry:
@@ -72,7 +72,7 @@ void CriticalErrors::AskUser(Regs& regs) {
     machine_.Int(0x10, out);
   };
   for (const char c : text) put(c);
-  if (!machine_.Vectors().IsService(machine_.Vectors().Vector(0x16))) {
+  if (!machine_.Interrupts().IsService(machine_.Interrupts().Vector(0x16))) {
     regs.SetAl(static_cast<uint8_t>(dos3 ? CriticalAnswer::kFail : CriticalAnswer::kIgnore));
     return;  // no keyboard to answer from
   }
@@ -92,4 +92,4 @@ void CriticalErrors::AskUser(Regs& regs) {
   }
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -12,7 +12,7 @@
 #include "machine/dos/drives.h"
 #include "machine/interrupts.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 class Machine;
 class Dos;
@@ -39,4 +39,4 @@ class CriticalErrors {
   ServiceHandle defaultHandler_;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -8,7 +8,7 @@
 #include "machine/dos/file_services.h"
 #include "machine/machine.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 using attribute::kChangeable;
@@ -223,4 +223,4 @@ void DirectoryServices::Rename(Regs& regs) {
   done ? Dos::Succeed(regs) : fs_.Kernel().FailWith(regs, done.Error());
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

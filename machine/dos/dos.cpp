@@ -11,7 +11,7 @@
 #include "machine/dos/system_services.h"
 #include "machine/machine.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 // Conventional memory for programs: from segment 0100h (the BIOS data area and
@@ -26,8 +26,8 @@ Dos::Dos(Machine& machine)
       arena_(std::make_unique<MemoryArena>(kArenaFirstSegment, kArenaEndSegment)),
       programs_(std::make_unique<ProgramRegistry>()),
       processes_(std::make_unique<Processes>(machine, *arena_, *programs_)) {
-  int21_ = machine_.Vectors().Install([this](Regs& regs) { Dispatch(regs); });
-  machine_.Vectors().SetVector(0x21, int21_.Address());
+  int21_ = machine_.Interrupts().Install([this](Regs& regs) { Dispatch(regs); });
+  machine_.Interrupts().SetVector(0x21, int21_.Address());
   processServices_ = std::make_unique<ProcessServices>(*this);
   memoryServices_ = std::make_unique<MemoryServices>(*this);
   systemServices_ = std::make_unique<SystemServices>(*this);
@@ -56,4 +56,4 @@ void Dos::Dispatch(Regs& regs) {
   service(regs);
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

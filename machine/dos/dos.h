@@ -14,7 +14,7 @@
 #include "machine/interrupts.h"
 #include "machine/regs.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 class Machine;
 class MemoryArena;
@@ -92,4 +92,4 @@ class Dos {
   std::unique_ptr<DosFileSystem> files_;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace txpc {
+namespace txpc::machine {
 
 enum class DosError : uint16_t {
   kInvalidFunction = 1,
@@ -46,4 +46,4 @@ enum class DosError : uint16_t {
 
 constexpr uint16_t Code(DosError error) { return static_cast<uint16_t>(error); }
 
-}  // namespace txpc
+}  // namespace txpc::machine

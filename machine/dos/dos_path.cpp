@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 constexpr size_t kNameChars = 8;
@@ -206,4 +206,4 @@ std::optional<DeviceName> DeviceNamed(std::string_view canonicalName) {
   return std::nullopt;
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -12,7 +12,7 @@
 #include "machine/dos/dos_error.h"
 #include "machine/result.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 // The longest path DOS keeps: "\" and the directories, without the drive.
 inline constexpr int kMaxPathChars = 64;
@@ -76,4 +76,4 @@ std::string JoinPath(const std::vector<std::string>& components);
 // directory, whatever extension follows them.
 std::optional<DeviceName> DeviceNamed(std::string_view canonicalName);
 
-}  // namespace txpc
+}  // namespace txpc::machine

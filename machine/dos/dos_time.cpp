@@ -1,6 +1,6 @@
 #include "machine/dos/dos_time.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 constexpr int kFirstYear = 1980;
@@ -46,4 +46,4 @@ DosStamp StampFromLocalUs(int64_t localUs) {
   return Pack(local);
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

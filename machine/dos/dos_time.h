@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <ctime>
 
-namespace txpc {
+namespace txpc::machine {
 
 struct DosStamp {
   uint16_t time = 0;
@@ -22,4 +22,4 @@ std::time_t HostFromStamp(DosStamp stamp);
 // The machine's local time (microseconds since 1970-01-01 local) as a stamp.
 DosStamp StampFromLocalUs(int64_t localUs);
 
-}  // namespace txpc
+}  // namespace txpc::machine

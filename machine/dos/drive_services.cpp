@@ -6,7 +6,7 @@
 #include "machine/dos/file_services.h"
 #include "machine/machine.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 // 59h: what an error means (class), what to do about it (action) and where it
@@ -104,4 +104,4 @@ void DriveServices::ExtendedError(Regs& regs) {
   regs.SetCh(meaning.locus);
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 constexpr uint32_t kMaxClusterBytes = 32768;
@@ -152,4 +152,4 @@ int DriveTable::LetterCount() const {
   return last + 1;
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

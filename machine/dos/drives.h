@@ -14,7 +14,7 @@
 #include "machine/dos/host_tree.h"
 #include "machine/result.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 // What INT 24h is told in the low byte of DI.
 enum class CriticalCode : uint8_t {
@@ -98,4 +98,4 @@ class DriveTable {
   int current_ = 2;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -11,7 +11,7 @@
 #include "machine/dos/file_services.h"
 #include "machine/machine.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 // The parts of a block the services read.
 struct FcbView {
@@ -97,7 +97,7 @@ Result<Drive*, DosError> FcbServices::UsableDrive(uint8_t number, bool writing) 
 }
 
 void FcbServices::WriteFound(const FcbView& fcb, Drive& drive, const FoundEntry& entry, const FcbName& name) {
-  Memory& mem = fs_.Host().Mem();
+  Memory& mem = fs_.Host().Memory();
   uint32_t dta = fs_.Kernel().CurrentProcess().dta.LinearAddress();
   if (fcb.extended) {
     mem.Write8(dta, kExtendedFlag);
@@ -183,7 +183,7 @@ Result<Done, DosError> FcbServices::CreateFile(Drive& drive, const FcbView& fcb)
   const uint8_t given = fcb.attributes & (kReadOnly | kHidden | kSystem);
   tree.SetAttributes(hostPath, static_cast<uint8_t>(given | kArchive));
   tree.SetModified(hostPath, fs_.Now());
-  Memory& mem = fs_.Host().Mem();
+  Memory& mem = fs_.Host().Memory();
   mem.Write16(fcb.address + kRecordSizeOffset, kDefaultRecordBytes);
   mem.Write32(fcb.address + kRecordSizeOffset + 2, 0);
   return Done{};
@@ -235,7 +235,7 @@ void FcbServices::Answer(Regs& regs, const Result<Done, DosError>& done) {
 
 // INT 21h AH=10h: close file (FCB)
 void FcbServices::Close(Regs& regs) {
-  const FcbView fcb = ReadFcb(fs_.Host().Mem(), Linear(regs.ds, regs.dx));
+  const FcbView fcb = ReadFcb(fs_.Host().Memory(), Linear(regs.ds, regs.dx));
   auto drive = UsableDrive(fcb.drive, false);
   if (!drive) return Answer(regs, Fail(drive.Error()));
   bool exists = false;
@@ -250,13 +250,13 @@ void FcbServices::Close(Regs& regs) {
 
 // INT 21h AH=11h: search for first entry (FCB)
 void FcbServices::SearchFirst(Regs& regs) {
-  const FcbView fcb = ReadFcb(fs_.Host().Mem(), Linear(regs.ds, regs.dx));
+  const FcbView fcb = ReadFcb(fs_.Host().Memory(), Linear(regs.ds, regs.dx));
   Answer(regs, First(fcb));
 }
 
 // INT 21h AH=12h: search for next entry (FCB)
 void FcbServices::SearchNext(Regs& regs) {
-  const FcbView fcb = ReadFcb(fs_.Host().Mem(), Linear(regs.ds, regs.dx));
+  const FcbView fcb = ReadFcb(fs_.Host().Memory(), Linear(regs.ds, regs.dx));
   const auto search = searches_.find(fcb.address);
   if (search == searches_.end()) return Answer(regs, Fail(DosError::kNoMoreFiles));
   auto found = Continue(search->second, fcb);
@@ -266,7 +266,7 @@ void FcbServices::SearchNext(Regs& regs) {
 
 // INT 21h AH=16h: create file (FCB); with the volume attribute, the label
 void FcbServices::Create(Regs& regs) {
-  const FcbView fcb = ReadFcb(fs_.Host().Mem(), Linear(regs.ds, regs.dx));
+  const FcbView fcb = ReadFcb(fs_.Host().Memory(), Linear(regs.ds, regs.dx));
   auto drive = UsableDrive(fcb.drive, true);
   if (!drive) return Answer(regs, Fail(drive.Error()));
   const bool label = fcb.extended && (fcb.attributes & kVolume) != 0;
@@ -275,12 +275,12 @@ void FcbServices::Create(Regs& regs) {
 
 // INT 21h AH=17h: rename file (FCB); with the volume attribute, the label
 void FcbServices::Rename(Regs& regs) {
-  const FcbView fcb = ReadFcb(fs_.Host().Mem(), Linear(regs.ds, regs.dx));
-  const FcbName newName = ReadName(fs_.Host().Mem(), fcb.address + kNewNameOffset);
+  const FcbView fcb = ReadFcb(fs_.Host().Memory(), Linear(regs.ds, regs.dx));
+  const FcbName newName = ReadName(fs_.Host().Memory(), fcb.address + kNewNameOffset);
   auto drive = UsableDrive(fcb.drive, true);
   if (!drive) return Answer(regs, Fail(drive.Error()));
   const bool label = fcb.extended && (fcb.attributes & kVolume) != 0;
   Answer(regs, label ? RenameLabel(**drive, fcb.name, newName) : RenameEntries(**drive, fcb, newName));
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -15,7 +15,7 @@
 #include "machine/dos/dos_time.h"
 #include "machine/dos/file_system.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 struct Regs;
 
@@ -196,4 +196,4 @@ class FcbServices {
   uint32_t nextSerial_ = 1;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

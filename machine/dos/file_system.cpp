@@ -7,7 +7,7 @@
 #include "machine/dos/processes.h"
 #include "machine/machine.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 constexpr int kMaxPathInputBytes = 128;
@@ -48,19 +48,19 @@ bool DosFileSystem::WriteRedirectedOutput(uint8_t byte) {
 
 std::vector<uint8_t> DosFileSystem::CopyFromGuest(uint32_t linear, size_t sizeBytes) {
   std::vector<uint8_t> bytes(sizeBytes);
-  for (size_t i = 0; i < sizeBytes; ++i) bytes[i] = machine_.Mem().Read8(linear + static_cast<uint32_t>(i));
+  for (size_t i = 0; i < sizeBytes; ++i) bytes[i] = machine_.Memory().Read8(linear + static_cast<uint32_t>(i));
   return bytes;
 }
 
 void DosFileSystem::CopyToGuest(uint32_t linear, std::span<const uint8_t> bytes) {
-  for (size_t i = 0; i < bytes.size(); ++i) machine_.Mem().Write8(linear + static_cast<uint32_t>(i), bytes[i]);
+  for (size_t i = 0; i < bytes.size(); ++i) machine_.Memory().Write8(linear + static_cast<uint32_t>(i), bytes[i]);
 }
 
 void DosFileSystem::WriteAsciiz(uint32_t linear, std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
-    machine_.Mem().Write8(linear + static_cast<uint32_t>(i), static_cast<uint8_t>(text[i]));
+    machine_.Memory().Write8(linear + static_cast<uint32_t>(i), static_cast<uint8_t>(text[i]));
   }
-  machine_.Mem().Write8(linear + static_cast<uint32_t>(text.size()), 0);
+  machine_.Memory().Write8(linear + static_cast<uint32_t>(text.size()), 0);
 }
 
 std::time_t DosFileSystem::Now() const { return HostFromStamp(StampFromLocalUs(machine_.Clock().LocalUs())); }
@@ -68,7 +68,7 @@ std::time_t DosFileSystem::Now() const { return HostFromStamp(StampFromLocalUs(m
 Result<std::string, DosError> DosFileSystem::ReadPath(uint16_t seg, uint16_t off) {
   std::string text;
   for (int i = 0; i < kMaxPathInputBytes; ++i) {
-    const uint8_t c = machine_.Mem().Read8(Linear(seg, off) + static_cast<uint32_t>(i));
+    const uint8_t c = machine_.Memory().Read8(Linear(seg, off) + static_cast<uint32_t>(i));
     if (c == 0) return text;
     text.push_back(static_cast<char>(c));
   }
@@ -141,4 +141,4 @@ Result<std::optional<HostName>, DosError> DosFileSystem::FindEntry(const Locatio
   return std::optional<HostName>(*name);
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

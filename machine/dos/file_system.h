@@ -18,7 +18,7 @@
 #include "machine/dos/file_table.h"
 #include "machine/dos/process.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 class Dos;
 class Machine;
@@ -111,4 +111,4 @@ class DosFileSystem : public ProcessObserver {
   std::unique_ptr<FcbServices> fcbServices_;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -6,7 +6,7 @@
 
 #include "machine/clock.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 void FileTable::OpenStandardHandles(Process& process) {
   const std::array<DeviceName, 3> devices{{{DeviceKind::kCon, 0}, {DeviceKind::kAux, 0}, {DeviceKind::kPrn, 0}}};
@@ -143,4 +143,4 @@ void FileTable::Release(uint8_t index) {
   file = OpenFile{};
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -18,7 +18,7 @@
 #include "machine/dos/process.h"
 #include "machine/result.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 class MachineClock;
 
@@ -87,4 +87,4 @@ class FileTable {
   std::array<OpenFile, kSystemFiles> files_{};
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -13,7 +13,7 @@
 #include "machine/dos/file_services.h"
 #include "machine/machine.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 using attribute::kArchive;
@@ -344,4 +344,4 @@ void HandleServices::DateTime(Regs& regs) {
   Dos::Succeed(regs);
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -17,7 +17,7 @@
 #include "machine/dos/attributes.h"
 #include "machine/dos/dos_path.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 using attribute::kArchive;
@@ -293,4 +293,4 @@ std::optional<uint64_t> HostTree::TotalBytes() const {
   return static_cast<uint64_t>(st.f_blocks) * st.f_frsize;
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -21,7 +21,7 @@
 #include "machine/dos/dos_error.h"
 #include "machine/result.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 // An owned host file descriptor.
 class UniqueFd {
@@ -133,4 +133,4 @@ class HostTree {
   std::unordered_map<std::string, CachedListing> listings_;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace txpc {
+namespace txpc::machine {
 
 MemoryArena::MemoryArena(uint16_t firstSegment, uint16_t endSegment) {
   // One header paragraph, then the whole arena as one free block.
@@ -104,4 +104,4 @@ void MemoryArena::JoinFreeAround(size_t index) {
   }
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -11,7 +11,7 @@
 #include "machine/dos/dos_error.h"
 #include "machine/result.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 class MemoryArena {
  public:
@@ -53,4 +53,4 @@ class MemoryArena {
   std::vector<Block> blocks_;  // in address order
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

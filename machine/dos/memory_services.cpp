@@ -3,7 +3,7 @@
 #include "machine/dos/dos.h"
 #include "machine/dos/memory_arena.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 MemoryServices::MemoryServices(Dos& dos) : dos_(dos) {
   dos.Register(0x48, [this](Regs& regs) { Allocate(regs); });
@@ -41,4 +41,4 @@ void MemoryServices::Resize(Regs& regs) {
   Dos::Succeed(regs);
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

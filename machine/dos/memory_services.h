@@ -6,7 +6,7 @@
 #include "machine/dos/dos_error.h"
 #include "machine/regs.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 class Dos;
 
@@ -22,4 +22,4 @@ class MemoryServices {
   Dos& dos_;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

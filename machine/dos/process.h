@@ -10,7 +10,7 @@
 
 #include "machine/address.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 struct Process {
   static constexpr int kHandleCount = 20;
@@ -43,4 +43,4 @@ class ProcessObserver {
   virtual void OnProcessEnd(Process& process) = 0;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

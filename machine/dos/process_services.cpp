@@ -5,7 +5,7 @@
 #include "machine/dos/processes.h"
 #include "machine/machine.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 FarPtr FarAt(Memory& memory, uint32_t at) { return FarPtr{memory.Read16(at + 2), memory.Read16(at)}; }
@@ -40,7 +40,7 @@ ProcessServices::ProcessServices(Dos& dos) : dos_(dos), processes_(dos.ProcessTa
   dos.Register(0x4C, [this](Regs& regs) { Terminate(regs); });
   dos.Register(0x4D, [this](Regs& regs) { ExitCode(regs); });
   dos.Register(0x62, [this](Regs& regs) { CurrentPsp(regs); });
-  Interrupts& vectors = dos.Host().Vectors();
+  Interrupts& vectors = dos.Host().Interrupts();
   // INT 20h: end the program, exit code 0.
   int20_ = vectors.Install([](Regs&) { throw ProgramExit(0); });
   vectors.SetVector(0x20, int20_.Address());
@@ -52,7 +52,7 @@ ProcessServices::ProcessServices(Dos& dos) : dos_(dos), processes_(dos.ProcessTa
 // INT 21h AH=4Bh: load and execute a program (AL=00h only).
 void ProcessServices::Exec(Regs& regs) {
   if (regs.Al() != 0x00) return dos_.FailWith(regs, DosError::kInvalidFunction);
-  Memory& memory = dos_.Host().Mem();
+  Memory& memory = dos_.Host().Memory();
   const auto path = dos_.Files().ReadPath(regs.ds, regs.dx);
   if (!path) return dos_.FailWith(regs, path.Error());
   // Parameter block at ES:BX: environment segment, then far pointers to the
@@ -92,16 +92,16 @@ void ProcessServices::GetDta(Regs& regs) {
 
 // INT 21h AH=25h: set vector AL to DS:DX; the old one comes back when the program ends.
 void ProcessServices::SetVector(Regs& regs) {
-  Interrupts& vectors = dos_.Host().Vectors();
+  Interrupts& vectors = dos_.Host().Interrupts();
   processes_.NoteVectorChange(regs.Al(), vectors.Vector(regs.Al()));
   vectors.SetVector(regs.Al(), FarPtr{regs.ds, regs.dx});
 }
 
 // INT 21h AH=35h: vector AL in ES:BX.
 void ProcessServices::GetVector(Regs& regs) {
-  const FarPtr vector = dos_.Host().Vectors().Vector(regs.Al());
+  const FarPtr vector = dos_.Host().Interrupts().Vector(regs.Al());
   regs.es = vector.seg;
   regs.bx = vector.off;
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -7,7 +7,7 @@
 #include "machine/interrupts.h"
 #include "machine/regs.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 class Dos;
 class Processes;
@@ -32,4 +32,4 @@ class ProcessServices {
   ServiceHandle int23_;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

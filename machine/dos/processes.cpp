@@ -7,7 +7,7 @@
 #include "machine/dos/program_file.h"
 #include "machine/machine.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 // DOS limits an environment to 32 KiB.
@@ -40,9 +40,9 @@ Processes::Processes(Machine& machine, MemoryArena& arena, const ProgramRegistry
   arena_.SetOwner(environmentSegment, pspSegment);
   arena_.SetOwner(pspSegment, pspSegment);
   for (size_t i = 0; i < environment.size(); ++i) {
-    machine_.Mem().Write8(Linear(environmentSegment, static_cast<uint16_t>(i)), environment[i]);
+    machine_.Memory().Write8(Linear(environmentSegment, static_cast<uint16_t>(i)), environment[i]);
   }
-  WritePsp(machine_.Mem(), pspSegment,
+  WritePsp(machine_.Memory(), pspSegment,
            PspContents{.parentPsp = pspSegment,
                        .endSegment = static_cast<uint16_t>(pspSegment + psp::kParagraphs),
                        .environmentSegment = environmentSegment,
@@ -158,9 +158,9 @@ void Processes::Finish(Process& process) {
 // The vectors changed through 25h, then, as DOS does, INT 22h-24h from the
 // copies in the PSP, which cover a program that wrote the table directly.
 void Processes::RestoreVectors(Process& process) {
-  Interrupts& vectors = machine_.Vectors();
+  Interrupts& vectors = machine_.Interrupts();
   for (const auto& [number, old] : process.takenVectors) vectors.SetVector(number, old);
-  Memory& memory = machine_.Mem();
+  Memory& memory = machine_.Memory();
   const auto fromPsp = [&](uint8_t number, uint16_t offset) {
     const uint32_t at = Linear(process.pspSegment, offset);
     vectors.SetVector(number, FarPtr{memory.Read16(at + 2), memory.Read16(at)});
@@ -186,11 +186,11 @@ Result<std::unique_ptr<Process>, DosError> Processes::CreateChild(Process& paren
   }
   arena_.SetOwner(*environmentSegment, *pspSegment);
   arena_.SetOwner(*pspSegment, *pspSegment);
-  Memory& memory = machine_.Mem();
+  Memory& memory = machine_.Memory();
   for (size_t i = 0; i < block.size(); ++i) {
     memory.Write8(Linear(*environmentSegment, static_cast<uint16_t>(i)), block[i]);
   }
-  const Interrupts& vectors = machine_.Vectors();
+  const Interrupts& vectors = machine_.Interrupts();
   WritePsp(memory, *pspSegment,
            PspContents{.parentPsp = parent.pspSegment,
                        .endSegment = static_cast<uint16_t>(*pspSegment + psp::kParagraphs),
@@ -211,7 +211,7 @@ Result<std::unique_ptr<Process>, DosError> Processes::CreateChild(Process& paren
 }
 
 std::vector<std::string> Processes::EnvironmentOf(uint16_t segment) {
-  return ReadEnvironment(machine_.Mem(), segment, kMaxEnvironmentBytes);
+  return ReadEnvironment(machine_.Memory(), segment, kMaxEnvironmentBytes);
 }
 
 // DOS 3 and later put the program's path after the environment; DOS 2 does not.
@@ -220,4 +220,4 @@ std::optional<std::string> Processes::ProgramPathFor(const std::string& path) co
   return path;
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -19,7 +19,7 @@
 #include "machine/dos/psp.h"
 #include "machine/result.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 class Machine;
 
@@ -104,4 +104,4 @@ class Processes {
   std::vector<ProcessObserver*> observers_;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace txpc {
+namespace txpc::machine {
 
 // The termination type 4Dh reports in AH.
 enum class ExitKind : uint8_t {
@@ -29,4 +29,4 @@ class ProgramExit {
   ExitKind kind_;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -8,7 +8,7 @@
 #include "machine/dos/file_system.h"
 #include "machine/machine.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 std::string FullPath(const Location& where, const std::string& dosName) {
@@ -33,7 +33,7 @@ Result<std::string, DosError> ReadUpTo(const UniqueFd& fd, size_t limit) {
 }  // namespace
 
 Result<ProgramFile, DosError> ReadProgramFile(Machine& machine, std::string_view path) {
-  DosFileSystem& files = machine.DosKernel().Files();
+  DosFileSystem& files = machine.Dos().Files();
   auto where = files.Locate(path, NameUse::kExisting, false);
   if (!where) return Fail(where.Error());
   // A device (NUL, CON...) is no program file.
@@ -53,4 +53,4 @@ Result<ProgramFile, DosError> ReadProgramFile(Machine& machine, std::string_view
   return ProgramFile{std::move(*bytes), FullPath(*where, (*entry)->dosName)};
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -10,7 +10,7 @@
 #include "machine/dos/dos_error.h"
 #include "machine/result.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 class Machine;
 
@@ -23,4 +23,4 @@ struct ProgramFile {
 
 Result<ProgramFile, DosError> ReadProgramFile(Machine& machine, std::string_view path);
 
-}  // namespace txpc
+}  // namespace txpc::machine

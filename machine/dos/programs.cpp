@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 constexpr std::string_view kMarkerPrefix = "TXPC-PROGRAM ";
@@ -33,4 +33,4 @@ std::string ProgramMarker(std::string_view name) {
   return std::string(kMarkerPrefix) + std::string(name) + std::string(kMarkerEnd);
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

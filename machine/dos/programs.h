@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace txpc {
+namespace txpc::machine {
 
 class Machine;
 
@@ -38,4 +38,4 @@ class ProgramRegistry {
 std::optional<std::string> ParseProgramMarker(std::string_view bytes);
 std::string ProgramMarker(std::string_view name);
 
-}  // namespace txpc
+}  // namespace txpc::machine

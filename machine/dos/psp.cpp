@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 void WriteFar(Memory& memory, uint32_t at, FarPtr value) {
@@ -90,4 +90,4 @@ std::optional<std::string> ReadAsciiz(Memory& memory, FarPtr at, int maxChars) {
   return std::nullopt;
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

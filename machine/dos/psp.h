@@ -12,7 +12,7 @@
 #include "machine/address.h"
 #include "machine/memory.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 namespace psp {
 inline constexpr uint16_t kParagraphs = 0x10;  // 256 bytes
@@ -61,4 +61,4 @@ std::vector<std::string> ReadEnvironment(Memory& memory, uint16_t segment, uint3
 // wraps within the segment), or nothing when no NUL ends it in time.
 std::optional<std::string> ReadAsciiz(Memory& memory, FarPtr at, int maxChars);
 
-}  // namespace txpc
+}  // namespace txpc::machine

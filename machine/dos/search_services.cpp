@@ -8,7 +8,7 @@
 #include "machine/dos/file_services.h"
 #include "machine/machine.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 using attribute::kDirectory;
@@ -92,12 +92,12 @@ Result<Done, DosError> SearchServices::First(const std::string& spec, uint8_t ma
   MakeRoomForSearch(searches_, dta);
   Search search{where->drive->Index(), where->dir, where->pattern, mask, SearchPlace{}, nextSerial_++};
   Machine& machine = fs_.Host();
-  machine.Mem().Write8(dta + kDtaDrive, static_cast<uint8_t>(search.drive + 1));
+  machine.Memory().Write8(dta + kDtaDrive, static_cast<uint8_t>(search.drive + 1));
   for (size_t i = 0; i < search.pattern.size(); ++i) {
-    machine.Mem().Write8(dta + kDtaPattern + static_cast<uint32_t>(i), static_cast<uint8_t>(search.pattern[i]));
+    machine.Memory().Write8(dta + kDtaPattern + static_cast<uint32_t>(i), static_cast<uint8_t>(search.pattern[i]));
   }
-  machine.Mem().Write8(dta + kDtaMask, mask);
-  machine.Mem().Write32(dta + kDtaSerial, search.serial);
+  machine.Memory().Write8(dta + kDtaMask, mask);
+  machine.Memory().Write32(dta + kDtaSerial, search.serial);
   auto found = Continue(search, dta);
   if (!found) {
     searches_.erase(dta);
@@ -111,7 +111,7 @@ Result<Done, DosError> SearchServices::Next() {
   const uint32_t dta = fs_.Kernel().CurrentProcess().dta.LinearAddress();
   const auto search = searches_.find(dta);
   // The transfer area must still hold the search that was started there.
-  if (search == searches_.end() || fs_.Host().Mem().Read32(dta + kDtaSerial) != search->second.serial) {
+  if (search == searches_.end() || fs_.Host().Memory().Read32(dta + kDtaSerial) != search->second.serial) {
     return Fail(DosError::kNoMoreFiles);
   }
   auto found = Continue(search->second, dta);
@@ -130,7 +130,7 @@ Result<Done, DosError> SearchServices::Continue(Search& search, uint32_t dta) {
   if (!*match) return Fail(DosError::kNoMoreFiles);
   search.place = (*match)->place;
   const FoundEntry& entry = (*match)->entry;
-  Memory& mem = fs_.Host().Mem();
+  Memory& mem = fs_.Host().Memory();
   mem.Write8(dta + kDtaAttribute, entry.attributes);
   mem.Write16(dta + kDtaTime, entry.stamp.time);
   mem.Write16(dta + kDtaDate, entry.stamp.date);
@@ -154,4 +154,4 @@ void SearchServices::FindNext(Regs& regs) {
   done ? Dos::Succeed(regs) : fs_.Kernel().FailWith(regs, done.Error());
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

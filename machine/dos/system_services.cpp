@@ -3,7 +3,7 @@
 #include "machine/dos/dos.h"
 #include "machine/machine.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 constexpr uint8_t kOemMicrosoft = 0xFF;
@@ -58,4 +58,4 @@ void SystemServices::BreakFlag(Regs& regs) {
   regs.SetAl(0xFF);
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -4,7 +4,7 @@
 
 #include "machine/regs.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 class Dos;
 
@@ -20,4 +20,4 @@ class SystemServices {
   bool breakChecking_ = false;  // BREAK OFF, as DOS starts
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

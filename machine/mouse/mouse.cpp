@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 constexpr uint32_t kVideoModeAddress = 0x449;  // 0040:0049, the BIOS's current video mode
@@ -35,8 +35,8 @@ uint16_t MaskRow(std::string_view row, char set) {
 }  // namespace
 
 Mouse::Mouse(Machine& machine) : machine_(machine) {
-  int33_ = machine_.Vectors().Install([this](Regs& regs) { Dispatch(regs); });
-  machine_.Vectors().SetVector(0x33, int33_.Address());
+  int33_ = machine_.Interrupts().Install([this](Regs& regs) { Dispatch(regs); });
+  machine_.Interrupts().SetVector(0x33, int33_.Address());
   machine_.AddIrqSource(this);
   Regs regs;
   Reset(regs);
@@ -87,7 +87,7 @@ void Mouse::PressSeen() {
 }
 
 bool Mouse::TextMode() const {
-  const uint8_t mode = machine_.Mem().Read8(kVideoModeAddress);
+  const uint8_t mode = machine_.Memory().Read8(kVideoModeAddress);
   return mode <= 3 || mode == 7;
 }
 
@@ -225,8 +225,8 @@ void Mouse::GraphicsPointer(Regs& regs) {
   hotX_ = static_cast<int16_t>(regs.bx);
   hotY_ = static_cast<int16_t>(regs.cx);
   for (int row = 0; row < 16; ++row) {
-    andMask_[row] = machine_.Mem().Read16(Linear(regs.es, static_cast<uint16_t>(regs.dx + 2 * row)));
-    xorMask_[row] = machine_.Mem().Read16(Linear(regs.es, static_cast<uint16_t>(regs.dx + 32 + 2 * row)));
+    andMask_[row] = machine_.Memory().Read16(Linear(regs.es, static_cast<uint16_t>(regs.dx + 2 * row)));
+    xorMask_[row] = machine_.Memory().Read16(Linear(regs.es, static_cast<uint16_t>(regs.dx + 32 + 2 * row)));
   }
 }
 
@@ -246,4 +246,4 @@ void Mouse::Motion(Regs& regs) {
   y_.mickeys = 0;
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

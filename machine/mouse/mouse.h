@@ -13,7 +13,7 @@
 #include "machine/interrupts.h"
 #include "machine/machine.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 struct Frame;
 
@@ -108,4 +108,4 @@ class Mouse : public IrqSource {
   uint16_t textCursorMask_ = 0;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -4,7 +4,7 @@
 #include "machine/vga/render.h"
 #include "machine/vga/vga.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 constexpr int kTextColumns = 80;
@@ -15,7 +15,7 @@ constexpr int kTextCellUnits = 8;
 
 void Mouse::DrawOverlay(Frame& frame) {
   if (!PointerVisible()) return;
-  if (machine_.VideoCard().GraphicsMode()) {
+  if (machine_.Vga().GraphicsMode()) {
     DrawGraphicsPointer(frame);
   } else {
     DrawTextPointer(frame);
@@ -25,7 +25,7 @@ void Mouse::DrawOverlay(Frame& frame) {
 // Each pointer pixel works on the colour index under it as the driver's own
 // drawing would on the planes: AND keeps or clears it, XOR then inverts it.
 void Mouse::DrawGraphicsPointer(Frame& frame) {
-  const Vga& vga = machine_.VideoCard();
+  const Vga& vga = machine_.Vga();
   const int left = x_.position - hotX_;
   const int top = y_.position - hotY_;
   for (int row = 0; row < 16; ++row) {
@@ -49,7 +49,7 @@ void Mouse::DrawTextPointer(Frame& frame) {
   const int column = x_.position / kTextCellUnits;
   const int row = y_.position / kTextCellUnits;
   if (column >= kTextColumns || row >= kTextRows) return;
-  Memory& memory = machine_.Mem();
+  Memory& memory = machine_.Memory();
   const uint32_t page = memory.Read16(bios_video::kPageOffset);
   const uint32_t at =
       bios_video::kTextMemory + (page + (row * kTextColumns + column) * 2) % bios_video::kTextMemoryBytes;
@@ -58,4 +58,4 @@ void Mouse::DrawTextPointer(Frame& frame) {
   RenderTextCell(machine_, frame, column, row, static_cast<uint8_t>(shown), static_cast<uint8_t>(shown >> 8));
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

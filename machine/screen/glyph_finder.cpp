@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 constexpr int kGlyphWidth = 8;
@@ -152,4 +152,4 @@ std::optional<TextMatch> GlyphSearch::Find(std::string_view text, std::span<cons
   return std::nullopt;
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

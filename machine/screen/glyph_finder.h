@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-namespace txpc {
+namespace txpc::machine {
 
 struct IndexImage {
   int width = 0;
@@ -51,4 +51,4 @@ class GlyphSearch {
   std::vector<uint16_t> uniformDepths_;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

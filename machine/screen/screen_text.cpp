@@ -5,7 +5,7 @@
 #include "machine/vga/rom_fonts.h"
 #include "machine/vga/vga.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 constexpr int kTextColumns = 80;
@@ -14,7 +14,7 @@ constexpr int kTextRows = 25;
 }  // namespace
 
 std::string TextRow(Machine& machine, int row) {
-  Memory& memory = machine.Mem();
+  Memory& memory = machine.Memory();
   const uint16_t pageOffset = memory.Read16(bios_video::kPageOffset);
   std::string text(kTextColumns, ' ');
   for (int column = 0; column < kTextColumns; ++column) {
@@ -28,7 +28,7 @@ std::string TextRow(Machine& machine, int row) {
 IndexImage GraphicsScreen(Machine& machine) {
   IndexImage image{Vga::kGraphicsWidth, Vga::kGraphicsHeight, {}};
   image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-  const Planes& planes = machine.VideoCard().DisplayPlanes();
+  const Planes& planes = machine.Vga().DisplayPlanes();
   for (uint32_t offset = 0; offset < image.pixels.size() / 8; ++offset) {
     const uint32_t word = planes.Word(offset);
     uint8_t* out = &image.pixels[offset * 8];
@@ -42,7 +42,7 @@ IndexImage GraphicsScreen(Machine& machine) {
 
 bool ScreenHasText(Machine& machine, std::string_view text) {
   if (text.empty()) return true;
-  if (!machine.VideoCard().GraphicsMode()) {
+  if (!machine.Vga().GraphicsMode()) {
     for (int row = 0; row < kTextRows; ++row) {
       if (TextRow(machine, row).find(text) != std::string::npos) return true;
     }
@@ -55,8 +55,8 @@ bool ScreenHasText(Machine& machine, std::string_view text) {
 
 std::optional<TextMatch> FindText(Machine& machine, std::string_view text, std::span<const uint8_t> font,
                                   int glyphHeight) {
-  if (!machine.VideoCard().GraphicsMode()) return std::nullopt;
+  if (!machine.Vga().GraphicsMode()) return std::nullopt;
   return GlyphSearch(GraphicsScreen(machine)).Find(text, font, glyphHeight);
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -11,7 +11,7 @@
 
 #include "machine/screen/glyph_finder.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 class Machine;
 
@@ -27,4 +27,4 @@ bool ScreenHasText(Machine& machine, std::string_view text);
 std::optional<TextMatch> FindText(Machine& machine, std::string_view text, std::span<const uint8_t> font,
                                   int glyphHeight);
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -10,7 +10,7 @@
 #include "machine/screen/screen_text.h"
 #include "machine/vga/vga.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 constexpr int kTextRows = 25;
@@ -18,11 +18,11 @@ constexpr int kTextRows = 25;
 // A test's function as a program of its own.
 class FunctionProgram : public Program {
  public:
-  explicit FunctionProgram(const std::function<void(Machine&)>& body) : body_(body) {}
-  void Run(Machine& machine) override { body_(machine); }
+  explicit FunctionProgram(const std::function<void(machine::Machine&)>& body) : body_(body) {}
+  void Run(machine::Machine& machine) override { body_(machine); }
 
  private:
-  const std::function<void(Machine&)>& body_;
+  const std::function<void(machine::Machine&)>& body_;
 };
 
 }  // namespace
@@ -33,10 +33,10 @@ HeadlessMachine::HeadlessMachine(MachineConfig config) : machine_(std::move(conf
 
 HeadlessMachine::~HeadlessMachine() { machine_.SetHost(nullptr); }
 
-void HeadlessMachine::Run(const std::function<void(Machine&)>& program) {
+void HeadlessMachine::Run(const std::function<void(machine::Machine&)>& program) {
   try {
     FeedDueInput();
-    const auto ended = machine_.DosKernel().ProcessTable().Run(
+    const auto ended = machine_.Dos().ProcessTable().Run(
         [&program] { return std::make_unique<FunctionProgram>(program); }, ExecRequest{});
     if (!ended) throw std::runtime_error("no memory left to start the test's program");
   } catch (const PowerOff&) {
@@ -47,7 +47,7 @@ Result<std::optional<ExitStatus>, DosError> HeadlessMachine::RunProgram(const st
                                                                         const std::string& tail) {
   try {
     FeedDueInput();
-    const auto ended = machine_.DosKernel().ProcessTable().Exec(ExecRequest{.path = path, .tail = tail});
+    const auto ended = machine_.Dos().ProcessTable().Exec(ExecRequest{.path = path, .tail = tail});
     if (!ended) return Fail(ended.Error());
     return std::optional<ExitStatus>(*ended);
   } catch (const PowerOff&) {
@@ -58,11 +58,11 @@ Result<std::optional<ExitStatus>, DosError> HeadlessMachine::RunProgram(const st
 void HeadlessMachine::At(uint64_t machineUs, Action action) { input_.emplace(machineUs, std::move(action)); }
 
 void HeadlessMachine::KeyAt(uint64_t machineUs, KeyStroke stroke) {
-  At(machineUs, [stroke](Machine& machine) { machine.KeyBoard().HostKeyDown(stroke); });
+  At(machineUs, [stroke](machine::Machine& machine) { machine.Keyboard().HostKeyDown(stroke); });
 }
 
 void HeadlessMachine::KeyUpAt(uint64_t machineUs, Key key) {
-  At(machineUs, [key](Machine& machine) { machine.KeyBoard().HostKeyUp(key); });
+  At(machineUs, [key](machine::Machine& machine) { machine.Keyboard().HostKeyUp(key); });
 }
 
 void HeadlessMachine::TypeAt(uint64_t machineUs, std::string_view text) {
@@ -74,33 +74,33 @@ void HeadlessMachine::TypeAt(uint64_t machineUs, std::string_view text) {
 }
 
 void HeadlessMachine::PowerOffAt(uint64_t machineUs) {
-  At(machineUs, [](Machine& machine) { machine.RequestPowerOff(); });
+  At(machineUs, [](machine::Machine& machine) { machine.RequestPowerOff(); });
 }
 
 void HeadlessMachine::MoveAt(uint64_t machineUs, int x, int y) {
-  At(machineUs, [x, y](Machine& machine) {
+  At(machineUs, [x, y](machine::Machine& machine) {
     if (Mouse* mouse = machine.MouseDriver()) mouse->HostMove(x, y);
   });
 }
 
 void HeadlessMachine::PressAt(uint64_t machineUs, int button) {
-  At(machineUs, [button](Machine& machine) {
+  At(machineUs, [button](machine::Machine& machine) {
     if (Mouse* mouse = machine.MouseDriver()) mouse->HostButton(button, true);
   });
 }
 
 void HeadlessMachine::ReleaseAt(uint64_t machineUs, int button) {
-  At(machineUs, [button](Machine& machine) {
+  At(machineUs, [button](machine::Machine& machine) {
     if (Mouse* mouse = machine.MouseDriver()) mouse->HostButton(button, false);
   });
 }
 
-void HeadlessMachine::OnPoll(Machine& machine) {
+void HeadlessMachine::OnPoll(machine::Machine& machine) {
   FeedDueInput();
   if (machine.Clock().NowUs() >= kRunawayLimitUs) machine.RequestPowerOff();
 }
 
-void HeadlessMachine::OnBeep(Machine&) { ++beeps_; }
+void HeadlessMachine::OnBeep(machine::Machine&) { ++beeps_; }
 
 void HeadlessMachine::FeedDueInput() {
   const uint64_t now = machine_.Clock().NowUs();
@@ -112,21 +112,21 @@ void HeadlessMachine::FeedDueInput() {
   }
 }
 
-uint8_t HeadlessMachine::PixelIndex(int x, int y) { return machine_.VideoCard().PixelIndex(x, y); }
+uint8_t HeadlessMachine::PixelIndex(int x, int y) { return machine_.Vga().PixelIndex(x, y); }
 
 std::string HeadlessMachine::TextRow(int row) {
   if (row < 0 || row >= kTextRows) throw std::out_of_range("text rows are 0 to 24");
-  return txpc::TextRow(machine_, row);
+  return txpc::machine::TextRow(machine_, row);
 }
 
-bool HeadlessMachine::ScreenHasText(std::string_view text) { return txpc::ScreenHasText(machine_, text); }
+bool HeadlessMachine::ScreenHasText(std::string_view text) { return txpc::machine::ScreenHasText(machine_, text); }
 
 std::optional<TextMatch> HeadlessMachine::FindText(std::string_view text, std::span<const uint8_t> font,
                                                    int glyphHeight) {
-  return txpc::FindText(machine_, text, font, glyphHeight);
+  return txpc::machine::FindText(machine_, text, font, glyphHeight);
 }
 
-IndexImage HeadlessMachine::GraphicsScreen() { return txpc::GraphicsScreen(machine_); }
+IndexImage HeadlessMachine::GraphicsScreen() { return txpc::machine::GraphicsScreen(machine_); }
 
 Result<Done, std::string> HeadlessMachine::Screenshot(const std::filesystem::path& path) {
   Frame frame;
@@ -134,4 +134,4 @@ Result<Done, std::string> HeadlessMachine::Screenshot(const std::filesystem::pat
   return WritePng(frame, path);
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -20,11 +20,11 @@
 #include "machine/result.h"
 #include "machine/screen/glyph_finder.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 class HeadlessMachine : public MachineHost {
  public:
-  using Action = std::function<void(Machine&)>;
+  using Action = std::function<void(machine::Machine&)>;
 
   explicit HeadlessMachine(MachineConfig config);
   ~HeadlessMachine() override;
@@ -35,13 +35,13 @@ class HeadlessMachine : public MachineHost {
   // machine switches itself off once this much machine time has passed.
   static constexpr uint64_t kRunawayLimitUs = 3600ull * 1'000'000;
 
-  Machine& Pc() { return machine_; }
+  machine::Machine& Machine() { return machine_; }
 
   // Runs program on this thread as the machine's program, a process with a
   // PSP of its own (so 4Ch ends it, and its files, memory and vectors are
   // given back afterwards); returns when it ends or the machine powers off.
   // Input already due is fed first.
-  void Run(const std::function<void(Machine&)>& program);
+  void Run(const std::function<void(machine::Machine&)>& program);
   // EXECs the registered program whose marker file is at path (4Bh 00h); how
   // it ended, nothing when the machine powered off first, or the EXEC error.
   Result<std::optional<ExitStatus>, DosError> RunProgram(const std::string& path, const std::string& tail);
@@ -81,15 +81,15 @@ class HeadlessMachine : public MachineHost {
   // Beeps the machine made (a full keyboard ring, a program's bell).
   int Beeps() const { return beeps_; }
 
-  void OnPoll(Machine& machine) override;
-  void OnBeep(Machine& machine) override;
+  void OnPoll(machine::Machine& machine) override;
+  void OnBeep(machine::Machine& machine) override;
 
  private:
   void FeedDueInput();
 
-  Machine machine_;
+  machine::Machine machine_;
   std::multimap<uint64_t, Action> input_;
   int beeps_ = 0;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace txpc::testing {
+namespace txpc::machine::testing {
 
 Frame ReadPng(const std::filesystem::path& path) {
   png_image image{};
@@ -24,4 +24,4 @@ Frame ReadPng(const std::filesystem::path& path) {
   return frame;
 }
 
-}  // namespace txpc::testing
+}  // namespace txpc::machine::testing

@@ -6,9 +6,9 @@
 
 #include "machine/frame.h"
 
-namespace txpc::testing {
+namespace txpc::machine::testing {
 
 // An empty frame when the file cannot be read.
 Frame ReadPng(const std::filesystem::path& path);
 
-}  // namespace txpc::testing
+}  // namespace txpc::machine::testing

@@ -6,7 +6,7 @@
 #include "machine/testing/headless_machine.h"
 #include "machine/tests/dos_test_support.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 MachineConfig FixedClock(int64_t startLocalUs = 0) {
@@ -118,4 +118,4 @@ TEST(TimeOfDayTest, TickCountAdvancesWhileAProgramBusyReadsIt) {
 }
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -2,7 +2,7 @@
 
 #include "machine/machine.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 MachineConfig FixedClock() {
@@ -33,7 +33,7 @@ TEST(PortsTest, UnclaimedPortsReadFFAndOut16WritesIndexThenData) {
   Machine machine(FixedClock());
   EXPECT_EQ(machine.In8(0x0300), 0xFF);
   std::vector<std::pair<uint16_t, uint8_t>> writes;
-  PortHandle handle = machine.Io().Register(
+  PortHandle handle = machine.Ports().Register(
       0x0310, 0x0311, [](uint16_t) -> uint8_t { return 0x42; },
       [&](uint16_t port, uint8_t value) { writes.emplace_back(port, value); });
   machine.Out16(0x0310, 0x0F02);
@@ -48,14 +48,14 @@ TEST(PortsTest, UnclaimedPortsReadFFAndOut16WritesIndexThenData) {
 TEST(InterruptsTest, SavedVectorBringsTheOldServiceBack) {
   Machine machine(FixedClock());
   int first = 0, second = 0;
-  ServiceHandle a = machine.Vectors().Install([&](Regs&) { ++first; });
-  ServiceHandle b = machine.Vectors().Install([&](Regs&) { ++second; });
+  ServiceHandle a = machine.Interrupts().Install([&](Regs&) { ++first; });
+  ServiceHandle b = machine.Interrupts().Install([&](Regs&) { ++second; });
   Regs regs;
-  machine.Vectors().SetVector(0x24, a.Address());
-  const FarPtr saved = machine.Vectors().Vector(0x24);
-  machine.Vectors().SetVector(0x24, b.Address());
+  machine.Interrupts().SetVector(0x24, a.Address());
+  const FarPtr saved = machine.Interrupts().Vector(0x24);
+  machine.Interrupts().SetVector(0x24, b.Address());
   machine.Int(0x24, regs);
-  machine.Vectors().SetVector(0x24, saved);
+  machine.Interrupts().SetVector(0x24, saved);
   machine.Int(0x24, regs);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 1);
@@ -70,10 +70,10 @@ TEST(InterruptsTest, VectorToNothingActsAsIret) {
   EXPECT_EQ(regs.ax, 0x1234);
   FarPtr gone;
   {
-    ServiceHandle handle = machine.Vectors().Install([&](Regs& r) { r.ax = 0; });
+    ServiceHandle handle = machine.Interrupts().Install([&](Regs& r) { r.ax = 0; });
     gone = handle.Address();
   }
-  machine.Vectors().SetVector(0x60, gone);
+  machine.Interrupts().SetVector(0x60, gone);
   machine.Int(0x60, regs);
   EXPECT_EQ(regs.ax, 0x1234);
 }
@@ -94,12 +94,12 @@ TEST(ClockTest, MidnightWrapsTheCountAndSetsTheFlag) {
   MachineConfig config;
   config.clockStartLocalUs = MachineClock::kMicrosPerDay - 1000;  // 23:59:59.999
   Machine machine(config);
-  EXPECT_EQ(machine.Mem().Read32(0x46C), static_cast<uint32_t>(MachineClock::kTicksPerDay - 1));
-  EXPECT_EQ(machine.Mem().Read8(0x470), 0);
+  EXPECT_EQ(machine.Memory().Read32(0x46C), static_cast<uint32_t>(MachineClock::kTicksPerDay - 1));
+  EXPECT_EQ(machine.Memory().Read8(0x470), 0);
   machine.AdvanceTime(2000);
   EXPECT_EQ(machine.Peek8(0x40, 0x70), 1);
   EXPECT_LT(machine.Peek32(0x40, 0x6C), 2u);
 }
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::machine

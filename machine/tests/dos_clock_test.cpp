@@ -3,7 +3,7 @@
 #include "machine/dos/calendar.h"
 #include "machine/tests/dos_test_support.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 using testing::Int21;
@@ -92,7 +92,7 @@ TEST(DosClockTest, TheClockRunsOnFromWhatWasSetAndKeepsDateAndTimeApart) {
   const Regs date = Int21(machine, 0x2A00);
   EXPECT_EQ(date.Al(), 6);                  // a Saturday
   EXPECT_EQ(machine.Peek8(0x40, 0x70), 0);  // setting is no midnight
-  EXPECT_EQ(machine.Mem().Read32(0x46C),
+  EXPECT_EQ(machine.Memory().Read32(0x46C),
             static_cast<uint32_t>(MachineClock::kTicksPerDay * 8'639'950 / 8'640'000));
   machine.AdvanceTime(600'000);
   const Regs after = Int21(machine, 0x2A00);
@@ -112,4 +112,4 @@ TEST(DosClockTest, TheClockRunsOnFromWhatWasSetAndKeepsDateAndTimeApart) {
 }
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -8,7 +8,7 @@
 #include "machine/dos/processes.h"
 #include "machine/tests/dos_test_support.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 using testing::GetBytes;
@@ -23,12 +23,12 @@ constexpr uint16_t kCtrlC = 0x2E03;
 class ConsoleTest : public ::testing::Test {
  protected:
   ConsoleTest() {
-    keyboard_ = machine_.Vectors().Install([this](Regs& regs) { Keyboard(regs); });
-    machine_.Vectors().SetVector(0x16, keyboard_.Address());
-    video_ = machine_.Vectors().Install([this](Regs& regs) {
+    keyboard_ = machine_.Interrupts().Install([this](Regs& regs) { Keyboard(regs); });
+    machine_.Interrupts().SetVector(0x16, keyboard_.Address());
+    video_ = machine_.Interrupts().Install([this](Regs& regs) {
       if (regs.Ah() == 0x0E) screen_.push_back(static_cast<char>(regs.Al()));
     });
-    machine_.Vectors().SetVector(0x10, video_.Address());
+    machine_.Interrupts().SetVector(0x10, video_.Address());
   }
 
   void InRing(const std::string& text) {
@@ -131,7 +131,7 @@ TEST_F(ConsoleTest, CtrlCEndsTheProgramThroughDosOwnHandler) {
     explicit Reader(std::function<void()> b) : body(std::move(b)) {}
     void Run(Machine&) override { body(); }
   };
-  const auto ended = machine_.DosKernel().ProcessTable().Run(
+  const auto ended = machine_.Dos().ProcessTable().Run(
       [&] {
         return std::make_unique<Reader>([&] {
           ReadLine(20);
@@ -148,8 +148,8 @@ TEST_F(ConsoleTest, CtrlCEndsTheProgramThroughDosOwnHandler) {
 
 TEST_F(ConsoleTest, AProgramsOwnCtrlCHandlerThatReturnsLetsTheLineStartAgain) {
   int breaks = 0;
-  ServiceHandle handler = machine_.Vectors().Install([&](Regs&) { ++breaks; });
-  machine_.Vectors().SetVector(0x23, handler.Address());
+  ServiceHandle handler = machine_.Interrupts().Install([&](Regs&) { ++breaks; });
+  machine_.Interrupts().SetVector(0x23, handler.Address());
   TypedLater("ab");
   later_.push_back(kCtrlC);
   TypedLater("cd\r");
@@ -211,4 +211,4 @@ TEST_F(ConsoleTest, OutputGoesThroughTheTeletypeWithTabsExpanded) {
 }
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -10,7 +10,7 @@
 #include "machine/dos/program_exit.h"
 #include "machine/tests/dos_test_support.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 using testing::kScratchSegment;
@@ -46,7 +46,7 @@ class DosCriticalTest : public ::testing::Test {
     config.drives.push_back(a);
     config.drives.push_back(b);
     pc_ = std::make_unique<Machine>(std::move(config));
-    handler_ = pc_->Vectors().Install([this](Regs& regs) {
+    handler_ = pc_->Interrupts().Install([this](Regs& regs) {
       Regs query;
       query.ax = 0x5900;
       pc_->Int(0x21, query);
@@ -82,8 +82,8 @@ class DosCriticalTest : public ::testing::Test {
 
 TEST_F(DosCriticalTest, EmptyDriveAndWriteProtectedDiskReachTheInstalledHandler) {
   const std::string before = Screen();
-  const FarPtr saved = pc_->Vectors().Vector(0x24);
-  pc_->Vectors().SetVector(0x24, handler_.Address());
+  const FarPtr saved = pc_->Interrupts().Vector(0x24);
+  pc_->Interrupts().SetVector(0x24, handler_.Address());
 
   Regs cwd = Call(0x4700, "");
   cwd.ax = 0x4700;
@@ -108,15 +108,15 @@ TEST_F(DosCriticalTest, EmptyDriveAndWriteProtectedDiskReachTheInstalledHandler)
   EXPECT_EQ(Call(0x4E00, "B:*.*", 0x27).ax, Code(DosError::kFileNotFound));
   EXPECT_EQ(seen_.size(), 2u);
 
-  pc_->Vectors().SetVector(0x24, saved);
-  EXPECT_EQ(pc_->Vectors().Vector(0x24), saved);
+  pc_->Interrupts().SetVector(0x24, saved);
+  EXPECT_EQ(pc_->Interrupts().Vector(0x24), saved);
   EXPECT_EQ(Screen(), before);
 }
 
 TEST_F(DosCriticalTest, RetryRepeatsTheRequestAndAbortEndsTheProgram) {
-  pc_->Vectors().SetVector(0x24, handler_.Address());
+  pc_->Interrupts().SetVector(0x24, handler_.Address());
   answer_ = 1;
-  onRetry_ = [this] { pc_->DosKernel().Files().Drives().Find(0)->Settings().mediaPresent = true; };
+  onRetry_ = [this] { pc_->Dos().Files().Drives().Find(0)->Settings().mediaPresent = true; };
   a_.Write("DISK.TXT", "inserted");
   const Regs opened = Call(0x3D00, "A:DISK.TXT");
   EXPECT_FALSE(opened.Carry());
@@ -127,12 +127,12 @@ TEST_F(DosCriticalTest, RetryRepeatsTheRequestAndAbortEndsTheProgram) {
 }
 
 TEST_F(DosCriticalTest, FailStatesAndTheFreeSpaceOfAnEmptyDrive) {
-  pc_->Vectors().SetVector(0x24, handler_.Address());
+  pc_->Interrupts().SetVector(0x24, handler_.Address());
   Regs space;
   space.ax = 0x3600;
   space.dx = 1;
   EXPECT_EQ(testing::Int21(*pc_, space).ax, 0xFFFF);
-  DriveConfig& c = pc_->DosKernel().Files().Drives().Find(2)->Settings();
+  DriveConfig& c = pc_->Dos().Files().Drives().Find(2)->Settings();
   c.failAfterBytesWritten = 4;
   const Regs created = Call(0x3C00, "C:OUT.DAT", 0);
   Regs write;
@@ -162,11 +162,11 @@ TEST(DosCriticalDos2Test, ADos2HandlerIsOfferedIgnoreInsteadOfFail) {
   config.drives[0].mediaPresent = false;
   Machine pc(config);
   uint8_t flags = 0;
-  ServiceHandle handler = pc.Vectors().Install([&](Regs& regs) {
+  ServiceHandle handler = pc.Interrupts().Install([&](Regs& regs) {
     flags = regs.Ah();
     regs.SetAl(0);  // ignore
   });
-  pc.Vectors().SetVector(0x24, handler.Address());
+  pc.Interrupts().SetVector(0x24, handler.Address());
   PutBytes(pc, kScratchSegment, kPath, std::string("C:\\X.TXT") + '\0');
   Regs open;
   open.ax = 0x3D00;
@@ -178,11 +178,11 @@ TEST(DosCriticalDos2Test, ADos2HandlerIsOfferedIgnoreInsteadOfFail) {
 
 TEST_F(DosCriticalTest, TheMachinesOwnHandlerAsksOnTheScreen) {
   int keysRead = 0;
-  ServiceHandle keyboard = pc_->Vectors().Install([&](Regs& regs) {
+  ServiceHandle keyboard = pc_->Interrupts().Install([&](Regs& regs) {
     ++keysRead;
     regs.ax = keysRead == 1 ? 0x2D78 : 0x2166;  // "x" is no answer and is passed over; then "f"ail
   });
-  pc_->Vectors().SetVector(0x16, keyboard.Address());
+  pc_->Interrupts().SetVector(0x16, keyboard.Address());
   Regs cwd;
   cwd.ax = 0x4700;
   cwd.dx = 1;
@@ -199,7 +199,7 @@ TEST_F(DosCriticalTest, TheMachinesOwnHandlerAsksOnTheScreen) {
 // with 5 (59h: 32); one in compatibility mode meets a critical error (general
 // failure) while 59h reports the sharing violation. Closing lets both through.
 TEST_F(DosCriticalTest, SharingViolations) {
-  pc_->Vectors().SetVector(0x24, handler_.Address());
+  pc_->Interrupts().SetVector(0x24, handler_.Address());
   c_.Write("SHARED.DAT", "x");
   const Regs held = Call(0x3D12, "SHARED.DAT");  // read-write, deny all
   ASSERT_FALSE(held.Carry());
@@ -226,4 +226,4 @@ TEST_F(DosCriticalTest, SharingViolations) {
 }
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -8,7 +8,7 @@
 #include "machine/dos/dos.h"
 #include "machine/tests/dos_test_support.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 using testing::GetBytes;
@@ -179,4 +179,4 @@ TEST_F(DosFcbTest, UnfinishedSearchesAreBounded) {
 }
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::machine

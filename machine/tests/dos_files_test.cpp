@@ -15,7 +15,7 @@
 #include "machine/dos/programs.h"
 #include "machine/tests/dos_test_support.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 using testing::GetBytes;
@@ -418,8 +418,8 @@ TEST_F(DosFilesTest, SizesOf2GiBOrMoreAreClamped) {
 TEST_F(DosFilesTest, ConsoleReadsALineWithEchoThroughAHandle) {
   const std::string keys = "ab\bc\r";
   size_t next = 0;
-  ServiceHandle keyboard = pc_->Vectors().Install([&](Regs& regs) { regs.ax = static_cast<uint8_t>(keys[next++]); });
-  pc_->Vectors().SetVector(0x16, keyboard.Address());
+  ServiceHandle keyboard = pc_->Interrupts().Install([&](Regs& regs) { regs.ax = static_cast<uint8_t>(keys[next++]); });
+  pc_->Interrupts().SetVector(0x16, keyboard.Address());
   Regs read = Handle(0x3F00, 0, 3);
   EXPECT_EQ(read.ax, 3);
   EXPECT_EQ(GetBytes(*pc_, kScratchSegment, kBuffer, 3), "ac\r");
@@ -439,7 +439,7 @@ TEST_F(DosFilesTest, ChildrenInheritHandlesAndWhatTheyLeaveOpenIsClosedAtTheirEn
     explicit Child(std::function<void()> b) : body(std::move(b)) {}
     void Run(Machine&) override { body(); }
   };
-  const auto ended = pc_->DosKernel().ProcessTable().Run(
+  const auto ended = pc_->Dos().ProcessTable().Run(
       [&] {
         return std::make_unique<Child>([&] {
           EXPECT_EQ(Handle(0x3F00, shared, 2).ax, 2);
@@ -496,4 +496,4 @@ TEST_F(DosFilesTest, CharacterOutputFollowsARedirectedStandardOutput) {
 }
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::machine

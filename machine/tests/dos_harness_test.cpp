@@ -11,7 +11,7 @@
 #include "machine/tests/dos_test_support.h"
 #include "machine/tests/vga_test_support.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 using testing::GetBytes;
@@ -42,8 +42,8 @@ class Reader : public Program {
 
 TEST(DosHarnessTest, TheTestsFunctionRunsAsAProcessOfItsOwn) {
   HeadlessMachine pc(testing::FixedClock());
-  const uint16_t rootPsp = Int21(pc.Pc(), 0x6200).bx;
-  const uint16_t freeBefore = pc.Pc().DosKernel().Arena().LargestFree();
+  const uint16_t rootPsp = Int21(pc.Machine(), 0x6200).bx;
+  const uint16_t freeBefore = pc.Machine().Dos().Arena().LargestFree();
   uint16_t psp = 0;
   bool afterExit = false;
   pc.Run([&](Machine& machine) {
@@ -56,17 +56,17 @@ TEST(DosHarnessTest, TheTestsFunctionRunsAsAProcessOfItsOwn) {
     afterExit = true;
   });
   EXPECT_NE(psp, rootPsp);
-  EXPECT_EQ(pc.Pc().Peek16(psp, 0x16), rootPsp);
+  EXPECT_EQ(pc.Machine().Peek16(psp, 0x16), rootPsp);
   EXPECT_FALSE(afterExit);
-  EXPECT_EQ(Int21(pc.Pc(), 0x4D00).ax, 3);
-  EXPECT_EQ(pc.Pc().DosKernel().Arena().LargestFree(), freeBefore);
+  EXPECT_EQ(Int21(pc.Machine(), 0x4D00).ax, 3);
+  EXPECT_EQ(pc.Machine().Dos().Arena().LargestFree(), freeBefore);
 }
 
 TEST(DosHarnessTest, RunProgramExecsARegisteredProgramThatReadsTypedKeys) {
   testing::TempDir drive;
   drive.Write("READER.EXE", ProgramMarker("READER"));
   HeadlessMachine pc(testing::ConfigWithDriveC(drive.Path()));
-  pc.Pc().DosKernel().Programs().Register("READER", [] { return std::make_unique<Reader>(); });
+  pc.Machine().Dos().Programs().Register("READER", [] { return std::make_unique<Reader>(); });
   pc.TypeAt(100'000, "dir /w");
   pc.KeyAt(200'000, KeyStroke{Key::kBackspace});
   pc.KeyAt(300'000, KeyStroke{Key::kEnter});
@@ -85,7 +85,7 @@ TEST(DosHarnessTest, CtrlCAtTheKeyboardEndsTheProgramReadingALine) {
   testing::TempDir drive;
   drive.Write("READER.EXE", ProgramMarker("READER"));
   HeadlessMachine pc(testing::ConfigWithDriveC(drive.Path()));
-  pc.Pc().DosKernel().Programs().Register("READER", [] { return std::make_unique<Reader>(); });
+  pc.Machine().Dos().Programs().Register("READER", [] { return std::make_unique<Reader>(); });
   pc.TypeAt(100'000, "abc");
   pc.KeyAt(200'000, KeyStroke{.key = Key::kC, .ctrl = true});
   const auto ended = pc.RunProgram("C:\\READER.EXE", "");
@@ -99,13 +99,13 @@ TEST(DosHarnessTest, RunProgramReportsAPowerOffBeforeTheEnd) {
   testing::TempDir drive;
   drive.Write("READER.EXE", ProgramMarker("READER"));
   HeadlessMachine pc(testing::ConfigWithDriveC(drive.Path()));
-  pc.Pc().DosKernel().Programs().Register("READER", [] { return std::make_unique<Reader>(); });
+  pc.Machine().Dos().Programs().Register("READER", [] { return std::make_unique<Reader>(); });
   pc.PowerOffAt(1'000'000);
   const auto ended = pc.RunProgram("C:\\READER.EXE", "");
   ASSERT_TRUE(ended.Ok());
   EXPECT_FALSE(ended->has_value());
-  EXPECT_EQ(Int21(pc.Pc(), 0x6200).bx, pc.Pc().DosKernel().ProcessTable().Root().pspSegment);
+  EXPECT_EQ(Int21(pc.Machine(), 0x6200).bx, pc.Machine().Dos().ProcessTable().Root().pspSegment);
 }
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::machine

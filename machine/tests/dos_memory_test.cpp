@@ -5,7 +5,7 @@
 #include "machine/dos/processes.h"
 #include "machine/tests/dos_test_support.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 using testing::Int21;
@@ -126,7 +126,7 @@ TEST(DosMemoryTest, AllocateEverythingThroughInt21) {
 
 TEST(DosMemoryTest, AProgramsBlocksAreFreedWhenItEnds) {
   Machine machine(testing::FixedClock());
-  const uint16_t before = machine.DosKernel().Arena().LargestFree();
+  const uint16_t before = machine.Dos().Arena().LargestFree();
   struct Hog : Program {
     void Run(Machine& m) override {
       Regs ask;
@@ -135,11 +135,11 @@ TEST(DosMemoryTest, AProgramsBlocksAreFreedWhenItEnds) {
       for (int i = 0; i < 3; ++i) ASSERT_FALSE(Int21(m, ask).Carry());
     }
   };
-  const auto ended = machine.DosKernel().ProcessTable().Run([] { return std::make_unique<Hog>(); },
+  const auto ended = machine.Dos().ProcessTable().Run([] { return std::make_unique<Hog>(); },
                                                             ExecRequest{.path = "C:\\HOG.EXE", .tail = {}});
   ASSERT_TRUE(ended.Ok());
-  EXPECT_EQ(machine.DosKernel().Arena().LargestFree(), before);
+  EXPECT_EQ(machine.Dos().Arena().LargestFree(), before);
 }
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::machine

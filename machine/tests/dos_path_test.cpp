@@ -6,7 +6,7 @@
 #include "machine/dos/dos_path.h"
 #include "machine/dos/dos_time.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 std::string Joined(const std::vector<std::string>& parts) {
@@ -124,4 +124,4 @@ TEST(DosTimeTest, StampsHaveTwoSecondStepsAndClampTo1980And2107) {
 }
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::machine

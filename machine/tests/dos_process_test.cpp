@@ -12,7 +12,7 @@
 #include "machine/dos/psp.h"
 #include "machine/tests/dos_test_support.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 using testing::GetBytes;
@@ -86,12 +86,12 @@ Sighting Look(Machine& machine, const ScriptedProgram& program) {
   seen.tail = TailOf(machine, seen.psp);
   seen.tailEnd = machine.Peek8(seen.psp, static_cast<uint16_t>(0x81 + seen.tail.size()));
   const uint16_t environment = machine.Peek16(seen.psp, psp::kEnvironment);
-  seen.environment = ReadEnvironment(machine.Mem(), environment, 0x8000);
+  seen.environment = ReadEnvironment(machine.Memory(), environment, 0x8000);
   // The path follows the strings' terminating empty string and a count word.
   uint16_t at = 0;
   while (machine.Peek8(environment, at) != 0 || machine.Peek8(environment, at + 1) != 0) ++at;
   if (machine.Peek16(environment, static_cast<uint16_t>(at + 2)) == 1) {
-    seen.programPath = *ReadAsciiz(machine.Mem(), FarPtr{environment, static_cast<uint16_t>(at + 4)}, 128);
+    seen.programPath = *ReadAsciiz(machine.Memory(), FarPtr{environment, static_cast<uint16_t>(at + 4)}, 128);
   }
   seen.runsOfThisInstance = program.Runs();
   return seen;
@@ -117,7 +117,7 @@ class DosProcessTest : public ::testing::Test, protected WithDriveC {
   // Registers NAME, running body, with its marker file at relativePath on C:.
   void Install(const std::string& name, const std::string& relativePath, ScriptedProgram::Body body) {
     drive_.Write(relativePath, ProgramMarker(name));
-    machine_.DosKernel().Programs().Register(name,
+    machine_.Dos().Programs().Register(name,
                                              [body] { return std::make_unique<ScriptedProgram>(body); });
   }
 
@@ -218,9 +218,9 @@ TEST_F(DosProcessTest, ReplaceStartsTheNewProgramInTheSameSlot) {
   std::vector<std::string> events;
   Install("FIRST", "FIRST.EXE", [&](Machine& m, ScriptedProgram&) {
     events.push_back("first");
-    EXPECT_EQ(m.DosKernel().ReplaceProgram("C:\\NOPE.EXE", ""), DosError::kFileNotFound);
+    EXPECT_EQ(m.Dos().ReplaceProgram("C:\\NOPE.EXE", ""), DosError::kFileNotFound);
     events.push_back("first continues");
-    (void)m.DosKernel().ReplaceProgram("C:\\SECOND.EXE", " after");
+    (void)m.Dos().ReplaceProgram("C:\\SECOND.EXE", " after");
     events.push_back("first after replace");
   });
   uint16_t parentOfSecond = 0;
@@ -230,19 +230,19 @@ TEST_F(DosProcessTest, ReplaceStartsTheNewProgramInTheSameSlot) {
     Int21(m, 0x4C05);
   });
   const uint16_t rootPsp = CurrentPsp(machine_);
-  const uint16_t freeBefore = machine_.DosKernel().Arena().LargestFree();
+  const uint16_t freeBefore = machine_.Dos().Arena().LargestFree();
   ASSERT_FALSE(Exec(machine_, "C:\\FIRST.EXE", "").Carry());
   EXPECT_EQ(events, (std::vector<std::string>{"first", "first continues", "second after"}));
   EXPECT_EQ(parentOfSecond, rootPsp);
   EXPECT_EQ(Int21(machine_, 0x4D00).ax, 5);
-  EXPECT_EQ(machine_.DosKernel().Arena().LargestFree(), freeBefore);
-  EXPECT_EQ(machine_.DosKernel().ReplaceProgram("C:\\SECOND.EXE", ""), DosError::kInvalidFunction);
+  EXPECT_EQ(machine_.Dos().Arena().LargestFree(), freeBefore);
+  EXPECT_EQ(machine_.Dos().ReplaceProgram("C:\\SECOND.EXE", ""), DosError::kInvalidFunction);
 }
 
 TEST_F(DosProcessTest, VectorsTakenByAProgramComeBackWhenItEnds) {
   int kept = 0, taken = 0;
-  ServiceHandle parentHandler = machine_.Vectors().Install([&](Regs&) { ++kept; });
-  ServiceHandle childHandler = machine_.Vectors().Install([&](Regs&) { ++taken; });
+  ServiceHandle parentHandler = machine_.Interrupts().Install([&](Regs&) { ++kept; });
+  ServiceHandle childHandler = machine_.Interrupts().Install([&](Regs&) { ++taken; });
   const auto setVector = [](Machine& m, uint8_t number, FarPtr to) {
     Regs regs;
     regs.ax = static_cast<uint16_t>(0x2500 | number);
@@ -251,25 +251,25 @@ TEST_F(DosProcessTest, VectorsTakenByAProgramComeBackWhenItEnds) {
     Int21(m, regs);
   };
   setVector(machine_, 0x60, parentHandler.Address());
-  const FarPtr int23 = machine_.Vectors().Vector(0x23);
+  const FarPtr int23 = machine_.Interrupts().Vector(0x23);
   Install("TAKER", "TAKER.EXE", [&](Machine& m, ScriptedProgram&) {
     setVector(m, 0x60, childHandler.Address());
     setVector(m, 0x60, FarPtr{0x1234, 0x5678});  // a second change: the first old value stands
     setVector(m, 0x61, childHandler.Address());
     setVector(m, 0x23, childHandler.Address());
-    m.Vectors().SetVector(0x24, FarPtr{0xDEAD, 0xBEEF});  // written directly, not through 25h
+    m.Interrupts().SetVector(0x24, FarPtr{0xDEAD, 0xBEEF});  // written directly, not through 25h
     Regs regs;
     const Regs got = Int21(m, 0x3561);
     EXPECT_EQ((FarPtr{got.es, got.bx}), childHandler.Address());
     m.Int(0x61, regs);
   });
-  const FarPtr int24 = machine_.Vectors().Vector(0x24);
+  const FarPtr int24 = machine_.Interrupts().Vector(0x24);
   ASSERT_FALSE(Exec(machine_, "C:\\TAKER.EXE", "").Carry());
   EXPECT_EQ(taken, 1);
-  EXPECT_EQ(machine_.Vectors().Vector(0x60), parentHandler.Address());
-  EXPECT_TRUE(machine_.Vectors().Vector(0x61).IsNull());
-  EXPECT_EQ(machine_.Vectors().Vector(0x23), int23);
-  EXPECT_EQ(machine_.Vectors().Vector(0x24), int24);  // from the copy in the PSP
+  EXPECT_EQ(machine_.Interrupts().Vector(0x60), parentHandler.Address());
+  EXPECT_TRUE(machine_.Interrupts().Vector(0x61).IsNull());
+  EXPECT_EQ(machine_.Interrupts().Vector(0x23), int23);
+  EXPECT_EQ(machine_.Interrupts().Vector(0x24), int24);  // from the copy in the PSP
   Regs regs;
   machine_.Int(0x60, regs);
   EXPECT_EQ(kept, 1);
@@ -327,10 +327,10 @@ TEST_F(DosProcessTest, AnyOtherExceptionCleansUpAndPassesThrough) {
     throw PowerOff();
   });
   const uint16_t rootPsp = CurrentPsp(machine_);
-  const uint16_t freeBefore = machine_.DosKernel().Arena().LargestFree();
+  const uint16_t freeBefore = machine_.Dos().Arena().LargestFree();
   EXPECT_THROW(Exec(machine_, "C:\\CRASH.EXE", ""), PowerOff);
   EXPECT_EQ(CurrentPsp(machine_), rootPsp);
-  EXPECT_EQ(machine_.DosKernel().Arena().LargestFree(), freeBefore);
+  EXPECT_EQ(machine_.Dos().Arena().LargestFree(), freeBefore);
 }
 
 TEST_F(DosProcessTest, EndlessSelfNestingIsRefusedForLackOfMemory) {
@@ -354,15 +354,15 @@ TEST_F(DosProcessTest, ObserversHearOfEveryStartAndEnd) {
     }
     void OnProcessEnd(Process& process) override { events.push_back("end " + process.programPath); }
   } recorder;
-  machine_.DosKernel().ProcessTable().AddObserver(&recorder);
+  machine_.Dos().ProcessTable().AddObserver(&recorder);
   Install("OUTER", "OUTER.EXE", [&](Machine& m, ScriptedProgram&) {
     recorder.events.push_back("outer runs");
     ASSERT_FALSE(Exec(m, "C:\\INNER.EXE", "").Carry());
-    (void)m.DosKernel().ReplaceProgram("C:\\INNER.EXE", "");
+    (void)m.Dos().ReplaceProgram("C:\\INNER.EXE", "");
   });
   Install("INNER", "INNER.EXE", [&](Machine&, ScriptedProgram&) { recorder.events.push_back("inner runs"); });
   ASSERT_FALSE(Exec(machine_, "C:\\OUTER.EXE", "").Carry());
-  machine_.DosKernel().ProcessTable().RemoveObserver(&recorder);
+  machine_.Dos().ProcessTable().RemoveObserver(&recorder);
   const std::vector<std::string> expected{
       "start 1C:\\OUTER.EXE", "outer runs",        "start 1C:\\INNER.EXE",
       "inner runs",           "end C:\\INNER.EXE", "end C:\\OUTER.EXE",
@@ -386,4 +386,4 @@ TEST_F(DosTwoProcessTest, DosTwoPutsNoProgramPathAfterTheEnvironment) {
 }
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::machine

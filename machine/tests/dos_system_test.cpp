@@ -2,7 +2,7 @@
 
 #include "machine/tests/dos_test_support.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 using testing::Int21;
@@ -42,4 +42,4 @@ TEST(DosSystemTest, CtrlBreakFlagIsKeptAndExchanged) {
 }
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::machine

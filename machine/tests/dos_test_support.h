@@ -12,7 +12,7 @@
 
 #include "machine/machine.h"
 
-namespace txpc::testing {
+namespace txpc::machine::testing {
 
 class TempDir {
  public:
@@ -90,4 +90,4 @@ inline void SetDta(Machine& machine, uint16_t off) {
   machine.Int(0x21, regs);
 }
 
-}  // namespace txpc::testing
+}  // namespace txpc::machine::testing

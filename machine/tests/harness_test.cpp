@@ -12,7 +12,7 @@
 #include "machine/tests/vga_test_support.h"
 #include "machine/vga/rom_fonts.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 constexpr uint32_t kBlue = 0xFFAA0000;
@@ -181,7 +181,7 @@ TEST(HeadlessMachineTest, InputRunsInMachineTimeAndPowerOffEndsTheProgram) {
   });
   EXPECT_FALSE(returned);
   EXPECT_EQ(log, (std::vector<std::string>{"a", "b@20000", "c"}));
-  EXPECT_EQ(pc.Pc().Clock().NowUs(), 60'000u);
+  EXPECT_EQ(pc.Machine().Clock().NowUs(), 60'000u);
   const std::vector<uint8_t> expected = {0x20, 0x20, 0x20, 0x20, 0x20, 0x22, 0x22, 0x20, 0x20, 0x20, 0x20};
   EXPECT_EQ(flags, expected);
   EXPECT_THROW(pc.TypeAt(0, "caf\xE9"), std::invalid_argument);
@@ -211,9 +211,9 @@ TEST(HeadlessMachineTest, MouseInputAtMachineTimes) {
 }
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::machine
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 TEST(HeadlessMachineTest, AProgramWaitingForAKeyNobodySendsEndsAtTheRunawayLimit) {
@@ -228,8 +228,8 @@ TEST(HeadlessMachineTest, AProgramWaitingForAKeyNobodySendsEndsAtTheRunawayLimit
     returned = true;
   });
   EXPECT_FALSE(returned);
-  EXPECT_GE(pc.Pc().Clock().NowUs(), HeadlessMachine::kRunawayLimitUs);
+  EXPECT_GE(pc.Machine().Clock().NowUs(), HeadlessMachine::kRunawayLimitUs);
 }
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -11,7 +11,7 @@
 #include "machine/machine.h"
 #include "machine/testing/headless_machine.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 MachineConfig FixedClock() {
@@ -70,7 +70,7 @@ TEST(KeyboardTest, KeysGiveTheirBiosCodes) {
     const std::optional<KeyStroke> stroke = ParseKeyName(c.name);
     ASSERT_TRUE(stroke.has_value());
     Machine machine(FixedClock());
-    machine.KeyBoard().HostKeyDown(*stroke);
+    machine.Keyboard().HostKeyDown(*stroke);
     EXPECT_EQ(PeekKey(machine, 0x11), c.extended);
     EXPECT_EQ(PeekKey(machine, 0x01), c.standard);
     // The standard status call drops a key it does not know; the reads agree with the peeks.
@@ -98,7 +98,7 @@ TEST(KeyboardTest, KeysTypedByATestReachTheProgramInOrder) {
   EXPECT_EQ(read, expected);
   // The waiting read polled its way to the keys' time, 5 ms a poll.
   EXPECT_EQ(firstKeyAtUs, 100'000u);
-  EXPECT_EQ(pc.Pc().Clock().NowUs(), 200'000u);
+  EXPECT_EQ(pc.Machine().Clock().NowUs(), 200'000u);
 }
 
 TEST(KeyboardTest, SixteenKeysIntoAnEmptyRingKeepFifteen) {
@@ -117,7 +117,7 @@ TEST(KeyboardTest, SixteenKeysIntoAnEmptyRingKeepFifteen) {
 TEST(KeyboardTest, ProgramWritesToTheRingWithInterruptsOffAreNotTorn) {
   Machine machine(FixedClock());
   machine.Cli();
-  machine.KeyBoard().HostKeyDown(*ParseKeyName("x"));
+  machine.Keyboard().HostKeyDown(*ParseKeyName("x"));
   // A program stuffing the ring as its key routines do: F4 then "y".
   machine.Poke16(0x40, 0x1A, 0x1E);
   machine.Poke16(0x40, 0x1E, 0x3E00);
@@ -140,7 +140,7 @@ TEST(KeyboardTest, KeysWaitForTheEndOfTheOutermostInterruptsOffScope) {
     InterruptsOff outer(machine);
     {
       InterruptsOff inner(machine);
-      machine.KeyBoard().HostKeyDown(*ParseKeyName("x"));
+      machine.Keyboard().HostKeyDown(*ParseKeyName("x"));
     }
     EXPECT_FALSE(machine.InterruptsEnabled()) << "the inner scope gives back the outer one's state";
     machine.Out8(0x80, 0);  // a delivery point
@@ -161,7 +161,7 @@ TEST(KeyboardTest, KeysFromAHostThreadArriveWholeAndInOrder) {
   std::thread host([&] {
     for (size_t start = 0; start < text.size(); start += kBurst) {
       for (size_t i = start; i < std::min(text.size(), start + kBurst); ++i) {
-        machine.KeyBoard().HostKeyDown(*KeyStrokeForChar(text[i]));
+        machine.Keyboard().HostKeyDown(*KeyStrokeForChar(text[i]));
       }
       while (read.load() < std::min(text.size(), start + kBurst)) std::this_thread::yield();
     }
@@ -179,7 +179,7 @@ TEST(KeyboardTest, TheRingWrapsAtItsEnd) {
   Machine machine(FixedClock());
   machine.Poke16(0x40, 0x1A, 0x3C);
   machine.Poke16(0x40, 0x1C, 0x3C);
-  for (const char* name : {"1", "2", "3"}) machine.KeyBoard().HostKeyDown(*ParseKeyName(name));
+  for (const char* name : {"1", "2", "3"}) machine.Keyboard().HostKeyDown(*ParseKeyName(name));
   EXPECT_EQ(Int16(machine, 0x00).ax, 0x0231);
   EXPECT_EQ(RingHead(machine), 0x1E);
   EXPECT_EQ(Int16(machine, 0x00).ax, 0x0332);
@@ -189,7 +189,7 @@ TEST(KeyboardTest, TheRingWrapsAtItsEnd) {
 
 TEST(KeyboardTest, ShiftFlagsFollowHostKeyDownsAndUps) {
   Machine machine(FixedClock());
-  Keyboard& keyboard = machine.KeyBoard();
+  Keyboard& keyboard = machine.Keyboard();
   auto flags = [&] { return Int16(machine, 0x02).Al(); };
   EXPECT_EQ(flags(), 0x20);  // Num Lock on after start-up
   keyboard.HostKeyDown(KeyStroke{Key::kLeftShift});
@@ -226,7 +226,7 @@ TEST(KeyboardTest, ShiftFlagsFollowHostKeyDownsAndUps) {
 
 TEST(KeyboardTest, StatusCallsChargeAPollAndLeaveTheKey) {
   Machine machine(FixedClock());
-  machine.KeyBoard().HostKeyDown(*ParseKeyName("k"));
+  machine.Keyboard().HostKeyDown(*ParseKeyName("k"));
   EXPECT_EQ(PeekKey(machine, 0x01), 0x256B);
   EXPECT_EQ(PeekKey(machine, 0x11), 0x256B);
   EXPECT_EQ(machine.Clock().NowUs(), 2 * 5000u);
@@ -271,7 +271,7 @@ TEST(KeyNamesTest, NamesParseToKeystrokes) {
     const std::optional<KeyStroke> stroke = KeyStrokeForChar(c);
     ASSERT_TRUE(stroke.has_value()) << c;
     Machine machine(FixedClock());
-    machine.KeyBoard().HostKeyDown(*stroke);
+    machine.Keyboard().HostKeyDown(*stroke);
     EXPECT_EQ(Int16(machine, 0x00).Al(), static_cast<uint8_t>(c)) << c;
   }
   for (const char c : {'\0', '\x01', '\x7F', '\x80', '\xE0', '\xF0'}) {
@@ -282,4 +282,4 @@ TEST(KeyNamesTest, NamesParseToKeystrokes) {
 }
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -6,7 +6,7 @@
 #include "machine/machine.h"
 #include "machine/mouse/mouse.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 constexpr uint8_t kTextMode = 0x03;
@@ -224,4 +224,4 @@ TEST_F(MouseDriverTest, MotionCountersInMickeys) {
 }
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -8,7 +8,7 @@
 #include "machine/tests/vga_test_support.h"
 #include "machine/vga/vga.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 using testing::FixedClockConfig;
@@ -59,7 +59,7 @@ TEST(MouseOverlayTest, GraphicsPointerMasksAndHotSpotReachTheFrameOnly) {
   Frame shown;
   machine.RenderFrame(shown);
 
-  const Dac& dac = machine.VideoCard().ColourDac();
+  const Dac& dac = machine.Vga().ColourDac();
   EXPECT_EQ(At(shown, 97, 48), dac.PixelRgba(0)) << "AND 0, XOR 0: black";
   EXPECT_EQ(At(shown, 98, 48), dac.PixelRgba(15)) << "AND 0, XOR 1: white";
   EXPECT_EQ(At(shown, 99, 48), dac.PixelRgba(1)) << "AND 1, XOR 0: the screen";
@@ -68,7 +68,7 @@ TEST(MouseOverlayTest, GraphicsPointerMasksAndHotSpotReachTheFrameOnly) {
   for (size_t i = 0; i < shown.rgba.size(); ++i) changed += shown.rgba[i] != hidden.rgba[i];
   EXPECT_EQ(changed, 3) << "the transparent part leaves the screen as it is";
   for (int x = 97; x <= 100; ++x)
-    EXPECT_EQ(machine.VideoCard().PixelIndex(x, 48), 1) << "video memory untouched";
+    EXPECT_EQ(machine.Vga().PixelIndex(x, 48), 1) << "video memory untouched";
 }
 
 TEST(MouseOverlayTest, DefaultArrowHasItsTipAtThePositionAndClipsAtTheEdges) {
@@ -76,7 +76,7 @@ TEST(MouseOverlayTest, DefaultArrowHasItsTipAtThePositionAndClipsAtTheEdges) {
   SetMode(machine, 0x12);
   MouseCall(machine, 0x0000);
   MouseCall(machine, 0x0001);
-  const Dac& dac = machine.VideoCard().ColourDac();
+  const Dac& dac = machine.Vga().ColourDac();
   for (const auto& [x, y] : {std::pair{0, 0}, std::pair{639, 479}, std::pair{320, 240}}) {
     machine.MouseDriver()->HostMove(x, y);
     MouseCall(machine, 0x0003);
@@ -135,10 +135,10 @@ TEST(MouseOverlayTest, ResetInstallsTheInvertingTextPointerUnderTheCursor) {
   machine.Poke16(0x40, 0x50, 0x0001);
   MouseCall(machine, 0x0001);
   machine.RenderFrame(withPointer);
-  const uint32_t yellow = machine.VideoCard().ColourDac().PixelRgba(14);
+  const uint32_t yellow = machine.Vga().ColourDac().PixelRgba(14);
   EXPECT_EQ(At(withPointer, 8, 13), yellow);
   EXPECT_EQ(At(withPointer, 15, 14), yellow);
 }
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -10,10 +10,10 @@
 #include "machine/machine.h"
 #include "machine/tests/dos_test_support.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
-using txpc::testing::TempDir;
+using txpc::machine::testing::TempDir;
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -68,13 +68,13 @@ TEST_F(PrintersTest, StatusFollowsTheStateAndPrintedBytesReachTheFile) {
   };
   for (const StateCase& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.state));
-    machine.PrinterPorts().SetState(0, c.state);
+    machine.Printers().SetState(0, c.state);
     EXPECT_EQ(Int17(machine, 0x02, 0), c.status);
     EXPECT_EQ(Int17(machine, 0x01, 0), c.status);
     EXPECT_EQ(Print(machine, 0, "ok\r\n"), c.afterPrint);
   }
   // Only the ready printer took the bytes; a nul and a high byte pass unchanged.
-  machine.PrinterPorts().SetState(0, PrinterState::kReady);
+  machine.Printers().SetState(0, PrinterState::kReady);
   Int17(machine, 0x00, 0, 0x00);
   Int17(machine, 0x00, 0, 0xDB);
   EXPECT_EQ(ReadFile(dir_.Path() / "lpt1.prn"), std::string("ok\r\n\0\xDB", 6));
@@ -104,7 +104,7 @@ TEST_F(PrintersTest, AFileThatCannotBeWrittenIsAnIoError) {
   config.printers[0]->file = dir_.Path() / "no such directory" / "lpt1.prn";
   Machine machine(config);
   EXPECT_EQ(Int17(machine, 0x00, 0, 'x'), 0x09);
-  EXPECT_NE(machine.PrinterPorts().LastError(0), "");
+  EXPECT_NE(machine.Printers().LastError(0), "");
 }
 
 TEST_F(PrintersTest, CommandBackendGetsTheBytesOnItsInputWithoutAShell) {
@@ -136,8 +136,8 @@ TEST_F(PrintersTest, ACommandThatCannotStartIsAnIoError) {
   config.printers[0] = command;
   Machine machine(config);
   EXPECT_EQ(Int17(machine, 0x00, 0, 'x'), 0x09);
-  EXPECT_NE(machine.PrinterPorts().LastError(0).find("no-such-spooler"), std::string::npos);
+  EXPECT_NE(machine.Printers().LastError(0).find("no-such-spooler"), std::string::npos);
 }
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -8,7 +8,7 @@
 #include "machine/tests/vga_test_support.h"
 #include "machine/vga/rom_fonts.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 using testing::FixedClockConfig;
@@ -47,7 +47,7 @@ TEST(VideoBiosTest, PowerOnLeavesColourTextMode) {
   EXPECT_EQ(machine.Peek8(0x40, 0x84), 24);
   EXPECT_EQ(machine.Peek16(0x40, 0x85), 16);
   EXPECT_EQ(machine.Peek16(0xB800, 0), 0x0720);
-  EXPECT_FALSE(machine.VideoCard().GraphicsMode());
+  EXPECT_FALSE(machine.Vga().GraphicsMode());
   const Regs mode = Call(machine, 0x0F00);
   EXPECT_EQ(mode.ax, 0x5003);
   EXPECT_EQ(mode.Bh(), 0);
@@ -64,7 +64,7 @@ TEST(VideoBiosTest, Mode12hSetsTheDataAreaAndTheFontVector) {
   EXPECT_EQ(machine.Peek8(0x40, 0x62), 0);
   EXPECT_EQ(machine.Peek8(0x40, 0x84), 29);
   EXPECT_EQ(machine.Peek16(0x40, 0x85), 16);
-  EXPECT_TRUE(machine.VideoCard().GraphicsMode());
+  EXPECT_TRUE(machine.Vga().GraphicsMode());
   const FarPtr font{machine.Peek16(0, 0x10E), machine.Peek16(0, 0x10C)};
   EXPECT_TRUE(RomHolds(machine, font, RomFont8x16()));
   EXPECT_EQ(Call(machine, 0x0F00).ax, 0x5012);
@@ -75,10 +75,10 @@ TEST(VideoBiosTest, ModeSetClearsMemoryUnlessBit7IsSet) {
   Call(machine, 0x0012);
   machine.Poke8(0xA000, 500, 0xFF);
   Call(machine, 0x0092);
-  EXPECT_EQ(machine.VideoCard().PixelIndex(8 * (500 % 80), 500 / 80), 15);
+  EXPECT_EQ(machine.Vga().PixelIndex(8 * (500 % 80), 500 / 80), 15);
   EXPECT_EQ(Call(machine, 0x0F00).Al(), 0x92) << "bit 7 tells the memory was kept";
   Call(machine, 0x0012);
-  EXPECT_EQ(machine.VideoCard().PixelIndex(8 * (500 % 80), 500 / 80), 0);
+  EXPECT_EQ(machine.Vga().PixelIndex(8 * (500 % 80), 500 / 80), 0);
   Call(machine, 0x0003);
   machine.Poke8(0xB800, 0, 'X');
   Call(machine, 0x0083);
@@ -213,12 +213,12 @@ TEST(VideoBiosTest, GraphicsCharactersUseTheFontVectorAndReadBack) {
   for (int line = 0; line < 16; ++line) {
     for (int x = 0; x < 8; ++x) {
       const uint8_t expected = ((glyph[line] >> (7 - x)) & 1) ? 12 : 0;
-      ASSERT_EQ(machine.VideoCard().PixelIndex(24 + x, 32 + line), expected) << x << "," << line;
+      ASSERT_EQ(machine.Vga().PixelIndex(24 + x, 32 + line), expected) << x << "," << line;
     }
   }
   EXPECT_EQ(Call(machine, 0x0800).Al(), 'H');
   Call(machine, 0x0900 | 'H', 0x008C, 1);  // XOR the same glyph away
-  EXPECT_EQ(machine.VideoCard().PixelIndex(24 + 1, 32 + 5), 0);
+  EXPECT_EQ(machine.Vga().PixelIndex(24 + 1, 32 + 5), 0);
   for (char c : std::string("ok\r\n")) Call(machine, static_cast<uint16_t>(0x0E00 | c), 0x000F);
   EXPECT_EQ(Call(machine, 0x0300).dx, 0x0300);
 }
@@ -231,7 +231,7 @@ TEST(VideoBiosTest, GraphicsTeletypeDrawsInTheColourAndScrollsAtTheBottom) {
   EXPECT_EQ(Call(machine, 0x0300).dx, 0x1D00) << "wrapped onto a fresh bottom line";
   // The screen moved up a cell row: the glyph is now in row 28.
   const std::span<const uint8_t> glyph = RomFont8x16().subspan('W' * 16, 16);
-  const Vga& vga = machine.VideoCard();
+  const Vga& vga = machine.Vga();
   for (int line = 0; line < 16; ++line) {
     for (int x = 0; x < 8; ++x) {
       const uint8_t expected = ((glyph[line] >> (7 - x)) & 1) ? 14 : 0;
@@ -247,7 +247,7 @@ TEST(VideoBiosTest, GraphicsScrollMovesCellRowsAndFillsWithTheColour) {
   Call(machine, 0x0200, 0, 0, 0x0100);            // row 1, column 0
   Call(machine, 0x0900 | 0xDB, 0x0009, 2);        // two full blocks in light blue
   Call(machine, 0x0601, 0x0400, 0x0001, 0x1D01);  // column 1 of all rows up by one, fill red
-  const Vga& vga = machine.VideoCard();
+  const Vga& vga = machine.Vga();
   EXPECT_EQ(vga.PixelIndex(3, 20), 9) << "column 0 stays";
   EXPECT_EQ(vga.PixelIndex(11, 5), 9) << "the block of row 1 moved to row 0";
   EXPECT_EQ(vga.PixelIndex(11, 20), 0) << "row 1 took row 2, which was empty";
@@ -256,4 +256,4 @@ TEST(VideoBiosTest, GraphicsScrollMovesCellRowsAndFillsWithTheColour) {
 }
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -11,7 +11,7 @@
 #include "machine/tests/vga_test_support.h"
 #include "machine/vga/rom_fonts.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 using testing::FixedClockConfig;
@@ -52,7 +52,7 @@ TEST(VgaRenderTest, GraphicsTextThroughTheRegistersRendersAndSaves) {
       const bool lit = inText && GlyphPixel(RomFont8x8(), 8, "Hi!"[glyphX / 8], glyphX % 8, y - 44);
       const uint32_t expected = lit ? kYellow : (y >= 40 && y < 56) ? kBlue : kBlack;
       ASSERT_EQ(At(frame, x, y), expected) << x << "," << y;
-      ASSERT_EQ(machine.VideoCard().PixelIndex(x, y), lit ? 14 : (y >= 40 && y < 56) ? 1 : 0);
+      ASSERT_EQ(machine.Vga().PixelIndex(x, y), lit ? 14 : (y >= 40 && y < 56) ? 1 : 0);
     }
   }
 
@@ -106,4 +106,4 @@ TEST(VgaRenderTest, TextCellsCursorAndBlink) {
 }
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -9,7 +9,7 @@
 #include "machine/machine.h"
 #include "machine/vga/vga.h"
 
-namespace txpc::testing {
+namespace txpc::machine::testing {
 
 inline MachineConfig FixedClockConfig() {
   MachineConfig config;
@@ -57,4 +57,4 @@ inline void DrawRom8Text(Machine& machine, std::string_view text, int x, int y, 
   Gc(machine, 8, 0xFF);
 }
 
-}  // namespace txpc::testing
+}  // namespace txpc::machine::testing

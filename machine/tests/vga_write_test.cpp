@@ -8,7 +8,7 @@
 
 #include "machine/tests/vga_test_support.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 using testing::FixedClockConfig;
@@ -87,7 +87,7 @@ class VgaWriteTest : public ::testing::Test {
 
   Pixels Read(int x0, int y) const {
     Pixels pixels{};
-    for (int x = 0; x < 8; ++x) pixels[x] = machine_.VideoCard().PixelIndex(x0 + x, y);
+    for (int x = 0; x < 8; ++x) pixels[x] = machine_.Vga().PixelIndex(x0 + x, y);
     return pixels;
   }
 
@@ -209,7 +209,7 @@ TEST_F(VgaWriteTest, ReadModesAnswerFromTheLatches) {
   EXPECT_EQ(machine_.Peek8(kScreen, 0), 0b01101101);
   Gc(machine_, 7, 0x00);  // no plane matters: every pixel matches
   EXPECT_EQ(machine_.Peek8(kScreen, 0), 0xFF);
-  EXPECT_EQ(machine_.VideoCard().Latches(), 0x08'6C'7D'6Du);
+  EXPECT_EQ(machine_.Vga().Latches(), 0x08'6C'7D'6Du);
 }
 
 TEST_F(VgaWriteTest, LatchesReloadOnEveryRead) {
@@ -237,8 +237,8 @@ TEST(VgaWindowTest, TextModeLeavesTheGraphicsWindowUnanswered) {
   EXPECT_EQ(machine.Peek8(kScreen, 0), 0xFF);
   testing::SetMode(machine, 0x12);
   machine.Poke8(kScreen, 0xFFFF, 0xFF);
-  EXPECT_EQ(machine.VideoCard().PixelIndex(639, 479), 0) << "offset FFFFh lies beyond the visible screen";
-  EXPECT_EQ(machine.VideoCard().DisplayPlanes().Word(0xFFFF), 0xFFFFFFFFu);
+  EXPECT_EQ(machine.Vga().PixelIndex(639, 479), 0) << "offset FFFFh lies beyond the visible screen";
+  EXPECT_EQ(machine.Vga().DisplayPlanes().Word(0xFFFF), 0xFFFFFFFFu);
 }
 
 TEST(VgaStatusTest, InputStatusTogglesAndChargesAPoll) {
@@ -252,7 +252,7 @@ TEST(VgaStatusTest, InputStatusTogglesAndChargesAPoll) {
 
 TEST(VgaDacTest, DefaultPaletteAndEntriesThroughThePorts) {
   Machine machine(FixedClockConfig());
-  const Dac& dac = machine.VideoCard().ColourDac();
+  const Dac& dac = machine.Vga().ColourDac();
   const std::pair<int, uint32_t> defaults[] = {
       {0, 0xFF000000}, {1, 0xFFAA0000},  {6, 0xFF0055AA},  {7, 0xFFAAAAAA},
       {8, 0xFF555555}, {12, 0xFF5555FF}, {14, 0xFF55FFFF}, {15, 0xFFFFFFFF},
@@ -273,7 +273,7 @@ TEST(VgaDacTest, DefaultPaletteAndEntriesThroughThePorts) {
 
 TEST(VgaDacTest, WriteIndexMovesOnAndThePixelMaskGatesEntries) {
   Machine machine(FixedClockConfig());
-  const Dac& dac = machine.VideoCard().ColourDac();
+  const Dac& dac = machine.Vga().ColourDac();
   machine.Out8(0x3C8, 0x01);
   for (uint8_t component : {0x10, 0x20, 0x30, 0x3F, 0x3F}) machine.Out8(0x3C9, component);
   EXPECT_EQ(machine.In8(0x3C8), 0x02) << "the index moves on after blue";
@@ -287,4 +287,4 @@ TEST(VgaDacTest, WriteIndexMovesOnAndThePixelMaskGatesEntries) {
 }
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::machine

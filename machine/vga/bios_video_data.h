@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace txpc::bios_video {
+namespace txpc::machine::bios_video {
 
 inline constexpr uint32_t kMode = 0x449;             // byte: current video mode
 inline constexpr uint32_t kColumns = 0x44A;          // word: text columns
@@ -28,4 +28,4 @@ inline constexpr int kPages = 8;
 inline constexpr uint32_t kTextMemory = 0xB8000;
 inline constexpr uint32_t kTextMemoryBytes = 0x8000;
 
-}  // namespace txpc::bios_video
+}  // namespace txpc::machine::bios_video

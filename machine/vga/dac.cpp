@@ -1,6 +1,6 @@
 #include "machine/vga/dac.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 // The attribute controller's palette as the BIOS sets it for the 16-colour
@@ -68,4 +68,4 @@ uint32_t Dac::PixelRgba(uint8_t pixel) const {
   return Widen(colour.red) | (Widen(colour.green) << 8) | (Widen(colour.blue) << 16) | 0xFF000000u;
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

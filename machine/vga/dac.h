@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-namespace txpc {
+namespace txpc::machine {
 
 struct DacColour {
   uint8_t red = 0;    // 0-63
@@ -48,4 +48,4 @@ class Dac {
   bool reading_ = false;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

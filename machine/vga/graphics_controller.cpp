@@ -2,7 +2,7 @@
 
 #include "machine/vga/planes.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 // The bits of each register that exist; the others read 0.
@@ -87,4 +87,4 @@ uint32_t GraphicsController::WriteResult(uint8_t data, uint32_t latches) const {
   }
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

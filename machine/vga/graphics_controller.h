@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-namespace txpc {
+namespace txpc::machine {
 
 class GraphicsController {
  public:
@@ -68,4 +68,4 @@ class GraphicsController {
   bool readMode1_ = false;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace txpc {
+namespace txpc::machine {
 
 // A 4-bit plane selection spread to one byte a plane: bit k set gives FFh in byte k.
 inline constexpr std::array<uint32_t, 16> kPlaneSpread = [] {
@@ -44,4 +44,4 @@ class Planes {
   std::vector<uint32_t> words_ = std::vector<uint32_t>(kPlaneBytes, 0);
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

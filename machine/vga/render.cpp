@@ -9,7 +9,7 @@
 #include "machine/vga/rom_fonts.h"
 #include "machine/vga/vga.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 constexpr int kTextColumns = 80;
@@ -123,8 +123,8 @@ void DrawCursor(Frame& frame, Memory& memory, const std::array<uint32_t, 16>& pa
 
 void RenderText(Machine& machine, Frame& frame) {
   Resize(frame, kTextColumns * kCellWidth, kTextRows * kCellHeight);
-  Memory& memory = machine.Mem();
-  const std::array<uint32_t, 16> palette = Palette(machine.VideoCard());
+  Memory& memory = machine.Memory();
+  const std::array<uint32_t, 16> palette = Palette(machine.Vga());
   const std::span<uint8_t> text = memory.Plain(bios_video::kTextMemory, bios_video::kTextMemoryBytes);
   const uint16_t pageOffset = memory.Read16(bios_video::kPageOffset);
   const BlinkPhase phase = PhaseAt(machine.Clock().NowUs());
@@ -143,8 +143,8 @@ void RenderText(Machine& machine, Frame& frame) {
 void RenderTextCell(Machine& machine, Frame& frame, int column, int row, uint8_t code, uint8_t attribute) {
   if (column < 0 || column >= kTextColumns || row < 0 || row >= kTextRows) return;
   if (frame.width != kTextColumns * kCellWidth || frame.height != kTextRows * kCellHeight) return;
-  Memory& memory = machine.Mem();
-  const std::array<uint32_t, 16> palette = Palette(machine.VideoCard());
+  Memory& memory = machine.Memory();
+  const std::array<uint32_t, 16> palette = Palette(machine.Vga());
   const BlinkPhase phase = PhaseAt(machine.Clock().NowUs());
   DrawTextCell(frame, column, row, code, attribute, palette, phase, RomFont8x16());
   // The cursor stays on top, as the CRT controller draws it over any cell.
@@ -155,7 +155,7 @@ void RenderTextCell(Machine& machine, Frame& frame, int column, int row, uint8_t
 }
 
 void RenderScreen(Machine& machine, Frame& frame) {
-  const Vga& vga = machine.VideoCard();
+  const Vga& vga = machine.Vga();
   if (vga.GraphicsMode()) {
     RenderGraphics(vga, frame);
   } else {
@@ -163,4 +163,4 @@ void RenderScreen(Machine& machine, Frame& frame) {
   }
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace txpc {
+namespace txpc::machine {
 
 class Machine;
 struct Frame;
@@ -16,4 +16,4 @@ void RenderScreen(Machine& machine, Frame& frame);
 // attribute (the mouse's text pointer); video memory is not touched.
 void RenderTextCell(Machine& machine, Frame& frame, int column, int row, uint8_t code, uint8_t attribute);
 
-}  // namespace txpc
+}  // namespace txpc::machine

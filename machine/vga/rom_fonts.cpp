@@ -3,7 +3,7 @@
 #include "machine/memory.h"
 #include "machine/vga/rom_fonts_data.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 std::span<const uint8_t> RomFont8x8() { return kRomFont8x8Data; }
 std::span<const uint8_t> RomFont8x14() { return kRomFont8x14Data; }
@@ -16,4 +16,4 @@ void LoadRomFonts(Memory& memory) {
   memory.LoadRom(kRomFont8x16At.LinearAddress(), RomFont8x16());
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -7,7 +7,7 @@
 
 #include "machine/address.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 class Memory;
 
@@ -27,4 +27,4 @@ inline constexpr FarPtr kRomFont8x8UpperAt{0xC000, 0x3400};
 // Lays the tables into the ROM area at power-on.
 void LoadRomFonts(Memory& memory);
 
-}  // namespace txpc
+}  // namespace txpc::machine

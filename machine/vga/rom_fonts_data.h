@@ -5,10 +5,10 @@
 #include <array>
 #include <cstdint>
 
-namespace txpc {
+namespace txpc::machine {
 
 extern const std::array<uint8_t, 256 * 8> kRomFont8x8Data;
 extern const std::array<uint8_t, 256 * 14> kRomFont8x14Data;
 extern const std::array<uint8_t, 256 * 16> kRomFont8x16Data;
 
-}  // namespace txpc
+}  // namespace txpc::machine

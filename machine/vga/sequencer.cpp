@@ -2,7 +2,7 @@
 
 #include "machine/vga/planes.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 uint8_t Sequencer::Data() const { return index_ < registers_.size() ? registers_[index_] : 0xFF; }
 
@@ -15,4 +15,4 @@ void Sequencer::Set(uint8_t index, uint8_t value) {
   registers_[index] = value;
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

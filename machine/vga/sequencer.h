@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace txpc {
+namespace txpc::machine {
 
 class Sequencer {
  public:
@@ -31,4 +31,4 @@ class Sequencer {
   uint32_t mapMaskWord_ = 0xFFFFFFFF;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -2,17 +2,17 @@
 
 #include "machine/machine.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 Vga::Vga(Machine& machine) : machine_(machine) {
   RegisterPorts();
-  machine_.Mem().MapGraphicsWindow(this);
+  machine_.Memory().MapGraphicsWindow(this);
 }
 
-Vga::~Vga() { machine_.Mem().MapGraphicsWindow(nullptr); }
+Vga::~Vga() { machine_.Memory().MapGraphicsWindow(nullptr); }
 
 void Vga::RegisterPorts() {
-  Ports& io = machine_.Io();
+  Ports& io = machine_.Ports();
   ports_.push_back(io.Register(
       kSequencerIndexPort, kSequencerDataPort,
       [this](uint16_t port) { return port == kSequencerIndexPort ? sequencer_.Index() : sequencer_.Data(); },
@@ -116,4 +116,4 @@ void Vga::ProgramMode(VideoMode mode) {
   latches_ = 0;
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -13,7 +13,7 @@
 #include "machine/vga/planes.h"
 #include "machine/vga/sequencer.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 class Machine;
 
@@ -80,4 +80,4 @@ class Vga : public MemoryWindow {
   std::vector<PortHandle> ports_;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

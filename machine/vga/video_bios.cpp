@@ -5,7 +5,7 @@
 #include "machine/vga/rom_fonts.h"
 #include "machine/vga/vga.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 namespace bda = bios_video;
@@ -49,9 +49,9 @@ const std::array<VideoBios::Handler, 0x1B> VideoBios::kHandlers = [] {
   return table;
 }();
 
-VideoBios::VideoBios(Machine& machine) : machine_(machine), memory_(machine.Mem()) {
+VideoBios::VideoBios(Machine& machine) : machine_(machine), memory_(machine.Memory()) {
   LoadRomFonts(memory_);
-  Interrupts& vectors = machine_.Vectors();
+  Interrupts& vectors = machine_.Interrupts();
   vectors.SetVector(bda::kUpperFontVector, kRomFont8x8UpperAt);
   service_ = vectors.Install([this](Regs& regs) { Dispatch(regs); });
   vectors.SetVector(0x10, service_.Address());
@@ -79,7 +79,7 @@ void VideoBios::SetMode(Regs& regs) {
   }
   if (layout == nullptr) return;
   const bool graphics = mode == static_cast<uint8_t>(VideoMode::kGraphics640x480);
-  Vga& vga = machine_.VideoCard();
+  Vga& vga = machine_.Vga();
   vga.ProgramMode(static_cast<VideoMode>(mode));
   // Bit 3 of the video flags turns off the palette load of a mode set.
   if ((memory_.Read8(bda::kVideoFlags) & 0x08) == 0) vga.ColourDac().LoadDefaults();
@@ -106,7 +106,7 @@ void VideoBios::SetMode(Regs& regs) {
   memory_.Write16(bda::kCharacterHeight, 16);
   const uint8_t control = memory_.Read8(bda::kVideoControl);
   memory_.Write8(bda::kVideoControl, static_cast<uint8_t>(keepMemory ? control | 0x80 : control & 0x7F));
-  machine_.Vectors().SetVector(bda::kFontVector, layout->font);
+  machine_.Interrupts().SetVector(bda::kFontVector, layout->font);
 }
 
 // INT 10h AH=01h: cursor shape, CH first scan line (bit 5 hides it), CL last.
@@ -145,10 +145,10 @@ void VideoBios::CharacterGenerator(Regs& regs) {
   FarPtr font{};
   switch (regs.Bh()) {
     case 0:
-      font = machine_.Vectors().Vector(bda::kUpperFontVector);
+      font = machine_.Interrupts().Vector(bda::kUpperFontVector);
       break;
     case 1:
-      font = machine_.Vectors().Vector(bda::kFontVector);
+      font = machine_.Interrupts().Vector(bda::kFontVector);
       break;
     case 2:
       font = kRomFont8x14At;
@@ -212,4 +212,4 @@ uint32_t VideoBios::TextCellAddress(uint8_t page, int col, int row) const {
   return bda::kTextMemory + offset % bda::kTextMemoryBytes;
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

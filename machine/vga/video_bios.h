@@ -11,7 +11,7 @@
 #include "machine/interrupts.h"
 #include "machine/regs.h"
 
-namespace txpc {
+namespace txpc::machine {
 
 class Machine;
 class Memory;
@@ -71,4 +71,4 @@ class VideoBios {
   ServiceHandle service_;
 };
 
-}  // namespace txpc
+}  // namespace txpc::machine

@@ -10,7 +10,7 @@
 #include "machine/vga/vga.h"
 #include "machine/vga/video_bios.h"
 
-namespace txpc {
+namespace txpc::machine {
 namespace {
 
 namespace bda = bios_video;
@@ -64,7 +64,7 @@ void VideoBios::ScrollText(uint8_t page, Window window, int lines, uint8_t attri
 }
 
 void VideoBios::ScrollGraphics(Window window, int lines, uint8_t colour) {
-  Planes& planes = machine_.VideoCard().DisplayPlanes();
+  Planes& planes = machine_.Vga().DisplayPlanes();
   const int cellLines = CharacterHeight();
   const int columns = Columns();
   const int height = (window.bottom - window.top + 1) * cellLines;
@@ -171,9 +171,9 @@ void VideoBios::Teletype(Regs& regs) {
 // One character cell of the graphics screen in the INT 43h font: glyph pixels
 // take the colour, the others 0; with bit 7 of the colour the glyph is XORed in.
 void VideoBios::DrawGlyph(int col, int row, uint8_t code, uint8_t colour) {
-  Planes& planes = machine_.VideoCard().DisplayPlanes();
+  Planes& planes = machine_.Vga().DisplayPlanes();
   const int height = CharacterHeight();
-  const uint32_t font = machine_.Vectors().Vector(bda::kFontVector).LinearAddress() + code * height;
+  const uint32_t font = machine_.Interrupts().Vector(bda::kFontVector).LinearAddress() + code * height;
   const uint32_t ink = SpreadPlaneBits(colour);
   for (int line = 0; line < height; ++line) {
     const auto offset = static_cast<uint32_t>((row * height + line) * Columns() + col);
@@ -187,9 +187,9 @@ void VideoBios::DrawGlyph(int col, int row, uint8_t code, uint8_t colour) {
 }
 
 uint8_t VideoBios::MatchGlyph(int col, int row) const {
-  const Planes& planes = machine_.VideoCard().DisplayPlanes();
+  const Planes& planes = machine_.Vga().DisplayPlanes();
   const int height = CharacterHeight();
-  const uint32_t font = machine_.Vectors().Vector(bda::kFontVector).LinearAddress();
+  const uint32_t font = machine_.Interrupts().Vector(bda::kFontVector).LinearAddress();
   for (int code = 0; code < 256; ++code) {
     bool same = true;
     for (int line = 0; line < height && same; ++line) {
@@ -202,4 +202,4 @@ uint8_t VideoBios::MatchGlyph(int col, int row) const {
   return 0;
 }
 
-}  // namespace txpc
+}  // namespace txpc::machine

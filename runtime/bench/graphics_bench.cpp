@@ -9,11 +9,11 @@
 #include "machine/testing/headless_machine.h"
 #include "runtime/runtime.h"
 
-namespace txpc {
+namespace txpc::runtime {
 namespace {
 
-MachineConfig BenchConfig() {
-  MachineConfig config;
+machine::MachineConfig BenchConfig() {
+  machine::MachineConfig config;
   config.clockStartLocalUs = 0;
   return config;
 }
@@ -21,36 +21,36 @@ MachineConfig BenchConfig() {
 // Runs body over a runtime in the graphics mode, as the machine's program.
 template <class Body>
 void InGraphics(benchmark::State& state, Body body) {
-  HeadlessMachine pc(BenchConfig());
-  pc.Run([&](Machine& machine) {
+  machine::HeadlessMachine pc(BenchConfig());
+  pc.Run([&](machine::Machine& machine) {
     Runtime rt(machine);
-    rt.Text().SetMode(VideoMode::kGraphics640x480);
+    rt.Screen().SetMode(machine::VideoMode::kGraphics640x480);
     for (auto _ : state) body(rt);
   });
 }
 
 void BM_PaintWholeScreen(benchmark::State& state) {
   int colour = 0;
-  InGraphics(state, [&](Runtime& rt) { rt.Gfx().Paint(320, 240, 1 + (colour++ % 14), 15); });
+  InGraphics(state, [&](Runtime& rt) { rt.Graphics().Paint(320, 240, 1 + (colour++ % 14), 15); });
 }
 BENCHMARK(BM_PaintWholeScreen)->Unit(benchmark::kMillisecond);
 
 void BM_PrintScreenfulWithScrolling(benchmark::State& state) {
   const std::string line(79, 'x');
   InGraphics(state, [&](Runtime& rt) {
-    for (int row = 0; row < 30; ++row) rt.Text().PrintLine(line);
+    for (int row = 0; row < 30; ++row) rt.Screen().PrintLine(line);
   });
 }
 BENCHMARK(BM_PrintScreenfulWithScrolling)->Unit(benchmark::kMillisecond);
 
 void BM_CaptureAndPutDiallerRectangle(benchmark::State& state) {
-  constexpr FarPtr kBuffer{0x6000, 0};
+  constexpr machine::FarPtr kBuffer{0x6000, 0};
   InGraphics(state, [&](Runtime& rt) {
-    rt.Gfx().Capture(70, 214, 540, 293, kBuffer);
-    rt.Gfx().Put(70, 214, kBuffer);
+    rt.Graphics().Capture(70, 214, 540, 293, kBuffer);
+    rt.Graphics().Put(70, 214, kBuffer);
   });
 }
 BENCHMARK(BM_CaptureAndPutDiallerRectangle)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::runtime

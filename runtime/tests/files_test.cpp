@@ -9,19 +9,19 @@
 #include "machine/tests/dos_test_support.h"
 #include "runtime/tests/runtime_test_support.h"
 
-namespace txpc::testing {
+namespace txpc::runtime::testing {
 namespace {
 
 class FilesTest : public ::testing::Test {
  protected:
-  MachineConfig Config() {
-    MachineConfig config = ConfigWithDriveC(dir_.Path());
+  machine::MachineConfig Config() {
+    machine::MachineConfig config = machine::testing::ConfigWithDriveC(dir_.Path());
     config.clockStartLocalUs = FixedClockConfig().clockStartLocalUs;
     return config;
   }
   void RunProgram(const std::function<void(Runtime&)>& body) {
-    HeadlessMachine pc(Config());
-    pc.Run([&](Machine& machine) {
+    machine::HeadlessMachine pc(Config());
+    pc.Run([&](machine::Machine& machine) {
       Runtime runtime(machine);
       body(runtime);
     });
@@ -41,13 +41,13 @@ class FilesTest : public ::testing::Test {
     return 0;
   }
 
-  TempDir dir_;
-  TempDir floppyDir_;
+  machine::testing::TempDir dir_;
+  machine::testing::TempDir floppyDir_;
 };
 
 TEST_F(FilesTest, PrintWritesNumbersWithBlanksAroundAndStringsAsTheyAre) {
   RunProgram([](Runtime& rt) {
-    Files& f = rt.File();
+    Files& f = rt.Files();
     f.Open("C:\\OUT.DAT", FileMode::kOutput, 1);
     f.PrintNumber(1, 5);
     f.EndLine(1);
@@ -65,16 +65,16 @@ TEST_F(FilesTest, PrintWritesNumbersWithBlanksAroundAndStringsAsTheyAre) {
 
 TEST_F(FilesTest, WriteQuotesStringsAndSeparatesWithCommas) {
   RunProgram([](Runtime& rt) {
-    rt.File().Open("C:\\REC.DAT", FileMode::kOutput, 2);
-    rt.File().Write(2, {std::string("Smith, John"), 42.0, -1.5, std::string("")});
-    rt.File().Close(2);
+    rt.Files().Open("C:\\REC.DAT", FileMode::kOutput, 2);
+    rt.Files().Write(2, {std::string("Smith, John"), 42.0, -1.5, std::string("")});
+    rt.Files().Close(2);
   });
   EXPECT_EQ(Bytes("REC.DAT"), "\"Smith, John\",42,-1.5,\"\"\r\n");
 }
 
 TEST_F(FilesTest, IntegersArePrintedAndWrittenWithAllTheirDigits) {
   RunProgram([](Runtime& rt) {
-    Files& f = rt.File();
+    Files& f = rt.Files();
     f.Open("C:\\LONG.DAT", FileMode::kOutput, 1);
     f.PrintNumber(1, int32_t{12345678});
     f.PrintNumber(1, 12345678.0);  // a single keeps seven digits
@@ -88,7 +88,7 @@ TEST_F(FilesTest, IntegersArePrintedAndWrittenWithAllTheirDigits) {
 TEST_F(FilesTest, InputReadsQuotedFieldsNumbersAndUnquotedItems) {
   dir_.Write("IN.DAT", "\"Smith, John\",42,\"x\" junk,  last \r\n 12 \r\nplain text , next\r\n   \r\n");
   RunProgram([](Runtime& rt) {
-    Files& f = rt.File();
+    Files& f = rt.Files();
     f.Open("C:\\IN.DAT", FileMode::kInput, 1);
     EXPECT_EQ(f.InputText(1), "Smith, John");
     EXPECT_EQ(f.InputNumber(1), 42);
@@ -107,17 +107,17 @@ TEST_F(FilesTest, InputReadsQuotedFieldsNumbersAndUnquotedItems) {
 TEST_F(FilesTest, InputFromAnEmptyFileIsInputPastEndOfFile) {
   dir_.Write("EMPTY.DAT", "");
   RunProgram([](Runtime& rt) {
-    rt.File().Open("C:\\EMPTY.DAT", FileMode::kInput, 1);
-    EXPECT_TRUE(rt.File().Eof(1));
-    EXPECT_EQ(ErrorOf([&] { rt.File().InputNumber(1); }), 62);
-    EXPECT_EQ(ErrorOf([&] { rt.File().LineInput(1); }), 62);
+    rt.Files().Open("C:\\EMPTY.DAT", FileMode::kInput, 1);
+    EXPECT_TRUE(rt.Files().Eof(1));
+    EXPECT_EQ(ErrorOf([&] { rt.Files().InputNumber(1); }), 62);
+    EXPECT_EQ(ErrorOf([&] { rt.Files().LineInput(1); }), 62);
   });
 }
 
 TEST_F(FilesTest, LineInputEndsAtCrLfAtALoneCrAndAtTheEndOfTheFile) {
   dir_.Write("LINES.TXT", "one, two\r\n\r\nthree\rfour\nfive\x1Aignored");
   RunProgram([](Runtime& rt) {
-    Files& f = rt.File();
+    Files& f = rt.Files();
     f.Open("C:\\LINES.TXT", FileMode::kInput, 3);
     EXPECT_EQ(f.LineInput(3), "one, two");
     EXPECT_EQ(f.LineInput(3), "");
@@ -129,7 +129,7 @@ TEST_F(FilesTest, LineInputEndsAtCrLfAtALoneCrAndAtTheEndOfTheFile) {
 
 TEST_F(FilesTest, RandomRecordsByNumberAndBinaryBytesByPosition) {
   RunProgram([](Runtime& rt) {
-    Files& f = rt.File();
+    Files& f = rt.Files();
     f.Open("C:\\BOOK.TXP", FileMode::kRandom, 1, 60);
     f.Put(1, std::string(60, 'a'), 1);
     f.Put(1, "short");  // the next record, blank-padded
@@ -157,7 +157,7 @@ TEST_F(FilesTest, RandomRecordsByNumberAndBinaryBytesByPosition) {
 TEST_F(FilesTest, AppendAddsAtTheEndAndFileNumbersAreChecked) {
   dir_.Write("LOG.TXT", "first\r\n");
   RunProgram([](Runtime& rt) {
-    Files& f = rt.File();
+    Files& f = rt.Files();
     EXPECT_EQ(f.FreeFile(), 1);
     f.Open("C:\\LOG.TXT", FileMode::kAppend, 1);
     EXPECT_EQ(f.FreeFile(), 2);
@@ -180,7 +180,7 @@ TEST_F(FilesTest, KillNameAndDirectories) {
   dir_.Write("A2.TMP", "2");
   dir_.Write("KEEP.DAT", "k");
   RunProgram([](Runtime& rt) {
-    Files& f = rt.File();
+    Files& f = rt.Files();
     f.Kill("C:\\A?.TMP");
     EXPECT_EQ(ErrorOf([&] { f.Kill("C:\\*.TMP"); }), 53);
     EXPECT_EQ(ErrorOf([&] { f.Name("C:\\KEEP.DAT", "C:\\KEEP.DAT"); }), 58);
@@ -203,35 +203,35 @@ TEST_F(FilesTest, KillNameAndDirectories) {
 }
 
 TEST_F(FilesTest, MemoryImageSaveAndLoadWithinTheBufferAndTheFile) {
-  constexpr FarPtr kData{0x7000, 0x0010};
+  constexpr machine::FarPtr kData{0x7000, 0x0010};
   RunProgram([&](Runtime& rt) {
-    for (uint16_t i = 0; i < 10; ++i) rt.Pc().Poke8(kData.seg, static_cast<uint16_t>(kData.off + i), 0x30 + i);
-    rt.File().SaveImage("C:\\IMAGE.BIN", kData, 10);
-    EXPECT_EQ(rt.File().LoadImage("C:\\IMAGE.BIN", FarPtr{0x7100, 0}, 4), 4u);
-    EXPECT_EQ(rt.Pc().Peek8(0x7100, 3), 0x33);
-    EXPECT_EQ(rt.Pc().Peek8(0x7100, 4), 0x00);
+    for (uint16_t i = 0; i < 10; ++i) rt.Machine().Poke8(kData.seg, static_cast<uint16_t>(kData.off + i), 0x30 + i);
+    rt.Files().SaveImage("C:\\IMAGE.BIN", kData, 10);
+    EXPECT_EQ(rt.Files().LoadImage("C:\\IMAGE.BIN", machine::FarPtr{0x7100, 0}, 4), 4u);
+    EXPECT_EQ(rt.Machine().Peek8(0x7100, 3), 0x33);
+    EXPECT_EQ(rt.Machine().Peek8(0x7100, 4), 0x00);
   });
   EXPECT_EQ(Bytes("IMAGE.BIN"), std::string("\xFD\x00\x70\x10\x00\x0A\x00", 7) + "0123456789");
   dir_.Write("SHORT.BIN", std::string("\xFD\x00\x00\x00\x00\x20\x00", 7) + "abc");  // claims 32 bytes
   RunProgram([&](Runtime& rt) {
-    EXPECT_EQ(rt.File().LoadImage("C:\\SHORT.BIN", FarPtr{0x7100, 0}, 4000), 3u);
+    EXPECT_EQ(rt.Files().LoadImage("C:\\SHORT.BIN", machine::FarPtr{0x7100, 0}, 4000), 3u);
   });
 }
 
 TEST_F(FilesTest, ACriticalErrorOnAnEmptyRemovableDriveIsDiskNotReady) {
-  MachineConfig config = Config();
-  DriveConfig floppy;
+  machine::MachineConfig config = Config();
+  machine::DriveConfig floppy;
   floppy.letter = 'A';
   floppy.hostRoot = floppyDir_.Path();
   floppy.removable = true;
   floppy.mediaPresent = false;
   config.drives.push_back(floppy);
-  HeadlessMachine pc(config);
+  machine::HeadlessMachine pc(config);
   int error = 0;
-  pc.Run([&](Machine& machine) {
-    RunAsProgram(machine, [&](Machine& m) {
+  pc.Run([&](machine::Machine& machine) {
+    RunAsProgram(machine, [&](machine::Machine& m) {
       Runtime rt(m);
-      rt.Execute([&](Runtime& r) { error = ErrorOf([&] { r.File().Open("A:\\DATA.TXT", FileMode::kInput, 1); }); });
+      rt.Execute([&](Runtime& r) { error = ErrorOf([&] { r.Files().Open("A:\\DATA.TXT", FileMode::kInput, 1); }); });
     });
   });
   EXPECT_EQ(error, 71);
@@ -239,19 +239,19 @@ TEST_F(FilesTest, ACriticalErrorOnAnEmptyRemovableDriveIsDiskNotReady) {
 }
 
 TEST_F(FilesTest, DeviceNamesOpenTheDeviceAndAPrinterFaultIsItsError) {
-  MachineConfig config = Config();
-  PrinterConfig printer;
+  machine::MachineConfig config = Config();
+  machine::PrinterConfig printer;
   printer.file = dir_.Path() / "lpt1.out";
   config.printers[0] = printer;
-  HeadlessMachine pc(config);
-  pc.Run([&](Machine& machine) {
+  machine::HeadlessMachine pc(config);
+  pc.Run([&](machine::Machine& machine) {
     Runtime rt(machine);
-    Files& f = rt.File();
+    Files& f = rt.Files();
     f.Open("LPT1", FileMode::kOutput, 1);
     f.PrintLine(1, "to the printer");
-    machine.PrinterPorts().SetState(0, PrinterState::kPaperOut);
+    machine.Printers().SetState(0, machine::PrinterState::kPaperOut);
     EXPECT_EQ(ErrorOf([&] { f.PrintLine(1, "more"); }), 27);
-    machine.PrinterPorts().SetState(0, PrinterState::kOffline);
+    machine.Printers().SetState(0, machine::PrinterState::kOffline);
     EXPECT_EQ(ErrorOf([&] { f.PrintLine(1, "more"); }), 25);
     f.Close(1);
   });
@@ -259,4 +259,4 @@ TEST_F(FilesTest, DeviceNamesOpenTheDeviceAndAPrinterFaultIsItsError) {
 }
 
 }  // namespace
-}  // namespace txpc::testing
+}  // namespace txpc::runtime::testing

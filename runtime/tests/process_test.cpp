@@ -10,7 +10,7 @@
 #include "runtime/date_time.h"
 #include "runtime/tests/runtime_test_support.h"
 
-namespace txpc::testing {
+namespace txpc::runtime::testing {
 namespace {
 
 class ProcessTest : public ::testing::Test {
@@ -18,37 +18,37 @@ class ProcessTest : public ::testing::Test {
   static constexpr uint16_t kEnvironmentSegment = 0x8000;
 
   ProcessTest() {
-    MachineConfig config = ConfigWithDriveC(dir_.Path());
+    machine::MachineConfig config = machine::testing::ConfigWithDriveC(dir_.Path());
     config.clockStartLocalUs = FixedClockConfig().clockStartLocalUs;
-    pc_ = std::make_unique<HeadlessMachine>(config);
+    pc_ = std::make_unique<machine::HeadlessMachine>(config);
   }
 
-  void Install(const std::string& name, const std::string& file, std::function<void(Machine&)> body) {
-    dir_.Write(file, ProgramMarker(name));
-    pc_->Pc().DosKernel().Programs().Register(name, [body] { return std::make_unique<LambdaProgram>(body); });
+  void Install(const std::string& name, const std::string& file, std::function<void(machine::Machine&)> body) {
+    dir_.Write(file, machine::ProgramMarker(name));
+    pc_->Machine().Dos().Programs().Register(name, [body] { return std::make_unique<LambdaProgram>(body); });
   }
 
   // Runs C:\name from the harness with COMSPEC set; the exit status it ended with.
-  ExitStatus Start(const std::string& path, const std::string& tail) {
+  machine::ExitStatus Start(const std::string& path, const std::string& tail) {
     const std::string strings = std::string("COMSPEC=C:\\COMMAND.COM") + '\0' + "PATH=C:\\" + '\0' + '\0';
-    PutBytes(pc_->Pc(), kEnvironmentSegment, 0, strings);
-    ExitStatus status;
-    pc_->Run([&](Machine& machine) {
-      auto result = machine.DosKernel().ProcessTable().Exec(
-          ExecRequest{.path = path, .tail = tail, .environmentSegment = kEnvironmentSegment});
+    machine::testing::PutBytes(pc_->Machine(), kEnvironmentSegment, 0, strings);
+    machine::ExitStatus status;
+    pc_->Run([&](machine::Machine& machine) {
+      auto result = machine.Dos().ProcessTable().Exec(
+          machine::ExecRequest{.path = path, .tail = tail, .environmentSegment = kEnvironmentSegment});
       ASSERT_TRUE(result.Ok());
       status = *result;
     });
     return status;
   }
 
-  TempDir dir_;
-  std::unique_ptr<HeadlessMachine> pc_;
+  machine::testing::TempDir dir_;
+  std::unique_ptr<machine::HeadlessMachine> pc_;
 };
 
 TEST_F(ProcessTest, CommandTailProgramPathAndEnvironment) {
   std::string tail, path, comspec;
-  Install("TX_TEST", "TX_TEST.EXE", [&](Machine& m) {
+  Install("TX_TEST", "TX_TEST.EXE", [&](machine::Machine& m) {
     Runtime rt(m);
     tail = rt.CommandTail();
     path = rt.ProgramPath();
@@ -62,18 +62,18 @@ TEST_F(ProcessTest, CommandTailProgramPathAndEnvironment) {
 
 TEST_F(ProcessTest, ShellRunsTheCommandThroughComspecAndReturns) {
   std::vector<std::string> interpreterTails;
-  Install("COMMAND", "COMMAND.COM", [&](Machine& m) {
+  Install("COMMAND", "COMMAND.COM", [&](machine::Machine& m) {
     Runtime rt(m);
     interpreterTails.push_back(rt.CommandTail());
   });
   bool returned = false;
-  Install("TX_TEST", "TX_TEST.EXE", [&](Machine& m) {
+  Install("TX_TEST", "TX_TEST.EXE", [&](machine::Machine& m) {
     Runtime rt(m);
     rt.Execute([&](Runtime& r) {
-      r.File().Open("C:\\KEPT.TXT", FileMode::kOutput, 1);
+      r.Files().Open("C:\\KEPT.TXT", FileMode::kOutput, 1);
       r.Shell("dir /w");
       r.Shell();
-      r.File().PrintLine(1, "still open");  // the program's files survive the child
+      r.Files().PrintLine(1, "still open");  // the program's files survive the child
       returned = true;
     });
   });
@@ -84,7 +84,7 @@ TEST_F(ProcessTest, ShellRunsTheCommandThroughComspecAndReturns) {
 
 TEST_F(ProcessTest, ShellWithAMissingInterpreterIsFileNotFound) {
   int error = 0;
-  Install("TX_TEST", "TX_TEST.EXE", [&](Machine& m) {
+  Install("TX_TEST", "TX_TEST.EXE", [&](machine::Machine& m) {
     Runtime rt(m);
     try {
       rt.Shell("dir");
@@ -98,12 +98,12 @@ TEST_F(ProcessTest, ShellWithAMissingInterpreterIsFileNotFound) {
 
 TEST_F(ProcessTest, ReplaceEndsTheProgramAndStartsTheOtherInItsPlace) {
   std::vector<std::string> events;
-  Install("TALVEX", "TALVEX.EXE", [&](Machine& m) {
+  Install("TALVEX", "TALVEX.EXE", [&](machine::Machine& m) {
     Runtime rt(m);
     events.push_back("shell " + rt.CommandTail());
     rt.End(4);
   });
-  Install("TX_TEST", "TX_TEST.EXE", [&](Machine& m) {
+  Install("TX_TEST", "TX_TEST.EXE", [&](machine::Machine& m) {
     Runtime rt(m);
     rt.Execute([&](Runtime& r) {
       r.AddEndRoutine("restore", [&] { events.push_back("end routine"); });
@@ -113,7 +113,7 @@ TEST_F(ProcessTest, ReplaceEndsTheProgramAndStartsTheOtherInItsPlace) {
     });
     events.push_back("after execute");
   });
-  const ExitStatus status = Start("C:\\TX_TEST.EXE", "");
+  const machine::ExitStatus status = Start("C:\\TX_TEST.EXE", "");
   EXPECT_EQ(events, (std::vector<std::string>{"end routine", "shell BACK"}));
   EXPECT_EQ(status.code, 4);
 }
@@ -131,7 +131,7 @@ TEST_F(ProcessTest, EndRoutinesRunOnEveryKindOfEnd) {
   };
   for (const Case& c : cases) {
     int ran = 0;
-    Install("TX_TEST", "TX_TEST.EXE", [&](Machine& m) {
+    Install("TX_TEST", "TX_TEST.EXE", [&](machine::Machine& m) {
       Runtime rt(m);
       rt.Execute([&](Runtime& r) {
         r.AddEndRoutine("count", [&] { ++ran; });
@@ -139,15 +139,15 @@ TEST_F(ProcessTest, EndRoutinesRunOnEveryKindOfEnd) {
         c.body(r);
       });
     });
-    pc_->KeyAt(pc_->Pc().Clock().NowUs() + 1'000'000, KeyStroke{Key::kEnter});  // for the error screen
-    const ExitStatus status = Start("C:\\TX_TEST.EXE", "");
+    pc_->KeyAt(pc_->Machine().Clock().NowUs() + 1'000'000, machine::KeyStroke{machine::Key::kEnter});  // for the error screen
+    const machine::ExitStatus status = Start("C:\\TX_TEST.EXE", "");
     EXPECT_EQ(ran, 1) << c.name;
     EXPECT_EQ(status.code, c.exitCode) << c.name;
   }
 }
 
 TEST_F(ProcessTest, MemoryBudgetsAndThePool) {
-  Install("TX_TEST", "TX_TEST.EXE", [&](Machine& m) {
+  Install("TX_TEST", "TX_TEST.EXE", [&](machine::Machine& m) {
     Runtime rt(m);
     EXPECT_EQ(rt.FreeStringSpace(), Runtime::kDefaultStringSpaceBytes);
     rt.SetStringSpaceBudget(1000);
@@ -165,10 +165,10 @@ TEST_F(ProcessTest, MemoryBudgetsAndThePool) {
 }
 
 TEST(DateTimeTest, DateTimeAndTimerComeFromTheMachineClock) {
-  MachineConfig config;
+  machine::MachineConfig config;
   // 2024-02-29 13:05:09.5 local.
   config.clockStartLocalUs = (int64_t{19782} * 86400 + 13 * 3600 + 5 * 60 + 9) * 1'000'000 + 500'000;
-  Machine machine(config);
+  machine::Machine machine(config);
   EXPECT_EQ(Date(machine), "02-29-2024");
   EXPECT_EQ(Time(machine), "13:05:09");
   const double seconds = 13 * 3600 + 5 * 60 + 9.5;
@@ -176,4 +176,4 @@ TEST(DateTimeTest, DateTimeAndTimerComeFromTheMachineClock) {
 }
 
 }  // namespace
-}  // namespace txpc::testing
+}  // namespace txpc::runtime::testing

@@ -13,22 +13,22 @@
 #include "machine/testing/headless_machine.h"
 #include "runtime/runtime.h"
 
-namespace txpc::testing {
+namespace txpc::runtime::testing {
 
-inline MachineConfig FixedClockConfig() {
-  MachineConfig config;
+inline machine::MachineConfig FixedClockConfig() {
+  machine::MachineConfig config;
   config.clockStartLocalUs = int64_t{1'700'000'000} * 1'000'000;  // 2023-11-14 22:13:20
   return config;
 }
 
 // Reads a register through its index and data ports, as a program would.
-inline uint8_t ReadIndexed(Machine& machine, uint16_t indexPort, uint8_t index) {
+inline uint8_t ReadIndexed(machine::Machine& machine, uint16_t indexPort, uint8_t index) {
   machine.Out8(indexPort, index);
   return machine.In8(static_cast<uint16_t>(indexPort + 1));
 }
 
 // The state every runtime statement leaves behind for the toolkit.
-inline void ExpectDefaultVgaRegisters(Machine& machine) {
+inline void ExpectDefaultVgaRegisters(machine::Machine& machine) {
   EXPECT_EQ(ReadIndexed(machine, 0x3C4, 2), 0x0F) << "map mask";
   EXPECT_EQ(ReadIndexed(machine, 0x3CE, 1), 0x00) << "enable set/reset";
   EXPECT_EQ(ReadIndexed(machine, 0x3CE, 3), 0x00) << "function";
@@ -38,41 +38,41 @@ inline void ExpectDefaultVgaRegisters(Machine& machine) {
 }
 
 // A program whose body is the test's.
-class LambdaProgram : public Program {
+class LambdaProgram : public machine::Program {
  public:
-  explicit LambdaProgram(std::function<void(Machine&)> body) : body_(std::move(body)) {}
-  void Run(Machine& machine) override { body_(machine); }
+  explicit LambdaProgram(std::function<void(machine::Machine&)> body) : body_(std::move(body)) {}
+  void Run(machine::Machine& machine) override { body_(machine); }
 
  private:
-  std::function<void(Machine&)> body_;
+  std::function<void(machine::Machine&)> body_;
 };
 
 // Runs body as a child program of whatever runs now, so that its end (4Ch)
 // has a boundary to unwind to; the status it ended with.
-inline ExitStatus RunAsProgram(Machine& machine, std::function<void(Machine&)> body) {
-  auto status = machine.DosKernel().ProcessTable().Run(
-      [body] { return std::make_unique<LambdaProgram>(body); }, ExecRequest{.path = "C:\\TEST.EXE", .tail = ""});
+inline machine::ExitStatus RunAsProgram(machine::Machine& machine, std::function<void(machine::Machine&)> body) {
+  auto status = machine.Dos().ProcessTable().Run(
+      [body] { return std::make_unique<LambdaProgram>(body); }, machine::ExecRequest{.path = "C:\\TEST.EXE", .tail = ""});
   EXPECT_TRUE(status.Ok());
-  return status.Ok() ? *status : ExitStatus{};
+  return status.Ok() ? *status : machine::ExitStatus{};
 }
 
 class RuntimeTest : public ::testing::Test {
  protected:
   // Runs body as the machine's program with a fresh runtime.
   void RunProgram(const std::function<void(Runtime&)>& body) {
-    pc_.Run([&](Machine& machine) {
+    pc_.Run([&](machine::Machine& machine) {
       Runtime runtime(machine);
       body(runtime);
     });
   }
   void RunGraphics(const std::function<void(Runtime&)>& body) {
     RunProgram([&](Runtime& runtime) {
-      runtime.Text().SetMode(VideoMode::kGraphics640x480);
+      runtime.Screen().SetMode(machine::VideoMode::kGraphics640x480);
       body(runtime);
     });
   }
 
-  HeadlessMachine pc_{FixedClockConfig()};
+  machine::HeadlessMachine pc_{FixedClockConfig()};
 };
 
-}  // namespace txpc::testing
+}  // namespace txpc::runtime::testing

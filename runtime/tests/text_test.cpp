@@ -8,7 +8,7 @@
 #include "runtime/runtime_error.h"
 #include "runtime/text.h"
 
-namespace txpc {
+namespace txpc::runtime {
 namespace {
 
 TEST(StrTest, NonNegativeNumbersGetALeadingBlank) {
@@ -78,4 +78,4 @@ TEST(RuntimeErrorTest, ClassicNumbersHaveTheirTexts) {
 }
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::runtime

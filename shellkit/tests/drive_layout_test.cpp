@@ -47,7 +47,7 @@ class DriveLayoutTest : public testing::Test {
 
 TEST_F(DriveLayoutTest, LaysOutTheRootTheShellTheOutsideProgramsAndTemp) {
   InitReport report;
-  Result<Done, std::string> done = InitDrive(dir_, report);
+  machine::Result<machine::Done, std::string> done = InitDrive(dir_, report);
   ASSERT_TRUE(done) << done.Error();
   EXPECT_TRUE(report.skipped.empty());
 
@@ -78,11 +78,11 @@ TEST_F(DriveLayoutTest, LaysOutTheRootTheShellTheOutsideProgramsAndTemp) {
 // What EXEC reads of the laid-out executables names the registered programs.
 TEST_F(DriveLayoutTest, TheMachineFindsTheProgramsByTheirMarkers) {
   ASSERT_TRUE(InitDrive(dir_));
-  MachineConfig config;
-  DriveConfig drive;
+  machine::MachineConfig config;
+  machine::DriveConfig drive;
   drive.hostRoot = dir_;
   config.drives.push_back(drive);
-  Machine machine(config);
+  machine::Machine machine(config);
   struct Case {
     std::string path;
     std::string program;
@@ -95,9 +95,9 @@ TEST_F(DriveLayoutTest, TheMachineFindsTheProgramsByTheirMarkers) {
       {"C:\\DOS\\PKUNZIP.EXE", "PKUNZIP"},
   };
   for (const Case& c : cases) {
-    const auto file = ReadProgramFile(machine, c.path);
+    const auto file = machine::ReadProgramFile(machine, c.path);
     ASSERT_TRUE(file) << c.path;
-    EXPECT_EQ(ParseProgramMarker(file->bytes), c.program) << c.path;
+    EXPECT_EQ(machine::ParseProgramMarker(file->bytes), c.program) << c.path;
   }
 }
 
@@ -132,7 +132,7 @@ TEST_F(DriveLayoutTest, NamesMatchWithoutRegardToCaseAndMissingFilesAreAdded) {
 
 TEST_F(DriveLayoutTest, ADirectoryOfTheLayoutThatIsAFileFails) {
   Write("TEMP", "not a directory");
-  Result<Done, std::string> done = InitDrive(dir_);
+  machine::Result<machine::Done, std::string> done = InitDrive(dir_);
   ASSERT_FALSE(done);
   EXPECT_NE(done.Error().find("C:\\TEMP"), std::string::npos) << done.Error();
   EXPECT_EQ(Read("TEMP"), "not a directory");
@@ -140,7 +140,7 @@ TEST_F(DriveLayoutTest, ADirectoryOfTheLayoutThatIsAFileFails) {
 
 TEST_F(DriveLayoutTest, ADriveDirectoryThatIsAFileFails) {
   Write("plain", "x");
-  Result<Done, std::string> done = InitDrive(dir_ / "plain");
+  machine::Result<machine::Done, std::string> done = InitDrive(dir_ / "plain");
   ASSERT_FALSE(done);
   EXPECT_EQ(Read("plain"), "x");
 }

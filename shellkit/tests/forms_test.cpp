@@ -22,7 +22,7 @@ std::string Picture(char fill, char leftColumn) {
 }
 
 TEST(IconForm, LeftColumnOfColour9SetsPlanes0And3) {
-  Result<IconPixels, std::string> pixels = ParseIconPicture(Picture('0', '9'));
+  machine::Result<IconPixels, std::string> pixels = ParseIconPicture(Picture('0', '9'));
   ASSERT_TRUE(pixels) << pixels.Error();
   const Bytes file = IconFile(*pixels);
   ASSERT_EQ(file.size(), 525u);
@@ -33,7 +33,7 @@ TEST(IconForm, LeftColumnOfColour9SetsPlanes0And3) {
     EXPECT_EQ(file[row + 8], 0x00) << "plane 2, row " << y;
     EXPECT_EQ(file[row + 12], 0x80) << "plane 3, row " << y;
   }
-  Result<IconPixels, std::string> decoded = DecodeIconFile(file);
+  machine::Result<IconPixels, std::string> decoded = DecodeIconFile(file);
   ASSERT_TRUE(decoded);
   EXPECT_EQ(*decoded, *pixels);
 }
@@ -49,7 +49,7 @@ TEST(IconForm, BadPicturesAreRefusedWithTheLine) {
       {std::string(32, '0') + "0\n" + Picture('0', '0').substr(33), "line 1: a line has 32 colours"},
   };
   for (const Case& c : cases) {
-    Result<IconPixels, std::string> pixels = ParseIconPicture(c.text);
+    machine::Result<IconPixels, std::string> pixels = ParseIconPicture(c.text);
     ASSERT_FALSE(pixels) << c.error;
     EXPECT_NE(pixels.Error().find(c.error), std::string::npos) << pixels.Error();
   }
@@ -57,7 +57,7 @@ TEST(IconForm, BadPicturesAreRefusedWithTheLine) {
 }
 
 TEST(HelpForm, LinesBecomePaddedRecordsAndOneBlankRecord) {
-  Result<Bytes, std::string> help = HelpFile("Esc leaves\r\n" + std::string(60, 'x') + "\n");
+  machine::Result<Bytes, std::string> help = HelpFile("Esc leaves\r\n" + std::string(60, 'x') + "\n");
   ASSERT_TRUE(help) << help.Error();
   const std::string text(help->begin(), help->end());
   EXPECT_EQ(text, "Esc leaves" + std::string(50, ' ') + std::string(60, 'x') + std::string(60, ' '));
@@ -73,7 +73,7 @@ TEST(HelpForm, OverlongLinesAndOtherFaultsFailTheBuild) {
       {"text\n\n", "line 2: the last line is blank"},
   };
   for (const Case& c : cases) {
-    Result<Bytes, std::string> help = HelpFile(c.text);
+    machine::Result<Bytes, std::string> help = HelpFile(c.text);
     ASSERT_FALSE(help) << c.error;
     EXPECT_NE(help.Error().find(c.error), std::string::npos) << help.Error();
   }
@@ -107,7 +107,7 @@ TEST_F(ConsoleFontTest, Psf2WithUnicodeTable) {
   }
   // Glyph 0: 'A' and the sequence A + ring; glyph 1: U+2591 in UTF-8.
   for (uint8_t b : {0x41, 0xFE, 0x41, 0xCC, 0x8A, 0xFF, 0xE2, 0x96, 0x91, 0xFF}) bytes.push_back(b);
-  Result<ConsoleFont, std::string> font = LoadConsoleFont(Write("two.psf", bytes));
+  machine::Result<ConsoleFont, std::string> font = LoadConsoleFont(Write("two.psf", bytes));
   ASSERT_TRUE(font) << font.Error();
   ASSERT_EQ(font->glyphs.size(), 2u);
   EXPECT_EQ(font->glyphs[1][15], 31);
@@ -121,7 +121,7 @@ TEST_F(ConsoleFontTest, Psf1OfEightRowsIsDoubled) {
   for (int glyph = 0; glyph < 256; ++glyph) {
     for (int row = 0; row < 8; ++row) bytes.push_back(static_cast<uint8_t>(row + 1));
   }
-  Result<ConsoleFont, std::string> font = LoadConsoleFont(Write("eight.psf", bytes));
+  machine::Result<ConsoleFont, std::string> font = LoadConsoleFont(Write("eight.psf", bytes));
   ASSERT_TRUE(font) << font.Error();
   ASSERT_EQ(font->glyphs.size(), 256u);
   EXPECT_EQ(font->glyphs[65], (Glyph{1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8}));

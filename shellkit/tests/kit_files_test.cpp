@@ -85,7 +85,7 @@ Glyph KitGlyph(int fontNumber, int code) {
 }
 
 Glyph SourceGlyph(const std::string& fontName, char32_t codePoint) {
-  Result<ConsoleFont, std::string> font = LoadConsoleFont(std::filesystem::path(TXPC_CONSOLE_FONTS_DIR) / fontName);
+  machine::Result<ConsoleFont, std::string> font = LoadConsoleFont(std::filesystem::path(TXPC_CONSOLE_FONTS_DIR) / fontName);
   EXPECT_TRUE(font) << font.Error();
   EXPECT_EQ(font->unicode.count(codePoint), 1u) << fontName;
   return font->glyphs[static_cast<size_t>(font->unicode.at(codePoint))];
@@ -97,7 +97,7 @@ TEST(KitFonts, GlyphsStandInCodePage437Order) {
   EXPECT_EQ(KitGlyph(2, 0xC9), SourceGlyph("LatArCyrHeb-16.psf.gz", U'\u2554'));
   EXPECT_EQ(KitGlyph(2, 0xB1), SourceGlyph("LatArCyrHeb-16.psf.gz", U'\u2592'));
   EXPECT_EQ(KitGlyph(2, 'g'), SourceGlyph("LatArCyrHeb-16.psf.gz", U'g'));
-  Result<ConsoleFont, std::string> altb = LoadConsoleFont(std::filesystem::path(TXPC_CONSOLE_FONTS_DIR) / "altb-8x16.psf.gz");
+  machine::Result<ConsoleFont, std::string> altb = LoadConsoleFont(std::filesystem::path(TXPC_CONSOLE_FONTS_DIR) / "altb-8x16.psf.gz");
   ASSERT_TRUE(altb);
   EXPECT_EQ(KitGlyph(6, 'g'), altb->glyphs['g']);
   EXPECT_EQ(KitGlyph(6, 0xCD), altb->glyphs[0xCD]);
@@ -132,7 +132,7 @@ TEST(KitIcons, PicturesDecodeToTheirTextPicturesAndDiffer) {
     const std::span<const uint8_t> file = Kit(IconName(number));
     ASSERT_EQ(file.size(), 525u);
     const std::string name = IconName(number);
-    Result<IconPixels, std::string> drawn = ParseIconPicture(Source("icons/" + name.substr(0, 8) + ".txt"));
+    machine::Result<IconPixels, std::string> drawn = ParseIconPicture(Source("icons/" + name.substr(0, 8) + ".txt"));
     ASSERT_TRUE(drawn) << drawn.Error();
     std::vector<int> decoded;
     for (int y = 0; y < 32; ++y) {

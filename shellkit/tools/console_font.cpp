@@ -19,17 +19,17 @@ constexpr uint8_t kPsf1HasSequences = 0x04;
 constexpr uint32_t kPsf2HasTable = 0x01;
 
 // gzread also reads files that are not compressed, unchanged.
-Result<Bytes, std::string> ReadUnpacked(const std::filesystem::path& path) {
+machine::Result<Bytes, std::string> ReadUnpacked(const std::filesystem::path& path) {
   std::unique_ptr<gzFile_s, decltype(&gzclose)> file(gzopen(path.c_str(), "rb"), &gzclose);
   if (!file) {
-    return Fail("cannot open " + path.string());
+    return machine::Fail("cannot open " + path.string());
   }
   Bytes bytes;
   uint8_t chunk[65536];
   for (;;) {
     const int count = gzread(file.get(), chunk, sizeof chunk);
     if (count < 0) {
-      return Fail("cannot read " + path.string());
+      return machine::Fail("cannot read " + path.string());
     }
     if (count == 0) {
       return bytes;
@@ -101,7 +101,7 @@ std::optional<char32_t> NextUtf8(const Bytes& bytes, size_t& at) {
 }
 
 // PSF2 table: UTF-8 characters for each glyph, FEh before sequences, FFh after.
-Result<Done, std::string> ReadPsf2Table(const Bytes& bytes, size_t at, ConsoleFont& font) {
+machine::Result<machine::Done, std::string> ReadPsf2Table(const Bytes& bytes, size_t at, ConsoleFont& font) {
   int glyph = 0;
   bool inSequence = false;
   while (at < bytes.size() && glyph < static_cast<int>(font.glyphs.size())) {
@@ -115,26 +115,26 @@ Result<Done, std::string> ReadPsf2Table(const Bytes& bytes, size_t at, ConsoleFo
     } else {
       const std::optional<char32_t> value = NextUtf8(bytes, at);
       if (!value) {
-        return Fail(std::string("bad UTF-8 in the Unicode table"));
+        return machine::Fail(std::string("bad UTF-8 in the Unicode table"));
       }
       if (!inSequence) {
         font.unicode.emplace(*value, glyph);
       }
     }
   }
-  return Done{};
+  return machine::Done{};
 }
 
-Result<ConsoleFont, std::string> ParsePsf1(const Bytes& bytes) {
+machine::Result<ConsoleFont, std::string> ParsePsf1(const Bytes& bytes) {
   const uint8_t mode = bytes[2];
   const size_t height = bytes[3];
   if (height == 0 || height > kGlyphRows) {
-    return Fail("glyphs are " + std::to_string(height) + " rows high, more than 16");
+    return machine::Fail("glyphs are " + std::to_string(height) + " rows high, more than 16");
   }
   ConsoleFont font;
   const size_t count = mode & kPsf1Has512 ? 512 : 256;
   if (!ReadGlyphs(bytes, 4, count, height, font)) {
-    return Fail(std::string("file too short for its glyphs"));
+    return machine::Fail(std::string("file too short for its glyphs"));
   }
   if (mode & (kPsf1HasTable | kPsf1HasSequences)) {
     ReadPsf1Table(bytes, 4 + count * height, font);
@@ -142,9 +142,9 @@ Result<ConsoleFont, std::string> ParsePsf1(const Bytes& bytes) {
   return font;
 }
 
-Result<ConsoleFont, std::string> ParsePsf2(const Bytes& bytes) {
+machine::Result<ConsoleFont, std::string> ParsePsf2(const Bytes& bytes) {
   if (bytes.size() < 32) {
-    return Fail(std::string("file too short for its header"));
+    return machine::Fail(std::string("file too short for its header"));
   }
   const uint32_t headerSize = Le32(bytes, 8);
   const uint32_t flags = Le32(bytes, 12);
@@ -153,16 +153,16 @@ Result<ConsoleFont, std::string> ParsePsf2(const Bytes& bytes) {
   const uint32_t height = Le32(bytes, 24);
   const uint32_t width = Le32(bytes, 28);
   if (width != 8 || height == 0 || height > kGlyphRows || glyphBytes != height) {
-    return Fail("glyphs are " + std::to_string(width) + " by " + std::to_string(height) + ", not 8 by 16 or less");
+    return machine::Fail("glyphs are " + std::to_string(width) + " by " + std::to_string(height) + ", not 8 by 16 or less");
   }
   ConsoleFont font;
   if (count > 65536 || !ReadGlyphs(bytes, headerSize, count, height, font)) {
-    return Fail(std::string("file too short for its glyphs"));
+    return machine::Fail(std::string("file too short for its glyphs"));
   }
   if (flags & kPsf2HasTable) {
-    Result<Done, std::string> table = ReadPsf2Table(bytes, headerSize + size_t{count} * height, font);
+    machine::Result<machine::Done, std::string> table = ReadPsf2Table(bytes, headerSize + size_t{count} * height, font);
     if (!table) {
-      return Fail(table.Error());
+      return machine::Fail(table.Error());
     }
   }
   return font;
@@ -170,19 +170,19 @@ Result<ConsoleFont, std::string> ParsePsf2(const Bytes& bytes) {
 
 }  // namespace
 
-Result<ConsoleFont, std::string> LoadConsoleFont(const std::filesystem::path& path) {
-  Result<Bytes, std::string> bytes = ReadUnpacked(path);
+machine::Result<ConsoleFont, std::string> LoadConsoleFont(const std::filesystem::path& path) {
+  machine::Result<Bytes, std::string> bytes = ReadUnpacked(path);
   if (!bytes) {
-    return Fail(bytes.Error());
+    return machine::Fail(bytes.Error());
   }
-  Result<ConsoleFont, std::string> font = Fail(std::string("not a PSF font"));
+  machine::Result<ConsoleFont, std::string> font = machine::Fail(std::string("not a PSF font"));
   if (bytes->size() >= 4 && std::memcmp(bytes->data(), kPsf2Magic, 4) == 0) {
     font = ParsePsf2(*bytes);
   } else if (bytes->size() >= 4 && std::memcmp(bytes->data(), kPsf1Magic, 2) == 0) {
     font = ParsePsf1(*bytes);
   }
   if (!font) {
-    return Fail(path.string() + ": " + font.Error());
+    return machine::Fail(path.string() + ": " + font.Error());
   }
   return font;
 }

@@ -24,6 +24,6 @@ struct ConsoleFont {
 
 // Reads the whole file, unpacking gzip. The font must be 8 pixels wide and at
 // most 16 high; lower glyphs come back fitted to 16 rows.
-Result<ConsoleFont, std::string> LoadConsoleFont(const std::filesystem::path& path);
+machine::Result<ConsoleFont, std::string> LoadConsoleFont(const std::filesystem::path& path);
 
 }  // namespace txpc::shellkit

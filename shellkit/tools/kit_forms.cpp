@@ -61,20 +61,20 @@ Bytes FontFile(std::span<const Glyph> glyphs) {
   return MemoryImage(table);
 }
 
-Result<IconPixels, std::string> ParseIconPicture(std::string_view text) {
+machine::Result<IconPixels, std::string> ParseIconPicture(std::string_view text) {
   const std::vector<std::string_view> lines = Lines(text);
   if (lines.size() != kIconSize) {
-    return Fail("a picture has 32 lines, this one " + std::to_string(lines.size()));
+    return machine::Fail("a picture has 32 lines, this one " + std::to_string(lines.size()));
   }
   IconPixels pixels{};
   for (size_t y = 0; y < lines.size(); ++y) {
     if (lines[y].size() != kIconSize) {
-      return Fail(LineError(y, "a line has 32 colours, this one " + std::to_string(lines[y].size())));
+      return machine::Fail(LineError(y, "a line has 32 colours, this one " + std::to_string(lines[y].size())));
     }
     for (size_t x = 0; x < kIconSize; ++x) {
       const std::optional<uint8_t> colour = HexDigit(lines[y][x]);
       if (!colour) {
-        return Fail(LineError(y, std::string("colour '") + lines[y][x] + "' is not a digit 0-F"));
+        return machine::Fail(LineError(y, std::string("colour '") + lines[y][x] + "' is not a digit 0-F"));
       }
       pixels[y * kIconSize + x] = *colour;
     }
@@ -102,10 +102,10 @@ Bytes IconFile(const IconPixels& pixels) {
   return MemoryImage(data);
 }
 
-Result<IconPixels, std::string> DecodeIconFile(std::span<const uint8_t> file) {
+machine::Result<IconPixels, std::string> DecodeIconFile(std::span<const uint8_t> file) {
   if (file.size() != 7 + kIconDataBytes || WordAt(file, 5) != kIconDataBytes || WordAt(file, 7) != kIconSize ||
       WordAt(file, 9) != kIconSize) {
-    return Fail(std::string("not a 32 by 32 icon file"));
+    return machine::Fail(std::string("not a 32 by 32 icon file"));
   }
   IconPixels pixels{};
   for (int y = 0; y < kIconSize; ++y) {
@@ -121,19 +121,19 @@ Result<IconPixels, std::string> DecodeIconFile(std::span<const uint8_t> file) {
   return pixels;
 }
 
-Result<Bytes, std::string> HelpFile(std::string_view text) {
+machine::Result<Bytes, std::string> HelpFile(std::string_view text) {
   const std::vector<std::string_view> lines = Lines(text);
   if (!lines.empty() && lines.back().find_first_not_of(' ') == std::string_view::npos) {
-    return Fail(LineError(lines.size() - 1, "the last line is blank; the build adds the closing blank record"));
+    return machine::Fail(LineError(lines.size() - 1, "the last line is blank; the build adds the closing blank record"));
   }
   Bytes bytes;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].size() > kHelpRecordBytes) {
-      return Fail(LineError(i, std::to_string(lines[i].size()) + " characters, more than 60"));
+      return machine::Fail(LineError(i, std::to_string(lines[i].size()) + " characters, more than 60"));
     }
     for (char c : lines[i]) {
       if (c < ' ' || c > '~') {
-        return Fail(LineError(i, "a character that is not printable ASCII"));
+        return machine::Fail(LineError(i, "a character that is not printable ASCII"));
       }
     }
     bytes.insert(bytes.end(), lines[i].begin(), lines[i].end());

@@ -32,16 +32,16 @@ Bytes MemoryImage(std::span<const uint8_t> data);
 Bytes FontFile(std::span<const Glyph> glyphs);
 
 // A text picture: 32 lines of 32 hexadecimal digits, each a colour.
-Result<IconPixels, std::string> ParseIconPicture(std::string_view text);
+machine::Result<IconPixels, std::string> ParseIconPicture(std::string_view text);
 
 // The icon file: width and height words, 32 rows of four planes of four
 // bytes, two zero bytes, in a memory image.
 Bytes IconFile(const IconPixels& pixels);
-Result<IconPixels, std::string> DecodeIconFile(std::span<const uint8_t> file);
+machine::Result<IconPixels, std::string> DecodeIconFile(std::span<const uint8_t> file);
 
 // Help text, one record a line, each padded with blanks to 60 characters, and
 // the blank record the viewers never show. A line longer than 60 characters,
 // a character outside printable ASCII or a blank last line is an error.
-Result<Bytes, std::string> HelpFile(std::string_view text);
+machine::Result<Bytes, std::string> HelpFile(std::string_view text);
 
 }  // namespace txpc::shellkit

@@ -67,7 +67,7 @@ class Canvas {
     }
   }
 
-  Result<Done, std::string> WritePng(const std::filesystem::path& path) const;
+  machine::Result<machine::Done, std::string> WritePng(const std::filesystem::path& path) const;
 
   int width_;
   int height_;
@@ -75,8 +75,8 @@ class Canvas {
 };
 
 // Each canvas pixel becomes a kScale by kScale square of the frame.
-Result<Done, std::string> Canvas::WritePng(const std::filesystem::path& path) const {
-  Frame frame;
+machine::Result<machine::Done, std::string> Canvas::WritePng(const std::filesystem::path& path) const {
+  machine::Frame frame;
   frame.width = width_ * kScale;
   frame.height = height_ * kScale;
   frame.rgba.resize(static_cast<size_t>(frame.width * frame.height));
@@ -87,7 +87,7 @@ Result<Done, std::string> Canvas::WritePng(const std::filesystem::path& path) co
           (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16 | 0xFF000000u;
     }
   }
-  return txpc::WritePng(frame, path);
+  return txpc::machine::WritePng(frame, path);
 }
 
 std::span<const uint8_t> FileBytes(std::string_view name) {
@@ -105,7 +105,7 @@ std::span<const uint8_t> Font(int number) {
 }
 
 // Nine rows of six buttons, 42 by 42 each with its number below.
-Result<Done, std::string> DrawIcons(const std::filesystem::path& out) {
+machine::Result<machine::Done, std::string> DrawIcons(const std::filesystem::path& out) {
   constexpr int kColumns = 9;
   constexpr int kCellWidth = 56;
   constexpr int kCellHeight = 66;
@@ -113,9 +113,9 @@ Result<Done, std::string> DrawIcons(const std::filesystem::path& out) {
   Canvas canvas(kColumns * kCellWidth + 8, 6 * kCellHeight + 8, 8);
   for (int number = 1; number <= 54; ++number) {
     const std::string name = (number < 10 ? "TALVEX0" : "TALVEX") + std::to_string(number) + ".ICN";
-    Result<IconPixels, std::string> pixels = DecodeIconFile(FileBytes(name));
+    machine::Result<IconPixels, std::string> pixels = DecodeIconFile(FileBytes(name));
     if (!pixels || font.empty()) {
-      return Fail(name + " is missing or damaged");
+      return machine::Fail(name + " is missing or damaged");
     }
     const int x = 8 + (number - 1) % kColumns * kCellWidth;
     const int y = 8 + (number - 1) / kColumns * kCellHeight;
@@ -129,7 +129,7 @@ Result<Done, std::string> DrawIcons(const std::filesystem::path& out) {
 }
 
 // Per font: its number, a sample line, and the 256 characters in four rows.
-Result<Done, std::string> DrawFonts(const std::filesystem::path& out) {
+machine::Result<machine::Done, std::string> DrawFonts(const std::filesystem::path& out) {
   constexpr int kBlockWidth = 64 * 8 + 16;
   constexpr int kBlockHeight = 16 + 4 + 16 + 4 + 64 + 12;
   const std::string sample = "TALVEX  Quick brown fox 0123 \x8E\x99\x9A\x82 \xB0\xB1\xB2\xDB \xC9\xCD\xBB\xDA\xC4\xBF \x18\x19\x1A\x1B\xFB";
@@ -137,7 +137,7 @@ Result<Done, std::string> DrawFonts(const std::filesystem::path& out) {
   for (int number = 1; number <= 16; ++number) {
     const std::span<const uint8_t> font = Font(number);
     if (font.empty()) {
-      return Fail("TALVEX" + std::to_string(number) + ".FNT is missing or damaged");
+      return machine::Fail("TALVEX" + std::to_string(number) + ".FNT is missing or damaged");
     }
     const int x = 8 + (number - 1) % 2 * kBlockWidth;
     const int y = 8 + (number - 1) / 2 * kBlockHeight;
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
   std::error_code error;
   std::filesystem::create_directories(out, error);
   for (auto draw : {txpc::shellkit::DrawIcons, txpc::shellkit::DrawFonts}) {
-    if (const txpc::Result<txpc::Done, std::string> drawn = draw(out); !drawn) {
+    if (const txpc::machine::Result<txpc::machine::Done, std::string> drawn = draw(out); !drawn) {
       std::cerr << "shellkit_preview: " << drawn.Error() << '\n';
       return 1;
     }

@@ -51,7 +51,7 @@ std::pair<std::string, size_t> RedirectionTarget(std::string_view line, size_t a
   return {std::string(line.substr(start, at - start)), at};
 }
 
-Result<PipelineStage, std::string> ParseStage(std::string_view text) {
+machine::Result<PipelineStage, std::string> ParseStage(std::string_view text) {
   PipelineStage stage;
   size_t at = 0;
   while (at < text.size()) {
@@ -63,7 +63,7 @@ Result<PipelineStage, std::string> ParseStage(std::string_view text) {
     }
     const bool append = c == '>' && at + 1 < text.size() && text[at + 1] == '>';
     auto [name, end] = RedirectionTarget(text, at + (append ? 2 : 1));
-    if (name.empty()) return Fail(std::string(kSyntaxError));
+    if (name.empty()) return machine::Fail(std::string(kSyntaxError));
     if (c == '<') {
       stage.input = std::move(name);
     } else {
@@ -72,7 +72,7 @@ Result<PipelineStage, std::string> ParseStage(std::string_view text) {
     }
     at = end;
   }
-  if (TrimSeparators(stage.command).empty()) return Fail(std::string(kSyntaxError));
+  if (TrimSeparators(stage.command).empty()) return machine::Fail(std::string(kSyntaxError));
   return stage;
 }
 
@@ -176,14 +176,14 @@ std::vector<std::string> SplitWords(std::string_view text) {
   }
 }
 
-Result<std::vector<PipelineStage>, std::string> ParsePipeline(std::string_view line) {
+machine::Result<std::vector<PipelineStage>, std::string> ParsePipeline(std::string_view line) {
   std::vector<PipelineStage> stages;
   size_t start = 0;
   while (true) {
     const size_t bar = line.find('|', start);
     auto stage =
         ParseStage(line.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
-    if (!stage) return Fail(stage.Error());
+    if (!stage) return machine::Fail(stage.Error());
     stages.push_back(std::move(*stage));
     if (bar == std::string_view::npos) return stages;
     start = bar + 1;

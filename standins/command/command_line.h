@@ -51,7 +51,7 @@ struct PipelineStage {
 // A line split at "|" into commands with "<", ">" and ">>" taken out; the
 // error is the interpreter's message ("Syntax error" for an empty command or
 // a redirection without a file name).
-Result<std::vector<PipelineStage>, std::string> ParsePipeline(std::string_view line);
+machine::Result<std::vector<PipelineStage>, std::string> ParsePipeline(std::string_view line);
 
 // The command name and everything after it. A name ends at a blank, a
 // separator or "/"; when the part of it before a "\" or "." is an internal

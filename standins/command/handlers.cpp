@@ -28,7 +28,7 @@ constexpr std::array<std::string_view, 13> kCriticalMessages{
 // Asks the user, as DOS's own interpreter does. An abort of the interpreter's
 // own call (DIR A: with the drive empty) fails that call instead, so that the
 // interpreter itself goes on.
-void Interpreter::OnCriticalError(Regs& regs) {
+void Interpreter::OnCriticalError(machine::Regs& regs) {
   const uint8_t kind = regs.Ah();
   const uint8_t code = static_cast<uint8_t>(regs.di);
   std::string text = "\r\n";
@@ -63,7 +63,7 @@ void Interpreter::OnCriticalError(Regs& regs) {
 
 // Ctrl-C: a program the interpreter started ends (carry set asks DOS for
 // that); in the interpreter itself the running batch is asked about.
-void Interpreter::OnBreak(Regs& regs) {
+void Interpreter::OnBreak(machine::Regs& regs) {
   if (dos_.CurrentPsp() != psp_) {
     regs.SetCarry(true);
     return;

@@ -73,21 +73,21 @@ void Interpreter::ChangeDirectory(std::string_view tail) {
     return Line(CurrentPath(drive));
   }
   const auto changed = dos_.ChangeDirectory(target);
-  if (!changed) Line(changed.Error() == DosError::kInvalidDrive ? kInvalidDrive : "Invalid directory");
+  if (!changed) Line(changed.Error() == machine::DosError::kInvalidDrive ? kInvalidDrive : "Invalid directory");
 }
 
 // CLS: the whole screen scrolled blank (INT 10h AH=06h), the cursor home (AH=02h).
 void Interpreter::ClearScreen(std::string_view) {
-  Memory& memory = machine_.Mem();
+  machine::Memory& memory = machine_.Memory();
   const int columns = std::max<int>(memory.Read16(kColumnsAddress), 1);
   const int rows = memory.Read8(kRowsMinusOneAddress) + 1;
-  Regs scroll;
+  machine::Regs scroll;
   scroll.ax = 0x0600;
   scroll.bx = 0x0700;
   scroll.cx = 0;
   scroll.dx = static_cast<uint16_t>(((rows - 1) << 8) | (columns - 1));
   machine_.Int(0x10, scroll);
-  Regs cursor;
+  machine::Regs cursor;
   cursor.ax = 0x0200;
   cursor.bx = 0;
   cursor.dx = 0;

@@ -35,14 +35,14 @@ std::string JoinPath(std::string_view directory, std::string_view name) {
 
 uint16_t ParagraphsFor(size_t bytes) { return static_cast<uint16_t>((bytes + 15) / 16); }
 
-void PutBlock(Memory& memory, uint16_t segment, const std::vector<uint8_t>& bytes) {
+void PutBlock(machine::Memory& memory, uint16_t segment, const std::vector<uint8_t>& bytes) {
   for (size_t i = 0; i < bytes.size(); ++i)
-    memory.Write8(Linear(segment, 0) + static_cast<uint32_t>(i), bytes[i]);
+    memory.Write8(machine::Linear(segment, 0) + static_cast<uint32_t>(i), bytes[i]);
 }
 
 }  // namespace
 
-Interpreter::Interpreter(Machine& machine) : machine_(machine), dos_(machine) {}
+Interpreter::Interpreter(machine::Machine& machine) : machine_(machine), dos_(machine) {}
 
 Interpreter::~Interpreter() = default;
 
@@ -97,9 +97,9 @@ void Interpreter::SetUpEnvironment() {
 }
 
 void Interpreter::InstallHandlers() {
-  Interrupts& vectors = machine_.Vectors();
-  criticalHandler_ = vectors.Install([this](Regs& regs) { OnCriticalError(regs); });
-  breakHandler_ = vectors.Install([this](Regs& regs) { OnBreak(regs); });
+  machine::Interrupts& vectors = machine_.Interrupts();
+  criticalHandler_ = vectors.Install([this](machine::Regs& regs) { OnCriticalError(regs); });
+  breakHandler_ = vectors.Install([this](machine::Regs& regs) { OnBreak(regs); });
   // Through 25h, so that DOS puts the old handlers back when the interpreter ends.
   dos_.SetVector(0x24, criticalHandler_.Address());
   dos_.SetVector(0x23, breakHandler_.Address());
@@ -249,7 +249,7 @@ bool Interpreter::Redirect(const PipelineStage& stage, std::optional<std::string
     inFile = *handle;
   }
   if (outName) {
-    auto handle = Result<uint16_t, DosError>(Fail(DosError::kFileNotFound));
+    auto handle = machine::Result<uint16_t, machine::DosError>(Fail(machine::DosError::kFileNotFound));
     if (stage.append && !pipeOut) {
       handle = dos_.Open(*outName, DosApi::Access::kWrite);
       if (handle) (void)dos_.Seek(*handle, 0, DosApi::Whence::kEnd);
@@ -355,25 +355,25 @@ std::optional<std::string> Interpreter::FindInDirectory(std::string_view directo
 // variable CMDLINE of its environment.
 void Interpreter::RunProgram(const std::string& path, std::string_view name, std::string_view tail) {
   std::optional<uint16_t> longLineEnvironment;
-  if (tail.size() > psp::kMaxTailChars) {
+  if (tail.size() > machine::psp::kMaxTailChars) {
     std::vector<std::string> strings = environment_;
     strings.push_back("CMDLINE=" + std::string(name) + std::string(tail));
-    const std::vector<uint8_t> block = EnvironmentBlock(strings, std::nullopt);
+    const std::vector<uint8_t> block = machine::EnvironmentBlock(strings, std::nullopt);
     const auto segment = dos_.Allocate(ParagraphsFor(block.size()));
     if (!segment) return Line("Insufficient memory");
-    PutBlock(machine_.Mem(), *segment, block);
+    PutBlock(machine_.Memory(), *segment, block);
     longLineEnvironment = *segment;
   }
   const auto started = dos_.Exec(path, tail, longLineEnvironment.value_or(environmentSegment_));
   if (longLineEnvironment) dos_.Free(*longLineEnvironment);
   if (!started) {
     switch (started.Error()) {
-      case DosError::kBadFormat:
+      case machine::DosError::kBadFormat:
         return Line("Cannot run " + UpperCase(path) + ": it is not a program of this machine");
-      case DosError::kNotEnoughMemory:
+      case machine::DosError::kNotEnoughMemory:
         return Line("Program too big to fit in memory");
-      case DosError::kFileNotFound:
-      case DosError::kPathNotFound:
+      case machine::DosError::kFileNotFound:
+      case machine::DosError::kPathNotFound:
         return Line("Bad command or file name");
       default:
         return Line("Cannot execute " + UpperCase(path));
@@ -419,7 +419,7 @@ void Interpreter::SetVariable(std::string_view name, std::string_view value) {
 // The interpreter's environment in a block of its own memory, which every
 // program it starts gets a copy of; the PSP names it, as DOS's does.
 void Interpreter::WriteEnvironmentBlock() {
-  const std::vector<uint8_t> block = EnvironmentBlock(environment_, std::nullopt);
+  const std::vector<uint8_t> block = machine::EnvironmentBlock(environment_, std::nullopt);
   const uint16_t paragraphs = ParagraphsFor(block.size());
   if (paragraphs > environmentParagraphs_) {
     if (environmentSegment_ != 0) dos_.Free(environmentSegment_);
@@ -428,8 +428,8 @@ void Interpreter::WriteEnvironmentBlock() {
     environmentParagraphs_ = segment ? paragraphs : 0;
     if (!segment) return;
   }
-  PutBlock(machine_.Mem(), environmentSegment_, block);
-  machine_.Poke16(psp_, psp::kEnvironment, environmentSegment_);
+  PutBlock(machine_.Memory(), environmentSegment_, block);
+  machine_.Poke16(psp_, machine::psp::kEnvironment, environmentSegment_);
 }
 
 void Interpreter::Out(std::string_view text) { (void)dos_.Write(kStdOut, text); }

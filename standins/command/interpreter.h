@@ -15,9 +15,9 @@
 #include "standins/command/command_line.h"
 #include "standins/dos_api.h"
 
-namespace txpc {
+namespace txpc::machine {
 class Machine;
-}
+}  // namespace txpc::machine
 
 namespace txpc::standins {
 
@@ -26,7 +26,7 @@ class Interpreter {
   // What the interpreter says of a drive letter that names no drive.
   static constexpr std::string_view kInvalidDrive = "Invalid drive";
 
-  explicit Interpreter(Machine& machine);
+  explicit Interpreter(machine::Machine& machine);
   ~Interpreter();
   Interpreter(const Interpreter&) = delete;
   Interpreter& operator=(const Interpreter&) = delete;
@@ -86,8 +86,8 @@ class Interpreter {
   std::string Absolute(std::string_view path);
 
   // INT 24h and INT 23h handlers.
-  void OnCriticalError(Regs& regs);
-  void OnBreak(Regs& regs);
+  void OnCriticalError(machine::Regs& regs);
+  void OnBreak(machine::Regs& regs);
 
   // Internal commands (internal_commands.cpp, file_commands.cpp).
   void Call(std::string_view tail);
@@ -119,7 +119,7 @@ class Interpreter {
   bool CopyOne(const std::string& source, const std::string& target, bool append);
   void DirectoryListing(const std::string& spec, bool wide, bool pause);
 
-  Machine& machine_;
+  machine::Machine& machine_;
   DosApi dos_;
   std::vector<std::string> environment_;
   uint16_t environmentSegment_ = 0;
@@ -132,8 +132,8 @@ class Interpreter {
   int errorLevel_ = 0;
   uint16_t psp_ = 0;
   int pipeSerial_ = 0;
-  ServiceHandle criticalHandler_;
-  ServiceHandle breakHandler_;
+  machine::ServiceHandle criticalHandler_;
+  machine::ServiceHandle breakHandler_;
 };
 
 }  // namespace txpc::standins

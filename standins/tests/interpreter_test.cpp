@@ -8,19 +8,19 @@
 #include "standins/tests/standins_test_support.h"
 #include "toolkit/keyboard_timer.h"
 
-namespace txpc::testing {
+namespace txpc::standins {
 namespace {
 
 using standins::DosApi;
 
-std::string CurrentPlace(Machine& machine) {
+std::string CurrentPlace(machine::Machine& machine) {
   DosApi dos(machine);
   const int drive = dos.CurrentDrive();
   const auto directory = dos.CurrentDirectory(drive);
   return std::string{static_cast<char>('A' + drive), ':', '\\'} + (directory ? *directory : "?");
 }
 
-void WriteDosFile(Machine& machine, const std::string& path, const std::string& bytes) {
+void WriteDosFile(machine::Machine& machine, const std::string& path, const std::string& bytes) {
   DosApi dos(machine);
   const auto handle = dos.Create(path);
   ASSERT_TRUE(handle.Ok()) << path;
@@ -30,7 +30,7 @@ void WriteDosFile(Machine& machine, const std::string& path, const std::string& 
 
 TEST_F(StandinsTest, BootRunsAutoexecThenShowsThePrompt) {
   std::vector<std::string> places;
-  Install("TX_UTIL", [&](Machine& machine) { places.push_back(CurrentPlace(machine)); });
+  Install("TX_UTIL", [&](machine::Machine& machine) { places.push_back(CurrentPlace(machine)); });
   Boot(2'000'000);
   EXPECT_EQ(places, std::vector<std::string>{"C:\\TALVEX"});
   EXPECT_NE(Screen().find("C:\\TALVEX>"), std::string::npos) << Screen();
@@ -43,7 +43,7 @@ TEST_F(StandinsTest, StuffedKeysRunTheHandOffBatchWhichIsNotReadAgain) {
   std::filesystem::create_directories(d_.Path() / "DOCS");
   int utilRuns = 0;
   std::vector<std::string> utilPlaces, viewerCalls;
-  Install("TX_UTIL", [&](Machine& machine) {
+  Install("TX_UTIL", [&](machine::Machine& machine) {
     ++utilRuns;
     utilPlaces.push_back(CurrentPlace(machine));
     if (utilRuns == 1) {
@@ -55,7 +55,7 @@ TEST_F(StandinsTest, StuffedKeysRunTheHandOffBatchWhichIsNotReadAgain) {
       WriteDosFile(machine, "APP_RUN.BAT", "@ECHO OFF\r\nTX_VIEW again.txt\r\nTX_UTIL ");
     }
   });
-  Install("TX_VIEW", [&](Machine& machine) {
+  Install("TX_VIEW", [&](machine::Machine& machine) {
     viewerCalls.push_back(CurrentPlace(machine) + DosApi(machine).CommandTail());
   });
   Boot(5'000'000);
@@ -69,14 +69,14 @@ TEST_F(StandinsTest, StuffedKeysRunTheHandOffBatchWhichIsNotReadAgain) {
 // the keys the program stuffed before it ended.
 TEST_F(StandinsTest, APermanentInterpreterRunsItsFirstLineThenStaysAtThePrompt) {
   std::vector<std::string> runs;
-  Install("TX_UTIL", [&](Machine& machine) { runs.push_back("TX_UTIL" + DosApi(machine).CommandTail()); });
-  Install("TX_VIEW", [&](Machine& machine) {
+  Install("TX_UTIL", [&](machine::Machine& machine) { runs.push_back("TX_UTIL" + DosApi(machine).CommandTail()); });
+  Install("TX_VIEW", [&](machine::Machine& machine) {
     runs.push_back("TX_VIEW" + DosApi(machine).CommandTail());
     toolkit::StuffKeys(machine, "TX_UTIL again\r");
   });
   pc_->PowerOffAt(3'000'000);
-  pc_->Run([](Machine& machine) {
-    (void)machine.DosKernel().ProcessTable().Exec(ExecRequest{
+  pc_->Run([](machine::Machine& machine) {
+    (void)machine.Dos().ProcessTable().Exec(machine::ExecRequest{
         .path = "C:\\COMMAND.COM", .tail = std::string(standins::kPermanentTail) + " /C TX_VIEW one"});
   });
   EXPECT_EQ(runs, (std::vector<std::string>{"TX_VIEW one", "TX_UTIL again"}));
@@ -84,7 +84,7 @@ TEST_F(StandinsTest, APermanentInterpreterRunsItsFirstLineThenStaysAtThePrompt) 
 }
 
 TEST_F(StandinsTest, TypedLinesLongerThan127CharactersAreTakenWhole) {
-  Install("TX_UTIL", [](Machine&) {});
+  Install("TX_UTIL", [](machine::Machine&) {});
   const std::string text(150, 'x');
   TypeSlowly(1'000'000, "ECHO " + text + " > C:\\LONG.TXT\r");
   Boot(8'000'000);
@@ -92,7 +92,7 @@ TEST_F(StandinsTest, TypedLinesLongerThan127CharactersAreTakenWhole) {
 }
 
 TEST_F(StandinsTest, CriticalErrorAsksAbortRetryFail) {
-  Install("TX_UTIL", [](Machine&) {});
+  Install("TX_UTIL", [](machine::Machine&) {});
   TypeSlowly(1'000'000, "DIR A:\r");
   TypeSlowly(2'000'000, "f");
   Boot(4'000'000);
@@ -106,7 +106,7 @@ TEST_F(StandinsTest, CriticalErrorAsksAbortRetryFail) {
 }
 
 TEST_F(StandinsTest, EchoIsOnAgainOnceABatchHasEnded) {
-  Install("TX_UTIL", [](Machine&) {});
+  Install("TX_UTIL", [](machine::Machine&) {});
   c_.Write("TALVEX/QUIET.BAT", "@ECHO OFF\r\nTX_UTIL");  // ends before its program runs
   c_.Write("TALVEX/LOUD.BAT", "ECHO\r\n");
   TypeSlowly(1'000'000, "QUIET\r");
@@ -120,7 +120,7 @@ TEST_F(StandinsTest, EchoIsOnAgainOnceABatchHasEnded) {
 class CommandTest : public StandinsTest {
  protected:
   std::string Output(const std::string& line) {
-    pc_->Run([&](Machine& machine) {
+    pc_->Run([&](machine::Machine& machine) {
       DosApi dos(machine);
       const auto file = dos.Create("C:\\OUT.TXT");
       ASSERT_TRUE(file.Ok());
@@ -128,8 +128,8 @@ class CommandTest : public StandinsTest {
       ASSERT_TRUE(screen.Ok());
       ASSERT_TRUE(dos.ForceDuplicate(*file, standins::kStdOut).Ok());
       dos.Close(*file);
-      const auto status = machine.DosKernel().ProcessTable().Exec(
-          ExecRequest{.path = "C:\\COMMAND.COM", .tail = " /C " + line});
+      const auto status = machine.Dos().ProcessTable().Exec(
+          machine::ExecRequest{.path = "C:\\COMMAND.COM", .tail = " /C " + line});
       EXPECT_TRUE(status.Ok()) << line;
       ASSERT_TRUE(dos.ForceDuplicate(*screen, standins::kStdOut).Ok());
       dos.Close(*screen);
@@ -162,9 +162,9 @@ TEST_F(CommandTest, BatchStatements) {
            "ECHO.\r\n"
            "ECHO last line");
   c_.Write("TALVEX/INNER.BAT", "ECHO inner %1\r\n");
-  c_.Write("TALVEX/EXIT3.EXE", ProgramMarker("EXIT3"));
-  Install("EXIT3", [](Machine& machine) {
-    Regs regs;
+  c_.Write("TALVEX/EXIT3.EXE", machine::ProgramMarker("EXIT3"));
+  Install("EXIT3", [](machine::Machine& machine) {
+    machine::Regs regs;
     regs.ax = 0x4C03;
     machine.Int(0x21, regs);
   });
@@ -243,11 +243,11 @@ TEST_F(CommandTest, FileCommandsChangeTheDrive) {
 
 TEST_F(CommandTest, ProgramsAreFoundByPathAndExtensionOrder) {
   std::vector<std::string> ran;
-  c_.Write("DOS/PICK.COM", ProgramMarker("PICKCOM"));
-  c_.Write("DOS/PICK.EXE", ProgramMarker("PICKEXE"));
+  c_.Write("DOS/PICK.COM", machine::ProgramMarker("PICKCOM"));
+  c_.Write("DOS/PICK.EXE", machine::ProgramMarker("PICKEXE"));
   c_.Write("PICK.BAT", "@ECHO batch\r\n");
-  Install("PICKCOM", [&](Machine&) { ran.push_back("com"); });
-  Install("PICKEXE", [&](Machine&) { ran.push_back("exe"); });
+  Install("PICKCOM", [&](machine::Machine&) { ran.push_back("com"); });
+  Install("PICKEXE", [&](machine::Machine&) { ran.push_back("exe"); });
   EXPECT_EQ(Output("PICK"), "batch\r\n");  // the current directory first
   EXPECT_EQ(Output("C:\\DOS\\PICK"), "");
   EXPECT_EQ(Output("PICK.EXE"), "");
@@ -259,7 +259,7 @@ TEST_F(CommandTest, ProgramsAreFoundByPathAndExtensionOrder) {
 }
 
 // A filter reading standard input and writing it upper-cased.
-void UpperFilter(Machine& machine) {
+void UpperFilter(machine::Machine& machine) {
   DosApi dos(machine);
   while (true) {
     const auto bytes = dos.Read(standins::kStdIn, 512);
@@ -269,7 +269,7 @@ void UpperFilter(Machine& machine) {
 }
 
 TEST_F(CommandTest, PipesGoThroughTempAndRedirectionsToFiles) {
-  c_.Write("DOS/UPPER.EXE", ProgramMarker("UPPER"));
+  c_.Write("DOS/UPPER.EXE", machine::ProgramMarker("UPPER"));
   Install("UPPER", UpperFilter);
   c_.Write("IN.TXT", "piped text\r\n");
   RunCommand("TYPE IN.TXT | UPPER | UPPER > OUT.TXT");
@@ -292,8 +292,8 @@ TEST_F(CommandTest, LongBatchLinesAreTakenWhole) {
 
 TEST_F(CommandTest, ATailLongerThanThePspHoldsIsWholeInCmdline) {
   std::string tail, cmdline;
-  c_.Write("DOS/ARGS.EXE", ProgramMarker("ARGS"));
-  Install("ARGS", [&](Machine& machine) {
+  c_.Write("DOS/ARGS.EXE", machine::ProgramMarker("ARGS"));
+  Install("ARGS", [&](machine::Machine& machine) {
     DosApi dos(machine);
     tail = dos.CommandTail();
     for (const std::string& entry : dos.Environment()) {
@@ -311,4 +311,4 @@ TEST_F(CommandTest, ATailLongerThanThePspHoldsIsWholeInCmdline) {
 }
 
 }  // namespace
-}  // namespace txpc::testing
+}  // namespace txpc::standins

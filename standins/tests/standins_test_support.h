@@ -21,55 +21,55 @@
 #include "shellkit/drive_layout.h"
 #include "standins/standins.h"
 
-namespace txpc::testing {
+namespace txpc::standins {
 
-class LambdaProgram : public Program {
+class LambdaProgram : public machine::Program {
  public:
-  explicit LambdaProgram(std::function<void(Machine&)> body) : body_(std::move(body)) {}
-  void Run(Machine& machine) override { body_(machine); }
+  explicit LambdaProgram(std::function<void(machine::Machine&)> body) : body_(std::move(body)) {}
+  void Run(machine::Machine& machine) override { body_(machine); }
 
  private:
-  std::function<void(Machine&)> body_;
+  std::function<void(machine::Machine&)> body_;
 };
 
 class StandinsTest : public ::testing::Test {
  protected:
   StandinsTest() {
     EXPECT_TRUE(shellkit::InitDrive(c_.Path()).Ok());
-    MachineConfig config = ConfigWithDriveC(c_.Path());
-    DriveConfig d;
+    machine::MachineConfig config = machine::testing::ConfigWithDriveC(c_.Path());
+    machine::DriveConfig d;
     d.letter = 'D';
     d.hostRoot = d_.Path();
     config.drives.push_back(d);
-    DriveConfig a;
+    machine::DriveConfig a;
     a.letter = 'A';
     a.hostRoot = a_.Path();
     a.removable = true;
     a.mediaPresent = false;
     config.drives.push_back(a);
-    pc_ = std::make_unique<HeadlessMachine>(config);
-    standins::RegisterStandins(pc_->Pc().DosKernel().Programs());
+    pc_ = std::make_unique<machine::HeadlessMachine>(config);
+    standins::RegisterStandins(pc_->Machine().Dos().Programs());
   }
 
   // A test program under a registered name; its marker must be on a drive.
-  void Install(const std::string& name, std::function<void(Machine&)> body) {
-    pc_->Pc().DosKernel().Programs().Register(name, [body] { return std::make_unique<LambdaProgram>(body); });
+  void Install(const std::string& name, std::function<void(machine::Machine&)> body) {
+    pc_->Machine().Dos().Programs().Register(name, [body] { return std::make_unique<LambdaProgram>(body); });
   }
 
   // The machine's first program: C:\COMMAND.COM /P, until the power goes off.
   void Boot(uint64_t powerOffUs) {
     pc_->PowerOffAt(powerOffUs);
-    pc_->Run([](Machine& machine) {
-      (void)machine.DosKernel().ProcessTable().Exec(
-          ExecRequest{.path = "C:\\COMMAND.COM", .tail = std::string(standins::kPermanentTail)});
+    pc_->Run([](machine::Machine& machine) {
+      (void)machine.Dos().ProcessTable().Exec(
+          machine::ExecRequest{.path = "C:\\COMMAND.COM", .tail = std::string(standins::kPermanentTail)});
     });
   }
 
   // One command line through COMMAND.COM /C.
   void RunCommand(const std::string& line) {
-    pc_->Run([&](Machine& machine) {
-      const auto status = machine.DosKernel().ProcessTable().Exec(
-          ExecRequest{.path = "C:\\COMMAND.COM", .tail = " /C " + line});
+    pc_->Run([&](machine::Machine& machine) {
+      const auto status = machine.Dos().ProcessTable().Exec(
+          machine::ExecRequest{.path = "C:\\COMMAND.COM", .tail = " /C " + line});
       EXPECT_TRUE(status.Ok()) << line;
     });
   }
@@ -96,8 +96,8 @@ class StandinsTest : public ::testing::Test {
     return bytes.str();
   }
 
-  TempDir c_, d_, a_;
-  std::unique_ptr<HeadlessMachine> pc_;
+  machine::testing::TempDir c_, d_, a_;
+  std::unique_ptr<machine::HeadlessMachine> pc_;
 };
 
-}  // namespace txpc::testing
+}  // namespace txpc::standins

@@ -20,7 +20,7 @@ void ModelCells(ScreenModel& model, std::string_view text, int x, int y, int fg,
     const auto code = static_cast<uint8_t>(text[i]);
     for (int row = 0; row < 16; ++row) {
       for (int p = 0; p < 8; ++p) {
-        const bool set = (RomFont8x16()[code * 16 + row] >> (7 - p)) & 1;
+        const bool set = (machine::RomFont8x16()[code * 16 + row] >> (7 - p)) & 1;
         const int colour = set ? fg : bg;
         if (colour != kTransparent)
           model.Set(x + 8 * static_cast<int>(i) + p, y + row, static_cast<uint8_t>(colour));
@@ -42,7 +42,7 @@ TEST(PrintGraphText, PaintsCellsInBothColoursOrEitherAlone) {
     ScreenPc pc;
     ScreenModel model;
     ModelCells(model, "Wg\xDB", c.x, 200, c.fg, c.bg);
-    PrintGraphText(pc.Pc(), "Wg\xDB", c.x, 200, c.fg, c.bg);
+    PrintGraphText(pc.Machine(), "Wg\xDB", c.x, 200, c.fg, c.bg);
     EXPECT_TRUE(pc.Matches(model));
     EXPECT_TRUE(pc.RegistersDefault());
   }
@@ -52,7 +52,7 @@ TEST(PrintGraphText, AtTextCellWritesWhiteOnRed) {
   ScreenPc pc;
   ScreenModel model;
   ModelCells(model, "AB", 16, 16, 15, 4);
-  PrintGraphTextAt(pc.Pc(), "AB", 2, 3, 15, 4);
+  PrintGraphTextAt(pc.Machine(), "AB", 2, 3, 15, 4);
   EXPECT_TRUE(pc.Matches(model));
   EXPECT_TRUE(pc.RegistersDefault());
 }
@@ -67,11 +67,11 @@ TEST(PrintGraphText, DrawingNothingLeavesTheControllerAlone) {
   for (const Case& c : {Case{"", 15, 4}, Case{"AB", kTransparent, kTransparent}, Case{"AB", 128, 200}}) {
     SCOPED_TRACE("text '" + c.text + "' fg " + std::to_string(c.fg));
     ScreenPc pc;
-    pc.Pc().Out16(0x3CE, 0x0305);  // write mode 3 left in place, index 5 selected
-    PrintGraphText(pc.Pc(), c.text, 13, 20, c.fg, c.bg);
-    PrintGraphTextAt(pc.Pc(), c.text, 3, 3, c.fg, c.bg);
+    pc.Machine().Out16(0x3CE, 0x0305);  // write mode 3 left in place, index 5 selected
+    PrintGraphText(pc.Machine(), c.text, 13, 20, c.fg, c.bg);
+    PrintGraphTextAt(pc.Machine(), c.text, 3, 3, c.fg, c.bg);
     EXPECT_TRUE(pc.Matches(ScreenModel{}));
-    EXPECT_EQ(pc.Card().GraphicsRegisters().Get(GraphicsController::kMode), 0x03);
+    EXPECT_EQ(pc.Card().GraphicsRegisters().Get(machine::GraphicsController::kMode), 0x03);
     EXPECT_EQ(pc.Card().GraphicsRegisters().Index(), 5);
   }
 }

@@ -26,42 +26,42 @@ std::string Pattern(size_t size) {
 
 // A copy buffer in machine memory, from DOS like a program's far memory.
 MachineBuffer Buffer(ToolkitPc& pc, uint16_t sizeBytes) {
-  Regs regs;
+  machine::Regs regs;
   regs.SetAh(0x48);
   regs.bx = static_cast<uint16_t>((sizeBytes + 15) / 16);
   regs = pc.Dos(regs);
   EXPECT_FALSE(regs.Carry());
-  return MachineBuffer{FarPtr{regs.ax, 0}, sizeBytes};
+  return MachineBuffer{machine::FarPtr{regs.ax, 0}, sizeBytes};
 }
 
 // The DOS date and time words of a file (5700h on an open handle).
 std::pair<uint16_t, uint16_t> Stamp(ToolkitPc& pc, const std::string& name) {
-  const FarPtr at = pc.Kit().PathBuffer();
-  for (size_t i = 0; i <= name.size(); ++i) pc.Pc().Poke8(at.seg, at.off + i, i < name.size() ? name[i] : 0);
-  Regs open = pc.Dos(DosRequestAt(0x3D, 0, at));
+  const machine::FarPtr at = pc.Kit().PathBuffer();
+  for (size_t i = 0; i <= name.size(); ++i) pc.Machine().Poke8(at.seg, at.off + i, i < name.size() ? name[i] : 0);
+  machine::Regs open = pc.Dos(DosRequestAt(0x3D, 0, at));
   EXPECT_FALSE(open.Carry()) << name;
-  const Regs stamp = pc.Dos(WithBx(DosRequest(0x57, 0), open.ax));
+  const machine::Regs stamp = pc.Dos(WithBx(DosRequest(0x57, 0), open.ax));
   pc.Dos(WithBx(DosRequest(0x3E), open.ax));
   return {stamp.dx, stamp.cx};
 }
 
 uint8_t CtrlBreak(ToolkitPc& pc) { return pc.Dos(DosRequest(0x33, 0)).Dl(); }
 void SetCtrlBreak(ToolkitPc& pc, uint8_t on) {
-  Regs regs = DosRequest(0x33, 1);
+  machine::Regs regs = DosRequest(0x33, 1);
   regs.SetDl(on);
   pc.Dos(regs);
 }
 
 int OpenHandles(ToolkitPc& pc) {
-  const Process& process = pc.Pc().DosKernel().CurrentProcess();
+  const machine::Process& process = pc.Machine().Dos().CurrentProcess();
   return static_cast<int>(std::count_if(process.handles.begin(), process.handles.end(),
-                                        [](uint8_t h) { return h != Process::kNoFile; }));
+                                        [](uint8_t h) { return h != machine::Process::kNoFile; }));
 }
 
 TEST(CopyFileTest, BufferOfSixtyFourBytesDoesNothing) {
   ToolkitPc pc;
   WriteHostFile(pc.Host('C', "SRC.TXT"), "data");
-  InterruptSpy spy(pc.Pc(), 0x21);
+  InterruptSpy spy(pc.Machine(), 0x21);
   int16_t stage = -1;
   CopyFile(pc.Kit(), "SRC.TXT", "DST.TXT", Buffer(pc, 64), stage);
   EXPECT_EQ(DosErrorNumber(pc.Kit()), 83);
@@ -78,8 +78,8 @@ TEST(CopyFileTest, CopiesInBlocksOfTheBufferAndKeepsDateAndTime) {
                                    std::filesystem::last_write_time(pc.Host('C', "SRC.TXT")) - std::chrono::hours(24 * 400));
   std::filesystem::create_directories(pc.Host('C', "OUT"));
   const int handles = OpenHandles(pc);
-  StuffKeys(pc.Pc(), "abc");
-  InterruptSpy spy(pc.Pc(), 0x21);
+  StuffKeys(pc.Machine(), "abc");
+  InterruptSpy spy(pc.Machine(), 0x21);
   int16_t stage = -1;
   CopyFile(pc.Kit(), "SRC.TXT", "C:\\OUT\\DST.TXT", Buffer(pc, 65), stage);
   EXPECT_EQ(DosErrorNumber(pc.Kit()), 0);
@@ -91,7 +91,7 @@ TEST(CopyFileTest, CopiesInBlocksOfTheBufferAndKeepsDateAndTime) {
   }
   EXPECT_EQ(reads, std::vector<uint16_t>(5, 65));  // 65, 65, 65, 5 bytes, then the end
   EXPECT_EQ(Stamp(pc, "SRC.TXT"), Stamp(pc, "OUT\\DST.TXT"));
-  EXPECT_EQ(pc.Pc().Peek16(0x40, 0x1A), pc.Pc().Peek16(0x40, 0x1C));  // the type-ahead emptied
+  EXPECT_EQ(pc.Machine().Peek16(0x40, 0x1A), pc.Machine().Peek16(0x40, 0x1C));  // the type-ahead emptied
   EXPECT_EQ(spy.Count(0x0C), 1);
   for (const auto& r : spy.Requests()) {
     if (r.in.Ah() == 0x0C) {
@@ -112,8 +112,8 @@ TEST(CopyFileTest, OverwritesAnExistingTarget) {
 }
 
 TEST(CopyFileTest, DiskFullLeavesNoPartialTarget) {
-  std::vector<DriveConfig> drives = testing::StandardDrives();
-  DriveConfig small;
+  std::vector<machine::DriveConfig> drives = testing::StandardDrives();
+  machine::DriveConfig small;
   small.letter = 'D';
   small.quotaBytes = 100;
   drives.push_back(small);
@@ -130,15 +130,15 @@ TEST(CopyFileTest, DiskFullLeavesNoPartialTarget) {
 
 TEST(CopyFileTest, DriveFailingAfterTheFirstBlockLeavesNoTarget) {
   for (const uint8_t ctrlBreak : {0, 1}) {
-    std::vector<DriveConfig> drives = testing::StandardDrives();
-    DriveConfig failing;
+    std::vector<machine::DriveConfig> drives = testing::StandardDrives();
+    machine::DriveConfig failing;
     failing.letter = 'E';
     failing.failAfterBytesWritten = 512;
     drives.push_back(failing);
     ToolkitPc pc(drives);
     WriteHostFile(pc.Host('C', "SRC.TXT"), Pattern(3000));
     SetCtrlBreak(pc, ctrlBreak);
-    const FarPtr vector = pc.Pc().Vectors().Vector(0x24);
+    const machine::FarPtr vector = pc.Machine().Interrupts().Vector(0x24);
     const int handles = OpenHandles(pc);
     const std::string screen = pc.TextScreen();
     int16_t stage = -1;
@@ -148,7 +148,7 @@ TEST(CopyFileTest, DriveFailingAfterTheFirstBlockLeavesNoTarget) {
     EXPECT_FALSE(std::filesystem::exists(pc.Host('E', "DST.TXT")));
     EXPECT_EQ(OpenHandles(pc), handles);
     EXPECT_EQ(CtrlBreak(pc), ctrlBreak);
-    EXPECT_EQ(pc.Pc().Vectors().Vector(0x24), vector);
+    EXPECT_EQ(pc.Machine().Interrupts().Vector(0x24), vector);
     EXPECT_EQ(pc.TextScreen(), screen);
   }
 }

@@ -30,19 +30,19 @@ int64_t LocalUs(int year, int month, int day, int hour = 12, int minute = 0, int
 
 // Settings with the ROM's 8x16 font standing in for the system font.
 ShellSettings SettingsWithFont(Toolkit& kit, const char* textColour) {
-  const auto font = RomFont8x16();
-  const FarPtr at = kit.FontBuffer();
-  for (size_t i = 0; i < font.size(); ++i) kit.Pc().Poke8(at.seg, static_cast<uint16_t>(at.off + i), font[i]);
+  const auto font = machine::RomFont8x16();
+  const machine::FarPtr at = kit.FontBuffer();
+  for (size_t i = 0; i < font.size(); ++i) kit.Machine().Poke8(at.seg, static_cast<uint16_t>(at.off + i), font[i]);
   ShellSettings settings;
   settings.textColour = textColour;
   settings.systemFontPointer = at;
   return settings;
 }
 
-std::vector<uint8_t> Pixels(Machine& pc, int x1, int y1, int x2, int y2) {
+std::vector<uint8_t> Pixels(machine::Machine& pc, int x1, int y1, int x2, int y2) {
   std::vector<uint8_t> pixels;
   for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) pixels.push_back(pc.VideoCard().PixelIndex(x, y));
+    for (int x = x1; x <= x2; ++x) pixels.push_back(pc.Vga().PixelIndex(x, y));
   }
   return pixels;
 }
@@ -51,14 +51,14 @@ std::vector<uint8_t> Pixels(Machine& pc, int x1, int y1, int x2, int y2) {
 // hide (AX=2) and show (AX=1).
 class PointerWatch {
  public:
-  PointerWatch(Machine& pc, int x1, int y1, int x2, int y2) : pc_(pc), previous_(pc.Vectors().Vector(0x33)) {
-    handle_ = pc.Vectors().Install([this, x1, y1, x2, y2](Regs& regs) {
+  PointerWatch(machine::Machine& pc, int x1, int y1, int x2, int y2) : pc_(pc), previous_(pc.Interrupts().Vector(0x33)) {
+    handle_ = pc.Interrupts().Install([this, x1, y1, x2, y2](machine::Regs& regs) {
       if (regs.ax == 1 || regs.ax == 2) events_.push_back({regs.ax, Pixels(pc_, x1, y1, x2, y2)});
-      pc_.Vectors().CallAt(previous_, regs);
+      pc_.Interrupts().CallAt(previous_, regs);
     });
-    pc.Vectors().SetVector(0x33, handle_.Address());
+    pc.Interrupts().SetVector(0x33, handle_.Address());
   }
-  ~PointerWatch() { pc_.Vectors().SetVector(0x33, previous_); }
+  ~PointerWatch() { pc_.Interrupts().SetVector(0x33, previous_); }
   struct Event {
     uint16_t function;
     std::vector<uint8_t> area;
@@ -66,9 +66,9 @@ class PointerWatch {
   const std::vector<Event>& Events() const { return events_; }
 
  private:
-  Machine& pc_;
-  FarPtr previous_;
-  ServiceHandle handle_;
+  machine::Machine& pc_;
+  machine::FarPtr previous_;
+  machine::ServiceHandle handle_;
   std::vector<Event> events_;
 };
 
@@ -115,17 +115,17 @@ TEST(DateClockTest, ShowDateDrawsTheLongDateLeavingThePointerAlone) {
     ModalPc pc(c.clock);
     std::vector<uint8_t> drawn, expected;
     std::vector<PointerWatch::Event> events;
-    pc.Run([&](Toolkit& kit, Runtime& rt) {
+    pc.Run([&](Toolkit& kit, runtime::Runtime& rt) {
       const ShellSettings settings = SettingsWithFont(kit, "14");
       {
-        PointerWatch watch(pc.Pc(), 60, 400, 639, 450);
+        PointerWatch watch(pc.Machine(), 60, 400, 639, 450);
         ShowDate(kit, rt, settings);
         events = watch.Events();
       }
-      drawn = Pixels(pc.Pc(), 60, 400, 639, 450);
-      rt.Gfx().Line(60, 400, 639, 450, 0, LineShape::kFilledBox);
+      drawn = Pixels(pc.Machine(), 60, 400, 639, 450);
+      rt.Graphics().Line(60, 400, 639, 450, 0, runtime::LineShape::kFilledBox);
       GPrint(kit, rt, settings.systemFontPointer, c.text, 80, 425, kStyleShadowedTall, 14, 10, 0, 0);
-      expected = Pixels(pc.Pc(), 60, 400, 639, 450);
+      expected = Pixels(pc.Machine(), 60, 400, 639, 450);
     });
     EXPECT_EQ(drawn, expected) << c.text;
     EXPECT_NE(std::count(drawn.begin(), drawn.end(), 14), 0) << c.text;
@@ -147,21 +147,21 @@ TEST(DateClockTest, ShowClockTwelveHourPanel) {
     std::string time = "unset";
     std::vector<uint8_t> drawn, expected;
     std::vector<PointerWatch::Event> events;
-    pc.Run([&](Toolkit& kit, Runtime& rt) {
+    pc.Run([&](Toolkit& kit, runtime::Runtime& rt) {
       const ShellSettings settings = SettingsWithFont(kit, "15");
-      rt.Gfx().Line(420, 410, 570, 460, 6, LineShape::kFilledBox);
+      rt.Graphics().Line(420, 410, 570, 460, 6, runtime::LineShape::kFilledBox);
       {
-        PointerWatch watch(pc.Pc(), 420, 410, 570, 460);
+        PointerWatch watch(pc.Machine(), 420, 410, 570, 460);
         ShowClock(kit, rt, settings, time, 1);
         events = watch.Events();
       }
-      drawn = Pixels(pc.Pc(), 420, 410, 570, 460);
+      drawn = Pixels(pc.Machine(), 420, 410, 570, 460);
       // The same panel drawn by hand.
-      rt.Gfx().Line(420, 410, 570, 460, 6, LineShape::kFilledBox);
-      rt.Gfx().Line(438, 421, 550, 444, 8, LineShape::kFilledBox);
-      for (int y = 421; y <= 443; y += 2) rt.Gfx().Line(438, y, 550, y, 1);
+      rt.Graphics().Line(420, 410, 570, 460, 6, runtime::LineShape::kFilledBox);
+      rt.Graphics().Line(438, 421, 550, 444, 8, runtime::LineShape::kFilledBox);
+      for (int y = 421; y <= 443; y += 2) rt.Graphics().Line(438, y, 550, y, 1);
       GPrint(kit, rt, settings.systemFontPointer, c.text, 450, 425, kStyleShadowedTall, 15, 10, 0, 0);
-      expected = Pixels(pc.Pc(), 420, 410, 570, 460);
+      expected = Pixels(pc.Machine(), 420, 410, 570, 460);
     });
     EXPECT_EQ(time, c.text);
     EXPECT_EQ(drawn, expected) << c.text;

@@ -28,13 +28,13 @@ class DirectoryTest : public ::testing::Test {
   // A file written through DOS with the given date and time words (5701h).
   void WriteDosFile(const std::string& name, size_t sizeBytes, uint16_t date, uint16_t time) {
     WriteHostFile(pc_.Host('C', name), std::string(sizeBytes, 'x'));
-    FarPtr path = Kit().PathBuffer();
+    machine::FarPtr path = Kit().PathBuffer();
     for (size_t i = 0; i <= name.size(); ++i)
-      pc_.Pc().Poke8(path.seg, path.off + i, i < name.size() ? name[i] : 0);
-    Regs open = DosRequestAt(0x3D, 0x02, path);
+      pc_.Machine().Poke8(path.seg, path.off + i, i < name.size() ? name[i] : 0);
+    machine::Regs open = DosRequestAt(0x3D, 0x02, path);
     open = pc_.Dos(open);
     ASSERT_FALSE(open.Carry()) << name;
-    Regs stamp = WithBx(DosRequest(0x57, 0x01), open.ax);
+    machine::Regs stamp = WithBx(DosRequest(0x57, 0x01), open.ax);
     stamp.cx = time;
     stamp.dx = date;
     pc_.Dos(stamp);
@@ -148,19 +148,19 @@ TEST_F(DirectoryTest, SubdirectoryAttributeFilters) {
 
 TEST_F(DirectoryTest, ListSubdirNamesAtStopsAtItsCapacity) {
   MakeHostDirs({"A", "B", "C"});
-  const FarPtr at = Kit().FontBuffer();
-  for (uint16_t i = 0; i < 48; ++i) pc_.Pc().Poke8(at.seg, at.off + i, '#');
+  const machine::FarPtr at = Kit().FontBuffer();
+  for (uint16_t i = 0; i < 48; ++i) pc_.Machine().Poke8(at.seg, at.off + i, '#');
   auto records = [&](size_t bytes) {
     std::string text;
     for (uint16_t i = 0; i < bytes; ++i)
-      text.push_back(static_cast<char>(pc_.Pc().Peek8(at.seg, at.off + i)));
+      text.push_back(static_cast<char>(pc_.Machine().Peek8(at.seg, at.off + i)));
     return text;
   };
   ListSubdirNamesAt(Kit(), "*.*", at, 3);
   EXPECT_EQ(Number(), 0);
   EXPECT_EQ(records(48), "A           B           C           " + std::string(12, '#'));
 
-  for (uint16_t i = 0; i < 48; ++i) pc_.Pc().Poke8(at.seg, at.off + i, '#');
+  for (uint16_t i = 0; i < 48; ++i) pc_.Machine().Poke8(at.seg, at.off + i, '#');
   ListSubdirNamesAt(Kit(), "*.*", at, 2);
   EXPECT_EQ(Number(), 83);
   EXPECT_EQ(records(36), "A           B           " + std::string(12, '#'));
@@ -270,9 +270,9 @@ TEST_F(DirectoryTest, RenameDirOutcomesKeepTheCurrentDirectory) {
 }
 
 TEST(RenameDirDriveTest, ThePathsDriveNotTheCurrentOne) {
-  DriveConfig c;
+  machine::DriveConfig c;
   c.letter = 'C';
-  DriveConfig d;
+  machine::DriveConfig d;
   d.letter = 'D';
   ToolkitPc pc({c, d});
   fs::create_directories(pc.Host('C', "OLD"));

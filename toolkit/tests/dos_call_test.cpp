@@ -37,13 +37,13 @@ TEST(PathToAsciizTest, OneToSixtyFourCharactersReachDos) {
   ToolkitPc pc;
   const std::string longest = "C:\\" + std::string(57, 'A') + ".TXT";
   ASSERT_EQ(longest.size(), 64u);
-  InterruptSpy spy(pc.Pc(), 0x21);
+  InterruptSpy spy(pc.Machine(), 0x21);
   EXPECT_FALSE(FileExists(pc.Kit(), longest));
   EXPECT_GT(spy.Count(0x4E), 0);
   // The buffer holds the text and its NUL.
-  const FarPtr buffer = pc.Kit().PathBuffer();
-  for (size_t i = 0; i < longest.size(); ++i) EXPECT_EQ(pc.Pc().Peek8(buffer.seg, buffer.off + i), longest[i]);
-  EXPECT_EQ(pc.Pc().Peek8(buffer.seg, buffer.off + 64), 0);
+  const machine::FarPtr buffer = pc.Kit().PathBuffer();
+  for (size_t i = 0; i < longest.size(); ++i) EXPECT_EQ(pc.Machine().Peek8(buffer.seg, buffer.off + i), longest[i]);
+  EXPECT_EQ(pc.Machine().Peek8(buffer.seg, buffer.off + 64), 0);
 
   for (const std::string& bad : {std::string(), std::string(65, 'A')}) {
     spy.Clear();
@@ -71,7 +71,7 @@ TEST(DosCallFrameTest, EveryRoutineStartsWithNoError) {
 
 TEST(DosCallFrameTest, CriticalErrorsBecomeNumbersWithoutAPrompt) {
   ToolkitPc pc;
-  const FarPtr vectorBefore = pc.Pc().Vectors().Vector(0x24);
+  const machine::FarPtr vectorBefore = pc.Machine().Interrupts().Vector(0x24);
   const std::string screenBefore = pc.TextScreen();
   EXPECT_FALSE(DriveReady(pc.Kit(), "A"));
   EXPECT_EQ(DosErrorNumber(pc.Kit()), 71);
@@ -84,7 +84,7 @@ TEST(DosCallFrameTest, CriticalErrorsBecomeNumbersWithoutAPrompt) {
   EXPECT_TRUE(DriveReady(pc.Kit(), "C"));
   EXPECT_TRUE(DriveWritable(pc.Kit(), "C"));
   EXPECT_EQ(DosErrorNumber(pc.Kit()), 0);
-  EXPECT_EQ(pc.Pc().Vectors().Vector(0x24), vectorBefore);
+  EXPECT_EQ(pc.Machine().Interrupts().Vector(0x24), vectorBefore);
   EXPECT_EQ(pc.TextScreen(), screenBefore);
 }
 
@@ -111,15 +111,15 @@ TEST(RefinerTest, CreateAndRenameDenied) {
 
 TEST(DosCallFrameTest, HandlerIsInstalledOnlyWhileARoutineRuns) {
   ToolkitPc pc;
-  const FarPtr before = pc.Pc().Vectors().Vector(0x24);
-  FarPtr during{};
+  const machine::FarPtr before = pc.Machine().Interrupts().Vector(0x24);
+  machine::FarPtr during{};
   {
     DosCallFrame frame(pc.Kit());
-    during = pc.Pc().Vectors().Vector(0x24);
+    during = pc.Machine().Interrupts().Vector(0x24);
   }
   EXPECT_NE(during, before);
-  EXPECT_TRUE(pc.Pc().Vectors().Vector(0x24) == before);
-  EXPECT_FALSE(pc.Pc().Vectors().IsService(during));
+  EXPECT_TRUE(pc.Machine().Interrupts().Vector(0x24) == before);
+  EXPECT_FALSE(pc.Machine().Interrupts().IsService(during));
 }
 
 // A DOS function of the test's own that raises a critical error with the given
@@ -128,16 +128,16 @@ class CriticalStandIn {
  public:
   static constexpr uint8_t kFunction = 0xE0;
   CriticalStandIn(ToolkitPc& pc, uint8_t code, uint16_t extended) {
-    pc.Pc().DosKernel().Register(kFunction, [&pc, code](Regs& regs) {
-      Regs critical;
+    pc.Machine().Dos().Register(kFunction, [&pc, code](machine::Regs& regs) {
+      machine::Regs critical;
       critical.SetAh(0x00);
       critical.SetAl(2);
       critical.di = code;
-      pc.Pc().Int(0x24, critical);
+      pc.Machine().Int(0x24, critical);
       regs.ax = 5;
       regs.SetCarry(true);
     });
-    pc.Pc().DosKernel().Register(0x59, [extended](Regs& regs) {
+    pc.Machine().Dos().Register(0x59, [extended](machine::Regs& regs) {
       regs.ax = extended;
       regs.bx = 0;
       regs.SetCarry(false);
@@ -193,31 +193,31 @@ TEST(RefinerTest, ShareAndInvalidFunction) {
   DosCallFrame frame(pc.Kit());
   EXPECT_EQ(frame.RefineInvalidFunction(1), 29);
   EXPECT_EQ(frame.RefineShareDenied(6), 6);
-  pc.Pc().DosKernel().Register(0x59, [](Regs& regs) { regs.ax = 32; });
+  pc.Machine().Dos().Register(0x59, [](machine::Regs& regs) { regs.ax = 32; });
   EXPECT_EQ(frame.RefineShareDenied(5), 31);
   EXPECT_EQ(frame.RefineInvalidFunction(5), 31);
-  pc.Pc().DosKernel().Register(0x59, [](Regs& regs) { regs.ax = 33; });
+  pc.Machine().Dos().Register(0x59, [](machine::Regs& regs) { regs.ax = 33; });
   EXPECT_EQ(frame.RefineShareDenied(5), 30);
-  pc.Pc().DosKernel().Register(0x59, [](Regs& regs) { regs.ax = 5; });
+  pc.Machine().Dos().Register(0x59, [](machine::Regs& regs) { regs.ax = 5; });
   EXPECT_EQ(frame.RefineShareDenied(5), 5);
   EXPECT_EQ(frame.RefineInvalidFunction(6), 5);
 }
 
 TEST(RefinerTest, ShareDeniedPassesOnDosTwo) {
   ToolkitPc pc(testing::StandardDrives(), 2);
-  pc.Pc().DosKernel().Register(0x59, [](Regs& regs) { regs.ax = 32; });
+  pc.Machine().Dos().Register(0x59, [](machine::Regs& regs) { regs.ax = 32; });
   DosCallFrame frame(pc.Kit());
   EXPECT_EQ(frame.RefineShareDenied(5), 5);
 }
 
 TEST(InitSearchFcbTest, ExtendedFcbWithWildcardName) {
   ToolkitPc pc;
-  const FarPtr fcb = pc.Kit().SearchFcb();
-  for (uint16_t i = 0; i < 44; ++i) pc.Pc().Poke8(fcb.seg, fcb.off + i, 0x55);
+  const machine::FarPtr fcb = pc.Kit().SearchFcb();
+  for (uint16_t i = 0; i < 44; ++i) pc.Machine().Poke8(fcb.seg, fcb.off + i, 0x55);
   DosCallFrame frame(pc.Kit());
   frame.InitSearchFcb(8);
   std::vector<uint8_t> got;
-  for (uint16_t i = 0; i < 44; ++i) got.push_back(pc.Pc().Peek8(fcb.seg, fcb.off + i));
+  for (uint16_t i = 0; i < 44; ++i) got.push_back(pc.Machine().Peek8(fcb.seg, fcb.off + i));
   std::vector<uint8_t> want(44, 0);
   want[0] = 0xFF;
   want[6] = 8;

@@ -38,10 +38,10 @@ struct Outcome {
 Outcome RunField(ModalPc& pc, const Field& field) {
   Outcome out;
   out.text = field.text;
-  pc.Run([&](Toolkit& kit, Runtime& rt) {
+  pc.Run([&](Toolkit& kit, runtime::Runtime& rt) {
     EditField(kit, rt, out.text, field.scroll, field.width, field.maxLen, field.filter, out.key, kRow, kCol,
               1, 7, 0, 7);
-    out.pointerShown = pc.Pc().MouseDriver()->PointerVisible();
+    out.pointerShown = pc.Machine().MouseDriver()->PointerVisible();
   });
   out.window = CellsAt(pc.Hm(), kRow, kCol, std::min(field.width, field.maxLen), 0, 7);
   return out;
@@ -147,9 +147,9 @@ TEST(EditFieldTest, WindowPlaces) {
   ModalPc pc;
   std::string afterHome, afterTyping;
   pc.Key(100 * kMs, "Home");
-  pc.Hm().At(300 * kMs, [&](Machine&) { afterHome = CellsAt(pc.Hm(), kRow, kCol, 10, 1, 7); });
+  pc.Hm().At(300 * kMs, [&](machine::Machine&) { afterHome = CellsAt(pc.Hm(), kRow, kCol, 10, 1, 7); });
   pc.Hm().TypeAt(350 * kMs, "z");
-  pc.Hm().At(550 * kMs, [&](Machine&) { afterTyping = CellsAt(pc.Hm(), kRow, kCol, 10, 1, 7); });
+  pc.Hm().At(550 * kMs, [&](machine::Machine&) { afterTyping = CellsAt(pc.Hm(), kRow, kCol, 10, 1, 7); });
   pc.Key(600 * kMs, "Enter");
   EXPECT_EQ(RunField(pc, {letters, 21, 10, 40}).text, "z" + letters.substr(1));
   EXPECT_EQ(afterHome, letters.substr(20, 10));
@@ -206,10 +206,10 @@ TEST(EditFieldTest, MousePlacesTheCursorAndEndsOutside) {
     uint64_t releasedSeenAt = 0;
     Outcome out;
     out.text = "AB";
-    pc.Run([&](Toolkit& kit, Runtime& rt) {
+    pc.Run([&](Toolkit& kit, runtime::Runtime& rt) {
       EditField(kit, rt, out.text, 1, 4, 4, filterAny, out.key, kRow, kCol, 1, 7, 0, 7);
-      releasedSeenAt = pc.Pc().Clock().NowUs();
-      out.pointerShown = pc.Pc().MouseDriver()->PointerVisible();
+      releasedSeenAt = pc.Machine().Clock().NowUs();
+      out.pointerShown = pc.Machine().MouseDriver()->PointerVisible();
     });
     EXPECT_EQ(out.key, 1000);
     EXPECT_EQ(out.text, "QB  ");
@@ -225,11 +225,11 @@ TEST(EditFieldTest, CursorBarBlinksInTheModesColour) {
   std::set<int> overwrite;
   std::set<int> insert;
   for (uint64_t t = 100 * kMs; t < 600 * kMs; t += 10 * kMs) {
-    pc.Hm().At(t, [&](Machine&) { overwrite.insert(pc.Hm().PixelIndex(barX + 3, barY)); });
+    pc.Hm().At(t, [&](machine::Machine&) { overwrite.insert(pc.Hm().PixelIndex(barX + 3, barY)); });
   }
   pc.Key(650 * kMs, "Ins");
   for (uint64_t t = 900 * kMs; t < 1400 * kMs; t += 10 * kMs) {
-    pc.Hm().At(t, [&](Machine&) { insert.insert(pc.Hm().PixelIndex(barX + 3, barY + 1)); });
+    pc.Hm().At(t, [&](machine::Machine&) { insert.insert(pc.Hm().PixelIndex(barX + 3, barY + 1)); });
   }
   pc.Key(1500 * kMs, "Enter");
   RunField(pc, {"AB", 1, 4, 4});

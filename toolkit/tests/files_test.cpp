@@ -86,13 +86,13 @@ TEST_F(FilesTest, AttributesDeleteAndReadOnly) {
 }
 
 TEST(DiskTest, CapacityOfTheGeometry) {
-  DriveConfig d;
+  machine::DriveConfig d;
   d.letter = 'D';
   d.bytesPerSector = 512;
   d.sectorsPerCluster = 4;
   d.totalClusters = 1000;
   d.quotaBytes = 2048 * 10;
-  std::vector<DriveConfig> drives = testing::StandardDrives();
+  std::vector<machine::DriveConfig> drives = testing::StandardDrives();
   drives.push_back(d);
   ToolkitPc pc(drives);
   const DiskInfo info = GetDiskInfo(pc.Kit(), "d");

@@ -22,10 +22,10 @@ class DotFontScreen : public ScreenPc {
     for (size_t code = 0; code < 256; ++code) font[code * 16] = 0x80;
     font_ = Load(font);
   }
-  FarPtr Font() const { return font_; }
+  machine::FarPtr Font() const { return font_; }
 
  private:
-  FarPtr font_{};
+  machine::FarPtr font_{};
 };
 
 struct Copy {

@@ -27,10 +27,10 @@ struct ModelShape {
 };
 
 using Member =
-    std::function<void(Toolkit&, FarPtr, std::string_view, int16_t&, int16_t&, int16_t, int16_t, int16_t)>;
+    std::function<void(Toolkit&, machine::FarPtr, std::string_view, int16_t&, int16_t&, int16_t, int16_t, int16_t)>;
 
 Member Rom(void (*member)(Toolkit&, std::string_view, int16_t&, int16_t&, int16_t, int16_t, int16_t)) {
-  return [member](Toolkit& kit, FarPtr, std::string_view text, int16_t& x, int16_t& y, int16_t dx, int16_t dy,
+  return [member](Toolkit& kit, machine::FarPtr, std::string_view text, int16_t& x, int16_t& y, int16_t dx, int16_t dy,
                   int16_t colour) { member(kit, text, x, y, dx, dy, colour); };
 }
 
@@ -55,8 +55,8 @@ class GlyphScreen : public ScreenPc {
     GetFontPointers(Kit());
   }
 
-  FarPtr FontFor(Source source) const {
-    return source == Source::kFont24 ? FarPtr{font24At_.seg, 0x1234} : font16At_;
+  machine::FarPtr FontFor(Source source) const {
+    return source == Source::kFont24 ? machine::FarPtr{font24At_.seg, 0x1234} : font16At_;
   }
 
   // The independent model: glyph c's row bytes, bit 7 leftmost, set bits in colour.
@@ -104,9 +104,9 @@ class GlyphScreen : public ScreenPc {
   bool Bit(Source source, uint8_t code, int row, int p) const {
     switch (source) {
       case Source::kRom14:
-        return (RomFont8x14()[code * 14 + row] >> (7 - p)) & 1;
+        return (machine::RomFont8x14()[code * 14 + row] >> (7 - p)) & 1;
       case Source::kRom8:
-        return (RomFont8x8()[code * 8 + row] >> (7 - p)) & 1;
+        return (machine::RomFont8x8()[code * 8 + row] >> (7 - p)) & 1;
       case Source::kFont16:
         return (font16_[code * 16 + row] >> (7 - p)) & 1;
       case Source::kFont24: {
@@ -120,8 +120,8 @@ class GlyphScreen : public ScreenPc {
 
   std::vector<uint8_t> font16_;
   std::vector<uint8_t> font24_;
-  FarPtr font16At_{};
-  FarPtr font24At_{};
+  machine::FarPtr font16At_{};
+  machine::FarPtr font24At_{};
 };
 
 std::vector<MemberCase> Members() {

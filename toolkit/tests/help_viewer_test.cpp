@@ -33,7 +33,7 @@ std::string HelpFile(int records) {
 
 // The ROM's 8x16 font as the system font file TALVEX1.FNT (a memory image).
 void WriteFontFile(ModalPc& pc) {
-  const auto font = RomFont8x16();
+  const auto font = machine::RomFont8x16();
   std::string bytes = {'\xFD', 0, 0, 0, 0, 0, 0x10};
   bytes.append(reinterpret_cast<const char*>(font.data()), font.size());
   WriteHostFile(pc.Host("TALVEX1.FNT"), bytes);
@@ -43,20 +43,20 @@ void WriteFontFile(ModalPc& pc) {
 // state read (INT 33h AX=3) that saw it, so that it gives one command.
 class Taps {
  public:
-  explicit Taps(Machine& pc) : pc_(pc), previous_(pc.Vectors().Vector(0x33)) {
-    handle_ = pc.Vectors().Install([this](Regs& regs) {
+  explicit Taps(machine::Machine& pc) : pc_(pc), previous_(pc.Interrupts().Vector(0x33)) {
+    handle_ = pc.Interrupts().Install([this](machine::Regs& regs) {
       const bool state = regs.ax == 3;
-      pc_.Vectors().CallAt(previous_, regs);
+      pc_.Interrupts().CallAt(previous_, regs);
       if (state && (regs.bx & 1) != 0) pc_.MouseDriver()->HostButton(0, false);
     });
-    pc.Vectors().SetVector(0x33, handle_.Address());
+    pc.Interrupts().SetVector(0x33, handle_.Address());
   }
-  ~Taps() { pc_.Vectors().SetVector(0x33, previous_); }
+  ~Taps() { pc_.Interrupts().SetVector(0x33, previous_); }
 
  private:
-  Machine& pc_;
-  FarPtr previous_;
-  ServiceHandle handle_;
+  machine::Machine& pc_;
+  machine::FarPtr previous_;
+  machine::ServiceHandle handle_;
 };
 
 struct Viewed {
@@ -69,15 +69,15 @@ struct Viewed {
 Viewed View(ModalPc& pc, const std::string& helpFile = "C:\\TX_UTIL.HLP", bool taps = true) {
   WriteFontFile(pc);
   Viewed viewed;
-  pc.Run([&](Toolkit& kit, Runtime& rt) {
+  pc.Run([&](Toolkit& kit, runtime::Runtime& rt) {
     std::optional<Taps> tapping;
-    if (taps) tapping.emplace(pc.Pc());
+    if (taps) tapping.emplace(pc.Machine());
     ShellSettings settings;
     settings.textColour = "14";
     settings.fontNumber = 1;
     ShowHelp(kit, rt, settings, "C:\\", helpFile, kDesktop);
-    viewed.returnedAtUs = pc.Pc().Clock().NowUs();
-    viewed.pointerShown = pc.Pc().MouseDriver()->PointerVisible();
+    viewed.returnedAtUs = pc.Machine().Clock().NowUs();
+    viewed.pointerShown = pc.Machine().MouseDriver()->PointerVisible();
   });
   viewed.firstLine = CellsAtPixel(pc.Hm(), 50, 96, 13, 9, 0, 7);
   viewed.lastLine = CellsAtPixel(pc.Hm(), 50, 96 + 16 * 19, 13, 9, 0, 7);

@@ -45,7 +45,7 @@ class IconScreen : public ScreenPc {
 
   std::vector<uint32_t> PlaneWords() {
     std::vector<uint32_t> words;
-    for (uint32_t offset = 0; offset < Planes::kPlaneBytes; ++offset)
+    for (uint32_t offset = 0; offset < machine::Planes::kPlaneBytes; ++offset)
       words.push_back(Card().DisplayPlanes().Word(offset));
     return words;
   }
@@ -85,43 +85,43 @@ TEST(DrawIconButton, DrawsThePanelAndTheIconThenPressedAndReleasedBevels) {
 }
 
 // Watches the screen at every poll while the message box is up.
-class MessageWatch : public MachineHost {
+class MessageWatch : public machine::MachineHost {
  public:
-  explicit MessageWatch(std::string text, std::span<const uint8_t> font = RomFont8x16())
+  explicit MessageWatch(std::string text, std::span<const uint8_t> font = machine::RomFont8x16())
       : text_(std::move(text)), font_(font) {}
-  void OnPoll(Machine& pc) override {
+  void OnPoll(machine::Machine& pc) override {
     // A pixel of the red box's face, outside its text.
-    if (pc.VideoCard().PixelIndex(84, 121) != 4) return;
-    const uint32_t tick = pc.Mem().Read32(0x46C);
+    if (pc.Vga().PixelIndex(84, 121) != 4) return;
+    const uint32_t tick = pc.Memory().Read32(0x46C);
     if (!firstTick_) {
       firstTick_ = tick;
-      IndexImage image{testing::kWidth, testing::kHeight, {}};
+      machine::IndexImage image{testing::kWidth, testing::kHeight, {}};
       for (int y = 0; y < testing::kHeight; ++y) {
-        for (int x = 0; x < testing::kWidth; ++x) image.pixels.push_back(pc.VideoCard().PixelIndex(x, y));
+        for (int x = 0; x < testing::kWidth; ++x) image.pixels.push_back(pc.Vga().PixelIndex(x, y));
       }
-      found_ = GlyphSearch(image).Find(text_, font_, 16);
+      found_ = machine::GlyphSearch(image).Find(text_, font_, 16);
       shown_ = std::move(image);
     }
     lastTick_ = tick;
   }
   std::optional<uint32_t> FirstTick() const { return firstTick_; }
   uint32_t ShownTicks() const { return lastTick_ - firstTick_.value_or(lastTick_); }
-  std::optional<TextMatch> Found() const { return found_; }
+  std::optional<machine::TextMatch> Found() const { return found_; }
   // The screen as the box first stood on it.
-  const IndexImage& Shown() const { return shown_; }
+  const machine::IndexImage& Shown() const { return shown_; }
 
  private:
   std::string text_;
   std::span<const uint8_t> font_;
   std::optional<uint32_t> firstTick_;
   uint32_t lastTick_ = 0;
-  std::optional<TextMatch> found_;
-  IndexImage shown_;
+  std::optional<machine::TextMatch> found_;
+  machine::IndexImage shown_;
 };
 
 // Pixels outside the saved rectangle that differ between the screen with the
 // box on it and the reference screen.
-int ChangedOutsideSavedRectangle(const IndexImage& shown, ScreenPc& reference) {
+int ChangedOutsideSavedRectangle(const machine::IndexImage& shown, ScreenPc& reference) {
   int changed = 0;
   for (int y = 0; y < shown.height; ++y) {
     for (int x = 0; x < shown.width; ++x) {
@@ -164,9 +164,9 @@ TEST(DrawIconButton, MissingOrBadIconShowsTheBoxAndPutsTheScreenBack) {
     DrawIconButton(reference.Kit(), reference.Rt(), "", kX, kY, kIconDraw);
 
     MessageWatch watch(c.shown);
-    pc.Pc().SetHost(&watch);
+    pc.Machine().SetHost(&watch);
     DrawIconButton(pc.Kit(), pc.Rt(), c.iconFile, kX, kY, kIconDraw);
-    pc.Pc().SetHost(nullptr);
+    pc.Machine().SetHost(nullptr);
 
     ASSERT_TRUE(watch.FirstTick().has_value());
     EXPECT_GE(watch.ShownTicks(), 49u);
@@ -185,12 +185,12 @@ TEST(DrawIconButton, EmptyNameOrBevelModesShowNoMessage) {
     SCOPED_TRACE(mode);
     IconScreen pc;
     MessageWatch watch("Can't Find: ");
-    pc.Pc().SetHost(&watch);
-    const uint64_t start = pc.Pc().Clock().NowUs();
+    pc.Machine().SetHost(&watch);
+    const uint64_t start = pc.Machine().Clock().NowUs();
     DrawIconButton(pc.Kit(), pc.Rt(), mode == kIconDraw ? "" : "NOPE.ICN", kX, kY, mode);
-    pc.Pc().SetHost(nullptr);
+    pc.Machine().SetHost(nullptr);
     EXPECT_FALSE(watch.FirstTick().has_value());
-    EXPECT_LT(pc.Pc().Clock().NowUs() - start, 1'000'000u);
+    EXPECT_LT(pc.Machine().Clock().NowUs() - start, 1'000'000u);
   }
 }
 
@@ -199,17 +199,17 @@ TEST(DrawIconButton, EmptyNameOrBevelModesShowNoMessage) {
 TEST(DrawIconButtonInSystemFont, LoadsTheFontAndWritesTheNameInIt) {
   IconScreen pc;
   // The system font file holds the ROM's 8x16 glyphs, so the text can be found.
-  const std::vector<uint8_t> font = MemoryImageFileBytes(0x5000, 0, RomFont8x16());
+  const std::vector<uint8_t> font = MemoryImageFileBytes(0x5000, 0, machine::RomFont8x16());
   testing::WriteHostFile(pc.Host('C', "TALVEX3.FNT"), std::string(font.begin(), font.end()));
   ShellSettings settings = IconDefaults();
   settings.fontNumber = 3;
   IconScreen reference;
   DrawIconButton(reference.Kit(), reference.Rt(), "", kX, kY, kIconDraw);
 
-  MessageWatch watch("Can't Find: ABCDEFGHIJKL", RomFont8x16());
-  pc.Pc().SetHost(&watch);
+  MessageWatch watch("Can't Find: ABCDEFGHIJKL", machine::RomFont8x16());
+  pc.Machine().SetHost(&watch);
   DrawIconButtonInSystemFont(pc.Kit(), pc.Rt(), settings, "C:\\ICONS\\ABCDEFGHIJKLMNOP", kX, kY, kIconDraw);
-  pc.Pc().SetHost(nullptr);
+  pc.Machine().SetHost(nullptr);
 
   EXPECT_EQ(settings.systemFontPointer, pc.Kit().FontBuffer());
   ASSERT_TRUE(watch.Found().has_value());

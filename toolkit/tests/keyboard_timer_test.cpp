@@ -12,13 +12,13 @@ namespace {
 
 using namespace std::string_literals;
 
-MachineConfig FixedClock() {
-  MachineConfig config;
+machine::MachineConfig FixedClock() {
+  machine::MachineConfig config;
   config.clockStartLocalUs = int64_t{12} * 3600 * 1'000'000;  // noon
   return config;
 }
 
-std::vector<uint16_t> BufferedKeys(Machine& pc) {
+std::vector<uint16_t> BufferedKeys(machine::Machine& pc) {
   std::vector<uint16_t> keys;
   const uint16_t tail = pc.Peek16(0x40, 0x1C);
   for (uint16_t at = pc.Peek16(0x40, 0x1A); at != tail; at = at == 0x3C ? 0x1E : at + 2) {
@@ -42,7 +42,7 @@ TEST(StuffKeysTest, KeysBecomeTheWholeBufferContent) {
       {std::string(20, 'k'), std::vector<uint16_t>(15, 'k')},  // at most 15 keys
   };
   for (const Case& c : cases) {
-    Machine pc(FixedClock());
+    machine::Machine pc(FixedClock());
     pc.Poke16(0x40, 0x1A, 0x30);  // some typing left in the ring
     pc.Poke16(0x40, 0x1C, 0x34);
     StuffKeys(pc, c.keys);
@@ -53,7 +53,7 @@ TEST(StuffKeysTest, KeysBecomeTheWholeBufferContent) {
 }
 
 TEST(StuffKeysTest, EmptyTextLeavesTheBufferAlone) {
-  Machine pc(FixedClock());
+  machine::Machine pc(FixedClock());
   pc.Poke16(0x40, 0x1A, 0x30);
   pc.Poke16(0x40, 0x1C, 0x34);
   StuffKeys(pc, "");
@@ -62,7 +62,7 @@ TEST(StuffKeysTest, EmptyTextLeavesTheBufferAlone) {
 }
 
 TEST(ClearKeyBufferTest, HeadAndTailAtTheStart) {
-  Machine pc(FixedClock());
+  machine::Machine pc(FixedClock());
   pc.Poke16(0x40, 0x1A, 0x30);
   pc.Poke16(0x40, 0x1C, 0x24);
   ClearKeyBuffer(pc);
@@ -72,8 +72,8 @@ TEST(ClearKeyBufferTest, HeadAndTailAtTheStart) {
 }
 
 TEST(TickTest, TickCountIsTheBiosCount) {
-  Machine pc(FixedClock());
-  const uint32_t noon = static_cast<uint32_t>(MachineClock::kTicksPerDay / 2);
+  machine::Machine pc(FixedClock());
+  const uint32_t noon = static_cast<uint32_t>(machine::MachineClock::kTicksPerDay / 2);
   const uint32_t ticks = TickCount(pc);
   EXPECT_GE(ticks, noon);
   EXPECT_LE(ticks, noon + 1);
@@ -81,9 +81,9 @@ TEST(TickTest, TickCountIsTheBiosCount) {
 }
 
 TEST(TickTest, WaitTicksLastsBetweenNMinusOneAndNPeriods) {
-  const double tickUs = 1e6 * 86'400 / MachineClock::kTicksPerDay;
+  const double tickUs = 1e6 * 86'400 / machine::MachineClock::kTicksPerDay;
   for (const int16_t n : {1, 2, 18}) {
-    Machine pc(FixedClock());
+    machine::Machine pc(FixedClock());
     pc.AdvanceTime(20'000);  // somewhere inside a tick period
     const uint32_t ticksBefore = pc.Clock().TicksSinceMidnight();
     const uint64_t before = pc.Clock().NowUs();
@@ -96,7 +96,7 @@ TEST(TickTest, WaitTicksLastsBetweenNMinusOneAndNPeriods) {
 }
 
 TEST(TickTest, WaitTicksOfZeroOrLessReturnsAtOnce) {
-  Machine pc(FixedClock());
+  machine::Machine pc(FixedClock());
   const uint64_t before = pc.Clock().NowUs();
   WaitTicks(pc, 0);
   WaitTicks(pc, -5);

@@ -48,14 +48,14 @@ struct Outcome {
 
 Outcome RunMenu(ModalPc& pc, const Menu& menu) {
   Outcome out;
-  pc.Run([&](Toolkit& kit, Runtime& rt) {
+  pc.Run([&](Toolkit& kit, runtime::Runtime& rt) {
     std::vector<std::string> items = Lines(menu.lines);
     out.count = static_cast<int16_t>(menu.lines);
     out.width = menu.width;
     ListMenu(kit, rt, items, "Pick one", out.count, out.choice, out.width, kRow, kCol, menu.maxRow);
     out.itemsLeft = items.size();
-    out.pointerShown = pc.Pc().MouseDriver()->PointerVisible();
-    out.returnedAtUs = pc.Pc().Clock().NowUs();
+    out.pointerShown = pc.Machine().MouseDriver()->PointerVisible();
+    out.returnedAtUs = pc.Machine().Clock().NowUs();
   });
   return out;
 }
@@ -119,13 +119,13 @@ TEST(ListMenuTest, EscCancelsAndEmptyListsReturnAtOnce) {
   ModalPc pc;
   std::vector<uint8_t> before, after;
   Outcome none;
-  pc.Run([&](Toolkit& kit, Runtime& rt) {
+  pc.Run([&](Toolkit& kit, runtime::Runtime& rt) {
     before = pc.Hm().GraphicsScreen().pixels;
     std::vector<std::string> items = Lines(3);
     none.width = 20;
     ListMenu(kit, rt, items, "Pick one", none.count, none.choice, none.width, kRow, kCol, kRow + 10);
     after = pc.Hm().GraphicsScreen().pixels;
-    none.returnedAtUs = pc.Pc().Clock().NowUs();
+    none.returnedAtUs = pc.Machine().Clock().NowUs();
   });
   EXPECT_EQ(none.count, 0);
   EXPECT_EQ(none.width, 0);
@@ -195,7 +195,7 @@ TEST(ListMenuTest, ClickZonesWithExclusiveBounds) {
     ModalPc both;
     both.Key(100 * kMs, "Down");
     both.Move(300 * kMs, buttonX, kR + 6);
-    both.Hm().At(400 * kMs, [](Machine& m) {
+    both.Hm().At(400 * kMs, [](machine::Machine& m) {
       StuffKeys(m, "\r");
       m.MouseDriver()->HostButton(0, true);
     });
@@ -240,10 +240,10 @@ TEST(ListMenuTest, ChoosingByClickWaitsForTheRelease) {
 
 TEST(ListMenuTest, TypeAheadIsEmptiedAfterEachRedraw) {
   ModalPc pc;
-  pc.Hm().KeyAt(100 * kMs, *ParseKeyName("Down"));
-  pc.Hm().KeyAt(100 * kMs, *ParseKeyName("Down"));
-  pc.Hm().KeyAt(100 * kMs, *ParseKeyName("Down"));
-  pc.Hm().KeyAt(100 * kMs, *ParseKeyName("Down"));
+  pc.Hm().KeyAt(100 * kMs, *machine::ParseKeyName("Down"));
+  pc.Hm().KeyAt(100 * kMs, *machine::ParseKeyName("Down"));
+  pc.Hm().KeyAt(100 * kMs, *machine::ParseKeyName("Down"));
+  pc.Hm().KeyAt(100 * kMs, *machine::ParseKeyName("Down"));
   pc.Key(500 * kMs, "Enter");
   EXPECT_EQ(RunMenu(pc, {30}).count, 2);
 }
@@ -252,9 +252,9 @@ TEST(ListMenuTest, ScreenUnderTheMenuComesBackByteForByte) {
   ModalPc pc;
   pc.Keys(100 * kMs, {"Down", "PgDn", "Esc"});
   std::vector<uint8_t> before, after;
-  pc.Run([&](Toolkit& kit, Runtime& rt) {
-    for (int y = 0; y < 480; ++y) rt.Gfx().Line(0, y, 639, y, (y / 3) % 16);
-    for (int x = 0; x < 640; x += 7) rt.Gfx().Line(x, 0, x, 479, (x / 7) % 16);
+  pc.Run([&](Toolkit& kit, runtime::Runtime& rt) {
+    for (int y = 0; y < 480; ++y) rt.Graphics().Line(0, y, 639, y, (y / 3) % 16);
+    for (int x = 0; x < 640; x += 7) rt.Graphics().Line(x, 0, x, 479, (x / 7) % 16);
     before = pc.Hm().GraphicsScreen().pixels;
     std::vector<std::string> items = Lines(30);
     int16_t count = 30;
@@ -270,7 +270,7 @@ TEST(ListMenuTest, WidthMinusOneLeavesTheMenuOnScreen) {
   ModalPc pc;
   pc.Keys(100 * kMs, {"Down", "Enter"});
   Outcome out;
-  pc.Run([&](Toolkit& kit, Runtime& rt) {
+  pc.Run([&](Toolkit& kit, runtime::Runtime& rt) {
     std::vector<std::string> items = {"", "Alpha one two three", "Beta"};
     out.count = 2;
     out.width = -1;
@@ -289,7 +289,7 @@ TEST(ListMenuTest, LongLinesAreCutToTheWidth) {
   ModalPc pc;
   pc.Keys(100 * kMs, {"Enter"});
   Outcome out;
-  pc.Run([&](Toolkit& kit, Runtime& rt) {
+  pc.Run([&](Toolkit& kit, runtime::Runtime& rt) {
     std::vector<std::string> items = {"", "  Short", "A line much longer than the menu"};
     out.count = 2;
     out.width = -1;

@@ -35,23 +35,23 @@ class ModalPc {
 
   static constexpr int64_t kMonday7March1994 = (int64_t{8831} * 86'400 + 9 * 3600 + 45 * 60) * 1'000'000;
 
-  HeadlessMachine& Hm() { return machine_; }
-  Machine& Pc() { return machine_.Pc(); }
+  machine::HeadlessMachine& Hm() { return machine_; }
+  machine::Machine& Machine() { return machine_.Machine(); }
   std::filesystem::path Host(const std::string& name = "") const { return dir_.Path() / "C" / name; }
 
-  void Run(const std::function<void(Toolkit&, Runtime&)>& body) {
-    machine_.Run([&](Machine& pc) {
+  void Run(const std::function<void(Toolkit&, runtime::Runtime&)>& body) {
+    machine_.Run([&](machine::Machine& pc) {
       auto kit = Toolkit::Create(pc);
       if (!kit) throw std::runtime_error("no memory for the toolkit");
-      Runtime rt(pc);
-      rt.Text().SetMode(VideoMode::kGraphics640x480);
+      runtime::Runtime rt(pc);
+      rt.Screen().SetMode(machine::VideoMode::kGraphics640x480);
       MouseReset(**kit);
       body(**kit, rt);
     });
   }
 
   void Key(uint64_t atUs, std::string_view name) {
-    const std::optional<KeyStroke> stroke = ParseKeyName(name);
+    const std::optional<machine::KeyStroke> stroke = machine::ParseKeyName(name);
     if (!stroke) throw std::invalid_argument("no key named " + std::string(name));
     machine_.KeyAt(atUs, *stroke);
     machine_.KeyUpAt(atUs + 20 * kMs, stroke->key);
@@ -65,10 +65,10 @@ class ModalPc {
     return atUs;
   }
   void Move(uint64_t atUs, int x, int y) {
-    machine_.At(atUs, [x, y](Machine& pc) { pc.MouseDriver()->HostMove(x, y); });
+    machine_.At(atUs, [x, y](machine::Machine& pc) { pc.MouseDriver()->HostMove(x, y); });
   }
   void Button(uint64_t atUs, bool down, int button = 0) {
-    machine_.At(atUs, [down, button](Machine& pc) { pc.MouseDriver()->HostButton(button, down); });
+    machine_.At(atUs, [down, button](machine::Machine& pc) { pc.MouseDriver()->HostButton(button, down); });
   }
   // Move there, press the left button, release it after heldUs.
   void Click(uint64_t atUs, int x, int y, uint64_t heldUs = 60 * kMs) {
@@ -78,11 +78,11 @@ class ModalPc {
   }
 
  private:
-  static MachineConfig Config(const TempDir& dir, int64_t clockStartLocalUs) {
-    MachineConfig config;
+  static machine::MachineConfig Config(const TempDir& dir, int64_t clockStartLocalUs) {
+    machine::MachineConfig config;
     config.clockStartLocalUs = clockStartLocalUs;
     config.mousePresent = true;
-    DriveConfig c;
+    machine::DriveConfig c;
     c.letter = 'C';
     c.hostRoot = dir.Path() / "C";
     std::filesystem::create_directories(c.hostRoot);
@@ -91,7 +91,7 @@ class ModalPc {
   }
 
   TempDir dir_;
-  HeadlessMachine machine_;
+  machine::HeadlessMachine machine_;
 };
 
 }  // namespace txpc::toolkit::testing

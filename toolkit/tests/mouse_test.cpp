@@ -18,7 +18,7 @@ TEST(MouseTest, WithoutADriverEveryCallDoesNothing) {
   ToolkitPc pc(testing::StandardDrives(), 5, /*mouse=*/false);
   EXPECT_FALSE(MouseReset(pc.Kit()));
   EXPECT_EQ(pc.Kit().MousePresent(), 0);
-  InterruptSpy spy(pc.Pc(), 0x33);
+  InterruptSpy spy(pc.Machine(), 0x33);
   MouseShow(pc.Kit());
   MouseHide(pc.Kit());
   const MouseState state = MouseGetState(pc.Kit());
@@ -34,7 +34,7 @@ TEST(MouseTest, WithoutADriverEveryCallDoesNothing) {
 
 TEST(MouseTest, NothingReachesTheDriverBeforeReset) {
   ToolkitPc pc;
-  InterruptSpy spy(pc.Pc(), 0x33);
+  InterruptSpy spy(pc.Machine(), 0x33);
   MouseShow(pc.Kit());
   EXPECT_EQ(MouseGetState(pc.Kit()).x, 0);
   EXPECT_TRUE(spy.Requests().empty());
@@ -43,7 +43,7 @@ TEST(MouseTest, NothingReachesTheDriverBeforeReset) {
 TEST(MouseTest, ShowAndHideCountAtTheDriver) {
   ToolkitPc pc;
   ASSERT_TRUE(MouseReset(pc.Kit()));
-  const Mouse& driver = *pc.Pc().MouseDriver();
+  const machine::Mouse& driver = *pc.Machine().MouseDriver();
   EXPECT_FALSE(driver.PointerVisible());
   MouseShow(pc.Kit());
   EXPECT_TRUE(driver.PointerVisible());
@@ -59,14 +59,14 @@ TEST(MouseTest, ShowAndHideCountAtTheDriver) {
 TEST(MouseTest, StateKeepsTheLowThreeButtonBits) {
   ToolkitPc pc;
   ASSERT_TRUE(MouseReset(pc.Kit()));
-  ServiceHandle fake = pc.Pc().Vectors().Install([](Regs& regs) {
+  machine::ServiceHandle fake = pc.Machine().Interrupts().Install([](machine::Regs& regs) {
     if (regs.ax == 3) {
       regs.bx = 0x00FD;
       regs.cx = 320;
       regs.dx = 479;
     }
   });
-  pc.Pc().Vectors().SetVector(0x33, fake.Address());
+  pc.Machine().Interrupts().SetVector(0x33, fake.Address());
   const MouseState state = MouseGetState(pc.Kit());
   EXPECT_EQ(state.x, 320);
   EXPECT_EQ(state.y, 479);
@@ -76,7 +76,7 @@ TEST(MouseTest, StateKeepsTheLowThreeButtonBits) {
 TEST(MouseTest, GraphicsPointerTakesSixtyFourBytes) {
   ToolkitPc pc;
   ASSERT_TRUE(MouseReset(pc.Kit()));
-  InterruptSpy spy(pc.Pc(), 0x33);
+  InterruptSpy spy(pc.Machine(), 0x33);
   const std::vector<uint8_t> shortShape(63, 0);
   MouseSetGraphCursor(pc.Kit(), 1, 2, shortShape);
   EXPECT_TRUE(spy.Requests().empty());
@@ -84,12 +84,12 @@ TEST(MouseTest, GraphicsPointerTakesSixtyFourBytes) {
   PointerMaskBlock shape{};
   SetPointerShape(pc.Kit(), shape, pointerCross);
   ASSERT_EQ(spy.Requests().size(), 1u);
-  const Regs& call = spy.Requests()[0].in;
+  const machine::Regs& call = spy.Requests()[0].in;
   EXPECT_EQ(call.ax, 9);
   EXPECT_EQ(call.bx, 8);  // the cross's centre sits at the mouse position
   EXPECT_EQ(call.cx, 8);
   PointerMaskBlock given{};
-  for (uint16_t i = 0; i < given.size(); ++i) given[i] = pc.Pc().Peek8(call.es, call.dx + i);
+  for (uint16_t i = 0; i < given.size(); ++i) given[i] = pc.Machine().Peek8(call.es, call.dx + i);
   EXPECT_EQ(given, BuildPointerMasks(pointerCross));
   EXPECT_EQ(shape, given);
 }
@@ -97,11 +97,11 @@ TEST(MouseTest, GraphicsPointerTakesSixtyFourBytes) {
 TEST(MouseTest, TextPointerMasks) {
   ToolkitPc pc;
   ASSERT_TRUE(MouseReset(pc.Kit()));
-  InterruptSpy spy(pc.Pc(), 0x33);
+  InterruptSpy spy(pc.Machine(), 0x33);
   MouseSetTextCursor(pc.Kit(), -2, -2);
   MouseSetTextCursor(pc.Kit(), 14, 9);
   ASSERT_EQ(spy.Requests().size(), 2u);
-  const Regs& invert = spy.Requests()[0].in;
+  const machine::Regs& invert = spy.Requests()[0].in;
   EXPECT_EQ(invert.ax, 0x0A);
   EXPECT_EQ(invert.bx, 0);
   EXPECT_EQ(invert.cx, 0x77FF);
@@ -119,17 +119,17 @@ namespace {
 // What the user sees of the pointer: the rendered frame around the mouse position.
 TEST(MouseTest, CrossPointerIsCentredOnTheMousePosition) {
   ToolkitPc pc;
-  Regs mode;
+  machine::Regs mode;
   mode.ax = 0x0012;  // INT 10h: 640x480, 16 colours, black
-  pc.Pc().Int(0x10, mode);
+  pc.Machine().Int(0x10, mode);
   ASSERT_TRUE(MouseReset(pc.Kit()));
   PointerMaskBlock shape{};
   SetPointerShape(pc.Kit(), shape, pointerCross);
   MouseShow(pc.Kit());
-  pc.Pc().MouseDriver()->HostMove(100, 200);
+  pc.Machine().MouseDriver()->HostMove(100, 200);
   (void)MouseGetState(pc.Kit());  // a delivery point: the move arrives
-  Frame frame;
-  pc.Pc().RenderFrame(frame);
+  machine::Frame frame;
+  pc.Machine().RenderFrame(frame);
   auto white = [&](int x, int y) { return (frame.rgba[y * frame.width + x] & 0xFFFFFF) == 0xFFFFFF; };
   EXPECT_TRUE(white(100, 200));
   EXPECT_TRUE(white(100 - 8, 200));  // the whole row 8 of the picture

@@ -38,7 +38,7 @@ TEST(DrawBox3D, DrawsOutlineBevelFaceAndOptionalFrame) {
 TEST(DrawBox3D, BevelOnlyShowsThePressedAndReleasedLooks) {
   ScreenPc pc;
   DrawBox3D(pc.Rt(), 10, 10, 60, 40, 15, 8, 7, 0, 0);
-  pc.Rt().Gfx().Line(20, 20, 50, 30, 4, LineShape::kFilledBox);
+  pc.Rt().Graphics().Line(20, 20, 50, 30, 4, runtime::LineShape::kFilledBox);
   const ScreenModel raised = pc.Snapshot();
   ScreenModel pressed = raised;
   pressed.Bevel(10, 10, 60, 40, 8, 15);
@@ -109,15 +109,15 @@ std::filesystem::path GoldenPath(const std::string& name) {
 }
 
 ::testing::AssertionResult MatchesGolden(ScreenPc& pc, const std::string& name, int width, int height) {
-  const Dac& dac = pc.Card().ColourDac();
+  const machine::Dac& dac = pc.Card().ColourDac();
   if (std::getenv("TXPC_UPDATE_GOLDEN") != nullptr) {
-    Frame frame{width, height, {}};
+    machine::Frame frame{width, height, {}};
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) frame.rgba.push_back(dac.PixelRgba(pc.Card().PixelIndex(x, y)));
     }
     if (!WritePng(frame, GoldenPath(name))) return ::testing::AssertionFailure() << "cannot write " << name;
   }
-  const Frame golden = txpc::testing::ReadPng(GoldenPath(name));
+  const machine::Frame golden = txpc::machine::testing::ReadPng(GoldenPath(name));
   if (golden.width != width || golden.height != height) {
     return ::testing::AssertionFailure()
            << "no golden " << GoldenPath(name) << " of " << width << "x" << height;
@@ -141,7 +141,7 @@ std::filesystem::path GoldenPath(const std::string& name) {
 // red minus button raised and pressed, on shadows.
 TEST(DrawGlyphButton, GlyphsAndPressedLooksMatchTheGolden) {
   ScreenPc pc;
-  pc.Rt().Gfx().Line(0, 0, 479, 79, 3, LineShape::kFilledBox);
+  pc.Rt().Graphics().Line(0, 0, 479, 79, 3, runtime::LineShape::kFilledBox);
   for (int16_t glyph = 0; glyph <= 11; ++glyph) {
     const auto x = static_cast<int16_t>(4 + 40 * glyph);
     DrawGlyphButton(pc.Rt(), x, 4, 15, 8, 7, 1, glyph == 11 ? 0 : kNoColour, glyph);
@@ -158,26 +158,26 @@ TEST(DrawGlyphButton, GlyphsAndPressedLooksMatchTheGolden) {
 TEST(WaitMouseRelease, ReturnsOnceTheButtonsAreUp) {
   ScreenPc pc;
   ASSERT_TRUE(MouseReset(pc.Kit()));
-  pc.Pc().MouseDriver()->HostButton(0, true);
-  struct Releaser : MachineHost {
+  pc.Machine().MouseDriver()->HostButton(0, true);
+  struct Releaser : machine::MachineHost {
     uint64_t releaseUs = 0;
-    void OnPoll(Machine& machine) override {
+    void OnPoll(machine::Machine& machine) override {
       if (machine.Clock().NowUs() >= releaseUs) machine.MouseDriver()->HostButton(0, false);
     }
   } releaser;
-  releaser.releaseUs = pc.Pc().Clock().NowUs() + 300'000;
-  pc.Pc().SetHost(&releaser);
+  releaser.releaseUs = pc.Machine().Clock().NowUs() + 300'000;
+  pc.Machine().SetHost(&releaser);
   WaitMouseRelease(pc.Kit());
-  EXPECT_GE(pc.Pc().Clock().NowUs(), releaser.releaseUs);
-  pc.Pc().SetHost(nullptr);
+  EXPECT_GE(pc.Machine().Clock().NowUs(), releaser.releaseUs);
+  pc.Machine().SetHost(nullptr);
   EXPECT_EQ(MouseGetState(pc.Kit()).buttons, 0);
 }
 
 TEST(WaitMouseRelease, ReturnsAtOnceWithoutAMouse) {
   ScreenPc pc;
-  const uint64_t start = pc.Pc().Clock().NowUs();
+  const uint64_t start = pc.Machine().Clock().NowUs();
   WaitMouseRelease(pc.Kit());
-  EXPECT_EQ(pc.Pc().Clock().NowUs(), start);
+  EXPECT_EQ(pc.Machine().Clock().NowUs(), start);
 }
 
 }  // namespace

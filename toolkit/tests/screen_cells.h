@@ -10,8 +10,8 @@
 namespace txpc::toolkit::testing {
 
 // The character whose glyph the cell at pixel (x, y) shows in fg on bg, or '?'.
-inline char CellAt(HeadlessMachine& hm, int x, int y, int fg, int bg) {
-  const auto font = RomFont8x16();
+inline char CellAt(machine::HeadlessMachine& hm, int x, int y, int fg, int bg) {
+  const auto font = machine::RomFont8x16();
   for (int code = 32; code < 256; ++code) {
     bool same = true;
     for (int row = 0; row < 16 && same; ++row) {
@@ -27,14 +27,14 @@ inline char CellAt(HeadlessMachine& hm, int x, int y, int fg, int bg) {
 }
 
 // count characters from pixel (x, y), pitch pixels apart.
-inline std::string CellsAtPixel(HeadlessMachine& hm, int x, int y, int count, int pitch, int fg, int bg) {
+inline std::string CellsAtPixel(machine::HeadlessMachine& hm, int x, int y, int count, int pitch, int fg, int bg) {
   std::string text;
   for (int i = 0; i < count; ++i) text.push_back(CellAt(hm, x + pitch * i, y, fg, bg));
   return text;
 }
 
 // count cells from text row and column (1-based, 16-pixel rows).
-inline std::string CellsAt(HeadlessMachine& hm, int row, int col, int count, int fg, int bg) {
+inline std::string CellsAt(machine::HeadlessMachine& hm, int row, int col, int count, int fg, int bg) {
   return CellsAtPixel(hm, 8 * (col - 1), 16 * (row - 1), count, 8, fg, bg);
 }
 

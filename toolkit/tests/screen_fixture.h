@@ -69,16 +69,16 @@ class ScreenModel {
 class ScreenPc : public ToolkitPc {
  public:
   ScreenPc() {
-    Regs regs;
+    machine::Regs regs;
     regs.ax = 0x0012;
-    Pc().Int(0x10, regs);
+    Machine().Int(0x10, regs);
     // The program's runtime starts on the graphics screen, as the programs' own do.
-    rt_ = std::make_unique<Runtime>(Pc());
+    rt_ = std::make_unique<runtime::Runtime>(Machine());
     PaintPattern();
   }
 
-  Vga& Card() { return Pc().VideoCard(); }
-  Runtime& Rt() { return *rt_; }
+  machine::Vga& Card() { return Machine().Vga(); }
+  runtime::Runtime& Rt() { return *rt_; }
 
   // The screen as it is now, as a model to change and compare with later.
   ScreenModel Snapshot() {
@@ -106,14 +106,14 @@ class ScreenPc : public ToolkitPc {
   }
 
   // A block of conventional memory from DOS, filled with bytes.
-  FarPtr Load(std::span<const uint8_t> bytes) {
-    Regs regs;
+  machine::FarPtr Load(std::span<const uint8_t> bytes) {
+    machine::Regs regs;
     regs.SetAh(0x48);
     regs.bx = static_cast<uint16_t>((bytes.size() + 15) / 16);
-    Pc().Int(0x21, regs);
-    const FarPtr at{regs.ax, 0};
+    Machine().Int(0x21, regs);
+    const machine::FarPtr at{regs.ax, 0};
     for (size_t i = 0; i < bytes.size(); ++i) {
-      Pc().Poke8(at.seg, static_cast<uint16_t>(i), bytes[i]);
+      Machine().Poke8(at.seg, static_cast<uint16_t>(i), bytes[i]);
     }
     return at;
   }
@@ -139,20 +139,20 @@ class ScreenPc : public ToolkitPc {
   // Map mask 0Fh, Enable Set/Reset 0, Bit Mask FFh, mode 0, don't care 0Fh,
   // function select and rotate 0.
   ::testing::AssertionResult RegistersDefault() {
-    const GraphicsController& gc = Card().GraphicsRegisters();
+    const machine::GraphicsController& gc = Card().GraphicsRegisters();
     std::string wrong;
     if (Card().SequencerRegisters().MapMask() != 0x0F) wrong += " map mask";
-    if (gc.Get(GraphicsController::kEnableSetReset) != 0) wrong += " enable set/reset";
-    if (gc.Get(GraphicsController::kBitMask) != 0xFF) wrong += " bit mask";
-    if (gc.Get(GraphicsController::kMode) != 0) wrong += " mode";
-    if (gc.Get(GraphicsController::kColourDontCare) != 0x0F) wrong += " don't care";
-    if (gc.Get(GraphicsController::kDataRotate) != 0) wrong += " data rotate";
+    if (gc.Get(machine::GraphicsController::kEnableSetReset) != 0) wrong += " enable set/reset";
+    if (gc.Get(machine::GraphicsController::kBitMask) != 0xFF) wrong += " bit mask";
+    if (gc.Get(machine::GraphicsController::kMode) != 0) wrong += " mode";
+    if (gc.Get(machine::GraphicsController::kColourDontCare) != 0x0F) wrong += " don't care";
+    if (gc.Get(machine::GraphicsController::kDataRotate) != 0) wrong += " data rotate";
     if (wrong.empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "registers not in the default state:" << wrong;
   }
 
  private:
-  std::unique_ptr<Runtime> rt_;
+  std::unique_ptr<runtime::Runtime> rt_;
 };
 
 // A deterministic pseudo-random byte table, so that fonts hold every bit pattern.

@@ -22,12 +22,12 @@ class SettingsTest : public ::testing::Test {
   void Write(const std::string& name, std::string_view bytes) { WriteHostFile(pc_.Host('C', name), bytes); }
   std::string Row(int row) {
     std::string text;
-    for (int col = 0; col < 80; ++col) text.push_back(static_cast<char>(pc_.Pc().Peek8(0xB800, (row * 80 + col) * 2)));
+    for (int col = 0; col < 80; ++col) text.push_back(static_cast<char>(pc_.Machine().Peek8(0xB800, (row * 80 + col) * 2)));
     return text.substr(0, text.find_last_not_of(" \0", std::string::npos, 2) + 1);
   }
 
   ToolkitPc pc_;
-  Runtime runtime_{pc_.Pc()};
+  runtime::Runtime runtime_{pc_.Machine()};
 };
 
 TEST_F(SettingsTest, MissingFilesKeepEachProgramsDefaults) {
@@ -111,7 +111,7 @@ TEST_F(SettingsTest, WordReadsItsProgramDirectory) {
 
 TEST_F(SettingsTest, WithoutTheVersionFileTheProgramStops) {
   ShellSettings settings = UtilDefaults();
-  EXPECT_THROW(ReadShellSettings(pc_.Kit(), runtime_, settings), ProgramExit);
+  EXPECT_THROW(ReadShellSettings(pc_.Kit(), runtime_, settings), machine::ProgramExit);
   EXPECT_EQ(Row(0), "");
   EXPECT_EQ(Row(1), "This application may only be executed from within Talvex SHELL.");
   EXPECT_EQ(Row(2), "");
@@ -119,7 +119,7 @@ TEST_F(SettingsTest, WithoutTheVersionFileTheProgramStops) {
 }
 
 TEST_F(SettingsTest, TheIconUtilitysOwnWords) {
-  EXPECT_THROW(RequireShellVersion(pc_.Kit(), runtime_, OutsideShellMessage::kCanOnlyBeExecuted), ProgramExit);
+  EXPECT_THROW(RequireShellVersion(pc_.Kit(), runtime_, OutsideShellMessage::kCanOnlyBeExecuted), machine::ProgramExit);
   EXPECT_EQ(Row(1), "This application can only be executed through Talvex SHELL.");
 }
 
@@ -140,45 +140,45 @@ std::string FontFile(size_t dataBytes, uint16_t lengthWord) {
 TEST_F(SettingsTest, LoadSystemFontFillsTheBuffer) {
   std::filesystem::create_directories(pc_.Host('C', "SHELL"));
   WriteHostFile(pc_.Host('C', "SHELL/TALVEX3.FNT"), FontFile(4096, 4096));
-  FarPtr pointer{};
+  machine::FarPtr pointer{};
   LoadSystemFont(pc_.Kit(), runtime_, "C:\\SHELL\\", 3, pointer);
   EXPECT_EQ(pointer, pc_.Kit().FontBuffer());
-  for (uint16_t i = 0; i < 4096; ++i) ASSERT_EQ(pc_.Pc().Peek8(pointer.seg, pointer.off + i), 1 + i % 251) << i;
+  for (uint16_t i = 0; i < 4096; ++i) ASSERT_EQ(pc_.Machine().Peek8(pointer.seg, pointer.off + i), 1 + i % 251) << i;
   EXPECT_FALSE(pc_.Kit().RomFonts().font8x14.IsNull());
   EXPECT_FALSE(pc_.Kit().RomFonts().graphicsFont.IsNull());
 }
 
 TEST_F(SettingsTest, FontFilesOfTheWrongLength) {
-  FarPtr pointer{};
+  machine::FarPtr pointer{};
   // Shorter than its length word says: the rest of the table is zero.
   Write("TALVEX5.FNT", FontFile(100, 4096));
   LoadSystemFont(pc_.Kit(), runtime_, "", 5, pointer);
-  EXPECT_EQ(pc_.Pc().Peek8(pointer.seg, pointer.off + 99), 100);
-  EXPECT_EQ(pc_.Pc().Peek8(pointer.seg, pointer.off + 100), 0);
-  EXPECT_EQ(pc_.Pc().Peek8(pointer.seg, pointer.off + 4095), 0);
+  EXPECT_EQ(pc_.Machine().Peek8(pointer.seg, pointer.off + 99), 100);
+  EXPECT_EQ(pc_.Machine().Peek8(pointer.seg, pointer.off + 100), 0);
+  EXPECT_EQ(pc_.Machine().Peek8(pointer.seg, pointer.off + 4095), 0);
   // Longer than the buffer: the buffer is filled and nothing after it changes.
-  const FarPtr after{pointer.seg, static_cast<uint16_t>(pointer.off + Toolkit::kFontBufferBytes)};
-  pc_.Pc().Poke8(after.seg, after.off, 0x5A);
+  const machine::FarPtr after{pointer.seg, static_cast<uint16_t>(pointer.off + Toolkit::kFontBufferBytes)};
+  pc_.Machine().Poke8(after.seg, after.off, 0x5A);
   Write("TALVEX6.FNT", FontFile(6000, 6000));
   LoadSystemFont(pc_.Kit(), runtime_, "", 6, pointer);
-  EXPECT_EQ(pc_.Pc().Peek8(pointer.seg, pointer.off + 4097), 1 + 4097 % 251);
-  EXPECT_EQ(pc_.Pc().Peek8(after.seg, after.off), 0x5A);
+  EXPECT_EQ(pc_.Machine().Peek8(pointer.seg, pointer.off + 4097), 1 + 4097 % 251);
+  EXPECT_EQ(pc_.Machine().Peek8(after.seg, after.off), 0x5A);
 }
 
 TEST_F(SettingsTest, MissingFontUnchecked) {
-  FarPtr pointer{};
+  machine::FarPtr pointer{};
   try {
     LoadSystemFont(pc_.Kit(), runtime_, "", 7, pointer);
     ADD_FAILURE() << "no error";
-  } catch (const RuntimeError& error) {
+  } catch (const runtime::RuntimeError& error) {
     EXPECT_EQ(error.Number(), 53);
   }
 }
 
 TEST_F(SettingsTest, MissingFontChecked) {
-  FarPtr pointer{};
-  EXPECT_THROW(LoadFontChecked(pc_.Kit(), runtime_, 11, pointer), ProgramExit);
-  EXPECT_EQ(runtime_.Text().Mode(), VideoMode::kText80x25);
+  machine::FarPtr pointer{};
+  EXPECT_THROW(LoadFontChecked(pc_.Kit(), runtime_, 11, pointer), machine::ProgramExit);
+  EXPECT_EQ(runtime_.Screen().Mode(), machine::VideoMode::kText80x25);
   EXPECT_EQ(Row(0), "Missing: TALVEX11.FNT  file.");
   EXPECT_EQ(Row(1), "");
   EXPECT_EQ(Row(2), "Program Abort !!");
@@ -205,16 +205,16 @@ TEST_F(SettingsTest, ResetLastReadOfAShortFileAndOfNone) {
 }
 
 TEST(ResetLastReadTest, AFailedWriteLeavesTheOldFileWhole) {
-  std::vector<DriveConfig> drives = testing::StandardDrives();
-  DriveConfig full;
+  std::vector<machine::DriveConfig> drives = testing::StandardDrives();
+  machine::DriveConfig full;
   full.letter = 'D';
   full.quotaBytes = 0;
   drives.push_back(full);
   ToolkitPc pc(drives);
-  Runtime runtime(pc.Pc());
+  runtime::Runtime runtime(pc.Machine());
   const std::string old = "Someone\r\nOLD.TXN\r\nthree\r\nfour\r\n 1 \r\n 2 \r\n";
   WriteHostFile(pc.Host('D', "LASTREAD.DAT"), old);
-  EXPECT_THROW(ResetLastRead(pc.Kit(), runtime, "D:"), RuntimeError);
+  EXPECT_THROW(ResetLastRead(pc.Kit(), runtime, "D:"), runtime::RuntimeError);
   EXPECT_EQ(ReadHostFile(pc.Host('D', "LASTREAD.DAT")), old);
   EXPECT_FALSE(std::filesystem::exists(pc.Host('D', "LASTREAD.$$$")));
 }
@@ -227,16 +227,16 @@ namespace {
 
 TEST(GetFontPointersTest, TheBiosFontsAreKept) {
   testing::ToolkitPc pc;
-  Regs mode;
+  machine::Regs mode;
   mode.ax = 0x0012;
-  pc.Pc().Int(0x10, mode);
+  pc.Machine().Int(0x10, mode);
   const Toolkit::RomFontPointers fonts = GetFontPointers(pc.Kit());
-  Regs ask;
+  machine::Regs ask;
   ask.ax = 0x1130;
   ask.SetBh(2);
-  pc.Pc().Int(0x10, ask);
-  EXPECT_EQ(fonts.font8x14, (FarPtr{ask.es, ask.bp}));
-  EXPECT_EQ(fonts.graphicsFont, pc.Pc().Vectors().Vector(0x43));
+  pc.Machine().Int(0x10, ask);
+  EXPECT_EQ(fonts.font8x14, (machine::FarPtr{ask.es, ask.bp}));
+  EXPECT_EQ(fonts.graphicsFont, pc.Machine().Interrupts().Vector(0x43));
   EXPECT_EQ(pc.Kit().RomFonts().font8x14, fonts.font8x14);
   EXPECT_EQ(pc.Kit().RomFonts().graphicsFont, fonts.graphicsFont);
 }

@@ -48,14 +48,14 @@ inline std::string ReadHostFile(const std::filesystem::path& path) {
 }
 
 // C: fixed, A: removable without a disk, B: removable and write-protected.
-inline std::vector<DriveConfig> StandardDrives() {
-  DriveConfig c;
+inline std::vector<machine::DriveConfig> StandardDrives() {
+  machine::DriveConfig c;
   c.letter = 'C';
-  DriveConfig a;
+  machine::DriveConfig a;
   a.letter = 'A';
   a.removable = true;
   a.mediaPresent = false;
-  DriveConfig b;
+  machine::DriveConfig b;
   b.letter = 'B';
   b.removable = true;
   b.writeProtected = true;
@@ -64,36 +64,36 @@ inline std::vector<DriveConfig> StandardDrives() {
 
 class ToolkitPc {
  public:
-  explicit ToolkitPc(std::vector<DriveConfig> drives = StandardDrives(), uint8_t dosMajor = 5,
+  explicit ToolkitPc(std::vector<machine::DriveConfig> drives = StandardDrives(), uint8_t dosMajor = 5,
                      bool mouse = true) {
-    MachineConfig config;
+    machine::MachineConfig config;
     config.clockStartLocalUs = int64_t{1'000'000} * 86'400 * 9000;  // 1994-08-23, local
     config.dosMajor = dosMajor;
     config.mousePresent = mouse;
-    for (DriveConfig& drive : drives) {
+    for (machine::DriveConfig& drive : drives) {
       drive.hostRoot = dir_.Path() / std::string(1, drive.letter);
       std::filesystem::create_directories(drive.hostRoot);
     }
     config.drives = std::move(drives);
-    machine_ = std::make_unique<Machine>(std::move(config));
+    machine_ = std::make_unique<machine::Machine>(std::move(config));
     auto kit = Toolkit::Create(*machine_);
     if (!kit) throw std::runtime_error("no memory for the toolkit");
     kit_ = std::move(*kit);
     SelectDrive('C');
   }
 
-  Machine& Pc() { return *machine_; }
+  machine::Machine& Machine() { return *machine_; }
   Toolkit& Kit() { return *kit_; }
   std::filesystem::path Host(char drive, const std::string& name = "") const {
     return dir_.Path() / std::string(1, drive) / name;
   }
 
-  Regs Dos(Regs regs) {
+  machine::Regs Dos(machine::Regs regs) {
     machine_->Int(0x21, regs);
     return regs;
   }
   void SelectDrive(char letter) {
-    Regs regs;
+    machine::Regs regs;
     regs.SetAh(0x0E);
     regs.SetDl(static_cast<uint8_t>(letter - 'A'));
     Dos(regs);
@@ -107,7 +107,7 @@ class ToolkitPc {
 
  private:
   TempDir dir_;
-  std::unique_ptr<Machine> machine_;
+  std::unique_ptr<machine::Machine> machine_;
   std::unique_ptr<Toolkit> kit_;
 };
 
@@ -116,19 +116,19 @@ class ToolkitPc {
 class InterruptSpy {
  public:
   struct Request {
-    Regs in;
-    Regs out;
+    machine::Regs in;
+    machine::Regs out;
   };
 
-  InterruptSpy(Machine& pc, uint8_t number) : pc_(pc), number_(number), previous_(pc.Vectors().Vector(number)) {
-    handle_ = pc.Vectors().Install([this](Regs& regs) {
-      const Regs in = regs;
-      pc_.Vectors().CallAt(previous_, regs);
+  InterruptSpy(machine::Machine& pc, uint8_t number) : pc_(pc), number_(number), previous_(pc.Interrupts().Vector(number)) {
+    handle_ = pc.Interrupts().Install([this](machine::Regs& regs) {
+      const machine::Regs in = regs;
+      pc_.Interrupts().CallAt(previous_, regs);
       requests_.push_back({in, regs});
     });
-    pc.Vectors().SetVector(number, handle_.Address());
+    pc.Interrupts().SetVector(number, handle_.Address());
   }
-  ~InterruptSpy() { pc_.Vectors().SetVector(number_, previous_); }
+  ~InterruptSpy() { pc_.Interrupts().SetVector(number_, previous_); }
 
   const std::vector<Request>& Requests() const { return requests_; }
   int Count(uint8_t ah) const {
@@ -139,10 +139,10 @@ class InterruptSpy {
   void Clear() { requests_.clear(); }
 
  private:
-  Machine& pc_;
+  machine::Machine& pc_;
   uint8_t number_;
-  FarPtr previous_;
-  ServiceHandle handle_;
+  machine::FarPtr previous_;
+  machine::ServiceHandle handle_;
   std::vector<Request> requests_;
 };
 

@@ -20,14 +20,14 @@ std::string BoxRow(char left, char fill, char right) {
   return " " + std::string(1, left) + Repeated(fill, kBoxInnerChars) + std::string(1, right) + " ";
 }
 
-void PrintAt(Screen& screen, int row, int column, std::string_view text) {
+void PrintAt(runtime::Screen& screen, int row, int column, std::string_view text) {
   screen.Locate(row, column);
   screen.Print(text);
 }
 
 // Rows 1 and 25 of dashes in the text colour, the shaded rows and the double
 // box in the background colour, and the wait message in the box.
-void DrawExitScreen(Screen& screen, int textColour, int backgroundColour) {
+void DrawExitScreen(runtime::Screen& screen, int textColour, int backgroundColour) {
   const std::string dashes = Repeated('-', kColumns);
   screen.Color(textColour, 0);
   PrintAt(screen, 1, 1, dashes);
@@ -48,11 +48,11 @@ void DrawExitScreen(Screen& screen, int textColour, int backgroundColour) {
 
 }  // namespace
 
-void ReturnToShell(toolkit::Toolkit& kit, Runtime& rt, const toolkit::ShellSettings& settings,
+void ReturnToShell(toolkit::Toolkit& kit, runtime::Runtime& rt, const toolkit::ShellSettings& settings,
                    MissingShell missing) {
-  Screen& screen = rt.Text();
+  runtime::Screen& screen = rt.Screen();
   screen.Cls();
-  screen.SetMode(VideoMode::kText80x25);
+  screen.SetMode(machine::VideoMode::kText80x25);
   screen.ViewPrint();
   if (missing == MissingShell::kEndSilently && !toolkit::FileExists(kit, kShellProgram)) rt.End(0);
 

@@ -17,7 +17,7 @@ enum class MissingShell {
 
 // Never returns: the shell replaces the program, or the program ends with
 // exit code 0. A TALVEX.EXE that cannot be started raises the runtime's error.
-[[noreturn]] void ReturnToShell(toolkit::Toolkit& kit, Runtime& rt, const toolkit::ShellSettings& settings,
+[[noreturn]] void ReturnToShell(toolkit::Toolkit& kit, runtime::Runtime& rt, const toolkit::ShellSettings& settings,
                                 MissingShell missing);
 
 }  // namespace txpc::util

@@ -20,7 +20,7 @@ constexpr std::string_view kDefaultFile =
     "\"\",\"\"\r\n\"\",\"\"\r\n\"\",\"\"\r\n\"\",\"\"\r\n";
 
 void RunUtil(ModalPc& pc, const std::function<void(UtilContext&)>& body) {
-  pc.Run([&](toolkit::Toolkit& kit, Runtime& rt) {
+  pc.Run([&](toolkit::Toolkit& kit, runtime::Runtime& rt) {
     toolkit::UtilShellSettings settings = toolkit::UtilDefaults();
     UtilContext ctx{kit, rt, settings, {}, {}};
     body(ctx);

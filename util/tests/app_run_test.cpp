@@ -41,7 +41,7 @@ struct Places {
 
 // The system font's glyphs drawn double height, as GPrint's tall styles draw them.
 std::vector<uint8_t> TallRomFont() {
-  const auto font = RomFont8x16();
+  const auto font = machine::RomFont8x16();
   std::vector<uint8_t> tall;
   for (const uint8_t row : font) tall.insert(tall.end(), {row, row});
   return tall;
@@ -55,7 +55,7 @@ class HandOffPc {
  public:
   HandOffPc() : hm_(Config(dir_)) {}
 
-  HeadlessMachine& Hm() { return hm_; }
+  machine::HeadlessMachine& Hm() { return hm_; }
   std::filesystem::path Host(char drive, const std::string& name = "") const {
     return dir_.Path() / std::string(1, drive) / name;
   }
@@ -65,15 +65,15 @@ class HandOffPc {
     std::filesystem::create_directories(Host(at.homeDrive[0], HostDir(at.homeDir)));
     std::filesystem::create_directories(Host(at.listDrive[0], HostDir(at.listDir)));
     bool returned = false;
-    hm_.Run([&](Machine& pc) {
+    hm_.Run([&](machine::Machine& pc) {
       auto kit = toolkit::Toolkit::Create(pc);
       if (!kit) throw std::runtime_error("no memory for the toolkit");
-      Runtime rt(pc);
+      runtime::Runtime rt(pc);
       toolkit::UtilShellSettings settings = toolkit::UtilDefaults();
       UtilContext ctx{**kit, rt, settings, {}, {}};
       Enter(ctx, at.homeDrive, at.homeDir);
       CreateAltUtilWhenMissing(ctx);
-      rt.Text().SetMode(VideoMode::kGraphics640x480);
+      rt.Screen().SetMode(machine::VideoMode::kGraphics640x480);
       LoadRomFontAsSystemFont(ctx);
       toolkit::MouseReset(**kit);
       toolkit::MouseShow(**kit);
@@ -81,14 +81,14 @@ class HandOffPc {
       body(ctx);
       returned = true;
     });
-    const ExitStatus status = hm_.Pc().DosKernel().ProcessTable().TakeExitStatus();
+    const machine::ExitStatus status = hm_.Machine().Dos().ProcessTable().TakeExitStatus();
     return returned ? -1 : status.code;
   }
 
   // The current drive and its directory, as "C:\DIR".
   std::string CurrentPlace() {
     std::string place;
-    hm_.Run([&](Machine& pc) {
+    hm_.Run([&](machine::Machine& pc) {
       auto kit = toolkit::Toolkit::Create(pc);
       if (!kit) throw std::runtime_error("no memory for the toolkit");
       place = std::string{static_cast<char>(toolkit::CurrentDrive(**kit)), ':'} + toolkit::GetCurDir(**kit, "");
@@ -103,7 +103,7 @@ class HandOffPc {
     std::vector<uint16_t> keys;
   };
   Ring KeyRing() {
-    Machine& pc = hm_.Pc();
+    machine::Machine& pc = hm_.Machine();
     Ring ring{pc.Peek16(kBiosData, 0x1A), pc.Peek16(kBiosData, 0x1C), {}};
     for (uint16_t at = ring.head; at != ring.tail; at = at + 2 == 0x3E ? 0x1E : at + 2) {
       ring.keys.push_back(pc.Peek16(kBiosData, at));
@@ -114,15 +114,15 @@ class HandOffPc {
   // Text drawn in the system font's tall styles.
   bool GraphicsText(std::string_view text) { return hm_.FindText(text, TallRomFont(), 32).has_value(); }
   // Text drawn in the BIOS graphics font.
-  bool BiosText(std::string_view text) { return hm_.FindText(text, RomFont8x16(), 16).has_value(); }
+  bool BiosText(std::string_view text) { return hm_.FindText(text, machine::RomFont8x16(), 16).has_value(); }
 
  private:
-  static MachineConfig Config(const TempDir& dir) {
-    MachineConfig config;
+  static machine::MachineConfig Config(const TempDir& dir) {
+    machine::MachineConfig config;
     config.clockStartLocalUs = (int64_t{8831} * 86'400 + 9 * 3600) * 1'000'000;
     config.mousePresent = true;
     for (const char letter : {'C', 'D'}) {
-      DriveConfig drive;
+      machine::DriveConfig drive;
       drive.letter = letter;
       drive.hostRoot = dir.Path() / std::string(1, letter);
       std::filesystem::create_directories(drive.hostRoot);
@@ -139,14 +139,14 @@ class HandOffPc {
     toolkit::ChangeDir(ctx.kit, dir.empty() ? "\\" : dir);
   }
   static void LoadRomFontAsSystemFont(UtilContext& ctx) {
-    const FarPtr at = ctx.kit.FontBuffer();
-    const auto font = RomFont8x16();
-    for (size_t i = 0; i < font.size(); ++i) ctx.kit.Pc().Poke8(at.seg, static_cast<uint16_t>(at.off + i), font[i]);
+    const machine::FarPtr at = ctx.kit.FontBuffer();
+    const auto font = machine::RomFont8x16();
+    for (size_t i = 0; i < font.size(); ++i) ctx.kit.Machine().Poke8(at.seg, static_cast<uint16_t>(at.off + i), font[i]);
     ctx.settings.systemFontPointer = at;
   }
 
   TempDir dir_;
-  HeadlessMachine hm_;
+  machine::HeadlessMachine hm_;
 };
 
 // File lines for the names, the ones in tagged with the tag mark.
@@ -249,7 +249,7 @@ TEST(AppRun, HandOffWritesTheBatchItsFilesAndTheKeysThenEnds) {
     if (c.keys.empty()) pc.Hm().TypeAt(0, "xyz");
     std::vector<std::string> keys = c.keys;
     for (size_t i = 0; i < keys.size(); ++i) {
-      const auto stroke = ParseKeyName(keys[i]);
+      const auto stroke = machine::ParseKeyName(keys[i]);
       ASSERT_TRUE(stroke) << keys[i];
       pc.Hm().KeyAt(500 * kMs + i * 250 * kMs, *stroke);
       pc.Hm().KeyUpAt(520 * kMs + i * 250 * kMs, stroke->key);
@@ -260,7 +260,7 @@ TEST(AppRun, HandOffWritesTheBatchItsFilesAndTheKeysThenEnds) {
     EXPECT_EQ(ReadHostFile(home / "APP_RUN.BAT"), c.batch);
     EXPECT_EQ(ReadHostFile(home / "TX_NOW.IFO"), c.at.listSpec + "\r\n");
     EXPECT_EQ(ReadHostFile(home / "UTIL$$$.IFO"), "UTIL\r\n");
-    EXPECT_EQ(pc.Hm().Pc().Peek8(kBiosData, 0x49), 0x03) << "text mode";
+    EXPECT_EQ(pc.Hm().Machine().Peek8(kBiosData, 0x49), 0x03) << "text mode";
     const HandOffPc::Ring ring = pc.KeyRing();
     EXPECT_EQ(ring.head, 0x1E);
     EXPECT_EQ(ring.tail, 0x36);

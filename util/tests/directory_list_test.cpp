@@ -135,7 +135,7 @@ TEST_F(ReadDirectoryListTest, ListsTheSpecsDirectoryAndRewritesTheSpec) {
       EXPECT_EQ(files, static_cast<int16_t>(c.want.size()) - c.wantNonFiles) << c.what;
       EXPECT_EQ(ctx.settings.firstSubdirIndex, c.wantFirstSubdir) << c.what;
       EXPECT_EQ(ctx.previousPath, c.wantPrevious) << c.what;
-      const std::optional<TextMatch> banner = FindText(ctx.kit.Pc(), c.wantSpec, RomFont8x16(), 16);
+      const std::optional<machine::TextMatch> banner = FindText(ctx.kit.Machine(), c.wantSpec, machine::RomFont8x16(), 16);
       EXPECT_TRUE(banner && banner->x == 128 && banner->y == 83) << c.what << ": the spec banner";
       // The listing directory is the current one: the spec's directory.
       const std::string drive(1, static_cast<char>(toolkit::CurrentDrive(ctx.kit)));
@@ -173,8 +173,8 @@ TEST_F(ReadDirectoryListTest, DriveEntriesFollowLastDrive) {
 
 // True when the glyph of code is drawn at (x, y) in ink: every set bit in
 // ink, and most clear bits in another colour.
-bool GlyphAt(HeadlessMachine& hm, uint8_t code, int x, int y, uint8_t ink) {
-  const std::span<const uint8_t> font = RomFont8x16();
+bool GlyphAt(machine::HeadlessMachine& hm, uint8_t code, int x, int y, uint8_t ink) {
+  const std::span<const uint8_t> font = machine::RomFont8x16();
   int clearInInk = 0;
   for (int row = 0; row < 16; ++row) {
     for (int bit = 0; bit < 8; ++bit) {
@@ -190,13 +190,13 @@ bool GlyphAt(HeadlessMachine& hm, uint8_t code, int x, int y, uint8_t ink) {
 TEST(CheckDriveTest, AnEmptyDriveShowsTheRedPanelForSixtyTicks) {
   ListingPc pc(false);
   pc.Run([&](UtilContext& ctx) {
-    const uint32_t before = toolkit::TickCount(ctx.kit.Pc());
+    const uint32_t before = toolkit::TickCount(ctx.kit.Machine());
     EXPECT_EQ(CheckDrive(ctx, "A:", -1), 0);
-    EXPECT_EQ(toolkit::TickCount(ctx.kit.Pc()) - before, 60u);
+    EXPECT_EQ(toolkit::TickCount(ctx.kit.Machine()) - before, 60u);
     toolkit::SetDrive(ctx.kit, "A");
     EXPECT_EQ(CheckDrive(ctx, "*.*", 0), 0) << "no colon: the current drive";
   });
-  HeadlessMachine& hm = pc.Hm();
+  machine::HeadlessMachine& hm = pc.Hm();
   EXPECT_EQ(hm.PixelIndex(30, 75), 0);
   EXPECT_EQ(hm.PixelIndex(31, 90), 12);
   EXPECT_EQ(hm.PixelIndex(591, 90), 8);
@@ -222,17 +222,17 @@ TEST(CheckDriveTest, AReadyDriveAndItsWriteTest) {
   for (const Case& c : cases) {
     ListingPc pc;
     pc.Run([&](UtilContext& ctx) {
-      ctx.rt.Gfx().Line(400, 380, 620, 410, 1, LineShape::kFilledBox);
+      ctx.rt.Graphics().Line(400, 380, 620, 410, 1, runtime::LineShape::kFilledBox);
       EXPECT_EQ(CheckDrive(ctx, c.spec, c.checkWrite), -1) << c.spec;
     });
-    HeadlessMachine& hm = pc.Hm();
+    machine::HeadlessMachine& hm = pc.Hm();
     const int strip = c.wantStrip < 0 ? 1 : c.wantStrip;
     EXPECT_EQ(hm.PixelIndex(408, 386), strip) << c.spec;
     EXPECT_EQ(hm.PixelIndex(611, 404), strip) << c.spec;
     EXPECT_EQ(hm.PixelIndex(407, 386), 1) << c.spec;
     EXPECT_EQ(hm.PixelIndex(612, 404), 1) << c.spec;
     EXPECT_EQ(hm.PixelIndex(408, 405), 1) << c.spec;
-    const auto found = hm.FindText("Disk Write Protected !", RomFont8x16(), 16);
+    const auto found = hm.FindText("Disk Write Protected !", machine::RomFont8x16(), 16);
     EXPECT_EQ(found.has_value(), c.wantStrip == 4) << c.spec;
     if (found) {
       EXPECT_EQ(found->x, 411);
@@ -252,7 +252,7 @@ TEST(SortByMenuTest, GivesTheChosenModeOrZeroForEsc) {
     ListingPc pc;
     uint64_t at = 300 * kMs;
     bool itemsShown = false;
-    pc.Hm().At(at - 50 * kMs, [&](Machine& m) {
+    pc.Hm().At(at - 50 * kMs, [&](machine::Machine& m) {
       itemsShown =
           ScreenHasText(m, "Sort By:") && ScreenHasText(m, " File Size  ") && ScreenHasText(m, "Extension");
     });

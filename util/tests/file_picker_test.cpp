@@ -64,7 +64,7 @@ Outcome RunPicker(UtilPc& pc, const Call& call, const std::function<void(UtilCon
     out.pickerCode = 5;  // a code from an earlier call must not come back
     FileListPicker(ctx, list, kHeader, out.selectedLine, out.pickerKey, out.pickerCode, kTop, kLeft, kBottom,
                    out.pickRow, out.pickTop, out.toolsPage, toolText, toolIcon, kHomePath);
-    out.pointerShown = ctx.kit.Pc().MouseDriver()->PointerVisible();
+    out.pointerShown = ctx.kit.Machine().MouseDriver()->PointerVisible();
     if (after) after(ctx);
   });
   return out;
@@ -162,10 +162,10 @@ TEST(FileListPickerTest, TheEnterEndingMovesTheCursorOnForTheNextCall) {
 TEST(FileListPickerTest, DownOnTheLastLineChangesNothingOnThePage) {
   for (const Call& call : {Call{3, 3, 1}, Call{40, 16, 25}}) {
     UtilPc pc;
-    IndexImage before, after;
-    pc.Hm().At(100 * kMs, [&](Machine&) { before = pc.Hm().GraphicsScreen(); });
+    machine::IndexImage before, after;
+    pc.Hm().At(100 * kMs, [&](machine::Machine&) { before = pc.Hm().GraphicsScreen(); });
     pc.Input().Key(200 * kMs, "Down");
-    pc.Hm().At(600 * kMs, [&](Machine&) { after = pc.Hm().GraphicsScreen(); });
+    pc.Hm().At(600 * kMs, [&](machine::Machine&) { after = pc.Hm().GraphicsScreen(); });
     pc.Input().Key(800 * kMs, "Enter");
     const Outcome out = RunPicker(pc, call);
     EXPECT_EQ(before.pixels, after.pixels) << call.lines << " lines";
@@ -380,7 +380,7 @@ TEST(FileListPickerTest, ALeftClickOnTheToggleSwitchesThePageAndThePickerGoesOn)
   pc.Input().Click(200 * kMs, 600, 90);
   bool markerAfterFirst = false;
   uint8_t lightAfterFirst = 0;
-  pc.Hm().At(1000 * kMs, [&](Machine&) {
+  pc.Hm().At(1000 * kMs, [&](machine::Machine&) {
     markerAfterFirst = std::filesystem::exists(pc.HomeFile("UTOOLS.PAG"));
     lightAfterFirst = pc.Hm().PixelIndex(593, 90);
   });
@@ -467,11 +467,11 @@ void CheckHovers(int16_t toolsPage, const std::vector<Hover>& steps) {
   std::vector<bool> written(steps.size());
   std::vector<std::vector<uint8_t>> lines(steps.size());
   std::vector<int> pointers(steps.size());
-  pc.Hm().At(100 * kMs, [&](Machine& m) { UtilPc::Mark(m, kMarkX, kMarkY, kMarkColour); });
+  pc.Hm().At(100 * kMs, [&](machine::Machine& m) { UtilPc::Mark(m, kMarkX, kMarkY, kMarkColour); });
   for (size_t i = 0; i < steps.size(); ++i) {
     const uint64_t at = (200 + 300 * i) * kMs;
     pc.Input().Move(at, steps[i].x, steps[i].y);
-    pc.Hm().At(at + 150 * kMs, [&, i](Machine& m) {
+    pc.Hm().At(at + 150 * kMs, [&, i](machine::Machine& m) {
       written[i] = pc.Hm().PixelIndex(kMarkX, kMarkY) != kMarkColour;
       lines[i] = StatusLine(pc);
       pointers[i] = pc.Pointers()->Changes().back().kind;
@@ -557,7 +557,7 @@ TEST(ToolGridHoverTest, ShowStatusLineDrawsStripesAndText) {
     EXPECT_GT(ink, 100);
     // Tall, 10 pixels a character, its top copy 7 lines above y.
     EXPECT_TRUE(pc.Screen().SystemTextAt("Copy All Tagged Files", 25, 419, 10, true, 15));
-    EXPECT_TRUE(ctx.kit.Pc().MouseDriver()->PointerVisible());
+    EXPECT_TRUE(ctx.kit.Machine().MouseDriver()->PointerVisible());
   });
 }
 

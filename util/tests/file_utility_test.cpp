@@ -215,7 +215,7 @@ TEST_F(FileUtilityTest, RepaintsByTheCommandsClass) {
   Start();
   for (const Case& c : cases) {
     Move(c.x, c.y, 300 * kMs);
-    Check([this] { UtilPc::Mark(pc_->Pc(), 0, 240, kMarkColour); });
+    Check([this] { UtilPc::Mark(pc_->Machine(), 0, 240, kMarkColour); });
     Click(c.x, c.y, 0, 800 * kMs);
     if (!c.finish.empty()) Key(c.finish);
     Wait(3'000 * kMs);
@@ -228,7 +228,7 @@ TEST_F(FileUtilityTest, RepaintsByTheCommandsClass) {
 // A command sets the arrow; back over the tools the pointer is the ring again.
 TEST_F(FileUtilityTest, TheRingComesBackOverTheToolsAfterACommand) {
   Start();
-  PointerSpy spy(pc_->Pc());
+  PointerSpy spy(pc_->Machine());
   Move(kSortCellX, kSortCellY, 500 * kMs);
   Click(kSortCellX, kSortCellY, 0, 800 * kMs);
   Key("Esc", 800 * kMs);
@@ -241,7 +241,7 @@ TEST_F(FileUtilityTest, TheRingComesBackOverTheToolsAfterACommand) {
 }
 
 // The status line's pixels, (17, 419)-(622, 448).
-std::vector<uint8_t> StatusLinePixels(HeadlessMachine& pc) {
+std::vector<uint8_t> StatusLinePixels(machine::HeadlessMachine& pc) {
   std::vector<uint8_t> pixels;
   for (int y = 419; y <= 448; ++y) {
     for (int x = 17; x <= 622; ++x) pixels.push_back(pc.PixelIndex(x, y));
@@ -275,7 +275,7 @@ TEST_F(FileUtilityTest, TheDefaultTextComesBackAfterACommandFromTheTools) {
 TEST_F(FileUtilityTest, DriveEntriesChangeDriveWhenItIsReady) {
   TempDir d;
   d.Write("ON_D.TXT", "12345");
-  DriveConfig drive;
+  machine::DriveConfig drive;
   drive.letter = 'D';
   drive.hostRoot = d.Path();
   config_.drives.push_back(drive);
@@ -361,7 +361,7 @@ TEST_F(FileUtilityTest, LeavesForTheShellFromHome) {
     bool rewritesLastRead;
   };
   TempDir d;
-  DriveConfig drive;
+  machine::DriveConfig drive;
   drive.letter = 'D';
   drive.hostRoot = d.Path();
   config_.drives.push_back(drive);
@@ -400,7 +400,7 @@ TEST_F(FileUtilityTest, ReturnsToAHomeAtTheRoot) {
   std::filesystem::copy(C("TALVEX"), d.Path(), std::filesystem::copy_options::recursive);
   std::filesystem::create_directories(d.Path() / "SUB");
   d.Write("TX_NOW.IFO", "D:\\SUB\\*.*\r\n");
-  DriveConfig drive;
+  machine::DriveConfig drive;
   drive.letter = 'D';
   drive.hostRoot = d.Path();
   config_.drives.push_back(drive);
@@ -429,7 +429,7 @@ TEST_F(FileUtilityTest, SaysSoWhenTheShellIsMissing) {
 TEST_F(FileUtilityTest, RightClickOnTheToggleRunsSetupThenRereadsTheTools) {
   PutText("TALVEX/UTOOLS.PAG", "TOOLS\r\n");
   std::vector<std::string> setupTails;
-  Install("TX_SETUP", [&](Machine& machine) {
+  Install("TX_SETUP", [&](machine::Machine& machine) {
     setupTails.push_back(standins::DosApi(machine).CommandTail());
     PutText("TALVEX/UTOOLS.DAT", "\"NOICON.ICN\",\"Count, then list\",\"DIR\"\r\n");
   });

@@ -29,7 +29,7 @@ class HandOffScenario : public UtilScenario {
  protected:
   // TX_WORD records its command tail and where it runs.
   void WatchEditor() {
-    Install("TX_WORD", [this](Machine& machine) {
+    Install("TX_WORD", [this](machine::Machine& machine) {
       standins::DosApi dos(machine);
       const int drive = dos.CurrentDrive();
       const auto dir = dos.CurrentDirectory(drive);

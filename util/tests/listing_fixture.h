@@ -49,7 +49,7 @@ class ListingPc {
 
   explicit ListingPc(bool diskInA = true) : machine_(Config(dir_, diskInA)) {}
 
-  HeadlessMachine& Hm() { return machine_; }
+  machine::HeadlessMachine& Hm() { return machine_; }
   std::filesystem::path Host(char drive, const std::string& name = "") const {
     return dir_.Path() / std::string(1, drive) / name;
   }
@@ -61,18 +61,18 @@ class ListingPc {
   void MakeFile(char drive, const std::string& path, std::size_t sizeBytes,
                 uint16_t date = DosDate(1994, 3, 7), uint16_t time = DosTime(9, 45)) {
     toolkit::testing::WriteHostFile(Host(drive, path), std::string(sizeBytes, 'x'));
-    const std::time_t seconds = HostFromStamp(DosStamp{time, date});
+    const std::time_t seconds = machine::HostFromStamp(machine::DosStamp{time, date});
     const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
     if (::utimensat(AT_FDCWD, Host(drive, path).c_str(), times, 0) != 0)
       throw std::runtime_error("utimensat");
   }
 
   void Run(const std::function<void(UtilContext&)>& body) {
-    machine_.Run([&](Machine& pc) {
+    machine_.Run([&](machine::Machine& pc) {
       auto kit = toolkit::Toolkit::Create(pc);
       if (!kit) throw std::runtime_error("no memory for the toolkit");
-      Runtime rt(pc);
-      rt.Text().SetMode(VideoMode::kGraphics640x480);
+      runtime::Runtime rt(pc);
+      rt.Screen().SetMode(machine::VideoMode::kGraphics640x480);
       toolkit::MouseReset(**kit);
       toolkit::UtilShellSettings settings = toolkit::UtilDefaults();
       settings.systemFontPointer = LoadFont(pc);
@@ -83,19 +83,19 @@ class ListingPc {
   }
 
   void Key(uint64_t atUs, std::string_view name) {
-    const std::optional<KeyStroke> stroke = ParseKeyName(name);
+    const std::optional<machine::KeyStroke> stroke = machine::ParseKeyName(name);
     if (!stroke) throw std::invalid_argument("no key named " + std::string(name));
     machine_.KeyAt(atUs, *stroke);
     machine_.KeyUpAt(atUs + 20 * kMs, stroke->key);
   }
 
  private:
-  static MachineConfig Config(const toolkit::testing::TempDir& dir, bool diskInA) {
-    MachineConfig config;
+  static machine::MachineConfig Config(const toolkit::testing::TempDir& dir, bool diskInA) {
+    machine::MachineConfig config;
     config.clockStartLocalUs = kClockStartLocalUs;
     config.mousePresent = true;
     for (const char letter : {'A', 'B', 'C', 'D', 'E'}) {
-      DriveConfig drive;
+      machine::DriveConfig drive;
       drive.letter = letter;
       drive.hostRoot = dir.Path() / std::string(1, letter);
       drive.removable = letter <= 'B';
@@ -108,19 +108,19 @@ class ListingPc {
   }
 
   // The system font's 4,096 bytes in a block of DOS memory.
-  static FarPtr LoadFont(Machine& pc) {
-    const std::span<const uint8_t> font = RomFont8x16();
-    Regs regs;
+  static machine::FarPtr LoadFont(machine::Machine& pc) {
+    const std::span<const uint8_t> font = machine::RomFont8x16();
+    machine::Regs regs;
     regs.SetAh(0x48);  // INT 21h AH=48h: allocate memory
     regs.bx = static_cast<uint16_t>((font.size() + 15) / 16);
     pc.Int(0x21, regs);
     if (regs.Carry()) throw std::runtime_error("no memory for the font");
     for (std::size_t i = 0; i < font.size(); ++i) pc.Poke8(regs.ax, static_cast<uint16_t>(i), font[i]);
-    return FarPtr{regs.ax, 0};
+    return machine::FarPtr{regs.ax, 0};
   }
 
   toolkit::testing::TempDir dir_;
-  HeadlessMachine machine_;
+  machine::HeadlessMachine machine_;
 };
 
 }  // namespace txpc::util::testing

@@ -41,21 +41,21 @@ class PointerSpy {
     int kind = 0;  // 1-5, or 0 for a shape that is none of them
   };
 
-  explicit PointerSpy(Machine& pc) : pc_(pc), previous_(pc.Vectors().Vector(0x33)) {
-    handle_ = pc.Vectors().Install([this](Regs& regs) {
-      if (regs.ax == 0x0009) changes_.push_back({pc_.Clock().NowUs(), KindAt(FarPtr{regs.es, regs.dx})});
-      pc_.Vectors().CallAt(previous_, regs);
+  explicit PointerSpy(machine::Machine& pc) : pc_(pc), previous_(pc.Interrupts().Vector(0x33)) {
+    handle_ = pc.Interrupts().Install([this](machine::Regs& regs) {
+      if (regs.ax == 0x0009) changes_.push_back({pc_.Clock().NowUs(), KindAt(machine::FarPtr{regs.es, regs.dx})});
+      pc_.Interrupts().CallAt(previous_, regs);
     });
-    pc.Vectors().SetVector(0x33, handle_.Address());
+    pc.Interrupts().SetVector(0x33, handle_.Address());
   }
-  ~PointerSpy() { pc_.Vectors().SetVector(0x33, previous_); }
+  ~PointerSpy() { pc_.Interrupts().SetVector(0x33, previous_); }
   PointerSpy(const PointerSpy&) = delete;
   PointerSpy& operator=(const PointerSpy&) = delete;
 
   const std::vector<Change>& Changes() const { return changes_; }
 
  private:
-  int KindAt(FarPtr masks) {
+  int KindAt(machine::FarPtr masks) {
     toolkit::PointerMaskBlock block{};
     for (uint16_t i = 0; i < block.size(); ++i)
       block[i] = pc_.Peek8(masks.seg, static_cast<uint16_t>(masks.off + i));
@@ -65,32 +65,32 @@ class PointerSpy {
     return 0;
   }
 
-  Machine& pc_;
-  FarPtr previous_;
-  ServiceHandle handle_;
+  machine::Machine& pc_;
+  machine::FarPtr previous_;
+  machine::ServiceHandle handle_;
   std::vector<Change> changes_;
 };
 
 class UtilPc {
  public:
   UtilPc() {
-    screen_.Pc().Pc().DosKernel().Programs().Register(
+    screen_.Modal().Machine().Dos().Programs().Register(
         "COMMAND", [this] { return std::make_unique<InterpreterSpy>(commands_); });
   }
 
   // Keys, mouse moves and buttons at machine times.
-  ModalPc& Input() { return screen_.Pc(); }
+  ModalPc& Input() { return screen_.Modal(); }
   UtilScreen& Screen() { return screen_; }
-  HeadlessMachine& Hm() { return screen_.Hm(); }
-  std::filesystem::path HomeFile(const std::string& name) { return screen_.Pc().Host("TALVEX") / name; }
+  machine::HeadlessMachine& Hm() { return screen_.Hm(); }
+  std::filesystem::path HomeFile(const std::string& name) { return screen_.Modal().Host("TALVEX") / name; }
   // The command tails the interpreter was started with, as the spy read them.
   const std::vector<std::string>& Commands() const { return commands_; }
   const PointerSpy* Pointers() const { return pointers_.get(); }
 
   void Run(const std::function<void(UtilContext&)>& body) {
     screen_.Run([&](UtilContext& ctx) {
-      ctx.rt.File().ChDir("\\TALVEX");
-      pointers_ = std::make_unique<PointerSpy>(ctx.kit.Pc());
+      ctx.rt.Files().ChDir("\\TALVEX");
+      pointers_ = std::make_unique<PointerSpy>(ctx.kit.Machine());
       toolkit::PointerMaskBlock shape{};
       toolkit::SetPointerShape(ctx.kit, shape, toolkit::pointerArrow);
       toolkit::MouseShow(ctx.kit);
@@ -100,20 +100,20 @@ class UtilPc {
 
   // Eight pixels of one colour from (x, y), x a multiple of 8, put straight
   // into the planes: a mark that stays until something draws over it.
-  static void Mark(Machine& pc, int x, int y, uint8_t colour) {
+  static void Mark(machine::Machine& pc, int x, int y, uint8_t colour) {
     uint32_t word = 0;
     for (int plane = 0; plane < 4; ++plane) {
       if ((colour >> plane) & 1) word |= 0xFFu << (8 * plane);
     }
-    pc.VideoCard().DisplayPlanes().Store(static_cast<uint32_t>(y * 80 + x / 8), word, 0xFFFFFFFF);
+    pc.Vga().DisplayPlanes().Store(static_cast<uint32_t>(y * 80 + x / 8), word, 0xFFFFFFFF);
   }
 
  private:
-  class InterpreterSpy : public Program {
+  class InterpreterSpy : public machine::Program {
    public:
     explicit InterpreterSpy(std::vector<std::string>& commands) : commands_(commands) {}
-    void Run(Machine& machine) override {
-      Runtime rt(machine);
+    void Run(machine::Machine& machine) override {
+      runtime::Runtime rt(machine);
       commands_.push_back(rt.CommandTail());
     }
 

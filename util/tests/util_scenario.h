@@ -38,7 +38,7 @@
 
 namespace txpc::util::testing {
 
-using txpc::testing::TempDir;
+using txpc::machine::testing::TempDir;
 
 using toolkit::testing::kMs;
 // Directory order is creation order; the host stamps births with a coarse
@@ -47,13 +47,13 @@ inline constexpr int kBirthTickMs = 12;
 // 1994-03-07 09:45:00, machine local time.
 inline constexpr int64_t kClockStart = (int64_t{8831} * 86'400 + 9 * 3600 + 45 * 60) * 1'000'000;
 
-class ProgramOf : public Program {
+class ProgramOf : public machine::Program {
  public:
-  explicit ProgramOf(std::function<void(Machine&)> body) : body_(std::move(body)) {}
-  void Run(Machine& machine) override { body_(machine); }
+  explicit ProgramOf(std::function<void(machine::Machine&)> body) : body_(std::move(body)) {}
+  void Run(machine::Machine& machine) override { body_(machine); }
 
  private:
-  std::function<void(Machine&)> body_;
+  std::function<void(machine::Machine&)> body_;
 };
 
 // What the shell saw when TX_UTIL handed over to it.
@@ -67,15 +67,15 @@ class UtilScenario : public ::testing::Test {
  protected:
   UtilScenario() {
     EXPECT_TRUE(shellkit::InitDrive(c_.Path()).Ok());
-    MachineConfig config;
+    machine::MachineConfig config;
     config.clockStartLocalUs = kClockStart;
     config.mousePresent = true;
-    DriveConfig c;
+    machine::DriveConfig c;
     c.letter = 'C';
     c.hostRoot = c_.Path();
     c.label = "FIXTURE";
     c.quotaBytes = 1 << 20;
-    DriveConfig a;
+    machine::DriveConfig a;
     a.letter = 'A';
     a.hostRoot = a_.Path();
     a.removable = true;
@@ -92,9 +92,9 @@ class UtilScenario : public ::testing::Test {
     const auto path = C(relative);
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << std::string(sizeBytes, 'x');
-    const DosStamp stamp{static_cast<uint16_t>(hour << 11 | minute << 5),
+    const machine::DosStamp stamp{static_cast<uint16_t>(hour << 11 | minute << 5),
                          static_cast<uint16_t>((year - 1980) << 9 | month << 5 | day)};
-    const struct timespec times[2] = {{HostFromStamp(stamp), 0}, {HostFromStamp(stamp), 0}};
+    const struct timespec times[2] = {{machine::HostFromStamp(stamp), 0}, {machine::HostFromStamp(stamp), 0}};
     EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     if (attributes != 0) {
       const uint8_t byte = attributes | 0x20;
@@ -134,8 +134,8 @@ class UtilScenario : public ::testing::Test {
   }
 
   void Start() {
-    pc_ = std::make_unique<HeadlessMachine>(config_);
-    ProgramRegistry& programs = pc_->Pc().DosKernel().Programs();
+    pc_ = std::make_unique<machine::HeadlessMachine>(config_);
+    machine::ProgramRegistry& programs = pc_->Machine().Dos().Programs();
     standins::RegisterStandins(programs);
     RegisterFileUtility(programs);
     for (auto& [name, body] : installed_) {
@@ -144,13 +144,13 @@ class UtilScenario : public ::testing::Test {
   }
 
   // A test program in the place of a registered one.
-  void Install(const std::string& name, std::function<void(Machine&)> body) {
+  void Install(const std::string& name, std::function<void(machine::Machine&)> body) {
     installed_.emplace_back(name, body);
   }
 
   // The shell records the screen TX_UTIL left, where it was started, and ends.
   void WatchShell() {
-    Install("TALVEX", [this](Machine& machine) {
+    Install("TALVEX", [this](machine::Machine& machine) {
       ++shell_.starts;
       shell_.screen.clear();
       for (int row = 0; row < 25; ++row) shell_.screen.push_back(pc_->TextRow(row));
@@ -164,7 +164,7 @@ class UtilScenario : public ::testing::Test {
   // The queue: each step at the time after the one before.
   void Wait(uint64_t us) { at_ += us; }
   void Key(std::string_view name, uint64_t thenUs = 400 * kMs) {
-    const std::optional<KeyStroke> stroke = ParseKeyName(name);
+    const std::optional<machine::KeyStroke> stroke = machine::ParseKeyName(name);
     ASSERT_TRUE(stroke) << name;
     pc_->KeyAt(at_, *stroke);
     pc_->KeyUpAt(at_ + 20 * kMs, stroke->key);
@@ -180,27 +180,27 @@ class UtilScenario : public ::testing::Test {
     }
   }
   void Move(int x, int y, uint64_t thenUs = 100 * kMs) {
-    pc_->At(at_, [x, y](Machine& machine) { machine.MouseDriver()->HostMove(x, y); });
+    pc_->At(at_, [x, y](machine::Machine& machine) { machine.MouseDriver()->HostMove(x, y); });
     at_ += thenUs;
   }
   // Move there, press, release 80 ms later.
   void Click(int x, int y, int button = 0, uint64_t thenUs = 600 * kMs) {
     Move(x, y, 50 * kMs);
-    pc_->At(at_, [button](Machine& machine) { machine.MouseDriver()->HostButton(button, true); });
-    pc_->At(at_ + 80 * kMs, [button](Machine& machine) { machine.MouseDriver()->HostButton(button, false); });
+    pc_->At(at_, [button](machine::Machine& machine) { machine.MouseDriver()->HostButton(button, true); });
+    pc_->At(at_ + 80 * kMs, [button](machine::Machine& machine) { machine.MouseDriver()->HostButton(button, false); });
     at_ += thenUs;
   }
   void Check(std::function<void()> check) {
-    pc_->At(at_, [check = std::move(check)](Machine&) { check(); });
+    pc_->At(at_, [check = std::move(check)](machine::Machine&) { check(); });
     at_ += 10 * kMs;
   }
 
   // Boots and plays the queue; the power goes off a while after its end.
   void Boot() {
     pc_->PowerOffAt(at_ + 2'000 * kMs);
-    pc_->Run([](Machine& machine) {
-      (void)machine.DosKernel().ProcessTable().Exec(
-          ExecRequest{.path = "C:\\COMMAND.COM", .tail = std::string(standins::kPermanentTail)});
+    pc_->Run([](machine::Machine& machine) {
+      (void)machine.Dos().ProcessTable().Exec(
+          machine::ExecRequest{.path = "C:\\COMMAND.COM", .tail = std::string(standins::kPermanentTail)});
     });
   }
 
@@ -209,12 +209,12 @@ class UtilScenario : public ::testing::Test {
   std::string ListRow(int i, int fg = 7, int bg = 8) {
     return toolkit::testing::CellsAt(*pc_, 9 + i - 1, 10, 40, fg, bg);
   }
-  bool PointerVisible() { return pc_->Pc().MouseDriver()->PointerVisible(); }
+  bool PointerVisible() { return pc_->Machine().MouseDriver()->PointerVisible(); }
 
   TempDir c_, a_;
-  MachineConfig config_;
-  std::unique_ptr<HeadlessMachine> pc_;
-  std::vector<std::pair<std::string, std::function<void(Machine&)>>> installed_;
+  machine::MachineConfig config_;
+  std::unique_ptr<machine::HeadlessMachine> pc_;
+  std::vector<std::pair<std::string, std::function<void(machine::Machine&)>>> installed_;
   ShellStart shell_;
   uint64_t at_ = 1'500 * kMs;
 };

@@ -32,13 +32,13 @@ class UtilScreen {
     if (!laidOut) throw std::runtime_error("no drive laid out: " + laidOut.Error());
   }
 
-  toolkit::testing::ModalPc& Pc() { return pc_; }
-  HeadlessMachine& Hm() { return pc_.Hm(); }
+  toolkit::testing::ModalPc& Modal() { return pc_; }
+  machine::HeadlessMachine& Hm() { return pc_.Hm(); }
 
   // Runs body as a program in the graphics mode with the given settings (the
   // system font loaded from C:\TALVEX).
   void Run(const toolkit::UtilShellSettings& chosen, const std::function<void(UtilContext&)>& body) {
-    pc_.Run([&](toolkit::Toolkit& kit, Runtime& rt) {
+    pc_.Run([&](toolkit::Toolkit& kit, runtime::Runtime& rt) {
       toolkit::UtilShellSettings settings = chosen;
       toolkit::LoadSystemFont(kit, rt, kHomePath, settings.fontNumber, settings.systemFontPointer);
       UtilContext ctx{kit, rt, settings, {}, {}};

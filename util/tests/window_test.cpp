@@ -42,7 +42,7 @@ TEST(DrawMainWindow, DrawsFrameTitleBarPatternIconsPanelAndToggleInTheBackground
   s.Run(SettingsWith(1), [](UtilContext& ctx) {
     DrawMainWindow(ctx, kHomePath, "Directory/File Utility", 1, 0);
   });
-  HeadlessMachine& hm = s.Hm();
+  machine::HeadlessMachine& hm = s.Hm();
   for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {639, 479}, {0, 240}, {320, 479}}) {
     EXPECT_EQ(hm.PixelIndex(x, y), 7) << x << "," << y;
   }
@@ -179,9 +179,9 @@ TEST(ShowNoFilesTagged, ShowsTheRedBoxForFortyTicks) {
   UtilScreen s;
   uint32_t ticks = 0;
   s.Run([&](UtilContext& ctx) {
-    const uint32_t before = toolkit::TickCount(ctx.rt.Pc());
+    const uint32_t before = toolkit::TickCount(ctx.rt.Machine());
     ShowNoFilesTagged(ctx);
-    ticks = toolkit::TickCount(ctx.rt.Pc()) - before;
+    ticks = toolkit::TickCount(ctx.rt.Machine()) - before;
   });
   EXPECT_EQ(ticks, 40u);
   ExpectRaisedPanel(s, 60, 117, 390, 161, 12, 8, 4);

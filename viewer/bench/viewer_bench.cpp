@@ -20,9 +20,9 @@ namespace txpc::viewer {
 namespace {
 
 void BM_PageRedraw(benchmark::State& state) {
-  MachineConfig config;
+  machine::MachineConfig config;
   config.clockStartLocalUs = 0;
-  Machine pc(config);
+  machine::Machine pc(config);
   auto kit = toolkit::Toolkit::Create(pc);
   if (!kit) return state.SkipWithError("no memory for the toolkit");
   VideoState video;
@@ -38,21 +38,21 @@ void BM_EndOnA16400LineFile(benchmark::State& state) {
   {
     std::ofstream file(root / "HUGE.TXT", std::ios::binary);
     for (int k = 1; k <= 16400; ++k) file << "line " << k << " of the benchmark's file\r\n";
-    std::ofstream(root / "TX_VIEW.EXE", std::ios::binary) << ProgramMarker("TX_VIEW");
+    std::ofstream(root / "TX_VIEW.EXE", std::ios::binary) << machine::ProgramMarker("TX_VIEW");
   }
   for (auto _ : state) {
-    MachineConfig config;
+    machine::MachineConfig config;
     config.clockStartLocalUs = 0;
-    DriveConfig c;
+    machine::DriveConfig c;
     c.letter = 'C';
     c.hostRoot = root;
     config.drives = {c};
-    HeadlessMachine hm(config);
-    RegisterTextViewer(hm.Pc().DosKernel().Programs());
-    hm.KeyAt(0, KeyStroke{Key::kEnd});
-    hm.KeyUpAt(20'000, Key::kEnd);
-    hm.KeyAt(100'000, KeyStroke{Key::kEscape});
-    hm.KeyUpAt(120'000, Key::kEscape);
+    machine::HeadlessMachine hm(config);
+    RegisterTextViewer(hm.Machine().Dos().Programs());
+    hm.KeyAt(0, machine::KeyStroke{machine::Key::kEnd});
+    hm.KeyUpAt(20'000, machine::Key::kEnd);
+    hm.KeyAt(100'000, machine::KeyStroke{machine::Key::kEscape});
+    hm.KeyUpAt(120'000, machine::Key::kEscape);
     benchmark::DoNotOptimize(hm.RunProgram("C:\\TX_VIEW.EXE", " HUGE.TXT"));
   }
   std::filesystem::remove_all(root);

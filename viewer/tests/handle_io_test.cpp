@@ -30,7 +30,7 @@ class HandleIoTest : public ::testing::Test {
   toolkit::MachineBuffer Buffer(uint16_t sizeBytes) { return {*block_.At(), sizeBytes}; }
 
   ToolkitPc pc_;
-  toolkit::DosBlock block_{pc_.Pc(), 256};
+  toolkit::DosBlock block_{pc_.Machine(), 256};
 };
 
 struct Piece {

@@ -16,17 +16,17 @@ using toolkit::testing::ToolkitPc;
 class TextScreenTest : public ::testing::Test {
  protected:
   void SetCursor(int row, int column) {
-    Regs regs;
+    machine::Regs regs;
     regs.ax = 0x0200;  // INT 10h AH=02h: cursor of page 0
     regs.dx = static_cast<uint16_t>(((row - 1) << 8) | (column - 1));
-    pc_.Pc().Int(0x10, regs);
+    pc_.Machine().Int(0x10, regs);
   }
   // count cells from row and column (1-based): characters, or attributes.
   std::string Cells(int row, int column, int count, bool attributes = false) {
     std::string cells;
     for (int i = 0; i < count; ++i) {
       const auto off = static_cast<uint16_t>(((row - 1) * 80 + column - 1 + i) * 2 + (attributes ? 1 : 0));
-      cells.push_back(static_cast<char>(pc_.Pc().Peek8(0xB800, off)));
+      cells.push_back(static_cast<char>(pc_.Machine().Peek8(0xB800, off)));
     }
     return cells;
   }
@@ -110,9 +110,9 @@ TEST_F(TextScreenTest, PrintAtCursorRunsIntoTheNextRowAndLeavesTheCursor) {
   EXPECT_EQ(Cells(3, 78, 3), "wxy");
   EXPECT_EQ(Cells(4, 1, 1), "z");
   EXPECT_EQ(Cells(4, 1, 1, true), "\x4F");
-  Regs regs;
+  machine::Regs regs;
   regs.ax = 0x0300;  // INT 10h AH=03h: cursor of page 0
-  pc_.Pc().Int(0x10, regs);
+  pc_.Machine().Int(0x10, regs);
   EXPECT_EQ(regs.dx, 0x024D);
 }
 
@@ -120,13 +120,13 @@ TEST_F(TextScreenTest, PrintAtCursorRunsIntoTheNextRowAndLeavesTheCursor) {
 // the EGA information (12h): the viewer then waits for the retrace before
 // every store, and the cells come out the same.
 TEST_F(TextScreenTest, APlainCgaWritesTheSameCellsInTheRetrace) {
-  Machine& pc = pc_.Pc();
-  const FarPtr vga = pc.Vectors().Vector(0x10);
-  ServiceHandle cga = pc.Vectors().Install([&pc, vga](Regs& regs) {
+  machine::Machine& pc = pc_.Machine();
+  const machine::FarPtr vga = pc.Interrupts().Vector(0x10);
+  machine::ServiceHandle cga = pc.Interrupts().Install([&pc, vga](machine::Regs& regs) {
     if (regs.ax == 0x1A00 || regs.Ah() == 0x12) return;
-    pc.Vectors().CallAt(vga, regs);
+    pc.Interrupts().CallAt(vga, regs);
   });
-  pc.Vectors().SetVector(0x10, cga.Address());
+  pc.Interrupts().SetVector(0x10, cga.Address());
   SetCursor(5, 10);
   const std::vector<std::string> lines = {"snow-free"};
   FastPrintLines(pc_.Kit(), video_, lines, 1, 1, 9, 0x1F);
@@ -136,7 +136,7 @@ TEST_F(TextScreenTest, APlainCgaWritesTheSameCellsInTheRetrace) {
   EXPECT_EQ(Cells(5, 10, 9), "okow-free");
   EXPECT_EQ(Cells(5, 10, 9, true), std::string(9, '\x1F'));
   EXPECT_TRUE(pc.InterruptsEnabled());
-  pc.Vectors().SetVector(0x10, vga);
+  pc.Interrupts().SetVector(0x10, vga);
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(TextViewerTest, EscDuringPrintingStopsAfterALine) {
 
 TEST_F(TextViewerTest, APrinterNotReadyGetsTheMessageAndAKey) {
   Write("NOTE.TXT", NumberedLines(1, 5));
-  PrinterStateAt(0, PrinterState::kOffline);
+  PrinterStateAt(0, machine::PrinterState::kOffline);
   Key(200 * kMs, "P");
   const auto& message = ShotAt(500 * kMs);
   Key(600 * kMs, "x");
@@ -132,7 +132,7 @@ TEST_F(TextViewerTest, APrinterNotReadyGetsTheMessageAndAKey) {
 TEST_F(TextViewerTest, APrinterThatStopsMidFileEndsThePrintWithTheMessage) {
   Write("LONG.TXT", NumberedLines(1, 2000));
   Key(200 * kMs, "P");
-  PrinterStateAt(300 * kMs, PrinterState::kPaperOut);
+  PrinterStateAt(300 * kMs, machine::PrinterState::kPaperOut);
   const auto& message = ShotAt(600 * kMs);
   Key(700 * kMs, "x");
   const auto& back = ShotAt(1000 * kMs);

@@ -62,14 +62,14 @@ inline std::vector<std::string> NumberedPage(int top, int last = 1 << 30) {
 class ViewerTest : public ::testing::Test {
  protected:
   ViewerTest() {
-    MachineConfig config = txpc::testing::ConfigWithDriveC(c_.Path());
+    machine::MachineConfig config = txpc::machine::testing::ConfigWithDriveC(c_.Path());
     config.mousePresent = true;
-    PrinterConfig lpt1;
+    machine::PrinterConfig lpt1;
     lpt1.file = printed_.Path() / "LPT1.OUT";
     config.printers[0] = lpt1;
-    hm_ = std::make_unique<HeadlessMachine>(config);
-    RegisterTextViewer(hm_->Pc().DosKernel().Programs());
-    c_.Write("TX_VIEW.EXE", ProgramMarker("TX_VIEW"));
+    hm_ = std::make_unique<machine::HeadlessMachine>(config);
+    RegisterTextViewer(hm_->Machine().Dos().Programs());
+    c_.Write("TX_VIEW.EXE", machine::ProgramMarker("TX_VIEW"));
   }
 
   void Write(const std::string& name, const std::string& bytes) { c_.Write(name, bytes); }
@@ -83,7 +83,7 @@ class ViewerTest : public ::testing::Test {
   }
 
   void Key(uint64_t atUs, std::string_view name) {
-    const std::optional<KeyStroke> stroke = ParseKeyName(name);
+    const std::optional<machine::KeyStroke> stroke = machine::ParseKeyName(name);
     ASSERT_TRUE(stroke) << name;
     hm_->KeyAt(atUs, *stroke);
     hm_->KeyUpAt(atUs + 20 * kMs, stroke->key);
@@ -103,14 +103,14 @@ class ViewerTest : public ::testing::Test {
   const TextShot& ShotAt(uint64_t atUs) {
     shots_.push_back(std::make_unique<TextShot>());
     TextShot* shot = shots_.back().get();
-    hm_->At(atUs, [shot](Machine& pc) { *shot = Capture(pc); });
+    hm_->At(atUs, [shot](machine::Machine& pc) { *shot = Capture(pc); });
     return *shot;
   }
-  void PrinterStateAt(uint64_t atUs, PrinterState state) {
-    hm_->At(atUs, [state](Machine& pc) { pc.PrinterPorts().SetState(0, state); });
+  void PrinterStateAt(uint64_t atUs, machine::PrinterState state) {
+    hm_->At(atUs, [state](machine::Machine& pc) { pc.Printers().SetState(0, state); });
   }
 
-  static TextShot Capture(Machine& pc) {
+  static TextShot Capture(machine::Machine& pc) {
     TextShot shot;
     for (int row = 1; row <= 25; ++row) {
       for (int column = 1; column <= 80; ++column) {
@@ -121,7 +121,7 @@ class ViewerTest : public ::testing::Test {
     }
     return shot;
   }
-  TextShot Screen() { return Capture(hm_->Pc()); }
+  TextShot Screen() { return Capture(hm_->Machine()); }
 
   std::string Printed() const {
     const std::filesystem::path file = printed_.Path() / "LPT1.OUT";
@@ -130,9 +130,9 @@ class ViewerTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  txpc::testing::TempDir c_;
-  txpc::testing::TempDir printed_;
-  std::unique_ptr<HeadlessMachine> hm_;
+  txpc::machine::testing::TempDir c_;
+  txpc::machine::testing::TempDir printed_;
+  std::unique_ptr<machine::HeadlessMachine> hm_;
   std::vector<std::unique_ptr<TextShot>> shots_;
 };
 

@@ -21,29 +21,29 @@ using toolkit::testing::WriteHostFile;
 class EditorPc {
  public:
   explicit EditorPc(uint8_t dosMajor = 5, bool mouse = true) {
-    MachineConfig config;
+    machine::MachineConfig config;
     config.clockStartLocalUs = int64_t{1'000'000} * 86'400 * 9000;
     config.dosMajor = dosMajor;
     config.mousePresent = mouse;
-    DriveConfig c;
+    machine::DriveConfig c;
     c.letter = 'C';
     c.hostRoot = dir_.Path() / "C";
     std::filesystem::create_directories(c.hostRoot);
     config.drives = {c};
-    PrinterConfig lpt1;
+    machine::PrinterConfig lpt1;
     lpt1.file = PrinterFile();
     config.printers[0] = lpt1;
-    machine_ = std::make_unique<Machine>(std::move(config));
+    machine_ = std::make_unique<machine::Machine>(std::move(config));
     auto kit = toolkit::Toolkit::Create(*machine_);
     if (!kit) throw std::runtime_error("no memory for the toolkit");
     kit_ = std::move(*kit);
-    Regs select;
+    machine::Regs select;
     select.SetAh(0x0E);  // C: the current drive
     select.SetDl(2);
     machine_->Int(0x21, select);
   }
 
-  Machine& Pc() { return *machine_; }
+  machine::Machine& Machine() { return *machine_; }
   toolkit::Toolkit& Kit() { return *kit_; }
   std::filesystem::path Host(const std::string& name = "") const { return dir_.Path() / "C" / name; }
   std::filesystem::path PrinterFile() const { return dir_.Path() / "lpt1.prn"; }
@@ -51,7 +51,7 @@ class EditorPc {
 
  private:
   TempDir dir_;
-  std::unique_ptr<Machine> machine_;
+  std::unique_ptr<machine::Machine> machine_;
   std::unique_ptr<toolkit::Toolkit> kit_;
 };
 

@@ -163,10 +163,10 @@ TEST_F(FileNamesTest, ListFileNamesWithNothingMatching) {
 }
 
 // A program of the test's own, started under a path as DOS starts programs.
-class FunctionProgram : public Program {
+class FunctionProgram : public machine::Program {
  public:
   explicit FunctionProgram(std::function<void()> body) : body_(std::move(body)) {}
-  void Run(Machine&) override { body_(); }
+  void Run(machine::Machine&) override { body_(); }
 
  private:
   std::function<void()> body_;
@@ -174,9 +174,9 @@ class FunctionProgram : public Program {
 
 std::string PathSeenBy(EditorPc& pc, const std::string& path) {
   std::string seen = "not run";
-  ExecRequest request;
+  machine::ExecRequest request;
   request.path = path;
-  const auto ended = pc.Pc().DosKernel().ProcessTable().Run(
+  const auto ended = pc.Machine().Dos().ProcessTable().Run(
       [&] { return std::make_unique<FunctionProgram>([&] { seen = ProgramPath(pc.Kit()); }); }, request);
   EXPECT_TRUE(ended.Ok());
   return seen;

@@ -18,7 +18,7 @@ using namespace std::string_literals;
 
 TEST(PeekKeyTest, LooksAtTheNextKeyWithoutTakingIt) {
   EditorPc pc;
-  EXPECT_EQ(PeekKey(pc.Pc()), 0);
+  EXPECT_EQ(PeekKey(pc.Machine()), 0);
   struct Case {
     std::string keys;
     int16_t code;
@@ -26,9 +26,9 @@ TEST(PeekKeyTest, LooksAtTheNextKeyWithoutTakingIt) {
   const Case cases[] = {{"a", 'a'}, {"\r", 13}, {"\x1B", 27}, {"\xE9", 0xE9}, {"\0H"s, -72}, {"\0Q"s, -81}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    toolkit::StuffKeys(pc.Pc(), c.keys + "z");
-    EXPECT_EQ(PeekKey(pc.Pc()), c.code);
-    EXPECT_EQ(PeekKey(pc.Pc()), c.code);  // still there
+    toolkit::StuffKeys(pc.Machine(), c.keys + "z");
+    EXPECT_EQ(PeekKey(pc.Machine()), c.code);
+    EXPECT_EQ(PeekKey(pc.Machine()), c.code);  // still there
   }
 }
 
@@ -40,22 +40,22 @@ TEST(ShiftDownTest, EitherShiftKey) {
   };
   const Case cases[] = {
       {0, 0},
-      {bios_data::kRightShift, -1},
-      {bios_data::kLeftShift, -1},
-      {bios_data::kLeftShift | bios_data::kRightShift, -1},
-      {bios_data::kCtrl | bios_data::kAlt | bios_data::kCapsLock | bios_data::kInsert, 0},
+      {machine::bios_data::kRightShift, -1},
+      {machine::bios_data::kLeftShift, -1},
+      {machine::bios_data::kLeftShift | machine::bios_data::kRightShift, -1},
+      {machine::bios_data::kCtrl | machine::bios_data::kAlt | machine::bios_data::kCapsLock | machine::bios_data::kInsert, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.flags));
-    pc.Pc().Poke8(bios_data::kSegment, 0x17, c.flags);
-    EXPECT_EQ(ShiftDown(pc.Pc()), c.down);
+    pc.Machine().Poke8(machine::bios_data::kSegment, 0x17, c.flags);
+    EXPECT_EQ(ShiftDown(pc.Machine()), c.down);
   }
 }
 
 TEST(MouseGetPressTest, CountsPressesOfOneButtonSinceTheLastQuery) {
   EditorPc pc;
   ASSERT_TRUE(toolkit::MouseReset(pc.Kit()));
-  Mouse& mouse = *pc.Pc().MouseDriver();
+  machine::Mouse& mouse = *pc.Machine().MouseDriver();
   int16_t status = 0, count = 0, x = 0, y = 0;
 
   mouse.HostMove(200, 104);

@@ -17,17 +17,17 @@ constexpr uint8_t kPrinterService = 0x17;
 
 TEST(PrinterTest, ReadySendsABlankAndABackspace) {
   EditorPc pc;
-  EXPECT_EQ(PrinterReady(pc.Pc(), 1), -1);
+  EXPECT_EQ(PrinterReady(pc.Machine(), 1), -1);
   EXPECT_EQ(pc.Printed(), " \b");
 }
 
 TEST(PrinterTest, AnOfflineOrEmptyPrinterIsNotReadyAfterOneTry) {
-  for (const PrinterState state : {PrinterState::kOffline, PrinterState::kPaperOut}) {
+  for (const machine::PrinterState state : {machine::PrinterState::kOffline, machine::PrinterState::kPaperOut}) {
     SCOPED_TRACE(static_cast<int>(state));
     EditorPc pc;
-    pc.Pc().PrinterPorts().SetState(0, state);
-    InterruptSpy spy(pc.Pc(), kPrinterService);
-    EXPECT_EQ(PrinterReady(pc.Pc(), 1), 0);
+    pc.Machine().Printers().SetState(0, state);
+    InterruptSpy spy(pc.Machine(), kPrinterService);
+    EXPECT_EQ(PrinterReady(pc.Machine(), 1), 0);
     ASSERT_EQ(spy.Requests().size(), 1u);  // no backspace after the failed blank
     EXPECT_EQ(spy.Requests()[0].in.Al(), ' ');
     EXPECT_EQ(spy.Requests()[0].in.dx, 0);
@@ -37,23 +37,23 @@ TEST(PrinterTest, AnOfflineOrEmptyPrinterIsNotReadyAfterOneTry) {
 
 TEST(PrinterTest, APortWithoutAPrinterIsNotReady) {
   EditorPc pc;
-  EXPECT_EQ(PrinterReady(pc.Pc(), 2), 0);
-  EXPECT_EQ(PrinterReady(pc.Pc(), 0), 0);
+  EXPECT_EQ(PrinterReady(pc.Machine(), 2), 0);
+  EXPECT_EQ(PrinterReady(pc.Machine(), 0), 0);
 }
 
 // The printer's answers, stood in for by a service of the test's own.
 class AnsweringPrinter {
  public:
-  AnsweringPrinter(Machine& pc, uint8_t status) : pc_(pc), previous_(pc.Vectors().Vector(kPrinterService)) {
-    handle_ = pc.Vectors().Install([status](Regs& regs) { regs.SetAh(status); });
-    pc.Vectors().SetVector(kPrinterService, handle_.Address());
+  AnsweringPrinter(machine::Machine& pc, uint8_t status) : pc_(pc), previous_(pc.Interrupts().Vector(kPrinterService)) {
+    handle_ = pc.Interrupts().Install([status](machine::Regs& regs) { regs.SetAh(status); });
+    pc.Interrupts().SetVector(kPrinterService, handle_.Address());
   }
-  ~AnsweringPrinter() { pc_.Vectors().SetVector(kPrinterService, previous_); }
+  ~AnsweringPrinter() { pc_.Interrupts().SetVector(kPrinterService, previous_); }
 
  private:
-  Machine& pc_;
-  FarPtr previous_;
-  ServiceHandle handle_;
+  machine::Machine& pc_;
+  machine::FarPtr previous_;
+  machine::ServiceHandle handle_;
 };
 
 TEST(PrinterTest, BusyCountsAsNotBusyAndAcknowledgeIsIgnored) {
@@ -70,29 +70,29 @@ TEST(PrinterTest, BusyCountsAsNotBusyAndAcknowledgeIsIgnored) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.status));
     EditorPc pc;
-    AnsweringPrinter printer(pc.Pc(), c.status);
-    EXPECT_EQ(PrinterReady(pc.Pc(), 1), c.ready);
+    AnsweringPrinter printer(pc.Machine(), c.status);
+    EXPECT_EQ(PrinterReady(pc.Machine(), 1), c.ready);
   }
 }
 
 TEST(PrinterTest, PrintStringSendsEveryCharacter) {
   EditorPc pc;
   int16_t result = 0;
-  PrintString(pc.Pc(), 1, std::string("Line one\r\n\0\xDB", 12), result);
+  PrintString(pc.Machine(), 1, std::string("Line one\r\n\0\xDB", 12), result);
   EXPECT_EQ(result, -1);
   EXPECT_EQ(pc.Printed(), std::string("Line one\r\n\0\xDB", 12));
 
   result = 0;
-  PrintString(pc.Pc(), 1, "", result);
+  PrintString(pc.Machine(), 1, "", result);
   EXPECT_EQ(result, -1);
 }
 
 TEST(PrinterTest, PrintStringToASwitchedOffPrinterGivesUpAfterTwoTries) {
   EditorPc pc;
-  pc.Pc().PrinterPorts().SetState(0, PrinterState::kOffline);
-  InterruptSpy spy(pc.Pc(), kPrinterService);
+  pc.Machine().Printers().SetState(0, machine::PrinterState::kOffline);
+  InterruptSpy spy(pc.Machine(), kPrinterService);
   int16_t result = -1;
-  PrintString(pc.Pc(), 1, "Hello", result);
+  PrintString(pc.Machine(), 1, "Hello", result);
   EXPECT_EQ(result, 0);
   ASSERT_EQ(spy.Requests().size(), 2u);
   EXPECT_EQ(spy.Requests()[0].in.Al(), 'H');
@@ -104,17 +104,17 @@ TEST(PrinterTest, PrintStringToASwitchedOffPrinterGivesUpAfterTwoTries) {
 // `failuresEach` tries of every further byte before it takes it.
 class FlakyPrinter {
  public:
-  FlakyPrinter(Machine& pc, int goodBytes, int failuresEach)
-      : pc_(pc), previous_(pc.Vectors().Vector(kPrinterService)), good_(goodBytes), failures_(failuresEach) {
-    handle_ = pc.Vectors().Install([this](Regs& regs) { Answer(regs); });
-    pc.Vectors().SetVector(kPrinterService, handle_.Address());
+  FlakyPrinter(machine::Machine& pc, int goodBytes, int failuresEach)
+      : pc_(pc), previous_(pc.Interrupts().Vector(kPrinterService)), good_(goodBytes), failures_(failuresEach) {
+    handle_ = pc.Interrupts().Install([this](machine::Regs& regs) { Answer(regs); });
+    pc.Interrupts().SetVector(kPrinterService, handle_.Address());
   }
-  ~FlakyPrinter() { pc_.Vectors().SetVector(kPrinterService, previous_); }
+  ~FlakyPrinter() { pc_.Interrupts().SetVector(kPrinterService, previous_); }
   const std::string& Taken() const { return taken_; }
   int Tries() const { return tries_; }
 
  private:
-  void Answer(Regs& regs) {
+  void Answer(machine::Regs& regs) {
     ++tries_;
     if (static_cast<int>(taken_.size()) >= good_ && failed_ < failures_) {
       ++failed_;
@@ -125,9 +125,9 @@ class FlakyPrinter {
     regs.SetAh(0x90);
   }
 
-  Machine& pc_;
-  FarPtr previous_;
-  ServiceHandle handle_;
+  machine::Machine& pc_;
+  machine::FarPtr previous_;
+  machine::ServiceHandle handle_;
   int good_;
   int failures_;
   int failed_ = 0;
@@ -137,9 +137,9 @@ class FlakyPrinter {
 
 TEST(PrinterTest, ASecondTryRescuesACharacter) {
   EditorPc pc;
-  FlakyPrinter printer(pc.Pc(), 2, 1);
+  FlakyPrinter printer(pc.Machine(), 2, 1);
   int16_t result = 0;
-  PrintString(pc.Pc(), 1, "abcd", result);
+  PrintString(pc.Machine(), 1, "abcd", result);
   EXPECT_EQ(result, -1);
   EXPECT_EQ(printer.Taken(), "abcd");
   EXPECT_EQ(printer.Tries(), 6);
@@ -153,9 +153,9 @@ TEST(PrinterTest, TheCountSentBeforeAFailureIsKeptInEightBits) {
   for (const Case c : {Case{3, 3}, Case{255, 255}, Case{256, 0}, Case{300, 44}}) {
     SCOPED_TRACE(c.goodBytes);
     EditorPc pc;
-    FlakyPrinter printer(pc.Pc(), c.goodBytes, 2);
+    FlakyPrinter printer(pc.Machine(), c.goodBytes, 2);
     int16_t result = -1;
-    PrintString(pc.Pc(), 1, std::string(400, 'z'), result);
+    PrintString(pc.Machine(), 1, std::string(400, 'z'), result);
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(printer.Taken().size(), static_cast<size_t>(c.goodBytes));  // the rest is not sent
   }

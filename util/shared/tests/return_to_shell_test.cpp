@@ -21,7 +21,7 @@ using toolkit::testing::WriteHostFile;
 constexpr int kCells = 80 * 25;
 
 // The text screen's bytes: character and attribute of each cell, row by row.
-std::string TextMemory(Machine& pc) {
+std::string TextMemory(machine::Machine& pc) {
   std::string bytes;
   for (uint16_t offset = 0; offset < 2 * kCells; ++offset) bytes.push_back(static_cast<char>(pc.Peek8(0xB800, offset)));
   return bytes;
@@ -66,19 +66,19 @@ class ReturnToShellTest : public ::testing::Test {
  protected:
   ReturnToShellTest() : hm_(Config()) {
     std::filesystem::create_directories(dir_.Path() / "C" / "TALVEX");
-    hm_.Pc().DosKernel().Programs().Register("TALVEX", [this] {
-      return std::make_unique<txpc::testing::LambdaProgram>([this](Machine& pc) {
+    hm_.Machine().Dos().Programs().Register("TALVEX", [this] {
+      return std::make_unique<txpc::runtime::testing::LambdaProgram>([this](machine::Machine& pc) {
         shellScreen_ = TextMemory(pc);
-        Runtime rt(pc);
+        runtime::Runtime rt(pc);
         rt.End(4);
       });
     });
   }
 
-  MachineConfig Config() {
-    MachineConfig config;
+  machine::MachineConfig Config() {
+    machine::MachineConfig config;
     config.clockStartLocalUs = int64_t{1'000'000} * 86'400 * 9000;
-    DriveConfig c;
+    machine::DriveConfig c;
     c.letter = 'C';
     c.hostRoot = dir_.Path() / "C";
     std::filesystem::create_directories(c.hostRoot);
@@ -87,21 +87,21 @@ class ReturnToShellTest : public ::testing::Test {
   }
 
   void PutShellIn(const std::string& hostDir) {
-    WriteHostFile(dir_.Path() / "C" / hostDir / "TALVEX.EXE", ProgramMarker("TALVEX"));
+    WriteHostFile(dir_.Path() / "C" / hostDir / "TALVEX.EXE", machine::ProgramMarker("TALVEX"));
   }
 
   // Runs a program that draws in the graphics mode and returns to the shell
   // from the directory dosDir; how it ended.
-  ExitStatus Leave(const toolkit::ShellSettings& settings, MissingShell missing, const std::string& dosDir) {
-    ExitStatus status;
-    hm_.Run([&](Machine& pc) {
-      status = txpc::testing::RunAsProgram(pc, [&](Machine& program) {
+  machine::ExitStatus Leave(const toolkit::ShellSettings& settings, MissingShell missing, const std::string& dosDir) {
+    machine::ExitStatus status;
+    hm_.Run([&](machine::Machine& pc) {
+      status = txpc::runtime::testing::RunAsProgram(pc, [&](machine::Machine& program) {
         auto kit = toolkit::Toolkit::Create(program);
         if (!kit) throw std::runtime_error("no memory for the toolkit");
-        Runtime rt(program);
-        rt.Text().SetMode(VideoMode::kGraphics640x480);
-        rt.Gfx().Line(0, 0, 639, 479, 14, LineShape::kFilledBox);
-        rt.File().ChDir(dosDir);
+        runtime::Runtime rt(program);
+        rt.Screen().SetMode(machine::VideoMode::kGraphics640x480);
+        rt.Graphics().Line(0, 0, 639, 479, 14, runtime::LineShape::kFilledBox);
+        rt.Files().ChDir(dosDir);
         ReturnToShell(**kit, rt, settings, missing);
       });
     });
@@ -116,7 +116,7 @@ class ReturnToShellTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  HeadlessMachine hm_;
+  machine::HeadlessMachine hm_;
   std::optional<std::string> shellScreen_;
 };
 
@@ -136,11 +136,11 @@ TEST_F(ReturnToShellTest, DrawsTheExitScreenAndStartsTheShellInThePlaceOfTheProg
   for (const Case& c : cases) {
     SCOPED_TRACE("text colour " + c.textColour);
     shellScreen_.reset();
-    const ExitStatus status = Leave(Settings(c.textColour, c.backgroundColour), c.missing, "C:\\TALVEX");
+    const machine::ExitStatus status = Leave(Settings(c.textColour, c.backgroundColour), c.missing, "C:\\TALVEX");
     ASSERT_TRUE(shellScreen_.has_value()) << "the shell was not started";
     EXPECT_EQ(*shellScreen_, ExitScreen(c.shownTextColour, static_cast<uint8_t>(c.backgroundColour)));
     EXPECT_EQ(status.code, 4) << "the program ends as the shell does";
-    EXPECT_FALSE(hm_.Pc().VideoCard().GraphicsMode());
+    EXPECT_FALSE(hm_.Machine().Vga().GraphicsMode());
   }
 }
 
@@ -154,10 +154,10 @@ TEST_F(ReturnToShellTest, WithoutTheShellInTheCurrentDirectoryTheProgramSaysSoOr
   for (const Case& c : {Case{MissingShell::kSayCantFind, "Can't find TALVEX.EXE file !!", 14},
                         Case{MissingShell::kEndSilently, "", 7}}) {
     SCOPED_TRACE(c.firstRow);
-    const ExitStatus status = Leave(Settings("14", 1), c.missing, "C:\\TALVEX");
+    const machine::ExitStatus status = Leave(Settings("14", 1), c.missing, "C:\\TALVEX");
     EXPECT_FALSE(shellScreen_.has_value());
     EXPECT_EQ(status.code, 0);
-    EXPECT_EQ(TextMemory(hm_.Pc()), ClearedScreenWith(c.firstRow, c.colour));
+    EXPECT_EQ(TextMemory(hm_.Machine()), ClearedScreenWith(c.firstRow, c.colour));
   }
 }
 
