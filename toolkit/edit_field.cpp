@@ -25,15 +25,15 @@ uint32_t TicksSince(uint32_t t0, uint32_t now) { return (now + kTicksPerDay - t0
 
 bool IsEndingKey(int16_t code) {
   switch (code) {
-    case keyTab:
-    case keyEnter:
-    case keyEsc:
-    case keyF1:
-    case keyF2:
-    case keyUp:
-    case keyPgUp:
-    case keyDown:
-    case keyPgDn:
+    case kKeyTab:
+    case kKeyEnter:
+    case kKeyEsc:
+    case kKeyF1:
+    case kKeyF2:
+    case kKeyUp:
+    case kKeyPgUp:
+    case kKeyDown:
+    case kKeyPgDn:
       return true;
     default:
       return false;
@@ -44,13 +44,13 @@ bool IsEndingKey(int16_t code) {
 std::optional<char> Filtered(int16_t filter, char c) {
   const std::string_view one(&c, 1);
   switch (filter) {
-    case filterInteger:
+    case kFilterInteger:
       return FindAnyChar(1, one, "1234567890- ") ? std::optional(c) : std::nullopt;
-    case filterNumber:
+    case kFilterNumber:
       return FindAnyChar(1, one, "1234567890.^ed+-/ ") ? std::optional(c) : std::nullopt;
-    case filterNone:
+    case kFilterNone:
       return std::nullopt;
-    case filterUpperCase:
+    case kFilterUpperCase:
       return FoldCase(c);
     default:
       return c;
@@ -79,8 +79,8 @@ class FieldEdit {
   // One cycle of the edit; the ending key, or nothing while it goes on.
   std::optional<int16_t> Cycle() {
     int16_t code = ReadKey();
-    if (TrackMouse()) code = keyEnter;
-    if (IsEndingKey(code)) return outside_ ? int16_t{keyClickOutside} : code;
+    if (TrackMouse()) code = kKeyEnter;
+    if (IsEndingKey(code)) return outside_ ? int16_t{kKeyClickOutside} : code;
     Act(code);
     KeepCursorInWindow();
     Blink();
@@ -147,30 +147,30 @@ class FieldEdit {
 
   void Act(int16_t code) {
     switch (code) {
-      case keyBackspace:
+      case kKeyBackspace:
         return Backspace();
-      case keyDel:
+      case kKeyDel:
         return Delete();
-      case keyAltR:
+      case kKeyAltR:
         Restore();
         return Redraw();
-      case keyAltC:
+      case kKeyAltC:
         buffer_.assign(buffer_.size(), ' ');
         return Redraw();
-      case keyLeft:
+      case kKeyLeft:
         return Step(-1, 1);
-      case keyRight:
+      case kKeyRight:
         return Step(1, 1);
-      case keyHome:
+      case kKeyHome:
         return MoveWindow(1, col_);
-      case keyEnd:
+      case kKeyEnd:
         return End();
-      case keyCtrlRight:
+      case kKeyCtrlRight:
         return Step(width_ - 1, width_ - 1);
       // Back by width + 1, not width - 1: the window moves one further back.
-      case keyCtrlLeft:
+      case kKeyCtrlLeft:
         return Step(-(width_ - 1), width_ + 1);
-      case keyIns:
+      case kKeyIns:
         insert_ = !insert_;
         cursorColour_ = insert_ ? kInsertCursor : kOverwriteCursor;
         return;
@@ -279,9 +279,9 @@ class FieldEdit {
 }  // namespace
 
 int16_t ToKeyCode(const std::string& key) {
-  if (key.empty()) return keyNone;
+  if (key.empty()) return kKeyNone;
   if (key[0] == '\0')
-    return key.size() > 1 ? static_cast<int16_t>(-static_cast<uint8_t>(key[1])) : int16_t{keyNone};
+    return key.size() > 1 ? static_cast<int16_t>(-static_cast<uint8_t>(key[1])) : int16_t{kKeyNone};
   return static_cast<int16_t>(static_cast<uint8_t>(key[0]));
 }
 

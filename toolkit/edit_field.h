@@ -20,37 +20,37 @@ namespace txpc::toolkit {
 // A polled key as one number: its character code, minus the scan code of an
 // extended key, 0 for none; the field also ends with 1000 for a click outside.
 enum KeyCode : int16_t {
-  keyNone = 0,
-  keyBackspace = 8,
-  keyTab = 9,
-  keyEnter = 13,
-  keyEsc = 27,
-  keyAltR = -19,
-  keyAltC = -46,
-  keyF1 = -59,
-  keyF2 = -60,
-  keyHome = -71,
-  keyUp = -72,
-  keyPgUp = -73,
-  keyLeft = -75,
-  keyRight = -77,
-  keyEnd = -79,
-  keyDown = -80,
-  keyPgDn = -81,
-  keyIns = -82,
-  keyDel = -83,
-  keyCtrlLeft = -115,
-  keyCtrlRight = -116,
-  keyClickOutside = 1000,
+  kKeyNone = 0,
+  kKeyBackspace = 8,
+  kKeyTab = 9,
+  kKeyEnter = 13,
+  kKeyEsc = 27,
+  kKeyAltR = -19,
+  kKeyAltC = -46,
+  kKeyF1 = -59,
+  kKeyF2 = -60,
+  kKeyHome = -71,
+  kKeyUp = -72,
+  kKeyPgUp = -73,
+  kKeyLeft = -75,
+  kKeyRight = -77,
+  kKeyEnd = -79,
+  kKeyDown = -80,
+  kKeyPgDn = -81,
+  kKeyIns = -82,
+  kKeyDel = -83,
+  kKeyCtrlLeft = -115,
+  kKeyCtrlRight = -116,
+  kKeyClickOutside = 1000,
 };
 
 // Which characters can be typed.
 enum EditFieldFilter : int16_t {
-  filterAny = 0,
-  filterInteger = 1,    // "1234567890- "
-  filterNumber = 2,     // "1234567890.^ed+-/ ", either case
-  filterNone = 3,       // typing refused, editing keys work
-  filterUpperCase = 4,  // any, a-z turned to capitals
+  kFilterAny = 0,
+  kFilterInteger = 1,    // "1234567890- "
+  kFilterNumber = 2,     // "1234567890.^ed+-/ ", either case
+  kFilterNone = 3,       // typing refused, editing keys work
+  kFilterUpperCase = 4,  // any, a-z turned to capitals
 };
 
 // The KeyCode of a key as a key read gives it ("" none, one character, or NUL

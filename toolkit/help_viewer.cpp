@@ -126,21 +126,21 @@ class HelpViewer {
 
   static std::optional<HelpCommand> KeyCommand(int16_t code) {
     switch (code) {
-      case keyNone:
+      case kKeyNone:
         return std::nullopt;
-      case keyUp:
+      case kKeyUp:
         return HelpCommand::kUp;
-      case keyDown:
+      case kKeyDown:
         return HelpCommand::kDown;
-      case keyPgUp:
+      case kKeyPgUp:
         return HelpCommand::kPageUp;
-      case keyPgDn:
+      case kKeyPgDn:
         return HelpCommand::kPageDown;
-      case keyHome:
+      case kKeyHome:
         return HelpCommand::kHome;
-      case keyEnd:
+      case kKeyEnd:
         return HelpCommand::kEnd;
-      case keyEsc:
+      case kKeyEsc:
         return HelpCommand::kClose;
       default:
         return HelpCommand::kRedraw;

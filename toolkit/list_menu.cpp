@@ -25,10 +25,10 @@ struct StepButton {
   int16_t pressedHi;
 };
 constexpr std::array<StepButton, 4> kButtons = {{
-    {-33, glyphUp, 0},
-    {-7, glyphDown, 8},
-    {19, glyphBarUp, 8},
-    {45, glyphDownBar, 8},
+    {-33, kGlyphUp, 0},
+    {-7, kGlyphDown, 8},
+    {19, kGlyphBarUp, 8},
+    {45, kGlyphDownBar, 8},
 }};
 constexpr int16_t kButtonDx = -37;
 constexpr int kHeldButtonWaitTicks = 5;
@@ -137,13 +137,13 @@ class Menu {
 
   std::optional<MenuStep> KeyStep(int16_t code) const {
     switch (code) {
-      case keyUp:
+      case kKeyUp:
         return MenuStep::kLineUp;
-      case keyDown:
+      case kKeyDown:
         return MenuStep::kLineDown;
-      case keyPgUp:
+      case kKeyPgUp:
         return scrolling_ ? std::optional(MenuStep::kPageUp) : std::nullopt;
-      case keyPgDn:
+      case kKeyPgDn:
         return scrolling_ ? std::optional(MenuStep::kPageDown) : std::nullopt;
       default:
         return std::nullopt;
@@ -165,10 +165,10 @@ class Menu {
           DrawPage();
           MouseShow(kit_);
           WaitMouseRelease(kit_);
-          code = keyEnter;
+          code = kKeyEnter;
         }
-        if (Outside(mouse.x, mouse.y)) code = keyEsc;
-        if (UnderTheButtons(mouse.x, mouse.y)) code = keyEnter;
+        if (Outside(mouse.x, mouse.y)) code = kKeyEsc;
+        if (UnderTheButtons(mouse.x, mouse.y)) code = kKeyEnter;
         step = ButtonAt(mouse.x, mouse.y);
       }
       if (step) {
@@ -180,8 +180,8 @@ class Menu {
         repeatCount = 0;
       }
       // The key read in the same poll still counts after a button's step.
-      if (code == keyEnter) return MenuEnd::kChoose;
-      if (code == keyEsc) return MenuEnd::kCancel;
+      if (code == kKeyEnter) return MenuEnd::kChoose;
+      if (code == kKeyEsc) return MenuEnd::kCancel;
       const std::optional<MenuStep> keyStep = KeyStep(code);
       if (keyStep) Perform(*keyStep);
       if (step || keyStep) return std::nullopt;

@@ -25,17 +25,17 @@ inline constexpr int16_t kBevelOnly = -2;
 
 // The picture of a glyph button.
 enum ButtonGlyph : int16_t {
-  glyphSquare = 0,
-  glyphUp = 1,
-  glyphDown = 2,
-  glyphRight = 3,
-  glyphLeft = 4,
-  glyphEnter = 5,
-  glyphCheck = 6,
-  glyphMinus = 7,
-  glyphBarUp = 8,
-  glyphDownBar = 9,
-  glyphNo = 10,
+  kGlyphSquare = 0,
+  kGlyphUp = 1,
+  kGlyphDown = 2,
+  kGlyphRight = 3,
+  kGlyphLeft = 4,
+  kGlyphEnter = 5,
+  kGlyphCheck = 6,
+  kGlyphMinus = 7,
+  kGlyphBarUp = 8,
+  kGlyphDownBar = 9,
+  kGlyphNo = 10,
 };
 
 // A panel over (x1, y1)-(x2, y2): black outline, bevel in hi and lo, face, and

@@ -10,11 +10,11 @@ namespace txpc::toolkit {
 
 // The number of a pointer shape (SetPointerShape's kind).
 enum PointerShape : int {
-  pointerArrow = 1,   // white arrow, black outline, tip at the top-left
-  pointerFrame = 2,   // square ring with diagonal strokes to the cell's corners
-  pointerNarrow = 3,  // slimmer arrow
-  pointerCross = 4,   // crosshair
-  pointerRing = 5,    // rounded ring with a dot in the middle
+  kPointerArrow = 1,   // white arrow, black outline, tip at the top-left
+  kPointerFrame = 2,   // square ring with diagonal strokes to the cell's corners
+  kPointerNarrow = 3,  // slimmer arrow
+  kPointerCross = 4,   // crosshair
+  kPointerRing = 5,    // rounded ring with a dot in the middle
 };
 
 // The driver's graphics pointer block: 16 AND words, then 16 XOR words, one a

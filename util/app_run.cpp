@@ -112,19 +112,19 @@ std::optional<std::string> AskSwitches(UtilContext& ctx, std::string_view name) 
   toolkit::MouseHide(ctx.kit);
   toolkit::DrawBox3D(rt, 70, 215, 390, 285, 15, 8, 7, 0, 0);
   toolkit::GPrint(ctx.kit, rt, ctx.settings.systemFontPointer, "Type in any switches", 125, 230, 2, 15, 9, 0, 0);
-  toolkit::DrawGlyphButton(rt, 359, 220, 10, 8, 2, 10, -1, toolkit::glyphEnter);
+  toolkit::DrawGlyphButton(rt, 359, 220, 10, 8, 2, 10, -1, toolkit::kGlyphEnter);
   toolkit::PrintGraphText(ctx.kit.Machine(), name, 82, 256, 0, 7);
   const auto column = static_cast<int16_t>(name.size() + 12);
   toolkit::DrawSunkenBox(rt, static_cast<int16_t>(8 * column - 10), 254, static_cast<int16_t>(8 * column + 170), 274);
   std::string switches;
   int16_t key = 0;
   do {
-    toolkit::EditField(ctx.kit, rt, switches, 1, 22, 40, toolkit::filterAny, key, 17, column, 1, 7, 0, 7);
-    if (key == toolkit::keyClickOutside) key = ClickAsKey(toolkit::MouseGetState(ctx.kit), kFieldDialog);
-  } while (key != toolkit::keyEsc && key != toolkit::keyEnter);
-  if (key == toolkit::keyEnter) toolkit::DrawGlyphButton(rt, 359, 220, 8, 10, 2, 8, -1, toolkit::glyphEnter);
+    toolkit::EditField(ctx.kit, rt, switches, 1, 22, 40, toolkit::kFilterAny, key, 17, column, 1, 7, 0, 7);
+    if (key == toolkit::kKeyClickOutside) key = ClickAsKey(toolkit::MouseGetState(ctx.kit), kFieldDialog);
+  } while (key != toolkit::kKeyEsc && key != toolkit::kKeyEnter);
+  if (key == toolkit::kKeyEnter) toolkit::DrawGlyphButton(rt, 359, 220, 8, 10, 2, 8, -1, toolkit::kGlyphEnter);
   toolkit::MouseShow(ctx.kit);
-  if (key == toolkit::keyEsc) return std::nullopt;
+  if (key == toolkit::kKeyEsc) return std::nullopt;
   return toolkit::StripBlanks(switches);
 }
 

@@ -23,13 +23,13 @@ struct DialogZones {
 // spec and the switches dialogs.
 inline constexpr DialogZones kFieldDialog{70, 215, 390, 285, 359, 220};
 
-// Esc, Enter, or keyNone to edit again.
+// Esc, Enter, or kKeyNone to edit again.
 constexpr int16_t ClickAsKey(const toolkit::MouseState& at, const DialogZones& zones) {
-  if (at.x < zones.left || at.x > zones.right || at.y < zones.top || at.y > zones.bottom) return toolkit::keyEsc;
+  if (at.x < zones.left || at.x > zones.right || at.y < zones.top || at.y > zones.bottom) return toolkit::kKeyEsc;
   if (at.x > zones.buttonX && at.x < zones.buttonX + 26 && at.y > zones.buttonY && at.y < zones.buttonY + 26) {
-    return toolkit::keyEnter;
+    return toolkit::kKeyEnter;
   }
-  return toolkit::keyNone;
+  return toolkit::kKeyNone;
 }
 
 }  // namespace txpc::util

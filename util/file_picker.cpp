@@ -272,16 +272,16 @@ class PickerSession {
   std::optional<PickerButton> LeftButton(const MouseState& mouse, int16_t& key) {
     if (kHelpIcon.Holds(mouse.x, mouse.y)) key = kKeyF10;
     if (page_.PickRowAt(mouse.x, mouse.y)) {
-      key = toolkit::keyEnter;
+      key = toolkit::kKeyEnter;
       toolkit::WaitMouseRelease(ctx_.kit);
     }
-    if (kExitIcon.Holds(mouse.x, mouse.y)) key = toolkit::keyEsc;
-    if (kTitleBar.Holds(mouse.x, mouse.y)) key = toolkit::keyTab;
+    if (kExitIcon.Holds(mouse.x, mouse.y)) key = toolkit::kKeyEsc;
+    if (kTitleBar.Holds(mouse.x, mouse.y)) key = toolkit::kKeyTab;
     const std::optional<PickerButton> button = PickerButtonAt(top_, left_, mouse.x, mouse.y);
     if (!button) return std::nullopt;
     switch (*button) {
       case PickerButton::kEnter:
-        key = toolkit::keyEnter;
+        key = toolkit::kKeyEnter;
         return std::nullopt;
       case PickerButton::kPlus:
         key = kKeyPlus;
@@ -313,26 +313,26 @@ class PickerSession {
 
   bool Key(int16_t key) {
     switch (key) {
-      case toolkit::keyEnter:
+      case toolkit::kKeyEnter:
         if (page_.Lines() == 0) return false;
         pickerCode_ = kPickerLine;
         EnterEnding();
         return true;
-      case toolkit::keyTab:
+      case toolkit::kKeyTab:
         LeaveByTab();
         return true;
-      case toolkit::keyEsc:
+      case toolkit::kKeyEsc:
         LeaveByEsc();
         return true;
-      case toolkit::keyPgDn:
-      case toolkit::keyPgUp:
+      case toolkit::kKeyPgDn:
+      case toolkit::kKeyPgUp:
         if (page_.Pages())
-          page_.Move(key == toolkit::keyPgDn ? PickerButton::kPageDown : PickerButton::kPageUp);
+          page_.Move(key == toolkit::kKeyPgDn ? PickerButton::kPageDown : PickerButton::kPageUp);
         return false;
-      case toolkit::keyDown:
+      case toolkit::kKeyDown:
         page_.Move(PickerButton::kLineDown);
         return false;
-      case toolkit::keyUp:
+      case toolkit::kKeyUp:
         page_.Move(PickerButton::kLineUp);
         return false;
       case kKeyPlus:

@@ -20,7 +20,7 @@ void DrawFileSpecDialog(UtilContext& ctx) {
   toolkit::DrawBox3D(rt, 70, 215, 390, 285, 15, 8, 7, 0, 0);
   toolkit::GPrint(ctx.kit, rt, ctx.settings.systemFontPointer, "Type in a new file spec.", 115, 230,
                   toolkit::kStyleShadowedTall, 15, 9, 0, 0);
-  toolkit::DrawGlyphButton(rt, 359, 220, 10, 8, 2, 10, -1, toolkit::glyphEnter);
+  toolkit::DrawGlyphButton(rt, 359, 220, 10, 8, 2, 10, -1, toolkit::kGlyphEnter);
   toolkit::PrintGraphText(ctx.kit.Machine(), "File Spec.:", 88, 256, 0, 7);
   toolkit::DrawSunkenBox(rt, 181, 254, 354, 274);
   toolkit::PrintGraphText(ctx.kit.Machine(), "\\", 184, 256, 0, 7);
@@ -36,14 +36,14 @@ void EditFileSpec(UtilContext& ctx, FileUtilityState& state) {
 
   toolkit::MouseHide(ctx.kit);
   DrawFileSpecDialog(ctx);
-  int16_t key = toolkit::keyNone;
-  while (key != toolkit::keyEsc && key != toolkit::keyEnter) {
-    toolkit::EditField(ctx.kit, ctx.rt, mask, 1, kMaskLength, kMaskLength, toolkit::filterAny, key, 17, 25, 1,
+  int16_t key = toolkit::kKeyNone;
+  while (key != toolkit::kKeyEsc && key != toolkit::kKeyEnter) {
+    toolkit::EditField(ctx.kit, ctx.rt, mask, 1, kMaskLength, kMaskLength, toolkit::kFilterAny, key, 17, 25, 1,
                        7, 0, 7);
-    if (key == toolkit::keyClickOutside) key = ClickAsKey(toolkit::MouseGetState(ctx.kit), kFieldDialog);
+    if (key == toolkit::kKeyClickOutside) key = ClickAsKey(toolkit::MouseGetState(ctx.kit), kFieldDialog);
   }
-  if (key == toolkit::keyEnter) {
-    toolkit::DrawGlyphButton(ctx.rt, 359, 220, 8, 10, 2, 8, -1, toolkit::glyphEnter);
+  if (key == toolkit::kKeyEnter) {
+    toolkit::DrawGlyphButton(ctx.rt, 359, 220, 8, 10, 2, 8, -1, toolkit::kGlyphEnter);
     toolkit::UpperCaseInPlace(mask);
     // The mask's trailing blanks go when the list is read.
     state.listSpec = directory + mask;

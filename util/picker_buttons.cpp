@@ -27,13 +27,13 @@ struct ButtonForm {
 
 // The up button's pressed light edge is black, the others' dark grey.
 constexpr std::array<ButtonForm, 7> kButtons = {{
-    {PickerButton::kLineUp, -33, -7, toolkit::glyphUp, {11, 8, 3, 11}, {0, 11, 3, 8}, ""},
-    {PickerButton::kLineDown, -7, 19, toolkit::glyphDown, {11, 8, 3, 11}, {8, 11, 3, 8}, ""},
-    {PickerButton::kPageUp, 19, 45, toolkit::glyphBarUp, {11, 8, 3, 11}, {8, 11, 3, 8}, ""},
-    {PickerButton::kPageDown, 45, 71, toolkit::glyphDownBar, {11, 8, 3, 11}, {8, 11, 3, 8}, ""},
-    {PickerButton::kEnter, 71, 98, toolkit::glyphEnter, {10, 8, 2, 10}, {8, 10, 2, 8}, ""},
-    {PickerButton::kPlus, 97, 123, toolkit::glyphSquare, {13, 8, 5, 5}, {8, 13, 5, 5}, "+"},
-    {PickerButton::kMinus, 123, 149, toolkit::glyphSquare, {13, 8, 5, 5}, {8, 13, 5, 5}, "-"},
+    {PickerButton::kLineUp, -33, -7, toolkit::kGlyphUp, {11, 8, 3, 11}, {0, 11, 3, 8}, ""},
+    {PickerButton::kLineDown, -7, 19, toolkit::kGlyphDown, {11, 8, 3, 11}, {8, 11, 3, 8}, ""},
+    {PickerButton::kPageUp, 19, 45, toolkit::kGlyphBarUp, {11, 8, 3, 11}, {8, 11, 3, 8}, ""},
+    {PickerButton::kPageDown, 45, 71, toolkit::kGlyphDownBar, {11, 8, 3, 11}, {8, 11, 3, 8}, ""},
+    {PickerButton::kEnter, 71, 98, toolkit::kGlyphEnter, {10, 8, 2, 10}, {8, 10, 2, 8}, ""},
+    {PickerButton::kPlus, 97, 123, toolkit::kGlyphSquare, {13, 8, 5, 5}, {8, 13, 5, 5}, "+"},
+    {PickerButton::kMinus, 123, 149, toolkit::kGlyphSquare, {13, 8, 5, 5}, {8, 13, 5, 5}, "-"},
 }};
 
 // The column's x: the buttons' left edge and the zone's bounds, from 8 * left.

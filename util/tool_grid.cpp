@@ -85,7 +85,7 @@ void ShowHint(UtilContext& ctx, int16_t hint, std::string_view text) {
 void HoverToolPanel(UtilContext& ctx, int16_t x, int16_t y, int16_t buttons, int16_t& pickerCode,
                     int16_t toolsPage, const ToolTexts& toolText) {
   if (ctx.picker.arrowShown) {
-    SetPointer(ctx, toolkit::pointerRing);
+    SetPointer(ctx, toolkit::kPointerRing);
     ctx.picker.arrowShown = false;
   }
   ctx.picker.pointerIsArrow = false;
@@ -124,7 +124,7 @@ void ToolGridHover(UtilContext& ctx, int16_t x, int16_t y, int16_t buttons, int1
 }
 
 void PointArrow(UtilContext& ctx) {
-  SetPointer(ctx, toolkit::pointerArrow);
+  SetPointer(ctx, toolkit::kPointerArrow);
   ctx.picker.arrowShown = true;
 }
 

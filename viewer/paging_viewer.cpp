@@ -34,17 +34,17 @@ struct KeyLineSpot {
   bool print;
 };
 constexpr std::array<KeyLineSpot, 11> kKeyLineSpots{{
-    {1, 4, toolkit::keyEsc, false},
-    {5, 15, toolkit::keyCtrlLeft, false},
-    {16, 21, toolkit::keyLeft, false},
-    {22, 28, toolkit::keyRight, false},
-    {29, 32, toolkit::keyUp, false},
-    {33, 36, toolkit::keyDown, false},
-    {37, 42, toolkit::keyPgUp, false},
-    {43, 48, toolkit::keyPgDn, false},
-    {49, 54, toolkit::keyHome, false},
-    {55, 59, toolkit::keyEnd, false},
-    {72, 80, toolkit::keyEsc, true},
+    {1, 4, toolkit::kKeyEsc, false},
+    {5, 15, toolkit::kKeyCtrlLeft, false},
+    {16, 21, toolkit::kKeyLeft, false},
+    {22, 28, toolkit::kKeyRight, false},
+    {29, 32, toolkit::kKeyUp, false},
+    {33, 36, toolkit::kKeyDown, false},
+    {37, 42, toolkit::kKeyPgUp, false},
+    {43, 48, toolkit::kKeyPgDn, false},
+    {49, 54, toolkit::kKeyHome, false},
+    {55, 59, toolkit::kKeyEnd, false},
+    {72, 80, toolkit::kKeyEsc, true},
 }};
 
 int16_t KeyCodeOf(const std::string& key) {
@@ -141,9 +141,9 @@ void PagingViewer::Run(int16_t& printRequest) {
   for (;;) {
     if (!indexComplete_) ReadAhead();
     const int16_t key = NextKey(printRequest);
-    if (key >= 0 && key != toolkit::keyEsc) continue;
+    if (key >= 0 && key != toolkit::kKeyEsc) continue;
     toolkit::WaitMouseRelease(ctx_.kit);
-    if (key == toolkit::keyEsc) return;
+    if (key == toolkit::kKeyEsc) return;
     Act(key);
     Display();
   }
@@ -163,7 +163,7 @@ int16_t PagingViewer::NextKey(int16_t& printRequest) {
     }
   }
   if (key == 'P' || key == 'p') {
-    key = toolkit::keyEsc;
+    key = toolkit::kKeyEsc;
     printRequest = 1;
   }
   return key;
@@ -179,25 +179,25 @@ void PagingViewer::Display() {
 
 void PagingViewer::Act(int16_t key) {
   switch (key) {
-    case toolkit::keyDown:
+    case toolkit::kKeyDown:
       return Down();
-    case toolkit::keyUp:
+    case toolkit::kKeyUp:
       return Up();
-    case toolkit::keyPgDn:
+    case toolkit::kKeyPgDn:
       return PageDown();
-    case toolkit::keyPgUp:
+    case toolkit::kKeyPgUp:
       return PageUp();
-    case toolkit::keyHome:
+    case toolkit::kKeyHome:
       return Home();
-    case toolkit::keyEnd:
+    case toolkit::kKeyEnd:
       return End();
-    case toolkit::keyLeft:
+    case toolkit::kKeyLeft:
       if (firstShownColumn_ > 1) --firstShownColumn_;
       return;
-    case toolkit::keyRight:
+    case toolkit::kKeyRight:
       if (firstShownColumn_ <= longest_) ++firstShownColumn_;
       return;
-    case toolkit::keyCtrlLeft:
+    case toolkit::kKeyCtrlLeft:
       firstShownColumn_ = 1;
       return;
     default:

@@ -24,7 +24,7 @@ struct Field {
   int16_t scroll = 1;
   int16_t width = 10;
   int16_t maxLen = 10;
-  int16_t filter = filterAny;
+  int16_t filter = kFilterAny;
 };
 
 struct Outcome {
@@ -98,21 +98,21 @@ TEST(EditFieldTest, KeySequences) {
       {"end all blank", {"", 1, 5, 8}, {"End", "=q", "Enter"}, "q       ", 13},
       {"end at maxLen = width", {"ABCDE", 1, 5, 5}, {"End", "=X", "Enter"}, "ABCDX", 13},
       {"ctrl-right", {"", 1, 5, 12}, {"Ctrl-Right", "=a", "Ctrl-Right", "=b", "Enter"}, "    a    b  ", 13},
-      {"filter 1", {"", 1, 6, 6, filterInteger}, {"=a", "=1", "=-", "=x", "= ", "=2", "Enter"}, "1- 2  ", 13},
+      {"filter 1", {"", 1, 6, 6, kFilterInteger}, {"=a", "=1", "=-", "=x", "= ", "=2", "Enter"}, "1- 2  ", 13},
       {"filter 2",
-       {"", 1, 8, 8, filterNumber},
+       {"", 1, 8, 8, kFilterNumber},
        {"=1", "=.", "=5", "=e", "=+", "=3", "=x", "Enter"},
        "1.5e+3  ",
        13},
       {"filter 2 capitals",
-       {"", 1, 8, 8, filterNumber},
+       {"", 1, 8, 8, kFilterNumber},
        {"=1", "=.", "=5", "=E", "=+", "=3", "=D", "Enter"},
        "1.5E+3D ",
        13},
-      {"filter 3", {"AB", 1, 4, 4, filterNone}, {"=x", "Right", "Del", "Enter"}, "A   ", 13},
-      {"filter 4", {"", 1, 4, 4, filterUpperCase}, {"=a", "=b", "=c", "=1", "Enter"}, "ABC1", 13},
+      {"filter 3", {"AB", 1, 4, 4, kFilterNone}, {"=x", "Right", "Del", "Enter"}, "A   ", 13},
+      {"filter 4", {"", 1, 4, 4, kFilterUpperCase}, {"=a", "=b", "=c", "=1", "Enter"}, "ABC1", 13},
       {"double quote any", {"", 1, 4, 4}, {"=a", "=\"", "=b", "Enter"}, "ab  ", 13},
-      {"double quote filter 4", {"", 1, 4, 4, filterUpperCase}, {"=\"", "=b", "Enter"}, "B   ", 13},
+      {"double quote filter 4", {"", 1, 4, 4, kFilterUpperCase}, {"=\"", "=b", "Enter"}, "B   ", 13},
       {"ignored keys", {"AB", 1, 4, 4}, {"Ctrl-A", "F3", "=c", "Enter"}, "cB  ", 13},
       {"F1", {"AB", 1, 4, 4}, {"F1"}, "AB  ", -59},
       {"F2", {"AB", 1, 4, 4}, {"F2"}, "AB  ", -60},
@@ -207,7 +207,7 @@ TEST(EditFieldTest, MousePlacesTheCursorAndEndsOutside) {
     Outcome out;
     out.text = "AB";
     pc.Run([&](Toolkit& kit, runtime::Runtime& rt) {
-      EditField(kit, rt, out.text, 1, 4, 4, filterAny, out.key, kRow, kCol, 1, 7, 0, 7);
+      EditField(kit, rt, out.text, 1, 4, 4, kFilterAny, out.key, kRow, kCol, 1, 7, 0, 7);
       releasedSeenAt = pc.Machine().Clock().NowUs();
       out.pointerShown = pc.Machine().MouseDriver()->PointerVisible();
     });

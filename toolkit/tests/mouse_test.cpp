@@ -26,8 +26,8 @@ TEST(MouseTest, WithoutADriverEveryCallDoesNothing) {
   EXPECT_EQ(state.y, 0);
   EXPECT_EQ(state.buttons, 0);
   PointerMaskBlock shape{};
-  SetPointerShape(pc.Kit(), shape, pointerArrow);
-  EXPECT_EQ(shape, BuildPointerMasks(pointerArrow));
+  SetPointerShape(pc.Kit(), shape, kPointerArrow);
+  EXPECT_EQ(shape, BuildPointerMasks(kPointerArrow));
   MouseSetTextCursor(pc.Kit(), -2, -2);
   EXPECT_TRUE(spy.Requests().empty());
 }
@@ -82,7 +82,7 @@ TEST(MouseTest, GraphicsPointerTakesSixtyFourBytes) {
   EXPECT_TRUE(spy.Requests().empty());
 
   PointerMaskBlock shape{};
-  SetPointerShape(pc.Kit(), shape, pointerCross);
+  SetPointerShape(pc.Kit(), shape, kPointerCross);
   ASSERT_EQ(spy.Requests().size(), 1u);
   const machine::Regs& call = spy.Requests()[0].in;
   EXPECT_EQ(call.ax, 9);
@@ -90,7 +90,7 @@ TEST(MouseTest, GraphicsPointerTakesSixtyFourBytes) {
   EXPECT_EQ(call.cx, 8);
   PointerMaskBlock given{};
   for (uint16_t i = 0; i < given.size(); ++i) given[i] = pc.Machine().Peek8(call.es, call.dx + i);
-  EXPECT_EQ(given, BuildPointerMasks(pointerCross));
+  EXPECT_EQ(given, BuildPointerMasks(kPointerCross));
   EXPECT_EQ(shape, given);
 }
 
@@ -124,7 +124,7 @@ TEST(MouseTest, CrossPointerIsCentredOnTheMousePosition) {
   pc.Machine().Int(0x10, mode);
   ASSERT_TRUE(MouseReset(pc.Kit()));
   PointerMaskBlock shape{};
-  SetPointerShape(pc.Kit(), shape, pointerCross);
+  SetPointerShape(pc.Kit(), shape, kPointerCross);
   MouseShow(pc.Kit());
   pc.Machine().MouseDriver()->HostMove(100, 200);
   (void)MouseGetState(pc.Kit());  // a delivery point: the move arrives

@@ -146,10 +146,10 @@ TEST(DrawGlyphButton, GlyphsAndPressedLooksMatchTheGolden) {
     const auto x = static_cast<int16_t>(4 + 40 * glyph);
     DrawGlyphButton(pc.Rt(), x, 4, 15, 8, 7, 1, glyph == 11 ? 0 : kNoColour, glyph);
   }
-  DrawGlyphButton(pc.Rt(), 4, 44, 10, 8, 2, 10, 0, glyphEnter);
-  DrawGlyphButton(pc.Rt(), 44, 44, 8, 10, 2, 8, 0, glyphEnter);
-  DrawGlyphButton(pc.Rt(), 84, 44, 12, 8, 4, 12, 0, glyphMinus);
-  DrawGlyphButton(pc.Rt(), 124, 44, 8, 12, 4, 8, 0, glyphMinus);
+  DrawGlyphButton(pc.Rt(), 4, 44, 10, 8, 2, 10, 0, kGlyphEnter);
+  DrawGlyphButton(pc.Rt(), 44, 44, 8, 10, 2, 8, 0, kGlyphEnter);
+  DrawGlyphButton(pc.Rt(), 84, 44, 12, 8, 4, 12, 0, kGlyphMinus);
+  DrawGlyphButton(pc.Rt(), 124, 44, 8, 12, 4, 8, 0, kGlyphMinus);
   EXPECT_TRUE(MatchesGolden(pc, "glyph_buttons.png", 480, 80));
   EXPECT_TRUE(pc.RegistersDefault());
 }

@@ -32,21 +32,21 @@ uint16_t Word(const PointerMaskBlock& block, int index) {
 }
 
 TEST(PointerShapesTest, MaskBlocksHoldTheRowsLowByteFirst) {
-  const PointerMaskBlock arrow = BuildPointerMasks(pointerArrow);
+  const PointerMaskBlock arrow = BuildPointerMasks(kPointerArrow);
   EXPECT_EQ(arrow[0], 0xFF);
   EXPECT_EQ(arrow[1], 0x1F);
   EXPECT_EQ(Word(arrow, 15), 0xFFF3);
   EXPECT_EQ(Word(arrow, 16), 0x0000);
   EXPECT_EQ(Word(arrow, 17), 0x6000);
   EXPECT_EQ(Word(arrow, 31), 0x0000);
-  const PointerMaskBlock ring = BuildPointerMasks(pointerRing);
+  const PointerMaskBlock ring = BuildPointerMasks(kPointerRing);
   EXPECT_EQ(Word(ring, 0), 0xE007);
   EXPECT_EQ(Word(ring, 16 + 7), 0x6186);
 }
 
 TEST(PointerShapesTest, CrossHotSpotIsItsCentre) {
-  const PointerMaskBlock cross = BuildPointerMasks(pointerCross);
-  const PointerHotSpot hot = PointerHotSpotOf(pointerCross);
+  const PointerMaskBlock cross = BuildPointerMasks(kPointerCross);
+  const PointerHotSpot hot = PointerHotSpotOf(kPointerCross);
   EXPECT_EQ(hot.x, 8);
   EXPECT_EQ(hot.y, 8);
   // Row 8 of the XOR mask is the full white line; column 8 (bit 7) is white in every row.

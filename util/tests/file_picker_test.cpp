@@ -498,8 +498,8 @@ void CheckHovers(int16_t toolsPage, const std::vector<Hover>& steps) {
 }
 
 TEST(ToolGridHoverTest, TheStatusLineChangesOnlyWithWhatIsUnderThePointer) {
-  constexpr int kArrow = toolkit::pointerArrow;
-  constexpr int kRing = toolkit::pointerRing;
+  constexpr int kArrow = toolkit::kPointerArrow;
+  constexpr int kRing = toolkit::kPointerRing;
   CheckHovers(0, {
                      {300, 300, "", kArrow},  // the arrow already: nothing to say yet
                      {430, 140, "Directory Maintenance Menu", kRing},
@@ -525,11 +525,11 @@ TEST(ToolGridHoverTest, TheStatusLineChangesOnlyWithWhatIsUnderThePointer) {
 
 TEST(ToolGridHoverTest, TheUserPageDescribesItsCellsWithTheirTexts) {
   CheckHovers(1, {
-                     {430, 140, "User tool 1", toolkit::pointerRing},
-                     {470, 180, "User tool 7", toolkit::pointerRing},
-                     {591, 230, "User tool 15", toolkit::pointerRing},
-                     {600, 90, kToggleText, toolkit::pointerRing},
-                     {300, 300, kDefaultText, toolkit::pointerArrow},
+                     {430, 140, "User tool 1", toolkit::kPointerRing},
+                     {470, 180, "User tool 7", toolkit::kPointerRing},
+                     {591, 230, "User tool 15", toolkit::kPointerRing},
+                     {600, 90, kToggleText, toolkit::kPointerRing},
+                     {300, 300, kDefaultText, toolkit::kPointerArrow},
                  });
 }
 

@@ -237,7 +237,7 @@ TEST_F(FileUtilityTest, TheRingComesBackOverTheToolsAfterACommand) {
   for (const PointerSpy::Change& change : spy.Changes()) kinds.push_back(change.kind);
   ASSERT_GE(kinds.size(), 3u);
   EXPECT_EQ(std::vector<int>(kinds.end() - 3, kinds.end()),
-            (std::vector<int>{toolkit::pointerRing, toolkit::pointerArrow, toolkit::pointerRing}));
+            (std::vector<int>{toolkit::kPointerRing, toolkit::kPointerArrow, toolkit::kPointerRing}));
 }
 
 // The status line's pixels, (17, 419)-(622, 448).

@@ -92,7 +92,7 @@ class UtilPc {
       ctx.rt.Files().ChDir("\\TALVEX");
       pointers_ = std::make_unique<PointerSpy>(ctx.kit.Machine());
       toolkit::PointerMaskBlock shape{};
-      toolkit::SetPointerShape(ctx.kit, shape, toolkit::pointerArrow);
+      toolkit::SetPointerShape(ctx.kit, shape, toolkit::kPointerArrow);
       toolkit::MouseShow(ctx.kit);
       body(ctx);
     });
