@@ -93,7 +93,7 @@ StepResult ParseKey(const Tokens& args) {
   const auto key = args.size() == 1 ? machine::ParseKeyName(args[0].text) : std::nullopt;
   if (!key) {
     return machine::Fail(args.size() == 1 ? "unknown key '" + args[0].text + "'"
-                                 : "expected: key NAME (Enter, F10, Alt-C)");
+                                          : "expected: key NAME (Enter, F10, Alt-C)");
   }
   return ScriptStep{.kind = ScriptStep::Kind::kKey, .key = *key};
 }
@@ -101,7 +101,8 @@ StepResult ParseKey(const Tokens& args) {
 StepResult ParseType(const Tokens& args) {
   if (args.size() != 1 || !args[0].quoted) return Expect(false, "type \"TEXT\"");
   for (const char c : args[0].text) {
-    if (!machine::KeyStrokeForChar(c)) return machine::Fail(std::string("no key types the character '") + c + "'");
+    if (!machine::KeyStrokeForChar(c))
+      return machine::Fail(std::string("no key types the character '") + c + "'");
   }
   return ScriptStep{.kind = ScriptStep::Kind::kType, .text = args[0].text};
 }
@@ -185,7 +186,8 @@ StepResult ParseStep(const Tokens& tokens) {
 
 }  // namespace
 
-machine::Result<std::vector<ScriptStep>, std::string> ParseScript(std::string_view text, std::string_view sourceName) {
+machine::Result<std::vector<ScriptStep>, std::string> ParseScript(std::string_view text,
+                                                                  std::string_view sourceName) {
   std::vector<ScriptStep> steps;
   int lineNumber = 0;
   while (!text.empty()) {

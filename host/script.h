@@ -30,7 +30,7 @@ struct ScriptStep {
   Kind kind = Kind::kWait;
   int line = 0;
   uint64_t durationUs = 0;       // kWait; kUntilText: the time-out
-  machine::KeyStroke key{};               // kKey
+  machine::KeyStroke key{};      // kKey
   std::string text{};            // kType; kUntilText: in code page 437
   int x = 0, y = 0;              // kMove, kClick
   int button = 0;                // kPress, kRelease, kClick: 0 left, 1 right, 2 middle
@@ -42,7 +42,8 @@ struct ScriptStep {
 inline constexpr uint64_t kDefaultUntilTextTimeoutUs = 10'000'000;
 
 // Errors name the line: "script.txt:4: unknown step 'klik'".
-machine::Result<std::vector<ScriptStep>, std::string> ParseScript(std::string_view text, std::string_view sourceName);
+machine::Result<std::vector<ScriptStep>, std::string> ParseScript(std::string_view text,
+                                                                  std::string_view sourceName);
 machine::Result<std::vector<ScriptStep>, std::string> LoadScript(const std::filesystem::path& file);
 
 }  // namespace txpc::host

@@ -13,7 +13,8 @@ namespace txpc::host {
 namespace {
 
 bool KeyboardRingEmpty(machine::Machine& machine) {
-  return machine.Memory().Read16(machine::bios_data::kKeyboardHead) == machine.Memory().Read16(machine::bios_data::kKeyboardTail);
+  return machine.Memory().Read16(machine::bios_data::kKeyboardHead) ==
+         machine.Memory().Read16(machine::bios_data::kKeyboardTail);
 }
 
 void Keystroke(MachineInput& input, const machine::KeyStroke& stroke) {

@@ -85,7 +85,8 @@ void ScaleRows(const machine::Frame& frame, RowSpan rows, int scale, uint32_t* o
 
 machine::Result<std::unique_ptr<SdlWindow>, std::string> SdlWindow::Create(const Settings& settings) {
   std::unique_ptr<SdlWindow> window(new SdlWindow(settings));
-  if (machine::Result<machine::Done, std::string> opened = window->Open(); !opened) return machine::Fail(opened.Error());
+  if (machine::Result<machine::Done, std::string> opened = window->Open(); !opened)
+    return machine::Fail(opened.Error());
   return window;
 }
 
@@ -184,7 +185,8 @@ void SdlWindow::HandleKey(const SDL_KeyboardEvent& key, MachineInput& input) {
   }
   // Held keys repeat as the host repeats them, as a PC's typematic would.
   const Uint16 mod = key.keysym.mod;
-  input.KeyDown(machine::KeyStroke{*pcKey, (mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0});
+  input.KeyDown(
+      machine::KeyStroke{*pcKey, (mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0});
 }
 
 void SdlWindow::ShowPendingFrame() {

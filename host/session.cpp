@@ -25,7 +25,8 @@ std::string ProgramNameOf(const std::string& path) {
 
 }  // namespace
 
-Session::Session(machine::MachineConfig config, RunPlan plan, FrontEnd& frontEnd, const ProgramInstaller& install)
+Session::Session(machine::MachineConfig config, RunPlan plan, FrontEnd& frontEnd,
+                 const ProgramInstaller& install)
     : machine_(std::make_unique<machine::Machine>(std::move(config))),
       plan_(std::move(plan)),
       frontEnd_(frontEnd),
@@ -62,7 +63,8 @@ int Session::Start() {
   request.tail = std::string(standins::kPermanentTail);
   if (plan_.command) request.tail += " /C " + *plan_.command;
   try {
-    const machine::Result<machine::ExitStatus, machine::DosError> ended = machine_->Dos().ProcessTable().Run(*factory, request);
+    const machine::Result<machine::ExitStatus, machine::DosError> ended =
+        machine_->Dos().ProcessTable().Run(*factory, request);
     if (!ended) {
       error_ =
           "the command interpreter could not start (DOS error " + std::to_string(Code(ended.Error())) + ")";
@@ -100,7 +102,8 @@ bool Session::WriteOutputs() {
   bool ok = true;
   if (plan_.screenshot) {
     machine_->RenderFrame(frame_);
-    if (const machine::Result<machine::Done, std::string> written = WritePng(frame_, *plan_.screenshot); !written) {
+    if (const machine::Result<machine::Done, std::string> written = WritePng(frame_, *plan_.screenshot);
+        !written) {
       error_ = written.Error();
       ok = false;
     }

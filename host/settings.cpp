@@ -20,7 +20,8 @@ using Error = machine::Result<machine::Done, std::string>;
 constexpr int kMaxWindowScale = 8;
 constexpr size_t kMaxLabelChars = 11;
 
-machine::Failure<std::string> FailAt(const toml::node& node, std::string_view source, const std::string& what) {
+machine::Failure<std::string> FailAt(const toml::node& node, std::string_view source,
+                                     const std::string& what) {
   return machine::Fail(std::string(source) + ":" + std::to_string(node.source().begin.line) + ": " + what);
 }
 
@@ -284,13 +285,13 @@ HostSettings DefaultSettings(const fs::path& dataDir) {
 }
 
 machine::Result<machine::Done, std::string> LoadConfigText(std::string_view text, std::string_view sourceName,
-                                         const fs::path& baseDir, HostSettings& settings) {
+                                                           const fs::path& baseDir, HostSettings& settings) {
   try {
     const toml::table root = toml::parse(text, sourceName);
     return ReadTopLevel(root, sourceName, baseDir, settings);
   } catch (const toml::parse_error& error) {
     return machine::Fail(std::string(sourceName) + ":" + std::to_string(error.source().begin.line) + ": " +
-                std::string(error.description()));
+                         std::string(error.description()));
   }
 }
 
@@ -305,7 +306,7 @@ machine::Result<machine::Done, std::string> LoadConfigFile(const fs::path& file,
 machine::Result<machine::DriveConfig, std::string> ParseDriveOption(std::string_view text) {
   const auto bad = [&](const std::string& why) {
     return machine::Fail("--drive " + std::string(text) + ": " + why +
-                " (expected X=DIR[,removable][,readonly][,nomedia][,label=L])");
+                         " (expected X=DIR[,removable][,readonly][,nomedia][,label=L])");
   };
   if (text.size() < 3 || text[1] != '=' || !std::isalpha(static_cast<unsigned char>(text[0]))) {
     return bad("no drive letter");
@@ -350,8 +351,8 @@ machine::Result<machine::Done, std::string> CheckDrives(const machine::MachineCo
   for (const machine::DriveConfig& drive : config.drives) {
     std::error_code error;
     if (!fs::is_directory(drive.hostRoot, error)) {
-      return machine::Fail(std::string("drive ") + drive.letter + ": the directory " + drive.hostRoot.string() +
-                  " does not exist");
+      return machine::Fail(std::string("drive ") + drive.letter + ": the directory " +
+                           drive.hostRoot.string() + " does not exist");
     }
   }
   return machine::Done{};

@@ -27,10 +27,12 @@ HostSettings DefaultSettings(const std::filesystem::path& dataDir);
 std::filesystem::path DefaultDataDir();
 
 // Reads a TOML configuration file over `settings`. Errors name the file and line.
-machine::Result<machine::Done, std::string> LoadConfigFile(const std::filesystem::path& file, HostSettings& settings);
+machine::Result<machine::Done, std::string> LoadConfigFile(const std::filesystem::path& file,
+                                                           HostSettings& settings);
 // The same from text, for tests; relative paths are taken from `baseDir`.
 machine::Result<machine::Done, std::string> LoadConfigText(std::string_view text, std::string_view sourceName,
-                                         const std::filesystem::path& baseDir, HostSettings& settings);
+                                                           const std::filesystem::path& baseDir,
+                                                           HostSettings& settings);
 
 // --drive X=DIR[,removable][,readonly][,nomedia][,label=L]
 machine::Result<machine::DriveConfig, std::string> ParseDriveOption(std::string_view text);

@@ -50,7 +50,8 @@ machine::Result<HostSettings, std::string> BuildSettings(const Options& options)
   HostSettings settings = DefaultSettings(DefaultDataDir());
   const std::vector<machine::DriveConfig> defaults = settings.machine.drives;
   if (options.config) {
-    if (machine::Result<machine::Done, std::string> loaded = LoadConfigFile(*options.config, settings); !loaded) {
+    if (machine::Result<machine::Done, std::string> loaded = LoadConfigFile(*options.config, settings);
+        !loaded) {
       return machine::Fail(loaded.Error());
     }
   }
@@ -67,7 +68,8 @@ machine::Result<HostSettings, std::string> BuildSettings(const Options& options)
   for (const machine::DriveConfig& drive : settings.machine.drives) {
     for (const machine::DriveConfig& standard : defaults) {
       if (drive.hostRoot != standard.hostRoot) continue;
-      if (machine::Result<machine::Done, std::string> made = MakeDefaultDrive(drive); !made) return machine::Fail(made.Error());
+      if (machine::Result<machine::Done, std::string> made = MakeDefaultDrive(drive); !made)
+        return machine::Fail(made.Error());
     }
   }
   if (machine::Result<machine::Done, std::string> checked = CheckDrives(settings.machine); !checked)

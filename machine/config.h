@@ -17,11 +17,11 @@ struct DriveConfig {
   bool removable = false;
   bool mediaPresent = true;
   bool writeProtected = false;
-  std::string label;                          // up to 11 characters; empty: none
-  std::optional<uint64_t> quotaBytes;         // free space is the smaller of this and the host's
+  std::string label;                   // up to 11 characters; empty: none
+  std::optional<uint64_t> quotaBytes;  // free space is the smaller of this and the host's
   uint16_t bytesPerSector = 512;
   uint8_t sectorsPerCluster = 8;
-  std::optional<uint16_t> totalClusters;      // reported size; default from the host
+  std::optional<uint16_t> totalClusters;  // reported size; default from the host
   // Fail states for tests.
   bool generalFailure = false;
   bool mediaError = false;
@@ -33,8 +33,8 @@ enum class PrinterState { kReady, kOffline, kPaperOut };
 
 struct PrinterConfig {
   PrinterBackend backend = PrinterBackend::kFile;
-  std::filesystem::path file;                 // kFile: bytes are appended here
-  std::vector<std::string> command;           // kCommand: argv, started without a shell
+  std::filesystem::path file;        // kFile: bytes are appended here
+  std::vector<std::string> command;  // kCommand: argv, started without a shell
   PrinterState state = PrinterState::kReady;
 };
 
@@ -42,13 +42,13 @@ enum class SerialBackend { kModem, kHostDevice, kPty, kNone };
 
 struct SerialConfig {
   SerialBackend backend = SerialBackend::kModem;
-  std::filesystem::path device;               // kHostDevice
-  std::filesystem::path log;                  // kModem: every byte and the dialled number
+  std::filesystem::path device;  // kHostDevice
+  std::filesystem::path log;     // kModem: every byte and the dialled number
 };
 
 struct MachineConfig {
   std::vector<DriveConfig> drives;
-  std::array<std::optional<PrinterConfig>, 4> printers{};  // LPT1-LPT4; empty: no port
+  std::array<std::optional<PrinterConfig>, 4> printers{};    // LPT1-LPT4; empty: no port
   std::array<std::optional<SerialConfig>, 4> serialPorts{};  // COM1-COM4; empty: no port
   uint32_t pollQuantumUs = 5000;
   bool mousePresent = true;

@@ -6,8 +6,7 @@
 namespace txpc::machine {
 
 Memory::Memory()
-    : storage_(std::make_unique<std::array<uint8_t, kAddressSpaceBytes>>()),
-      bytes_(storage_->data()) {
+    : storage_(std::make_unique<std::array<uint8_t, kAddressSpaceBytes>>()), bytes_(storage_->data()) {
   storage_->fill(0);
 }
 
@@ -26,8 +25,8 @@ void Memory::LoadRom(uint32_t linear, std::span<const uint8_t> data) {
 }
 
 std::span<uint8_t> Memory::Plain(uint32_t linear, uint32_t sizeBytes) {
-  const bool overlapsWindow = linear < kGraphicsWindowStart + kGraphicsWindowBytes &&
-                              linear + sizeBytes > kGraphicsWindowStart;
+  const bool overlapsWindow =
+      linear < kGraphicsWindowStart + kGraphicsWindowBytes && linear + sizeBytes > kGraphicsWindowStart;
   if (linear + sizeBytes > kAddressSpaceBytes || overlapsWindow) {
     throw std::out_of_range("plain memory view outside conventional or upper memory");
   }

@@ -44,9 +44,7 @@ class Memory {
       bytes_[linear] = value;
     }
   }
-  uint16_t Read16(uint32_t linear) {
-    return static_cast<uint16_t>(Read8(linear) | (Read8(linear + 1) << 8));
-  }
+  uint16_t Read16(uint32_t linear) { return static_cast<uint16_t>(Read8(linear) | (Read8(linear + 1) << 8)); }
   void Write16(uint32_t linear, uint16_t value) {
     Write8(linear, static_cast<uint8_t>(value));
     Write8(linear + 1, static_cast<uint8_t>(value >> 8));

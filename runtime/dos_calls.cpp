@@ -20,13 +20,13 @@ struct Mapping {
 };
 
 constexpr Mapping kDosErrors[] = {
-    {1, ErrorNumber::kIllegalFunctionCall},  {2, ErrorNumber::kFileNotFound},
-    {3, ErrorNumber::kPathNotFound},         {4, ErrorNumber::kTooManyFiles},
-    {5, ErrorNumber::kPathFileAccessError},  {6, ErrorNumber::kBadFileNameOrNumber},
-    {8, ErrorNumber::kOutOfMemory},          {12, ErrorNumber::kPathFileAccessError},
-    {15, ErrorNumber::kDeviceUnavailable},   {16, ErrorNumber::kPathFileAccessError},
-    {17, ErrorNumber::kRenameAcrossDisks},   {18, ErrorNumber::kFileNotFound},
-    {32, ErrorNumber::kPermissionDenied},    {33, ErrorNumber::kPermissionDenied},
+    {1, ErrorNumber::kIllegalFunctionCall}, {2, ErrorNumber::kFileNotFound},
+    {3, ErrorNumber::kPathNotFound},        {4, ErrorNumber::kTooManyFiles},
+    {5, ErrorNumber::kPathFileAccessError}, {6, ErrorNumber::kBadFileNameOrNumber},
+    {8, ErrorNumber::kOutOfMemory},         {12, ErrorNumber::kPathFileAccessError},
+    {15, ErrorNumber::kDeviceUnavailable},  {16, ErrorNumber::kPathFileAccessError},
+    {17, ErrorNumber::kRenameAcrossDisks},  {18, ErrorNumber::kFileNotFound},
+    {32, ErrorNumber::kPermissionDenied},   {33, ErrorNumber::kPermissionDenied},
     {80, ErrorNumber::kFileAlreadyExists},
 };
 
@@ -52,7 +52,8 @@ constexpr ErrorNumber kCriticalErrors[13][2] = {
 }  // namespace
 
 int RuntimeErrorOfDos(uint16_t dosError) {
-  if (dosError >= 19 && dosError <= 31) return RuntimeErrorOfCritical(static_cast<uint8_t>(dosError - 19), false);
+  if (dosError >= 19 && dosError <= 31)
+    return RuntimeErrorOfCritical(static_cast<uint8_t>(dosError - 19), false);
   for (const Mapping& m : kDosErrors) {
     if (m.dos == dosError) return static_cast<int>(m.error);
   }
@@ -64,12 +65,14 @@ int RuntimeErrorOfCritical(uint8_t code, bool device) {
   return static_cast<int>(kCriticalErrors[code][device ? 1 : 0]);
 }
 
-DosCalls::DosCalls(machine::Machine& machine) : machine_(machine), uncaughtAtStart_(std::uncaught_exceptions()) {}
+DosCalls::DosCalls(machine::Machine& machine)
+    : machine_(machine), uncaughtAtStart_(std::uncaught_exceptions()) {}
 
 DosCalls::~DosCalls() {
   // While a program end unwinds, DOS frees the program's memory and vectors itself.
   if (std::uncaught_exceptions() != uncaughtAtStart_) return;
-  if (criticalHandler_.Installed() && machine_.Interrupts().Vector(kCriticalVector) == criticalHandler_.Address()) {
+  if (criticalHandler_.Installed() &&
+      machine_.Interrupts().Vector(kCriticalVector) == criticalHandler_.Address()) {
     SetCriticalVector(previousCriticalVector_);
   }
   if (scratchSegment_) {

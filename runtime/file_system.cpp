@@ -68,7 +68,8 @@ void Files::SaveImage(std::string_view path, machine::FarPtr from, uint16_t leng
         static_cast<uint8_t>(lengthBytes),
         static_cast<uint8_t>(lengthBytes >> 8),
     };
-    if (dos_.Write(handle, header) < header.size() || dos_.WriteFrom(handle, from, lengthBytes) < lengthBytes) {
+    if (dos_.Write(handle, header) < header.size() ||
+        dos_.WriteFrom(handle, from, lengthBytes) < lengthBytes) {
       throw RuntimeError(ErrorNumber::kDiskFull);
     }
   } catch (const RuntimeError&) {

@@ -77,7 +77,8 @@ void Files::Open(std::string_view path, FileMode mode, int number, int recordByt
         handle = dos_.OpenIfExists(path, DosCalls::Access::kReadWrite);
       } catch (const RuntimeError& error) {
         // A read-only file still opens for reading as a random or binary file.
-        if (mode == FileMode::kAppend || error.Number() != static_cast<int>(ErrorNumber::kPathFileAccessError)) {
+        if (mode == FileMode::kAppend ||
+            error.Number() != static_cast<int>(ErrorNumber::kPathFileAccessError)) {
           throw;
         }
         handle = dos_.Open(path, DosCalls::Access::kRead);
@@ -100,7 +101,8 @@ int Files::FreeFile() const {
 }
 
 void Files::Close(int number) {
-  if (number < 1 || number > kMaxFileNumber || !files_[number]) return;  // closing a closed number is no error
+  if (number < 1 || number > kMaxFileNumber || !files_[number])
+    return;  // closing a closed number is no error
   const uint16_t handle = files_[number]->handle;
   files_[number].reset();
   dos_.Close(handle);
@@ -163,8 +165,8 @@ void Files::Write(int number, std::initializer_list<FileItem> items) {
 }
 
 int64_t Files::Lof(int number) {
-  OpenFile& file = Opened(number, {FileMode::kInput, FileMode::kOutput, FileMode::kAppend, FileMode::kRandom,
-                                   FileMode::kBinary});
+  OpenFile& file = Opened(
+      number, {FileMode::kInput, FileMode::kOutput, FileMode::kAppend, FileMode::kRandom, FileMode::kBinary});
   if (file.device) return 0;
   const uint32_t here = dos_.Seek(file.handle, 0, DosCalls::Whence::kCurrent);
   const uint32_t size = dos_.Seek(file.handle, 0, DosCalls::Whence::kEnd);
@@ -180,23 +182,23 @@ int64_t Files::FilePosition(OpenFile& file) {
 }
 
 int64_t Files::Loc(int number) {
-  OpenFile& file = Opened(number, {FileMode::kInput, FileMode::kOutput, FileMode::kAppend, FileMode::kRandom,
-                                   FileMode::kBinary});
+  OpenFile& file = Opened(
+      number, {FileMode::kInput, FileMode::kOutput, FileMode::kAppend, FileMode::kRandom, FileMode::kBinary});
   if (file.mode == FileMode::kRandom) return file.lastRecord;
   if (file.mode == FileMode::kBinary) return file.position;
   return FilePosition(file) / kDefaultRecordBytes;
 }
 
 int64_t Files::Seek(int number) {
-  OpenFile& file = Opened(number, {FileMode::kInput, FileMode::kOutput, FileMode::kAppend, FileMode::kRandom,
-                                   FileMode::kBinary});
+  OpenFile& file = Opened(
+      number, {FileMode::kInput, FileMode::kOutput, FileMode::kAppend, FileMode::kRandom, FileMode::kBinary});
   if (file.mode == FileMode::kRandom) return file.lastRecord + 1;
   return FilePosition(file) + 1;
 }
 
 void Files::SeekTo(int number, int64_t position) {
-  OpenFile& file = Opened(number, {FileMode::kInput, FileMode::kOutput, FileMode::kAppend, FileMode::kRandom,
-                                   FileMode::kBinary});
+  OpenFile& file = Opened(
+      number, {FileMode::kInput, FileMode::kOutput, FileMode::kAppend, FileMode::kRandom, FileMode::kBinary});
   if (position < 1) Raise(ErrorNumber::kBadRecordNumber);
   if (file.mode == FileMode::kRandom) {
     file.lastRecord = position - 1;

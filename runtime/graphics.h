@@ -67,7 +67,8 @@ class Graphics {
   // each row the four planes of ceil(width / 8) bytes, bit 7 the leftmost
   // pixel, unused bits 0. The rectangle must lie inside the clip rectangle.
   // bufferBytes, when given, is what the buffer holds (error 5 if too small).
-  void Capture(int x1, int y1, int x2, int y2, machine::FarPtr buffer, std::optional<uint32_t> bufferBytes = {});
+  void Capture(int x1, int y1, int x2, int y2, machine::FarPtr buffer,
+               std::optional<uint32_t> bufferBytes = {});
   // Puts a captured image with its top-left pixel at (x, y), replacing the
   // pixels under it; it must fit inside the clip rectangle.
   void Put(int x, int y, machine::FarPtr buffer);

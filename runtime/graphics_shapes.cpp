@@ -171,7 +171,8 @@ uint32_t Graphics::CaptureBytes(int width, int height) {
   return 4 + static_cast<uint32_t>(height) * 4 * static_cast<uint32_t>((width + 7) / 8);
 }
 
-void Graphics::Capture(int x1, int y1, int x2, int y2, machine::FarPtr buffer, std::optional<uint32_t> bufferBytes) {
+void Graphics::Capture(int x1, int y1, int x2, int y2, machine::FarPtr buffer,
+                       std::optional<uint32_t> bufferBytes) {
   RequireGraphicsMode();
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
@@ -228,7 +229,8 @@ void Graphics::Put(int x, int y, machine::FarPtr buffer) {
       const int line = (y + row) * PlanarScreen::kBytesPerLine;
       for (int column = firstColumn; column <= lastColumn; ++column) {
         const int k = column - firstColumn;
-        const auto value = static_cast<uint8_t>((sourceByte(k) >> shift) | (sourceByte(k - 1) << (8 - shift)));
+        const auto value =
+            static_cast<uint8_t>((sourceByte(k) >> shift) | (sourceByte(k - 1) << (8 - shift)));
         // Pixels of this byte column that lie inside the image.
         const int from = std::max(x, column * 8) - column * 8;
         const int to = std::min(x + width - 1, column * 8 + 7) - column * 8;

@@ -7,8 +7,8 @@ namespace {
 
 constexpr uint16_t kSequencer = 0x3C4;
 constexpr uint16_t kGraphics = 0x3CE;
-constexpr uint8_t kMapMask = 2;         // sequencer index 2
-constexpr uint8_t kSetReset = 0;        // graphics controller indexes
+constexpr uint8_t kMapMask = 2;   // sequencer index 2
+constexpr uint8_t kSetReset = 0;  // graphics controller indexes
 constexpr uint8_t kEnableSetReset = 1;
 constexpr uint8_t kColourCompare = 2;
 constexpr uint8_t kFunction = 3;

@@ -28,7 +28,9 @@ class Runtime {
  public:
   // A program ended by an error that no code handled ends with the error's
   // number as its exit code.
-  static uint8_t UnhandledErrorExitCode(const RuntimeError& error) { return static_cast<uint8_t>(error.Number()); }
+  static uint8_t UnhandledErrorExitCode(const RuntimeError& error) {
+    return static_cast<uint8_t>(error.Number());
+  }
   static constexpr uint32_t kDefaultStringSpaceBytes = 60'000;
 
   explicit Runtime(machine::Machine& machine);

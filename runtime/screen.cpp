@@ -24,9 +24,10 @@ constexpr uint8_t kGraphicsFontVector = 0x43;
 }  // namespace
 
 Screen::Screen(machine::Machine& machine, Graphics& graphics) : machine_(machine), graphics_(graphics) {
-  mode_ = machine_.Peek8(kBiosData, kVideoModeByte) == static_cast<uint8_t>(machine::VideoMode::kGraphics640x480)
-              ? machine::VideoMode::kGraphics640x480
-              : machine::VideoMode::kText80x25;
+  mode_ =
+      machine_.Peek8(kBiosData, kVideoModeByte) == static_cast<uint8_t>(machine::VideoMode::kGraphics640x480)
+          ? machine::VideoMode::kGraphics640x480
+          : machine::VideoMode::kText80x25;
   ResetState();
   column_ = std::min(machine_.Peek8(kBiosData, kCursorPosition) + 1, kColumns);
   row_ = std::min(machine_.Peek8(kBiosData, kCursorPosition + 1) + 1, rows_);
@@ -115,7 +116,7 @@ void Screen::ViewPrint(std::optional<int> top, std::optional<int> bottom) {
 void Screen::SetCursorShape(bool on) {
   if (IsGraphics()) return;
   machine::Regs regs;
-  regs.ax = 0x0100;                      // INT 10h AH=01h: cursor shape
+  regs.ax = 0x0100;                // INT 10h AH=01h: cursor shape
   regs.cx = on ? 0x0607 : 0x2000;  // the BIOS default shape; bit 5 of CH hides it
   machine_.Int(0x10, regs);
 }

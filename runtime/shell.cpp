@@ -31,7 +31,8 @@ std::string Runtime::CommandTail() {
   machine::Regs regs;
   regs.ax = 0x6200;  // INT 21h AH=62h: the current PSP in BX
   machine_.Int(0x21, regs);
-  const uint8_t length = std::min<uint8_t>(machine_.Peek8(regs.bx, machine::psp::kTail), machine::psp::kMaxTailChars + 1);
+  const uint8_t length =
+      std::min<uint8_t>(machine_.Peek8(regs.bx, machine::psp::kTail), machine::psp::kMaxTailChars + 1);
   std::string tail;
   for (uint16_t i = 0; i < length; ++i) {
     tail += static_cast<char>(machine_.Peek8(regs.bx, static_cast<uint16_t>(machine::psp::kTail + 1 + i)));
@@ -42,7 +43,8 @@ std::string Runtime::CommandTail() {
 
 std::optional<std::string> Runtime::Environment(std::string_view name) {
   const std::string wanted = UCase(name) + "=";
-  for (const std::string& entry : ReadEnvironment(machine_.Memory(), EnvironmentSegment(), kEnvironmentLimitBytes)) {
+  for (const std::string& entry :
+       ReadEnvironment(machine_.Memory(), EnvironmentSegment(), kEnvironmentLimitBytes)) {
     if (UCase(entry.substr(0, wanted.size())) == wanted) return entry.substr(wanted.size());
   }
   return std::nullopt;
@@ -56,7 +58,8 @@ std::string Runtime::ProgramPath() {
   uint32_t at = 0;
   while (at < kEnvironmentLimitBytes && (byteAt(at) != 0 || byteAt(at + 1) != 0)) ++at;
   if (at >= kEnvironmentLimitBytes) return {};
-  const auto path = ReadAsciiz(machine_.Memory(), machine::FarPtr{segment, static_cast<uint16_t>(at + 4)}, 127);
+  const auto path =
+      ReadAsciiz(machine_.Memory(), machine::FarPtr{segment, static_cast<uint16_t>(at + 4)}, 127);
   return path.value_or("");
 }
 
@@ -75,7 +78,8 @@ void Runtime::Shell(std::optional<std::string_view> command) {
   // Both FCBs point at one unopened FCB: default drive, blank name.
   const machine::FarPtr fcb = dos_.Scratch(kExecFcbOffset);
   const machine::FcbBytes blank = machine::BlankFcb();
-  for (size_t i = 0; i < blank.size(); ++i) memory.Write8(fcb.LinearAddress() + static_cast<uint32_t>(i), blank[i]);
+  for (size_t i = 0; i < blank.size(); ++i)
+    memory.Write8(fcb.LinearAddress() + static_cast<uint32_t>(i), blank[i]);
   for (uint32_t i = 6; i < 14; i += 4) {
     memory.Write16(block.LinearAddress() + i, fcb.off);
     memory.Write16(block.LinearAddress() + i + 2, fcb.seg);

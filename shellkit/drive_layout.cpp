@@ -51,7 +51,8 @@ std::vector<LayoutFile> LayoutFiles() {
   std::vector<LayoutFile> files;
   for (const ProgramFile& program : kPrograms) {
     const std::string_view name = program.fileName.substr(0, program.fileName.find('.'));
-    files.push_back({std::string(program.directory), std::string(program.fileName), machine::ProgramMarker(name)});
+    files.push_back(
+        {std::string(program.directory), std::string(program.fileName), machine::ProgramMarker(name)});
   }
   files.push_back({"", "AUTOEXEC.BAT", std::string(kAutoexec)});
   files.push_back({"TALVEX", "TALVEX.VER", std::string(kVersion)});
@@ -108,7 +109,8 @@ machine::Result<bool, std::string> CreateFile(const fs::path& path, std::string_
   return true;
 }
 
-machine::Result<fs::path, std::string> MakeDirectory(const fs::path& parent, std::string_view name, InitReport& report) {
+machine::Result<fs::path, std::string> MakeDirectory(const fs::path& parent, std::string_view name,
+                                                     InitReport& report) {
   const std::string dosPath = DosPath("", name);
   if (const std::optional<fs::path> existing = FindEntry(parent, name)) {
     if (!fs::is_directory(*existing)) {
@@ -126,7 +128,8 @@ machine::Result<fs::path, std::string> MakeDirectory(const fs::path& parent, std
   return path;
 }
 
-machine::Result<machine::Done, std::string> MakeFile(const fs::path& directory, const LayoutFile& file, InitReport& report) {
+machine::Result<machine::Done, std::string> MakeFile(const fs::path& directory, const LayoutFile& file,
+                                                     InitReport& report) {
   const std::string dosPath = DosPath(file.directory, file.name);
   if (FindEntry(directory, file.name)) {
     report.skipped.push_back(dosPath);
@@ -151,8 +154,8 @@ machine::Result<machine::Done, std::string> InitDrive(const fs::path& dir, InitR
   std::error_code error;
   fs::create_directories(dir, error);
   if (!fs::is_directory(dir)) {
-    return machine::Fail("cannot use " + dir.string() + " as a drive: " +
-                (error ? error.message() : std::string("not a directory")));
+    return machine::Fail("cannot use " + dir.string() +
+                         " as a drive: " + (error ? error.message() : std::string("not a directory")));
   }
   std::vector<std::pair<std::string_view, fs::path>> directories;
   const std::vector<LayoutFile> files = LayoutFiles();

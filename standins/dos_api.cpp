@@ -183,7 +183,8 @@ machine::Result<std::pair<uint16_t, uint16_t>, machine::DosError> DosApi::FileSt
   return std::pair{regs.cx, regs.dx};
 }
 
-machine::Result<machine::Done, machine::DosError> DosApi::SetFileStamp(uint16_t handle, uint16_t time, uint16_t date) {
+machine::Result<machine::Done, machine::DosError> DosApi::SetFileStamp(uint16_t handle, uint16_t time,
+                                                                       uint16_t date) {
   machine::Regs regs;
   regs.ax = 0x5701;  // INT 21h AX=5701h: set time CX and date DX
   regs.bx = handle;
@@ -193,10 +194,18 @@ machine::Result<machine::Done, machine::DosError> DosApi::SetFileStamp(uint16_t 
   return machine::Done{};
 }
 
-machine::Result<machine::Done, machine::DosError> DosApi::Delete(std::string_view path) { return PathCall(0x41, path); }
-machine::Result<machine::Done, machine::DosError> DosApi::MakeDirectory(std::string_view path) { return PathCall(0x39, path); }
-machine::Result<machine::Done, machine::DosError> DosApi::RemoveDirectory(std::string_view path) { return PathCall(0x3A, path); }
-machine::Result<machine::Done, machine::DosError> DosApi::ChangeDirectory(std::string_view path) { return PathCall(0x3B, path); }
+machine::Result<machine::Done, machine::DosError> DosApi::Delete(std::string_view path) {
+  return PathCall(0x41, path);
+}
+machine::Result<machine::Done, machine::DosError> DosApi::MakeDirectory(std::string_view path) {
+  return PathCall(0x39, path);
+}
+machine::Result<machine::Done, machine::DosError> DosApi::RemoveDirectory(std::string_view path) {
+  return PathCall(0x3A, path);
+}
+machine::Result<machine::Done, machine::DosError> DosApi::ChangeDirectory(std::string_view path) {
+  return PathCall(0x3B, path);
+}
 
 machine::Result<machine::Done, machine::DosError> DosApi::Rename(std::string_view from, std::string_view to) {
   machine::Regs regs;
@@ -294,8 +303,8 @@ FoundFile DosApi::FoundInDta() {
   file.time = memory.Read16(dta + 0x16);
   file.date = memory.Read16(dta + 0x18);
   file.sizeBytes = memory.Read32(dta + 0x1A);
-  file.name =
-      ReadAsciiz(memory, machine::FarPtr{*scratch_, static_cast<uint16_t>(kDtaOffset + 0x1E)}, 12).value_or("");
+  file.name = ReadAsciiz(memory, machine::FarPtr{*scratch_, static_cast<uint16_t>(kDtaOffset + 0x1E)}, 12)
+                  .value_or("");
   return file;
 }
 
@@ -334,7 +343,7 @@ std::vector<FoundFile> DosApi::FindAll(std::string_view spec, uint8_t attributes
 }
 
 machine::Result<machine::Done, machine::DosError> DosApi::Exec(std::string_view path, std::string_view tail,
-                                    uint16_t environmentSegment) {
+                                                               uint16_t environmentSegment) {
   machine::Memory& memory = machine_.Memory();
   const uint16_t segment = Scratch();
   const uint32_t block = machine::Linear(segment, kExecBlockOffset);
@@ -467,10 +476,12 @@ std::pair<int, int> DosApi::Version() {
 
 std::string DosApi::CommandTail() {
   const uint16_t segment = CurrentPsp();
-  const uint8_t length = std::min<uint8_t>(machine_.Peek8(segment, machine::psp::kTail), machine::psp::kMaxTailChars + 1);
+  const uint8_t length =
+      std::min<uint8_t>(machine_.Peek8(segment, machine::psp::kTail), machine::psp::kMaxTailChars + 1);
   std::string tail;
   for (uint16_t i = 0; i < length; ++i) {
-    tail.push_back(static_cast<char>(machine_.Peek8(segment, static_cast<uint16_t>(machine::psp::kTail + 1 + i))));
+    tail.push_back(
+        static_cast<char>(machine_.Peek8(segment, static_cast<uint16_t>(machine::psp::kTail + 1 + i))));
   }
   return tail;
 }

@@ -67,7 +67,8 @@ class DosApi {
   machine::Result<machine::Done, machine::DosError> ForceDuplicate(uint16_t handle, uint16_t target);
   bool IsDevice(uint16_t handle);
   machine::Result<std::pair<uint16_t, uint16_t>, machine::DosError> FileStamp(uint16_t handle);  // time, date
-  machine::Result<machine::Done, machine::DosError> SetFileStamp(uint16_t handle, uint16_t time, uint16_t date);
+  machine::Result<machine::Done, machine::DosError> SetFileStamp(uint16_t handle, uint16_t time,
+                                                                 uint16_t date);
 
   // Names and directories: 41h, 56h, 39h, 3Ah, 3Bh, 43h 00h, 47h.
   machine::Result<machine::Done, machine::DosError> Delete(std::string_view path);
@@ -94,7 +95,8 @@ class DosApi {
 
   // Processes: 4Bh 00h with the environment block at environmentSegment (0:
   // the caller's), 4Dh, 62h, 48h, 49h, 4Ah.
-  machine::Result<machine::Done, machine::DosError> Exec(std::string_view path, std::string_view tail, uint16_t environmentSegment);
+  machine::Result<machine::Done, machine::DosError> Exec(std::string_view path, std::string_view tail,
+                                                         uint16_t environmentSegment);
   uint16_t ExitStatus();
   uint16_t CurrentPsp();
   machine::Result<uint16_t, machine::DosError> Allocate(uint16_t paragraphs);

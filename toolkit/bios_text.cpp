@@ -76,7 +76,8 @@ class CellPainter {
   uint16_t bytesPerLine_ = 0;
 };
 
-void PaintCells(machine::Machine& pc, std::string_view text, CellPainter& painter, uint16_t offset, int shift) {
+void PaintCells(machine::Machine& pc, std::string_view text, CellPainter& painter, uint16_t offset,
+                int shift) {
   pc.Out16(kGraphicsIndex, static_cast<uint16_t>(kModeRegister | (kWriteMode2ReadMode1 << 8)));
   // Don't care 0: every read in read mode 1 answers FFh.
   pc.Out16(kGraphicsIndex, static_cast<uint16_t>(kColourDontCare | 0x0000));
@@ -93,7 +94,8 @@ bool DrawsNothing(std::string_view text, int16_t fg, int16_t bg) {
 
 }  // namespace
 
-void PrintGraphText(machine::Machine& pc, std::string_view text, int16_t x, int16_t y, int16_t fg, int16_t bg) {
+void PrintGraphText(machine::Machine& pc, std::string_view text, int16_t x, int16_t y, int16_t fg,
+                    int16_t bg) {
   if (DrawsNothing(text, fg, bg)) return;
   CellPainter painter(pc, fg, bg);
   const auto column = static_cast<uint16_t>(static_cast<uint16_t>(x) >> 3);
@@ -101,7 +103,8 @@ void PrintGraphText(machine::Machine& pc, std::string_view text, int16_t x, int1
   PaintCells(pc, text, painter, offset, x & 7);
 }
 
-void PrintGraphTextAt(machine::Machine& pc, std::string_view text, int16_t row, int16_t col, int16_t fg, int16_t bg) {
+void PrintGraphTextAt(machine::Machine& pc, std::string_view text, int16_t row, int16_t col, int16_t fg,
+                      int16_t bg) {
   if (DrawsNothing(text, fg, bg)) return;
   CellPainter painter(pc, fg, bg);
   const auto y = static_cast<uint16_t>((row - 1) * painter.CharacterHeight());

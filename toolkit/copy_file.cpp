@@ -115,7 +115,8 @@ class Copy {
     stage = 2;
     if (!CreateTarget(source, target)) return;
     while (true) {
-      machine::Regs read = WithCx(WithBx(DosRequestAt(0x3F, 0, buffer_.at), source_.number), buffer_.sizeBytes);
+      machine::Regs read =
+          WithCx(WithBx(DosRequestAt(0x3F, 0, buffer_.at), source_.number), buffer_.sizeBytes);
       const DosAnswer got = frame_.Call(read);
       if (!Check(got)) return;
       if (got->ax == 0) break;

@@ -72,7 +72,8 @@ void ShowDate(Toolkit& kit, runtime::Runtime& rt, const ShellSettings& settings)
          0, 0);
 }
 
-void ShowClock(Toolkit& kit, runtime::Runtime& rt, const ShellSettings& settings, std::string& time, int16_t stripe) {
+void ShowClock(Toolkit& kit, runtime::Runtime& rt, const ShellSettings& settings, std::string& time,
+               int16_t stripe) {
   const std::string now = runtime::Time(rt.Machine());  // hh:mm:ss, 24-hour
   int h = TwoDigitValue(now, 0) + 100;
   const std::string suffix = h > 111 ? "PM" : "AM";
@@ -80,8 +81,10 @@ void ShowClock(Toolkit& kit, runtime::Runtime& rt, const ShellSettings& settings
   time = std::to_string(h).substr(1) + now.substr(2, 3) + " " + suffix;
 
   MouseHide(kit);
-  rt.Graphics().Line(kClockLeft, kClockTop, kClockRight, kClockBottom, kPanelGrey, runtime::LineShape::kFilledBox);
-  for (int y = kClockTop; y <= kClockBottom - 1; y += 2) rt.Graphics().Line(kClockLeft, y, kClockRight, y, stripe);
+  rt.Graphics().Line(kClockLeft, kClockTop, kClockRight, kClockBottom, kPanelGrey,
+                     runtime::LineShape::kFilledBox);
+  for (int y = kClockTop; y <= kClockBottom - 1; y += 2)
+    rt.Graphics().Line(kClockLeft, y, kClockRight, y, stripe);
   GPrint(kit, rt, settings.systemFontPointer, time, 450, 425, kStyleShadowedTall, TextColour(settings),
          kPitch, 0, 0);
   MouseShow(kit);

@@ -26,6 +26,7 @@ void DaySuffix(int16_t day, std::string& suffix);  // 1 to 31
 void ShowDate(Toolkit& kit, runtime::Runtime& rt, const ShellSettings& settings);
 // A striped panel (438, 421)-(550, 444) with the clock ("09:45 AM") on it,
 // drawn with the pointer hidden; time receives the clock text.
-void ShowClock(Toolkit& kit, runtime::Runtime& rt, const ShellSettings& settings, std::string& time, int16_t stripe);
+void ShowClock(Toolkit& kit, runtime::Runtime& rt, const ShellSettings& settings, std::string& time,
+               int16_t stripe);
 
 }  // namespace txpc::toolkit

@@ -66,7 +66,8 @@ FoundEntry ReadTransferArea(Toolkit& kit) {
   entry.time = pc.Peek16(dta.seg, dta.off + kDtaTime);
   entry.date = pc.Peek16(dta.seg, dta.off + kDtaDate);
   entry.sizeBytes = pc.Peek32(dta.seg, dta.off + kDtaSize);
-  entry.name = PeekAsciiz(pc, machine::FarPtr{dta.seg, static_cast<uint16_t>(dta.off + kDtaName)}, kDtaNameBytes);
+  entry.name =
+      PeekAsciiz(pc, machine::FarPtr{dta.seg, static_cast<uint16_t>(dta.off + kDtaName)}, kDtaNameBytes);
   return entry;
 }
 
@@ -249,7 +250,8 @@ void ListSubdirNamesAt(Toolkit& toolkit, std::string_view spec, machine::FarPtr 
         frame.SetDosError(own_code::kTooShort);
         return false;
       }
-      PokeText(toolkit.Machine(), machine::FarPtr{at.seg, static_cast<uint16_t>(at.off + written * kSubdirNameBytes)},
+      PokeText(toolkit.Machine(),
+               machine::FarPtr{at.seg, static_cast<uint16_t>(at.off + written * kSubdirNameBytes)},
                PadTo(entry.name, kSubdirNameBytes));
       ++written;
       return true;

@@ -46,7 +46,8 @@ DosCallFrame::DosCallFrame(Toolkit& toolkit) : toolkit_(toolkit), state_(toolkit
   // INT 21h AH=35h: get the INT 24h vector (ES:BX).
   const machine::Regs saved = Raw(DosRequest(0x35, kCriticalVector));
   state_.savedCriticalVector = machine::FarPtr{saved.es, saved.bx};
-  state_.criticalHandler = toolkit_.Machine().Interrupts().Install([this](machine::Regs& regs) { OnCriticalError(regs); });
+  state_.criticalHandler =
+      toolkit_.Machine().Interrupts().Install([this](machine::Regs& regs) { OnCriticalError(regs); });
   // INT 21h AH=25h: set the INT 24h vector to DS:DX.
   Raw(DosRequestAt(0x25, kCriticalVector, state_.criticalHandler.Address()));
   // INT 21h AH=30h: DOS version, major in AL.

@@ -7,33 +7,33 @@ namespace txpc::toolkit {
 namespace {
 
 constexpr std::array<int16_t, 34> kDosErrorNumbers = {
-    0,    // 0 success
-    127,  // 1 invalid function
-    53,   // 2 file not found
-    76,   // 3 path not found
-    78,   // 4 too many open files
-    75,   // 5 access denied
-    52,   // 6 invalid handle
+    0,                                       // 0 success
+    127,                                     // 1 invalid function
+    53,                                      // 2 file not found
+    76,                                      // 3 path not found
+    78,                                      // 4 too many open files
+    75,                                      // 5 access denied
+    52,                                      // 6 invalid handle
     127, 127, 127, 127, 127, 127, 127, 127,  // 7-14 memory, environment, format, access code, data
-    77,   // 15 invalid drive
-    75,   // 16 attempt to remove the current directory
-    74,   // 17 not the same device
-    53,   // 18 no more files
-    64,   // 19 bad name
-    58,   // 20 new name exists
-    61,   // 21 disk full
-    67,   // 22 directory full
-    62,   // 23 nothing read
-    80,   // 24 reserved
-    81,   // 25 reserved
-    82,   // 26 no drive named
-    83,   // 27 too short
-    84,   // 28 could not return
-    73,   // 29 unsupported
-    85,   // 30 lock violation
-    86,   // 31 sharing violation
-    87,   // 32 read-only
-    127,  // 33 and above
+    77,                                      // 15 invalid drive
+    75,                                      // 16 attempt to remove the current directory
+    74,                                      // 17 not the same device
+    53,                                      // 18 no more files
+    64,                                      // 19 bad name
+    58,                                      // 20 new name exists
+    61,                                      // 21 disk full
+    67,                                      // 22 directory full
+    62,                                      // 23 nothing read
+    80,                                      // 24 reserved
+    81,                                      // 25 reserved
+    82,                                      // 26 no drive named
+    83,                                      // 27 too short
+    84,                                      // 28 could not return
+    73,                                      // 29 unsupported
+    85,                                      // 30 lock violation
+    86,                                      // 31 sharing violation
+    87,                                      // 32 read-only
+    127,                                     // 33 and above
 };
 
 constexpr std::array<int16_t, 14> kCriticalErrorNumbers = {

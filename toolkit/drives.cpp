@@ -28,8 +28,8 @@ std::string DrivePrefix(std::string_view drive) {
 // The names DriveWritable tries, in order, so that it never touches a user's file.
 std::string WritableTestName(int attempt) {
   if (attempt == 0) return "LIKE-WOW.MAN";
-  return "LIKE-W" + std::string{static_cast<char>('0' + attempt / 10), static_cast<char>('0' + attempt % 10)} +
-         ".MAN";
+  return "LIKE-W" +
+         std::string{static_cast<char>('0' + attempt / 10), static_cast<char>('0' + attempt % 10)} + ".MAN";
 }
 constexpr int kWritableTestNames = 100;
 
@@ -99,7 +99,8 @@ bool DriveWritable(Toolkit& toolkit, std::string_view drive) {
     for (int attempt = 0; attempt < kWritableTestNames; ++attempt) {
       if (!frame.PathToAsciiz(DrivePrefix(drive) + WritableTestName(attempt))) return;
       // INT 21h AH=5Bh: create a new file; never truncates one that exists.
-      const DosAnswer created = frame.Call(WithCx(DosRequestAt(0x5B, 0, toolkit.PathBuffer()), kAttributeArchive));
+      const DosAnswer created =
+          frame.Call(WithCx(DosRequestAt(0x5B, 0, toolkit.PathBuffer()), kAttributeArchive));
       if (created) {
         (void)frame.Call(WithBx(DosRequest(0x3E), created->ax));
         (void)frame.Call(DosRequestAt(0x41, 0, toolkit.PathBuffer()));
@@ -145,7 +146,8 @@ void SetVolumeLabel(Toolkit& toolkit, std::string_view drive, std::string_view l
     const machine::FarPtr fcb = toolkit.SearchFcb();
     if (FcbCall(frame, 0x11)) {
       // The search left the found entry in the block; rename it (17h).
-      PokeText(toolkit.Machine(), machine::FarPtr{fcb.seg, static_cast<uint16_t>(fcb.off + kFcbNewName)}, name);
+      PokeText(toolkit.Machine(), machine::FarPtr{fcb.seg, static_cast<uint16_t>(fcb.off + kFcbNewName)},
+               name);
       if (!FcbCall(frame, 0x17)) frame.SetDosError(Code(machine::DosError::kAccessDenied));
       return;
     }
@@ -169,7 +171,8 @@ void SetDrive(Toolkit& toolkit, std::string_view drive) {
     return;
   }
   toolkit.SetErrorNumber(0);
-  if (!SelectDrive(toolkit.Machine(), DriveIndex(drive))) toolkit.SetErrorNumber(DosErrorTable(Code(machine::DosError::kInvalidDrive)));
+  if (!SelectDrive(toolkit.Machine(), DriveIndex(drive)))
+    toolkit.SetErrorNumber(DosErrorTable(Code(machine::DosError::kInvalidDrive)));
 }
 
 bool DriveExists(Toolkit& toolkit, std::string_view drive) {

@@ -91,7 +91,8 @@ class FieldEdit {
     if (maxLen_ - scroll_ + 1 < width_) scroll_ = static_cast<int16_t>(maxLen_ - width_ + 1);
     if (scroll_ < 1) scroll_ = 1;
     MouseHide(kit_);
-    PrintGraphTextAt(kit_.Machine(), std::string_view(buffer_).substr(scroll_ - 1, width_), row_, col_, fg, bg);
+    PrintGraphTextAt(kit_.Machine(), std::string_view(buffer_).substr(scroll_ - 1, width_), row_, col_, fg,
+                     bg);
     MouseShow(kit_);
   }
   void Redraw() { Redraw(fg_, bg_); }
@@ -285,9 +286,9 @@ int16_t ToKeyCode(const std::string& key) {
   return static_cast<int16_t>(static_cast<uint8_t>(key[0]));
 }
 
-void EditField(Toolkit& kit, runtime::Runtime& rt, std::string& text, int16_t scroll, int16_t width, int16_t maxLen,
-               int16_t filter, int16_t& key, int16_t row, int16_t col, int16_t fg, int16_t bg, int16_t exitFg,
-               int16_t exitBg) {
+void EditField(Toolkit& kit, runtime::Runtime& rt, std::string& text, int16_t scroll, int16_t width,
+               int16_t maxLen, int16_t filter, int16_t& key, int16_t row, int16_t col, int16_t fg, int16_t bg,
+               int16_t exitFg, int16_t exitBg) {
   FieldEdit edit(kit, rt, text, scroll, width, maxLen, filter, row, col, fg, bg);
   edit.Redraw();
   MouseShow(kit);

@@ -86,7 +86,8 @@ void SetFileAttr(Toolkit& toolkit, std::string_view name, int16_t attribute) {
   DosCallFrame frame(toolkit);
   frame.Run([&] {
     if (!frame.PathToAsciiz(name)) return;
-    const machine::Regs request = WithCx(DosRequestAt(0x43, 0x01, toolkit.PathBuffer()), static_cast<uint16_t>(attribute));
+    const machine::Regs request =
+        WithCx(DosRequestAt(0x43, 0x01, toolkit.PathBuffer()), static_cast<uint16_t>(attribute));
     if (const DosAnswer answer = frame.Call(request); !answer) frame.SetDosError(answer.Error());
   });
 }

@@ -177,8 +177,8 @@ class GlyphPen {
 uint8_t NormalPad(uint8_t code) { return PadFrom(kNormalPads, code); }
 uint8_t WidePad(uint8_t code) { return PadFrom(kWidePads, code); }
 
-void WriteGlyphs(machine::Machine& pc, machine::FarPtr font, GlyphStyle style, std::string_view text, int16_t& x, int16_t& y,
-                 int16_t dx, int16_t dy, int16_t colour) {
+void WriteGlyphs(machine::Machine& pc, machine::FarPtr font, GlyphStyle style, std::string_view text,
+                 int16_t& x, int16_t& y, int16_t dx, int16_t dy, int16_t colour) {
   // Sequencer 2: all four planes; Graphics 1: every plane from Set/Reset.
   pc.Out16(kSequencerIndex, static_cast<uint16_t>(kMapMask | 0x0F00));
   pc.Out16(kGraphicsIndex, static_cast<uint16_t>(kEnableSetReset | 0x0F00));

@@ -37,8 +37,8 @@ std::optional<StyleForm> FormOf(int16_t style) {
 
 }  // namespace
 
-void GPrint(Toolkit& kit, runtime::Runtime& rt, machine::FarPtr systemFont, std::string_view text, int16_t x, int16_t y,
-            int16_t style, int16_t colour, int16_t dx, int16_t underline, int16_t emboss) {
+void GPrint(Toolkit& kit, runtime::Runtime& rt, machine::FarPtr systemFont, std::string_view text, int16_t x,
+            int16_t y, int16_t style, int16_t colour, int16_t dx, int16_t underline, int16_t emboss) {
   const std::optional<StyleForm> form = FormOf(style);
   if (!form) return;
   const auto copy = [&](int16_t offsetX, int16_t offsetY, int16_t ink) {

@@ -62,25 +62,25 @@ void GPrintPropRom14WideSpaced3(Toolkit& kit, std::string_view text, int16_t& x,
 // The caller-font members take the font's address: 8x16 glyphs at font, or
 // 16x24 glyphs from offset 0 of font's segment (its offset is not read), each
 // row right half first, with 256 pad words behind the 256 glyphs.
-void GPrintFont24(Toolkit& kit, machine::FarPtr font, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
-                  int16_t dy, int16_t colour);
-void GPrintPropFont24(Toolkit& kit, machine::FarPtr font, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
-                      int16_t dy, int16_t colour);
-void GPrintFont16(Toolkit& kit, machine::FarPtr font, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
-                  int16_t dy, int16_t colour);
-void GPrintPropFont16(Toolkit& kit, machine::FarPtr font, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
-                      int16_t dy, int16_t colour);
-void GPrintFont16Tall(Toolkit& kit, machine::FarPtr font, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
-                      int16_t dy, int16_t colour);
+void GPrintFont24(Toolkit& kit, machine::FarPtr font, std::string_view text, int16_t& x, int16_t& y,
+                  int16_t dx, int16_t dy, int16_t colour);
+void GPrintPropFont24(Toolkit& kit, machine::FarPtr font, std::string_view text, int16_t& x, int16_t& y,
+                      int16_t dx, int16_t dy, int16_t colour);
+void GPrintFont16(Toolkit& kit, machine::FarPtr font, std::string_view text, int16_t& x, int16_t& y,
+                  int16_t dx, int16_t dy, int16_t colour);
+void GPrintPropFont16(Toolkit& kit, machine::FarPtr font, std::string_view text, int16_t& x, int16_t& y,
+                      int16_t dx, int16_t dy, int16_t colour);
+void GPrintFont16Tall(Toolkit& kit, machine::FarPtr font, std::string_view text, int16_t& x, int16_t& y,
+                      int16_t dx, int16_t dy, int16_t colour);
 void GPrintPropFont16Tall(Toolkit& kit, machine::FarPtr font, std::string_view text, int16_t& x, int16_t& y,
                           int16_t dx, int16_t dy, int16_t colour);
-void GPrintFont16Wide(Toolkit& kit, machine::FarPtr font, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
-                      int16_t dy, int16_t colour);
+void GPrintFont16Wide(Toolkit& kit, machine::FarPtr font, std::string_view text, int16_t& x, int16_t& y,
+                      int16_t dx, int16_t dy, int16_t colour);
 void GPrintPropFont16Wide(Toolkit& kit, machine::FarPtr font, std::string_view text, int16_t& x, int16_t& y,
                           int16_t dx, int16_t dy, int16_t colour);
-void GPrintFont16WideSpaced2(Toolkit& kit, machine::FarPtr font, std::string_view text, int16_t& x, int16_t& y,
-                             int16_t dx, int16_t dy, int16_t colour);
-void GPrintPropFont16WideSpaced2(Toolkit& kit, machine::FarPtr font, std::string_view text, int16_t& x, int16_t& y,
-                                 int16_t dx, int16_t dy, int16_t colour);
+void GPrintFont16WideSpaced2(Toolkit& kit, machine::FarPtr font, std::string_view text, int16_t& x,
+                             int16_t& y, int16_t dx, int16_t dy, int16_t colour);
+void GPrintPropFont16WideSpaced2(Toolkit& kit, machine::FarPtr font, std::string_view text, int16_t& x,
+                                 int16_t& y, int16_t dx, int16_t dy, int16_t colour);
 
 }  // namespace txpc::toolkit

@@ -55,7 +55,8 @@ void DrawMessageBox(runtime::Runtime& rt) { DrawBox3D(rt, 80, 117, 300, 153, 12,
 // screen under it, no box is shown rather than leave it on the window.
 void ShowMissingIcon(Toolkit& kit, runtime::Runtime& rt, std::string_view name, const MessageWriter& write) {
   runtime::Graphics& gfx = rt.Graphics();
-  const DosBlock saved(kit.Machine(), runtime::Graphics::CaptureBytes(kSavedX2 - kSavedX1 + 1, kSavedY2 - kSavedY1 + 1));
+  const DosBlock saved(kit.Machine(),
+                       runtime::Graphics::CaptureBytes(kSavedX2 - kSavedX1 + 1, kSavedY2 - kSavedY1 + 1));
   if (!saved.At()) return;
   gfx.Capture(kSavedX1, kSavedY1, kSavedX2, kSavedY2, *saved.At());
   write(name);
@@ -107,8 +108,8 @@ void DrawIconButton(Toolkit& kit, runtime::Runtime& rt, std::string_view iconFil
   });
 }
 
-void DrawIconButtonInSystemFont(Toolkit& kit, runtime::Runtime& rt, ShellSettings& settings, std::string_view iconFile,
-                                int16_t x, int16_t y, int16_t mode) {
+void DrawIconButtonInSystemFont(Toolkit& kit, runtime::Runtime& rt, ShellSettings& settings,
+                                std::string_view iconFile, int16_t x, int16_t y, int16_t mode) {
   constexpr size_t kNameCharacters = 12;
   DrawIconButtonWith(kit, rt, iconFile, x, y, mode, [&](std::string_view name) {
     LoadFontChecked(kit, rt, settings.fontNumber, settings.systemFontPointer);

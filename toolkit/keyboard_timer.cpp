@@ -28,7 +28,8 @@ void StuffKeys(machine::Machine& pc, std::string_view keys) {
   int stuffed = 0;
   for (size_t i = 0; i < keys.size() && stuffed < kKeyBufferKeys; ++i, ++stuffed, slot += 2) {
     uint16_t word = static_cast<uint8_t>(keys[i]);
-    if (keys[i] == '\0' && i + 1 < keys.size()) word = static_cast<uint16_t>(static_cast<uint8_t>(keys[++i]) << 8);
+    if (keys[i] == '\0' && i + 1 < keys.size())
+      word = static_cast<uint16_t>(static_cast<uint8_t>(keys[++i]) << 8);
     pc.Poke16(kBiosData, slot, word);
   }
   pc.Poke16(kBiosData, kKeyTail, slot);

@@ -38,8 +38,8 @@ enum class MenuEnd { kChoose, kCancel };
 
 class Menu {
  public:
-  Menu(Toolkit& kit, runtime::Runtime& rt, const std::vector<std::string>& items, int16_t count, int16_t width,
-       int16_t row, int16_t col, int16_t maxRow)
+  Menu(Toolkit& kit, runtime::Runtime& rt, const std::vector<std::string>& items, int16_t count,
+       int16_t width, int16_t row, int16_t col, int16_t maxRow)
       : kit_(kit),
         rt_(rt),
         items_(items),

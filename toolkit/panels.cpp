@@ -12,7 +12,9 @@ constexpr int16_t kWhite = 15;
 constexpr int16_t kLightGrey = 7;
 constexpr int kGlyphButtonSide = 27;
 
-void DrawLine(runtime::Graphics& gfx, int x1, int y1, int x2, int y2, int colour) { gfx.Line(x1, y1, x2, y2, colour); }
+void DrawLine(runtime::Graphics& gfx, int x1, int y1, int x2, int y2, int colour) {
+  gfx.Line(x1, y1, x2, y2, colour);
+}
 void DrawOutline(runtime::Graphics& gfx, int x1, int y1, int x2, int y2, int colour) {
   gfx.Line(x1, y1, x2, y2, colour, runtime::LineShape::kBox);
 }
@@ -106,7 +108,8 @@ void DrawGlyphButton(runtime::Runtime& rt, int16_t x, int16_t y, int16_t hi, int
   for (const Primitive& p : GlyphPicture(glyph)) DrawPrimitive(gfx, x, y, p, inks);
 }
 
-void DrawCell(runtime::Runtime& rt, int16_t x, int16_t y, int16_t size, int16_t colour, int16_t frame, int16_t mode) {
+void DrawCell(runtime::Runtime& rt, int16_t x, int16_t y, int16_t size, int16_t colour, int16_t frame,
+              int16_t mode) {
   runtime::Graphics& gfx = rt.Graphics();
   if (mode == 1) {
     if (frame != kNoColour) DrawOutline(gfx, x - 1, y - 1, x + size, y + size, frame);

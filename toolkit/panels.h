@@ -53,7 +53,8 @@ void DrawGlyphButton(runtime::Runtime& rt, int16_t x, int16_t y, int16_t hi, int
                      int16_t glyphColour, int16_t shadow, int16_t glyph);
 // A cell of size pixels at (x, y). mode 1: framed (unless frame is -1) and
 // filled; any other mode: cell and frame line in the one colour.
-void DrawCell(runtime::Runtime& rt, int16_t x, int16_t y, int16_t size, int16_t colour, int16_t frame, int16_t mode);
+void DrawCell(runtime::Runtime& rt, int16_t x, int16_t y, int16_t size, int16_t colour, int16_t frame,
+              int16_t mode);
 // Returns once no mouse button is down (at once without a mouse).
 void WaitMouseRelease(Toolkit& kit);
 

@@ -58,7 +58,8 @@ ShellSettings PhoneDefaults() { return ShellSettings{"3", {}, 3, 8}; }
 
 ShellSettings IconDefaults() { return ShellSettings{"15", {}, 2, 8}; }
 
-void ReadSettingsFiles(Toolkit& toolkit, runtime::Runtime& runtime, std::string_view dir, ShellSettings& settings) {
+void ReadSettingsFiles(Toolkit& toolkit, runtime::Runtime& runtime, std::string_view dir,
+                       ShellSettings& settings) {
   const std::string base(dir);
   if (const auto font = NumberItem(toolkit, runtime, base + "TALVEX.FOT")) settings.fontNumber = *font;
   if (const auto colour = FirstItem(toolkit, runtime, base + "TALVEX.MOD")) settings.textColour = *colour;
@@ -112,12 +113,13 @@ void LoadSystemFont(Toolkit& toolkit, runtime::Runtime& runtime, std::string_vie
   const machine::FarPtr buffer = toolkit.FontBuffer();
   for (uint16_t i = 0; i < Toolkit::kFontBufferBytes; ++i) pc.Poke8(buffer.seg, buffer.off + i, 0);
   (void)runtime.Files().LoadImage(std::string(path) + SystemFontFileName(fontNumber), buffer,
-                                 Toolkit::kFontBufferBytes);
+                                  Toolkit::kFontBufferBytes);
   (void)GetFontPointers(toolkit);
   systemFontPointer = buffer;
 }
 
-void LoadFontChecked(Toolkit& toolkit, runtime::Runtime& runtime, int16_t fontNumber, machine::FarPtr& systemFontPointer) {
+void LoadFontChecked(Toolkit& toolkit, runtime::Runtime& runtime, int16_t fontNumber,
+                     machine::FarPtr& systemFontPointer) {
   const std::string name = SystemFontFileName(fontNumber);
   if (!FileExists(toolkit, name)) {
     runtime::Screen& screen = runtime.Screen();

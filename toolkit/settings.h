@@ -53,7 +53,8 @@ ShellSettings IconDefaults();
 // directory; else ending in a backslash), each only when it exists and holds a
 // value; a missing or empty file, or a number file without digits, leaves the
 // default.
-void ReadSettingsFiles(Toolkit& toolkit, runtime::Runtime& runtime, std::string_view dir, ShellSettings& settings);
+void ReadSettingsFiles(Toolkit& toolkit, runtime::Runtime& runtime, std::string_view dir,
+                       ShellSettings& settings);
 // TX_WORD's reading of the same files from its program directory: the text
 // colour as a number, 0 (and text that is no number) becoming 15.
 void ReadWordSettings(Toolkit& toolkit, runtime::Runtime& runtime, std::string_view programDir,
@@ -90,7 +91,8 @@ void LoadSystemFont(Toolkit& toolkit, runtime::Runtime& runtime, std::string_vie
 // The same from the current directory after testing that the file is there;
 // without it the program ends in the text mode with "Missing: TALVEXn.FNT  file."
 // and "Program Abort !!".
-void LoadFontChecked(Toolkit& toolkit, runtime::Runtime& runtime, int16_t fontNumber, machine::FarPtr& systemFontPointer);
+void LoadFontChecked(Toolkit& toolkit, runtime::Runtime& runtime, int16_t fontNumber,
+                     machine::FarPtr& systemFontPointer);
 
 // When path + LASTREAD.DAT exists it is written anew: "Talvex SHELL",
 // "TX000000.TXN", its lines 3 and 4 as they were (empty when the file is

@@ -13,7 +13,9 @@ constexpr std::string_view kTextExtensions = ".TXT.DOC.1ST.BAT.SYS";
 constexpr int kFileNumber = 1;
 
 // One quoted field, or an empty one once the file has run out.
-std::string NextField(runtime::Files& files) { return files.Eof(kFileNumber) ? std::string{} : files.InputText(kFileNumber); }
+std::string NextField(runtime::Files& files) {
+  return files.Eof(kFileNumber) ? std::string{} : files.InputText(kFileNumber);
+}
 
 }  // namespace
 

@@ -111,18 +111,21 @@ std::optional<std::string> AskSwitches(UtilContext& ctx, std::string_view name) 
   runtime::Runtime& rt = ctx.rt;
   toolkit::MouseHide(ctx.kit);
   toolkit::DrawBox3D(rt, 70, 215, 390, 285, 15, 8, 7, 0, 0);
-  toolkit::GPrint(ctx.kit, rt, ctx.settings.systemFontPointer, "Type in any switches", 125, 230, 2, 15, 9, 0, 0);
+  toolkit::GPrint(ctx.kit, rt, ctx.settings.systemFontPointer, "Type in any switches", 125, 230, 2, 15, 9, 0,
+                  0);
   toolkit::DrawGlyphButton(rt, 359, 220, 10, 8, 2, 10, -1, toolkit::kGlyphEnter);
   toolkit::PrintGraphText(ctx.kit.Machine(), name, 82, 256, 0, 7);
   const auto column = static_cast<int16_t>(name.size() + 12);
-  toolkit::DrawSunkenBox(rt, static_cast<int16_t>(8 * column - 10), 254, static_cast<int16_t>(8 * column + 170), 274);
+  toolkit::DrawSunkenBox(rt, static_cast<int16_t>(8 * column - 10), 254,
+                         static_cast<int16_t>(8 * column + 170), 274);
   std::string switches;
   int16_t key = 0;
   do {
     toolkit::EditField(ctx.kit, rt, switches, 1, 22, 40, toolkit::kFilterAny, key, 17, column, 1, 7, 0, 7);
     if (key == toolkit::kKeyClickOutside) key = ClickAsKey(toolkit::MouseGetState(ctx.kit), kFieldDialog);
   } while (key != toolkit::kKeyEsc && key != toolkit::kKeyEnter);
-  if (key == toolkit::kKeyEnter) toolkit::DrawGlyphButton(rt, 359, 220, 8, 10, 2, 8, -1, toolkit::kGlyphEnter);
+  if (key == toolkit::kKeyEnter)
+    toolkit::DrawGlyphButton(rt, 359, 220, 8, 10, 2, 8, -1, toolkit::kGlyphEnter);
   toolkit::MouseShow(ctx.kit);
   if (key == toolkit::kKeyEsc) return std::nullopt;
   return toolkit::StripBlanks(switches);
@@ -184,24 +187,25 @@ void RunToolCommand(UtilContext& ctx, std::string_view command, std::string_view
 }
 
 void EditWithAssignedEditor(UtilContext& ctx, FileList& fileList, int16_t firstFileLine, int16_t lastFileLine,
-                            [[maybe_unused]] int16_t& rereadFlag, std::string_view homePath, std::string_view listSpec,
-                            std::string_view homeDrive, std::string_view homeDir) {
+                            [[maybe_unused]] int16_t& rereadFlag, std::string_view homePath,
+                            std::string_view listSpec, std::string_view homeDrive, std::string_view homeDir) {
   RunAssignedProgram(ctx, fileList, firstFileLine, lastFileLine, {homePath, homeDrive, homeDir, listSpec},
                      kFirstEditorRecord, kNoEditor);
 }
 
 void ViewWithAssignedViewer(UtilContext& ctx, FileList& fileList, int16_t firstFileLine, int16_t lastFileLine,
-                            [[maybe_unused]] int16_t& rereadFlag, std::string_view homePath, std::string_view listSpec,
-                            std::string_view homeDrive, std::string_view homeDir) {
+                            [[maybe_unused]] int16_t& rereadFlag, std::string_view homePath,
+                            std::string_view listSpec, std::string_view homeDrive, std::string_view homeDir) {
   RunAssignedProgram(ctx, fileList, firstFileLine, lastFileLine, {homePath, homeDrive, homeDir, listSpec},
                      kFirstViewerRecord, kNoViewer);
 }
 
 void RunTaggedProgram(UtilContext& ctx, FileList& fileList, int16_t firstFileLine, int16_t lastFileLine,
-                      [[maybe_unused]] int16_t& rereadFlag, std::string_view homePath, std::string_view listSpec,
-                      std::string_view homeDrive, std::string_view homeDir) {
+                      [[maybe_unused]] int16_t& rereadFlag, std::string_view homePath,
+                      std::string_view listSpec, std::string_view homeDrive, std::string_view homeDir) {
   const std::string name = FirstTaggedName(fileList, firstFileLine, lastFileLine);
-  const std::string_view ending = std::string_view(name).substr(name.size() - std::min<size_t>(name.size(), 4));
+  const std::string_view ending =
+      std::string_view(name).substr(name.size() - std::min<size_t>(name.size(), 4));
   // Nothing tagged is no program either: the switches alone must not become a command.
   if (name.empty() || kProgramEndings.find(ending) == std::string_view::npos) {
     ShowRefusal(ctx, kNotAProgram);

@@ -25,8 +25,10 @@ inline constexpr DialogZones kFieldDialog{70, 215, 390, 285, 359, 220};
 
 // Esc, Enter, or kKeyNone to edit again.
 constexpr int16_t ClickAsKey(const toolkit::MouseState& at, const DialogZones& zones) {
-  if (at.x < zones.left || at.x > zones.right || at.y < zones.top || at.y > zones.bottom) return toolkit::kKeyEsc;
-  if (at.x > zones.buttonX && at.x < zones.buttonX + 26 && at.y > zones.buttonY && at.y < zones.buttonY + 26) {
+  if (at.x < zones.left || at.x > zones.right || at.y < zones.top || at.y > zones.bottom)
+    return toolkit::kKeyEsc;
+  if (at.x > zones.buttonX && at.x < zones.buttonX + 26 && at.y > zones.buttonY &&
+      at.y < zones.buttonY + 26) {
     return toolkit::kKeyEnter;
   }
   return toolkit::kKeyNone;

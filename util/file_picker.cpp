@@ -127,8 +127,8 @@ class PickerPage {
   void DrawLine(int row, int16_t fg, int16_t bg) {
     const int index = pickTop_ + row - 1;
     if (index < 1 || index > n_) return;
-    toolkit::PrintGraphTextAt(ctx_.kit.Machine(), list_[static_cast<size_t>(index)].Text(), Px(top_ + row - 1),
-                              Px(left_ + 1), fg, bg);
+    toolkit::PrintGraphTextAt(ctx_.kit.Machine(), list_[static_cast<size_t>(index)].Text(),
+                              Px(top_ + row - 1), Px(left_ + 1), fg, bg);
   }
 
   void ShowAndDropTypeAhead() {
@@ -383,7 +383,8 @@ class PickerSession {
     toolkit::MouseHide(ctx_.kit);
     int16_t colour = 0;
     toolkit::GetTextColour(ctx_.settings, ctx_.settings.backgroundColour, colour);
-    ctx_.rt.Graphics().Line(kTitleBar.x1, kTitleBar.y1, kTitleBar.x2, kTitleBar.y2, colour, runtime::LineShape::kBox);
+    ctx_.rt.Graphics().Line(kTitleBar.x1, kTitleBar.y1, kTitleBar.x2, kTitleBar.y2, colour,
+                            runtime::LineShape::kBox);
     toolkit::ResetLastRead(ctx_.kit, ctx_.rt, homePath_);
     pickerCode_ = kPickerLeave;
     selectedLine_ = 0;

@@ -38,8 +38,8 @@ void EditFileSpec(UtilContext& ctx, FileUtilityState& state) {
   DrawFileSpecDialog(ctx);
   int16_t key = toolkit::kKeyNone;
   while (key != toolkit::kKeyEsc && key != toolkit::kKeyEnter) {
-    toolkit::EditField(ctx.kit, ctx.rt, mask, 1, kMaskLength, kMaskLength, toolkit::kFilterAny, key, 17, 25, 1,
-                       7, 0, 7);
+    toolkit::EditField(ctx.kit, ctx.rt, mask, 1, kMaskLength, kMaskLength, toolkit::kFilterAny, key, 17, 25,
+                       1, 7, 0, 7);
     if (key == toolkit::kKeyClickOutside) key = ClickAsKey(toolkit::MouseGetState(ctx.kit), kFieldDialog);
   }
   if (key == toolkit::kKeyEnter) {

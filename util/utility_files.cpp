@@ -63,8 +63,8 @@ int16_t ReadSortMode(UtilContext& ctx) {
 void WriteSortMode(UtilContext& ctx, const FileUtilityState& state) {
   runtime::Files& files = ctx.rt.Files();
   const int number = files.FreeFile();
-  files.Open(state.homeDrive + ":" + state.homeDir + "\\" + std::string(kSortModeFile), runtime::FileMode::kOutput,
-             number);
+  files.Open(state.homeDrive + ":" + state.homeDir + "\\" + std::string(kSortModeFile),
+             runtime::FileMode::kOutput, number);
   files.PrintNumber(number, state.sortMode);
   files.EndLine(number);
   files.Close(number);

@@ -108,7 +108,8 @@ void DrawMainWindow(UtilContext& ctx, std::string_view homePath, std::string_vie
   for (int y = 26; y <= 62; y += 2) gfx.Line(58, y, 581, y, backgroundColour);
 
   const std::string shades = Repeated(kShade, 76);
-  for (int16_t y = 65; y <= 401; y += 16) toolkit::PrintGraphText(rt.Machine(), shades, 16, y, backgroundColour, kLightGrey);
+  for (int16_t y = 65; y <= 401; y += 16)
+    toolkit::PrintGraphText(rt.Machine(), shades, 16, y, backgroundColour, kLightGrey);
 
   toolkit::GPrint(ctx.kit, rt, ctx.settings.systemFontPointer, title, 145, 36, toolkit::kStyleShadowedTall,
                   TextColour(ctx), 16, 0, 0);
@@ -121,11 +122,13 @@ void DrawMainWindow(UtilContext& ctx, std::string_view homePath, std::string_vie
   ShowToolsToggle(ctx, toolsPage);
 }
 
-void DrawToolIcons(UtilContext& ctx, std::string_view homePath, int16_t toolsPage, const ToolTexts& toolIcon) {
+void DrawToolIcons(UtilContext& ctx, std::string_view homePath, int16_t toolsPage,
+                   const ToolTexts& toolIcon) {
   for (std::size_t row = 0; row < kToolRowY.size(); ++row) {
     for (std::size_t column = 0; column < kBuiltInIcons[row].size(); ++column) {
-      const std::string file = toolsPage == 0 ? std::string(homePath) + std::string(kBuiltInIcons[row][column])
-                                              : toolIcon[5 * row + column + 1];
+      const std::string file = toolsPage == 0
+                                   ? std::string(homePath) + std::string(kBuiltInIcons[row][column])
+                                   : toolIcon[5 * row + column + 1];
       const auto x = static_cast<int16_t>(kToolLeftX + kToolPitch * static_cast<int16_t>(column));
       toolkit::DrawIconButton(ctx.kit, ctx.rt, file, x, kToolRowY[row], toolkit::kIconDraw);
     }
@@ -136,22 +139,22 @@ void ShowToolsToggle(UtilContext& ctx, int16_t toolsPage) {
   const int16_t colour = toolsPage != 0 ? kLightRed : kLightCyan;
   const auto face = static_cast<int16_t>(colour - 8);
   toolkit::DrawBox3D(ctx.rt, 592, 75, 617, 106, colour, kDarkGrey, face, face, toolkit::kNoColour);
-  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, kArrow, 601, 82, toolkit::kStyleShadowedTall,
-                  colour, 16, 0, 0);
+  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, kArrow, 601, 82,
+                  toolkit::kStyleShadowedTall, colour, 16, 0, 0);
 }
 
 void DrawSpecBanner(UtilContext& ctx, std::string_view label, std::string_view spec) {
   const int16_t colour = TextColour(ctx);
   toolkit::MouseHide(ctx.kit);
   toolkit::DrawBox3D(ctx.rt, 30, 75, 592, 106, kWhite, kDarkGrey, kLightGrey, kBlack, toolkit::kNoColour);
-  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, label, 38, 88, toolkit::kStyleShadowed, kWhite,
-                  8, 0, 0);
+  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, label, 38, 88, toolkit::kStyleShadowed,
+                  kWhite, 8, 0, 0);
   // The spec goes left-aligned into a field that a longer label makes shorter.
   const std::size_t fieldChars = kBannerFieldBase - std::min(label.size(), kBannerFieldBase);
   std::string field(spec.substr(0, fieldChars));
   field.resize(fieldChars, ' ');
-  toolkit::PrintGraphText(ctx.rt.Machine(), std::string_view(field).substr(0, kBannerShownChars), 128, 83, colour,
-                          kBlack);
+  toolkit::PrintGraphText(ctx.rt.Machine(), std::string_view(field).substr(0, kBannerShownChars), 128, 83,
+                          colour, kBlack);
   toolkit::MouseShow(ctx.kit);
 }
 

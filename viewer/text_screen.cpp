@@ -144,7 +144,7 @@ void FastPrintLines(toolkit::Toolkit& kit, VideoState& video, std::span<const st
                     int16_t startPosition, int16_t width, int16_t attribute) {
   machine::Machine& pc = kit.Machine();
   DetectVideo(pc, video);
-  const int columns = VideoCall(pc, 0x0F00).Ah();     // INT 10h AH=0Fh: columns in AH
+  const int columns = VideoCall(pc, 0x0F00).Ah();              // INT 10h AH=0Fh: columns in AH
   const machine::Regs cursor = VideoCall(pc, 0x0300, 0x0000);  // INT 10h AH=03h: cursor of page 0
   const int first = (cursor.Dh() * columns + cursor.Dl()) * 2;
   const size_t from = static_cast<size_t>(std::max<int16_t>(startPosition, 1) - 1);

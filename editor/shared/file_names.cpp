@@ -23,7 +23,7 @@ constexpr size_t kMinCountBufferBytes = 256;
 constexpr size_t kMaxReadBytes = 0xFFFF;  // one DOS read moves at most CX bytes
 constexpr uint8_t kListedFiles = 0x27;    // read-only, hidden, system, archive
 constexpr size_t kListedNameChars = 12;
-constexpr uint16_t kFoundName = 0x1E;     // in the transfer area after a find
+constexpr uint16_t kFoundName = 0x1E;           // in the transfer area after a find
 constexpr uint16_t kEnvironmentSegment = 0x2C;  // in the program segment prefix
 constexpr uint32_t kMaxEnvironmentBytes = 0x8000;
 
@@ -47,7 +47,8 @@ struct LineCount {
 
 // Reads the open file through block into buf, counting as it goes; false when a
 // read failed (the frame holds the error).
-bool CountBlocks(DosCallFrame& frame, uint16_t handle, machine::FarPtr block, std::string& buf, LineCount& count) {
+bool CountBlocks(DosCallFrame& frame, uint16_t handle, machine::FarPtr block, std::string& buf,
+                 LineCount& count) {
   machine::Machine& pc = frame.Kit().Machine();
   const auto blockBytes = static_cast<uint16_t>(std::min(buf.size(), kMaxReadBytes));
   while (true) {
@@ -74,7 +75,8 @@ int32_t CountFileLines(toolkit::Toolkit& toolkit, std::string_view name, std::st
   frame.Run([&] {
     if (buf.size() < kMinCountBufferBytes) return frame.SetDosError(toolkit::own_code::kTooShort);
     if (!frame.PathToAsciiz(name)) return;
-    const toolkit::DosBlock block(toolkit.Machine(), static_cast<uint32_t>(std::min(buf.size(), kMaxReadBytes)));
+    const toolkit::DosBlock block(toolkit.Machine(),
+                                  static_cast<uint32_t>(std::min(buf.size(), kMaxReadBytes)));
     if (!block.At()) return frame.SetDosError(Code(machine::DosError::kNotEnoughMemory));
     const DosAnswer opened = frame.Call(DosRequestAt(0x3D, 0x00, toolkit.PathBuffer()));
     if (!opened) return frame.SetDosError(opened.Error());
@@ -121,7 +123,8 @@ void ListFileNames(toolkit::Toolkit& toolkit, std::span<std::string> fromElement
       found = frame.Call(DosRequest(0x4F));  // find next
     }
     const uint16_t code = found.Error();
-    if (code != Code(machine::DosError::kNoMoreFiles) && code != Code(machine::DosError::kFileNotFound)) frame.SetDosError(code);
+    if (code != Code(machine::DosError::kNoMoreFiles) && code != Code(machine::DosError::kFileNotFound))
+      frame.SetDosError(code);
   });
 }
 
@@ -136,9 +139,8 @@ std::string ProgramPath(toolkit::Toolkit& toolkit) {
   // The strings end at the first double NUL; a count word of the strings
   // behind it (1, the path) follows.
   uint32_t at = 0;
-  while (at + 1 < kMaxEnvironmentBytes &&
-         (pc.Peek8(environment, static_cast<uint16_t>(at)) != 0 ||
-          pc.Peek8(environment, static_cast<uint16_t>(at + 1)) != 0)) {
+  while (at + 1 < kMaxEnvironmentBytes && (pc.Peek8(environment, static_cast<uint16_t>(at)) != 0 ||
+                                           pc.Peek8(environment, static_cast<uint16_t>(at + 1)) != 0)) {
     ++at;
   }
   at += 2;

@@ -12,7 +12,8 @@ constexpr int kTriesPerCharacter = 2;
 // A printer that reports busy still took the byte, and some never acknowledge:
 // what counts is "selected" with no paper-out, I/O-error or time-out bit.
 bool Accepted(uint8_t status) {
-  const auto judged = static_cast<uint8_t>((status | machine::Printers::kNotBusy) & ~machine::Printers::kAcknowledge);
+  const auto judged =
+      static_cast<uint8_t>((status | machine::Printers::kNotBusy) & ~machine::Printers::kAcknowledge);
   return judged == (machine::Printers::kNotBusy | machine::Printers::kSelected);
 }
 

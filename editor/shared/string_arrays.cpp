@@ -82,7 +82,8 @@ void CopyLinesToBuffer(machine::Machine& pc, std::span<const std::string> lines,
   }
 }
 
-void GetBufferLine(machine::Machine& pc, std::string& dest, int16_t index, uint16_t segment, uint16_t offset) {
+void GetBufferLine(machine::Machine& pc, std::string& dest, int16_t index, uint16_t segment,
+                   uint16_t offset) {
   if (dest.empty() || index < 1) return;
   auto at = static_cast<uint16_t>(offset + (index - 1) * dest.size());
   for (char& c : dest) c = static_cast<char>(pc.Peek8(segment, at++));

@@ -15,6 +15,7 @@ namespace txpc::host {
 inline constexpr const char* kInputLogName = "INPUTLOG";
 
 // Registers INPUTLOG; every line it shows is also appended to `log` when given.
-void InstallInputLog(machine::ProgramRegistry& registry, std::shared_ptr<std::vector<std::string>> log = nullptr);
+void InstallInputLog(machine::ProgramRegistry& registry,
+                     std::shared_ptr<std::vector<std::string>> log = nullptr);
 
 }  // namespace txpc::host

@@ -178,7 +178,8 @@ void Keyboard::TypeKey(const KeyStroke& stroke) {
 
 uint16_t Keyboard::RingNext(uint16_t offset) {
   const auto next = static_cast<uint16_t>(offset + 2);
-  return next >= machine_.Memory().Read16(bda::kKeyboardEnd) ? machine_.Memory().Read16(bda::kKeyboardStart) : next;
+  return next >= machine_.Memory().Read16(bda::kKeyboardEnd) ? machine_.Memory().Read16(bda::kKeyboardStart)
+                                                             : next;
 }
 
 bool Keyboard::PushKey(uint16_t code) {

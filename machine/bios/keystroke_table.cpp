@@ -5,33 +5,61 @@
 namespace txpc::machine::keystrokes {
 namespace {
 
-constexpr uint16_t Code(uint8_t scan, uint8_t character) { return static_cast<uint16_t>(scan << 8 | character); }
+constexpr uint16_t Code(uint8_t scan, uint8_t character) {
+  return static_cast<uint16_t>(scan << 8 | character);
+}
 
 constexpr KeyCodes Letter(Key key, std::string_view name, uint8_t scan, char lower) {
   const auto c = static_cast<uint8_t>(lower);
-  return {key, name, KeyGroup::kLetter, Code(scan, c), Code(scan, c - 0x20), Code(scan, c - 0x60), Code(scan, 0)};
+  return {key,          name, KeyGroup::kLetter, Code(scan, c), Code(scan, c - 0x20), Code(scan, c - 0x60),
+          Code(scan, 0)};
 }
 
 constexpr KeyCodes Function(Key key, std::string_view name, int n) {
   // F1-F10: 3Bh-44h alone, 54h-5Dh shifted, 5Eh-67h with Ctrl, 68h-71h with Alt.
   const auto i = static_cast<uint8_t>(n - 1);
-  return {key, name, KeyGroup::kPlain, Code(0x3B + i, 0), Code(0x54 + i, 0), Code(0x5E + i, 0), Code(0x68 + i, 0)};
+  return {key,
+          name,
+          KeyGroup::kPlain,
+          Code(0x3B + i, 0),
+          Code(0x54 + i, 0),
+          Code(0x5E + i, 0),
+          Code(0x68 + i, 0)};
 }
 
-constexpr KeyCodes Modifier(Key key, std::string_view name) { return {key, name, KeyGroup::kModifier, 0, 0, 0, 0}; }
+constexpr KeyCodes Modifier(Key key, std::string_view name) {
+  return {key, name, KeyGroup::kModifier, 0, 0, 0, 0};
+}
 
 using G = KeyGroup;
 
 constexpr std::array kTable = {
-    Letter(Key::kA, "A", 0x1E, 'a'), Letter(Key::kB, "B", 0x30, 'b'), Letter(Key::kC, "C", 0x2E, 'c'),
-    Letter(Key::kD, "D", 0x20, 'd'), Letter(Key::kE, "E", 0x12, 'e'), Letter(Key::kF, "F", 0x21, 'f'),
-    Letter(Key::kG, "G", 0x22, 'g'), Letter(Key::kH, "H", 0x23, 'h'), Letter(Key::kI, "I", 0x17, 'i'),
-    Letter(Key::kJ, "J", 0x24, 'j'), Letter(Key::kK, "K", 0x25, 'k'), Letter(Key::kL, "L", 0x26, 'l'),
-    Letter(Key::kM, "M", 0x32, 'm'), Letter(Key::kN, "N", 0x31, 'n'), Letter(Key::kO, "O", 0x18, 'o'),
-    Letter(Key::kP, "P", 0x19, 'p'), Letter(Key::kQ, "Q", 0x10, 'q'), Letter(Key::kR, "R", 0x13, 'r'),
-    Letter(Key::kS, "S", 0x1F, 's'), Letter(Key::kT, "T", 0x14, 't'), Letter(Key::kU, "U", 0x16, 'u'),
-    Letter(Key::kV, "V", 0x2F, 'v'), Letter(Key::kW, "W", 0x11, 'w'), Letter(Key::kX, "X", 0x2D, 'x'),
-    Letter(Key::kY, "Y", 0x15, 'y'), Letter(Key::kZ, "Z", 0x2C, 'z'),
+    Letter(Key::kA, "A", 0x1E, 'a'),
+    Letter(Key::kB, "B", 0x30, 'b'),
+    Letter(Key::kC, "C", 0x2E, 'c'),
+    Letter(Key::kD, "D", 0x20, 'd'),
+    Letter(Key::kE, "E", 0x12, 'e'),
+    Letter(Key::kF, "F", 0x21, 'f'),
+    Letter(Key::kG, "G", 0x22, 'g'),
+    Letter(Key::kH, "H", 0x23, 'h'),
+    Letter(Key::kI, "I", 0x17, 'i'),
+    Letter(Key::kJ, "J", 0x24, 'j'),
+    Letter(Key::kK, "K", 0x25, 'k'),
+    Letter(Key::kL, "L", 0x26, 'l'),
+    Letter(Key::kM, "M", 0x32, 'm'),
+    Letter(Key::kN, "N", 0x31, 'n'),
+    Letter(Key::kO, "O", 0x18, 'o'),
+    Letter(Key::kP, "P", 0x19, 'p'),
+    Letter(Key::kQ, "Q", 0x10, 'q'),
+    Letter(Key::kR, "R", 0x13, 'r'),
+    Letter(Key::kS, "S", 0x1F, 's'),
+    Letter(Key::kT, "T", 0x14, 't'),
+    Letter(Key::kU, "U", 0x16, 'u'),
+    Letter(Key::kV, "V", 0x2F, 'v'),
+    Letter(Key::kW, "W", 0x11, 'w'),
+    Letter(Key::kX, "X", 0x2D, 'x'),
+    Letter(Key::kY, "Y", 0x15, 'y'),
+    Letter(Key::kZ, "Z", 0x2C, 'z'),
     //                                     normal  shift   ctrl    alt
     KeyCodes{Key::kDigit0, "0", G::kPlain, 0x0B30, 0x0B29, 0x0000, 0x8100},
     KeyCodes{Key::kDigit1, "1", G::kPlain, 0x0231, 0x0221, 0x0000, 0x7800},
@@ -59,9 +87,15 @@ constexpr std::array kTable = {
     KeyCodes{Key::kEscape, "Esc", G::kPlain, 0x011B, 0x011B, 0x011B, 0x01F0},
     KeyCodes{Key::kTab, "Tab", G::kPlain, 0x0F09, 0x0F00, 0x9400, 0xA500},
     KeyCodes{Key::kBackspace, "Backspace", G::kPlain, 0x0E08, 0x0E08, 0x0E7F, 0x0EF0},
-    Function(Key::kF1, "F1", 1), Function(Key::kF2, "F2", 2), Function(Key::kF3, "F3", 3),
-    Function(Key::kF4, "F4", 4), Function(Key::kF5, "F5", 5), Function(Key::kF6, "F6", 6),
-    Function(Key::kF7, "F7", 7), Function(Key::kF8, "F8", 8), Function(Key::kF9, "F9", 9),
+    Function(Key::kF1, "F1", 1),
+    Function(Key::kF2, "F2", 2),
+    Function(Key::kF3, "F3", 3),
+    Function(Key::kF4, "F4", 4),
+    Function(Key::kF5, "F5", 5),
+    Function(Key::kF6, "F6", 6),
+    Function(Key::kF7, "F7", 7),
+    Function(Key::kF8, "F8", 8),
+    Function(Key::kF9, "F9", 9),
     Function(Key::kF10, "F10", 10),
     KeyCodes{Key::kF11, "F11", G::kPlain, 0x8500, 0x8700, 0x8900, 0x8B00},
     KeyCodes{Key::kF12, "F12", G::kPlain, 0x8600, 0x8800, 0x8A00, 0x8C00},
@@ -92,10 +126,14 @@ constexpr std::array kTable = {
     KeyCodes{Key::kKeypadMultiply, "KeypadMultiply", G::kPlain, 0x372A, 0x372A, 0x9600, 0x37F0},
     KeyCodes{Key::kKeypadDivide, "KeypadDivide", G::kPlain, 0xE02F, 0xE02F, 0x9500, 0xA400},
     KeyCodes{Key::kKeypadEnter, "KeypadEnter", G::kPlain, 0xE00D, 0xE00D, 0xE00A, 0xA600},
-    Modifier(Key::kLeftShift, "LeftShift"), Modifier(Key::kRightShift, "RightShift"),
-    Modifier(Key::kLeftCtrl, "LeftCtrl"), Modifier(Key::kRightCtrl, "RightCtrl"),
-    Modifier(Key::kLeftAlt, "LeftAlt"), Modifier(Key::kRightAlt, "RightAlt"),
-    Modifier(Key::kCapsLock, "CapsLock"), Modifier(Key::kNumLock, "NumLock"),
+    Modifier(Key::kLeftShift, "LeftShift"),
+    Modifier(Key::kRightShift, "RightShift"),
+    Modifier(Key::kLeftCtrl, "LeftCtrl"),
+    Modifier(Key::kRightCtrl, "RightCtrl"),
+    Modifier(Key::kLeftAlt, "LeftAlt"),
+    Modifier(Key::kRightAlt, "RightAlt"),
+    Modifier(Key::kCapsLock, "CapsLock"),
+    Modifier(Key::kNumLock, "NumLock"),
     Modifier(Key::kScrollLock, "ScrollLock"),
 };
 

@@ -17,12 +17,14 @@ constexpr uint8_t kRetryAllowed = 0x10;
 constexpr uint8_t kIgnoreAllowed = 0x20;
 
 constexpr std::array<std::string_view, 13> kMessages{
-    "Write protect error", "Invalid unit",   "Not ready",      "Invalid command",     "Data error",
-    "Invalid request",     "Seek error",     "Non-DOS disk",   "Sector not found",    "Printer out of paper",
-    "Write fault",         "Read fault",     "General failure",
+    "Write protect error", "Invalid unit", "Not ready",       "Invalid command",  "Data error",
+    "Invalid request",     "Seek error",   "Non-DOS disk",    "Sector not found", "Printer out of paper",
+    "Write fault",         "Read fault",   "General failure",
 };
 
-char Lower(uint8_t c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c); }
+char Lower(uint8_t c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
+}
 
 }  // namespace
 

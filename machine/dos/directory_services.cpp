@@ -135,7 +135,8 @@ Result<Done, DosError> DirectoryServices::RenamePath(const std::string& from, co
   if (!fromSpec) return Fail(fromSpec.Error());
   if (!toSpec) return Fail(toSpec.Error());
   const int current = fs_.Drives().Current();
-  if (fromSpec->drive.value_or(current) != toSpec->drive.value_or(current)) return Fail(DosError::kNotSameDevice);
+  if (fromSpec->drive.value_or(current) != toSpec->drive.value_or(current))
+    return Fail(DosError::kNotSameDevice);
   auto source = fs_.Locate(from, NameUse::kExisting, true);
   if (!source) return Fail(source.Error());
   auto target = fs_.Locate(to, NameUse::kNew, true);
@@ -155,7 +156,8 @@ Result<Done, DosError> DirectoryServices::RenamePath(const std::string& from, co
       return Fail(DosError::kAccessDenied);
     }
   }
-  if (source->drive->Tree()->Rename(source->hostDir, (*entry)->hostName, target->hostDir, target->name) != 0) {
+  if (source->drive->Tree()->Rename(source->hostDir, (*entry)->hostName, target->hostDir, target->name) !=
+      0) {
     return Fail(DosError::kAccessDenied);
   }
   return Done{};

@@ -54,10 +54,18 @@ struct DeviceEntry {
 };
 
 constexpr std::array<DeviceEntry, 13> kDevices{{
-    {"CON", DeviceKind::kCon, 0},   {"NUL", DeviceKind::kNul, 0},   {"PRN", DeviceKind::kPrn, 0},
-    {"AUX", DeviceKind::kAux, 0},   {"CLOCK$", DeviceKind::kClock, 0}, {"LPT1", DeviceKind::kPrn, 0},
-    {"LPT2", DeviceKind::kPrn, 1},  {"LPT3", DeviceKind::kPrn, 2},  {"LPT4", DeviceKind::kPrn, 3},
-    {"COM1", DeviceKind::kAux, 0},  {"COM2", DeviceKind::kAux, 1},  {"COM3", DeviceKind::kAux, 2},
+    {"CON", DeviceKind::kCon, 0},
+    {"NUL", DeviceKind::kNul, 0},
+    {"PRN", DeviceKind::kPrn, 0},
+    {"AUX", DeviceKind::kAux, 0},
+    {"CLOCK$", DeviceKind::kClock, 0},
+    {"LPT1", DeviceKind::kPrn, 0},
+    {"LPT2", DeviceKind::kPrn, 1},
+    {"LPT3", DeviceKind::kPrn, 2},
+    {"LPT4", DeviceKind::kPrn, 3},
+    {"COM1", DeviceKind::kAux, 0},
+    {"COM2", DeviceKind::kAux, 1},
+    {"COM3", DeviceKind::kAux, 2},
     {"COM4", DeviceKind::kAux, 3},
 }};
 
@@ -104,7 +112,7 @@ Result<PathSpec, DosError> SplitPath(std::string_view text) {
 }
 
 Result<std::vector<std::string>, DosError> ApplyDots(std::vector<std::string> base,
-                                                      const std::vector<std::string>& components) {
+                                                     const std::vector<std::string>& components) {
   for (const std::string& component : components) {
     if (component == ".") continue;
     if (component == "..") {
@@ -130,7 +138,8 @@ std::optional<FcbName> PatternName(std::string_view component) {
   if (component == "." || component == "..") return ToFcbName(component);
   const auto parts = SplitAtDot(component);
   if (!parts || parts->name.empty()) return std::nullopt;
-  if (!CanonicalField(parts->name, kNameChars, true) || !CanonicalField(parts->extension, kExtensionChars, true)) {
+  if (!CanonicalField(parts->name, kNameChars, true) ||
+      !CanonicalField(parts->extension, kExtensionChars, true)) {
     return std::nullopt;
   }
   FcbName out{};
@@ -176,7 +185,8 @@ std::optional<FcbName> CheckedFcbName(const FcbName& raw, bool allowWildcards) {
     const char c = raw[i];
     if (c == ' ') {
       blankSeen = true;
-    } else if (blankSeen || !(IsValidNameChar(static_cast<unsigned char>(c)) || (allowWildcards && c == '?'))) {
+    } else if (blankSeen ||
+               !(IsValidNameChar(static_cast<unsigned char>(c)) || (allowWildcards && c == '?'))) {
       return std::nullopt;  // a character DOS forbids, or one after the blank padding
     }
     out[i] = Upper(c);

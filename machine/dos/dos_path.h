@@ -23,8 +23,8 @@ using FcbName = std::array<char, 11>;
 
 // A path as a program wrote it, split but not yet resolved.
 struct PathSpec {
-  std::optional<int> drive;  // 0 = A; empty: the current drive
-  bool absolute = false;     // starts at the root
+  std::optional<int> drive;             // 0 = A; empty: the current drive
+  bool absolute = false;                // starts at the root
   std::vector<std::string> components;  // as written, "." and ".." included
   bool trailingSeparator = false;
 };
@@ -45,7 +45,7 @@ Result<PathSpec, DosError> SplitPath(std::string_view text);
 // Applies "." and ".." to a directory (components from the root). ".." above
 // the root is path not found.
 Result<std::vector<std::string>, DosError> ApplyDots(std::vector<std::string> base,
-                                                      const std::vector<std::string>& components);
+                                                     const std::vector<std::string>& components);
 
 // The canonical 8.3 form of a component: upper case, name truncated to 8
 // characters and extension to 3 as DOS does; empty when it holds a character
@@ -59,7 +59,7 @@ bool IsValidNameChar(unsigned char c);
 bool HasWildcards(std::string_view text);
 
 FcbName ToFcbName(std::string_view canonicalName);  // "." and ".." included
-std::string FromFcbName(const FcbName& name);         // "NAME.EXT", "NAME", "."
+std::string FromFcbName(const FcbName& name);       // "NAME.EXT", "NAME", "."
 // Each character equal, or "?" in the pattern.
 bool MatchesPattern(const FcbName& pattern, const FcbName& name);
 // The 11 bytes of a blank-padded FCB name field, checked: every character is

@@ -40,7 +40,8 @@ std::time_t HostFromStamp(DosStamp stamp) {
 
 DosStamp StampFromLocalUs(int64_t localUs) {
   // The machine clock counts local time already: read it as UTC to split it.
-  const std::time_t seconds = static_cast<std::time_t>(localUs / 1'000'000 - (localUs % 1'000'000 < 0 ? 1 : 0));
+  const std::time_t seconds =
+      static_cast<std::time_t>(localUs / 1'000'000 - (localUs % 1'000'000 < 0 ? 1 : 0));
   std::tm local{};
   gmtime_r(&seconds, &local);
   return Pack(local);

@@ -28,7 +28,8 @@ Result<Done, std::string> ValidateOne(const DriveConfig& drive) {
     return Fail("drive " + Name(drive) + ": bytes a cluster must be 1 to 32768");
   }
   if (drive.totalClusters && *drive.totalClusters == 0) return Fail("drive " + Name(drive) + ": no clusters");
-  if (drive.label.size() > kLabelChars) return Fail("drive " + Name(drive) + ": label longer than 11 characters");
+  if (drive.label.size() > kLabelChars)
+    return Fail("drive " + Name(drive) + ": label longer than 11 characters");
   return Done{};
 }
 
@@ -49,8 +50,8 @@ Result<Done, std::string> ValidateDrives(const std::vector<DriveConfig>& drives)
     }
     for (const auto& [letter, other] : roots) {
       if (Inside(root, other) || Inside(other, root)) {
-        return Fail("drives " + std::string(1, letter) + ": and " + Name(drive) + " overlap: " + other.string() +
-                    " and " + root.string());
+        return Fail("drives " + std::string(1, letter) + ": and " + Name(drive) +
+                    " overlap: " + other.string() + " and " + root.string());
       }
     }
     roots.emplace_back(drive.letter, root);
@@ -59,7 +60,10 @@ Result<Done, std::string> ValidateDrives(const std::vector<DriveConfig>& drives)
 }
 
 Drive::Drive(int index, DriveConfig settings, std::unique_ptr<HostTree> tree)
-    : index_(index), settings_(std::move(settings)), tree_(std::move(tree)), quotaLeft_(settings_.quotaBytes) {
+    : index_(index),
+      settings_(std::move(settings)),
+      tree_(std::move(tree)),
+      quotaLeft_(settings_.quotaBytes) {
   if (!settings_.label.empty()) labelFallback_ = settings_.label;
 }
 
@@ -71,9 +75,7 @@ std::optional<CriticalCode> Drive::Failure(bool writing) const {
   return std::nullopt;
 }
 
-uint64_t Drive::QuotaLeft() const {
-  return quotaLeft_.value_or(UINT64_MAX);
-}
+uint64_t Drive::QuotaLeft() const { return quotaLeft_.value_or(UINT64_MAX); }
 
 uint64_t Drive::FreeBytes() const {
   const uint64_t host = tree_ != nullptr ? tree_->FreeBytes().value_or(0) : 0;

@@ -36,7 +36,7 @@ constexpr uint8_t kExtendedFlag = 0xFF;
 constexpr uint8_t kAnyEntry = kHidden | kSystem | kDirectory;
 constexpr uint32_t kExtendedHeader = 7;
 constexpr uint32_t kAttributeOffset = 6;
-constexpr uint32_t kNameOffset = 1;       // in the normal block, after the drive byte
+constexpr uint32_t kNameOffset = 1;        // in the normal block, after the drive byte
 constexpr uint32_t kNewNameOffset = 0x11;  // rename: the new name
 constexpr uint32_t kRecordSizeOffset = 0x0E;
 constexpr uint16_t kDefaultRecordBytes = 128;
@@ -50,7 +50,8 @@ FcbView ReadFcb(Memory& mem, uint32_t at) {
   }
   fcb.address = at;
   fcb.drive = mem.Read8(at);
-  for (uint32_t i = 0; i < fcb.name.size(); ++i) fcb.name[i] = static_cast<char>(mem.Read8(at + kNameOffset + i));
+  for (uint32_t i = 0; i < fcb.name.size(); ++i)
+    fcb.name[i] = static_cast<char>(mem.Read8(at + kNameOffset + i));
   return fcb;
 }
 
@@ -92,7 +93,8 @@ FcbServices::FcbServices(DosFileSystem& fs) : fs_(fs) {
 Result<Drive*, DosError> FcbServices::UsableDrive(uint8_t number, bool writing) {
   auto drive = fs_.DriveNumbered(number);
   if (!drive) return Fail(drive.Error());
-  if (auto medium = fs_.UseMedium(**drive, writing, DiskArea::kDirectory); !medium) return Fail(medium.Error());
+  if (auto medium = fs_.UseMedium(**drive, writing, DiskArea::kDirectory); !medium)
+    return Fail(medium.Error());
   return *drive;
 }
 
@@ -142,8 +144,9 @@ Result<Done, DosError> FcbServices::First(const FcbView& fcb) {
   const auto pattern = CheckedFcbName(fcb.name, true);
   if (!pattern) return Fail(DosError::kFileNotFound);
   MakeRoomForSearch(searches_, fcb.address);
-  Search search{(*drive)->Index(), (*drive)->CurrentDirectory(), *pattern, fcb.attributes, SearchPlace{}, false,
-                nextSerial_++};
+  Search search{
+      (*drive)->Index(), (*drive)->CurrentDirectory(), *pattern, fcb.attributes, SearchPlace{}, false,
+      nextSerial_++};
   auto found = Continue(search, fcb);
   if (!found) {
     searches_.erase(fcb.address);
@@ -173,7 +176,8 @@ Result<Done, DosError> FcbServices::CreateFile(Drive& drive, const FcbView& fcb)
   if (const HostName* existing = (*listing)->Find(dosName)) {
     hostPath = HostTree::Child(*hostDir, existing->hostName);
     auto state = tree.Stat(hostPath);
-    if (!state || state->directory || (state->attributes & kReadOnly) != 0) return Fail(DosError::kAccessDenied);
+    if (!state || state->directory || (state->attributes & kReadOnly) != 0)
+      return Fail(DosError::kAccessDenied);
     auto fd = tree.OpenPath(hostPath, O_RDWR | O_TRUNC);
     if (!fd) return Fail(DosError::kAccessDenied);
     drive.Shrink(state->sizeBytes);
@@ -189,7 +193,8 @@ Result<Done, DosError> FcbServices::CreateFile(Drive& drive, const FcbView& fcb)
   return Done{};
 }
 
-Result<Done, DosError> FcbServices::RenameLabel(Drive& drive, const FcbName& oldPattern, const FcbName& newName) {
+Result<Done, DosError> FcbServices::RenameLabel(Drive& drive, const FcbName& oldPattern,
+                                                const FcbName& newName) {
   const auto label = drive.Label();
   if (!label || !MatchesPattern(oldPattern, LabelField(*label))) return Fail(DosError::kFileNotFound);
   const auto renamed = LabelText(ApplyRenamePattern(LabelField(*label), newName));
@@ -198,7 +203,8 @@ Result<Done, DosError> FcbServices::RenameLabel(Drive& drive, const FcbName& old
   return Done{};
 }
 
-Result<Done, DosError> FcbServices::RenameEntries(Drive& drive, const FcbView& fcb, const FcbName& newPattern) {
+Result<Done, DosError> FcbServices::RenameEntries(Drive& drive, const FcbView& fcb,
+                                                  const FcbName& newPattern) {
   const auto oldPattern = CheckedFcbName(fcb.name, true);
   const auto pattern = CheckedFcbName(newPattern, true);
   if (!oldPattern || !pattern) return Fail(DosError::kAccessDenied);

@@ -33,8 +33,8 @@ struct FoundEntry {
 // A search resumes after the last entry it gave, by that entry's place in
 // directory order, so that deleting found entries skips nothing.
 struct SearchPlace {
-  size_t next = 0;                         // position: "." and ".." first
-  std::optional<int64_t> afterBornNs;      // the last listed entry given, if any
+  size_t next = 0;                     // position: "." and ".." first
+  std::optional<int64_t> afterBornNs;  // the last listed entry given, if any
   std::string afterName;
 };
 struct EntryCursor {

@@ -48,12 +48,14 @@ bool DosFileSystem::WriteRedirectedOutput(uint8_t byte) {
 
 std::vector<uint8_t> DosFileSystem::CopyFromGuest(uint32_t linear, size_t sizeBytes) {
   std::vector<uint8_t> bytes(sizeBytes);
-  for (size_t i = 0; i < sizeBytes; ++i) bytes[i] = machine_.Memory().Read8(linear + static_cast<uint32_t>(i));
+  for (size_t i = 0; i < sizeBytes; ++i)
+    bytes[i] = machine_.Memory().Read8(linear + static_cast<uint32_t>(i));
   return bytes;
 }
 
 void DosFileSystem::CopyToGuest(uint32_t linear, std::span<const uint8_t> bytes) {
-  for (size_t i = 0; i < bytes.size(); ++i) machine_.Memory().Write8(linear + static_cast<uint32_t>(i), bytes[i]);
+  for (size_t i = 0; i < bytes.size(); ++i)
+    machine_.Memory().Write8(linear + static_cast<uint32_t>(i), bytes[i]);
 }
 
 void DosFileSystem::WriteAsciiz(uint32_t linear, std::string_view text) {
@@ -108,7 +110,8 @@ Result<Location, DosError> DosFileSystem::Locate(std::string_view text, NameUse 
     if (!canonical) return Fail(DosError::kPathNotFound);
     component = *canonical;
   }
-  auto dir = ApplyDots(spec->absolute ? std::vector<std::string>{} : where.drive->CurrentDirectory(), components);
+  auto dir =
+      ApplyDots(spec->absolute ? std::vector<std::string>{} : where.drive->CurrentDirectory(), components);
   if (!dir) return Fail(dir.Error());
   where.dir = std::move(*dir);
   if (use == NameUse::kPattern) {
@@ -125,7 +128,8 @@ Result<Location, DosError> DosFileSystem::Locate(std::string_view text, NameUse 
   std::vector<std::string> full = where.dir;
   if (!where.name.empty()) full.push_back(where.name);
   if (JoinPath(full).size() > static_cast<size_t>(kMaxPathChars)) return Fail(DosError::kPathNotFound);
-  if (auto medium = UseMedium(*where.drive, writing, DiskArea::kDirectory); !medium) return Fail(medium.Error());
+  if (auto medium = UseMedium(*where.drive, writing, DiskArea::kDirectory); !medium)
+    return Fail(medium.Error());
   auto hostDir = where.drive->Tree()->DirectoryPath(where.dir);
   if (!hostDir) return Fail(hostDir.Error());
   where.hostDir = std::move(*hostDir);
@@ -133,7 +137,7 @@ Result<Location, DosError> DosFileSystem::Locate(std::string_view text, NameUse 
 }
 
 Result<std::optional<HostName>, DosError> DosFileSystem::FindEntry(const Location& where,
-                                                                  const std::string& dosName) {
+                                                                   const std::string& dosName) {
   auto listing = where.drive->Tree()->List(where.hostDir);
   if (!listing) return Fail(listing.Error());
   const HostName* name = (*listing)->Find(dosName);

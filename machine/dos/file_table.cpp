@@ -9,7 +9,8 @@
 namespace txpc::machine {
 
 void FileTable::OpenStandardHandles(Process& process) {
-  const std::array<DeviceName, 3> devices{{{DeviceKind::kCon, 0}, {DeviceKind::kAux, 0}, {DeviceKind::kPrn, 0}}};
+  const std::array<DeviceName, 3> devices{
+      {{DeviceKind::kCon, 0}, {DeviceKind::kAux, 0}, {DeviceKind::kPrn, 0}}};
   const std::array<int, kStandardHandles> deviceOfHandle{0, 0, 0, 1, 2};
   std::array<std::optional<uint8_t>, 3> entries{};
   for (uint16_t handle = 0; handle < kStandardHandles; ++handle) {
@@ -36,8 +37,8 @@ std::optional<uint8_t> FileTable::FreeEntry() const {
 }
 
 bool FileTable::HasRoom(const Process& process) const {
-  const bool handleFree = std::find(process.handles.begin(), process.handles.end(), Process::kNoFile) !=
-                          process.handles.end();
+  const bool handleFree =
+      std::find(process.handles.begin(), process.handles.end(), Process::kNoFile) != process.handles.end();
   return handleFree && FreeEntry().has_value();
 }
 

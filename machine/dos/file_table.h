@@ -25,7 +25,13 @@ class MachineClock;
 enum class AccessMode : uint8_t { kRead = 0, kWrite = 1, kReadWrite = 2 };
 
 // 3Dh bits 4-6: what other opens of the same file are denied.
-enum class Sharing : uint8_t { kCompatibility = 0, kDenyAll = 1, kDenyWrite = 2, kDenyRead = 3, kDenyNone = 4 };
+enum class Sharing : uint8_t {
+  kCompatibility = 0,
+  kDenyAll = 1,
+  kDenyWrite = 2,
+  kDenyRead = 3,
+  kDenyNone = 4
+};
 
 // A host file, whatever name or link reached it.
 struct HostFileId {

@@ -32,7 +32,7 @@ uint64_t AllowedEnd(const Drive& drive, uint64_t size) {
 }
 
 uint64_t HostSize(const OpenFile& file) {
-  struct stat st{};
+  struct stat st {};
   return ::fstat(file.fd.Get(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
 }
 
@@ -53,7 +53,8 @@ HandleServices::HandleServices(DosFileSystem& fs) : fs_(fs) {
   dos.Register(0x5B, [this](Regs& regs) { CreateNew(regs); });
 }
 
-Result<uint16_t, DosError> HandleServices::CreateHandle(const std::string& path, uint8_t attributes, bool mustBeNew) {
+Result<uint16_t, DosError> HandleServices::CreateHandle(const std::string& path, uint8_t attributes,
+                                                        bool mustBeNew) {
   if ((attributes & (kVolume | kDirectory)) != 0) return Fail(DosError::kAccessDenied);
   auto where = fs_.Locate(path, NameUse::kNew, true);
   if (!where) return Fail(where.Error());
@@ -94,7 +95,8 @@ Result<uint16_t, DosError> HandleServices::CreateHandle(const std::string& path,
 Result<uint16_t, DosError> HandleServices::OpenHandle(const std::string& path, uint8_t mode) {
   const uint8_t access = mode & 0x07;
   const uint8_t sharing = (mode >> 4) & 0x07;
-  if (access > static_cast<uint8_t>(AccessMode::kReadWrite) || sharing > static_cast<uint8_t>(Sharing::kDenyNone)) {
+  if (access > static_cast<uint8_t>(AccessMode::kReadWrite) ||
+      sharing > static_cast<uint8_t>(Sharing::kDenyNone)) {
     return Fail(DosError::kInvalidAccess);
   }
   auto where = fs_.Locate(path, NameUse::kExisting, false);
@@ -119,7 +121,7 @@ Result<uint16_t, DosError> HandleServices::OpenHandle(const std::string& path, u
   if ((state->attributes & kReadOnly) != 0 && file.CanWrite()) return Fail(DosError::kAccessDenied);
   auto fd = tree.OpenPath(hostPath, file.CanWrite() ? O_RDWR : O_RDONLY);
   if (!fd) return Fail(OpenErrno(fd.Error()));
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd->Get(), &st) != 0 || !S_ISREG(st.st_mode)) return Fail(DosError::kAccessDenied);
   file.identity = HostFileId{st.st_dev, st.st_ino};
   file.sharing = static_cast<Sharing>(sharing);
@@ -191,7 +193,8 @@ Result<uint16_t, DosError> HandleServices::WriteToDisk(OpenFile& file, std::span
   // What the quota still allows: overwriting costs nothing, growing does.
   const uint64_t allowedEnd = AllowedEnd(drive, size);
   const uint64_t wanted = std::min<uint64_t>(count, (uint64_t{1} << 32) - file.position);
-  const uint64_t room = file.position >= allowedEnd ? 0 : std::min<uint64_t>(wanted, allowedEnd - file.position);
+  const uint64_t room =
+      file.position >= allowedEnd ? 0 : std::min<uint64_t>(wanted, allowedEnd - file.position);
   size_t done = 0;
   while (done < room) {
     const ssize_t n = ::pwrite(file.fd.Get(), bytes.data() + done, room - done, file.position + done);
@@ -336,7 +339,7 @@ void HandleServices::DateTime(Regs& regs) {
   if (open.stampAtClose) {
     stamp = *open.stampAtClose;
   } else if (!open.device && !open.written) {
-    struct stat st{};
+    struct stat st {};
     if (::fstat(open.fd.Get(), &st) == 0) stamp = StampFromHost(st.st_mtim.tv_sec);
   }
   regs.cx = stamp.time;

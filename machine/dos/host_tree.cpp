@@ -4,9 +4,9 @@
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -80,14 +80,16 @@ Result<UniqueFd, int> HostTree::OpenBeneath(const std::string& hostPath, int fla
   return UniqueFd(static_cast<int>(fd));
 }
 
-std::optional<HostName> HostTree::Visible(int dirFd, const std::string& hostDir, const std::string& name) const {
-  struct statx st{};
-  if (::statx(dirFd, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_BTIME, &st) != 0) return std::nullopt;
+std::optional<HostName> HostTree::Visible(int dirFd, const std::string& hostDir,
+                                          const std::string& name) const {
+  struct statx st {};
+  if (::statx(dirFd, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_BTIME, &st) != 0)
+    return std::nullopt;
   mode_t type = st.stx_mode;
   if (S_ISLNK(type)) {
     // A link counts only when it resolves beneath the root.
     auto target = OpenBeneath(Child(hostDir, name), O_PATH);
-    struct statx targetSt{};
+    struct statx targetSt {};
     if (!target || ::statx(target->Get(), "", AT_EMPTY_PATH, STATX_TYPE, &targetSt) != 0) return std::nullopt;
     type = targetSt.stx_mode;
   }
@@ -131,7 +133,7 @@ std::shared_ptr<const HostListing> HostTree::ReadListing(int dirFd, const std::s
 Result<std::shared_ptr<const HostListing>, DosError> HostTree::List(const std::string& hostDir) {
   auto dir = OpenBeneath(hostDir, O_PATH | O_DIRECTORY);
   if (!dir) return Fail(DosError::kPathNotFound);
-  struct statx st{};
+  struct statx st {};
   if (::statx(dir->Get(), "", AT_EMPTY_PATH, STATX_INO | STATX_MTIME | STATX_CTIME, &st) != 0) {
     return Fail(DosError::kPathNotFound);
   }
@@ -169,12 +171,13 @@ uint8_t HostTree::AttributesOf(int fd, bool directory, mode_t mode) {
 
 Result<HostEntry, DosError> HostTree::Stat(const std::string& hostPath) {
   auto path = OpenBeneath(hostPath, O_PATH);
-  struct stat st{};
-  if (!path || ::fstat(path->Get(), &st) != 0 || !IsVisibleType(st.st_mode)) return Fail(DosError::kFileNotFound);
+  struct stat st {};
+  if (!path || ::fstat(path->Get(), &st) != 0 || !IsVisibleType(st.st_mode))
+    return Fail(DosError::kFileNotFound);
   // Extended attributes need a real descriptor; open the same entry again for
   // reading and make sure it is still the one just checked.
   auto readable = OpenBeneath(hostPath, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-  struct stat again{};
+  struct stat again {};
   const bool same = readable && ::fstat(readable->Get(), &again) == 0 && again.st_ino == st.st_ino &&
                     again.st_dev == st.st_dev;
   HostEntry entry;
@@ -232,7 +235,7 @@ int HostTree::Rename(const std::string& fromDir, const std::string& fromName, co
   if (::renameat2(from->Get(), fromName.c_str(), to->Get(), toName.c_str(), RENAME_NOREPLACE) != 0) {
     if (errno != EINVAL) return errno;
     // A file system without the no-replace flag: look first, then rename.
-    struct stat st{};
+    struct stat st {};
     if (::fstatat(to->Get(), toName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
     if (::renameat(from->Get(), fromName.c_str(), to->Get(), toName.c_str()) != 0) return errno;
   }
@@ -247,7 +250,7 @@ int HostTree::SetAttributes(const std::string& hostPath, uint8_t attributes) {
   const uint8_t stored = attributes & kChangeable;
   if (::fsetxattr(fd->Get(), kAttributeXattr, &stored, 1, 0) == 0) return 0;
   if (errno != ENOTSUP && errno != EPERM) return errno;
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd->Get(), &st) != 0) return errno;
   const mode_t mode = (attributes & kReadOnly) != 0 ? (st.st_mode & ~S_IWUSR) : (st.st_mode | S_IWUSR);
   return ::fchmod(fd->Get(), mode & 07777) == 0 ? 0 : errno;
@@ -282,13 +285,13 @@ bool HostTree::SetLabel(const std::string& label) {
 }
 
 std::optional<uint64_t> HostTree::FreeBytes() const {
-  struct statvfs st{};
+  struct statvfs st {};
   if (::fstatvfs(root_.Get(), &st) != 0) return std::nullopt;
   return static_cast<uint64_t>(st.f_bavail) * st.f_frsize;
 }
 
 std::optional<uint64_t> HostTree::TotalBytes() const {
-  struct statvfs st{};
+  struct statvfs st {};
   if (::fstatvfs(root_.Get(), &st) != 0) return std::nullopt;
   return static_cast<uint64_t>(st.f_blocks) * st.f_frsize;
 }

@@ -51,7 +51,7 @@ struct HostName {
   std::string dosName;   // canonical 8.3, upper case
   std::string hostName;  // as the host spells it
   bool directory = false;
-  int64_t bornNs = 0;    // host birth time: directory order
+  int64_t bornNs = 0;  // host birth time: directory order
 };
 
 struct HostListing {

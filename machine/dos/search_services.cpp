@@ -57,7 +57,8 @@ Result<std::optional<EntryCursor>, DosError> NextMatch(Drive& drive, const std::
   size_t position = from.next;
   if (from.afterBornNs) {
     const auto after = std::find_if(names.begin(), names.end(), [&](const HostName& name) {
-      return name.bornNs != *from.afterBornNs ? name.bornNs > *from.afterBornNs : name.dosName > from.afterName;
+      return name.bornNs != *from.afterBornNs ? name.bornNs > *from.afterBornNs
+                                              : name.dosName > from.afterName;
     });
     position = dots + static_cast<size_t>(after - names.begin());
   }
@@ -94,7 +95,8 @@ Result<Done, DosError> SearchServices::First(const std::string& spec, uint8_t ma
   Machine& machine = fs_.Host();
   machine.Memory().Write8(dta + kDtaDrive, static_cast<uint8_t>(search.drive + 1));
   for (size_t i = 0; i < search.pattern.size(); ++i) {
-    machine.Memory().Write8(dta + kDtaPattern + static_cast<uint32_t>(i), static_cast<uint8_t>(search.pattern[i]));
+    machine.Memory().Write8(dta + kDtaPattern + static_cast<uint32_t>(i),
+                            static_cast<uint8_t>(search.pattern[i]));
   }
   machine.Memory().Write8(dta + kDtaMask, mask);
   machine.Memory().Write32(dta + kDtaSerial, search.serial);

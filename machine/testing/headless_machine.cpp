@@ -119,7 +119,9 @@ std::string HeadlessMachine::TextRow(int row) {
   return txpc::machine::TextRow(machine_, row);
 }
 
-bool HeadlessMachine::ScreenHasText(std::string_view text) { return txpc::machine::ScreenHasText(machine_, text); }
+bool HeadlessMachine::ScreenHasText(std::string_view text) {
+  return txpc::machine::ScreenHasText(machine_, text);
+}
 
 std::optional<TextMatch> HeadlessMachine::FindText(std::string_view text, std::span<const uint8_t> font,
                                                    int glyphHeight) {

@@ -92,16 +92,16 @@ TEST_F(DosCriticalTest, EmptyDriveAndWriteProtectedDiskReachTheInstalledHandler)
   EXPECT_TRUE(cwd.Carry());
   EXPECT_EQ(cwd.ax, Code(DosError::kFailOnInt24));
   ASSERT_EQ(seen_.size(), 1u);
-  EXPECT_EQ(seen_[0].al, 0);    // drive A
-  EXPECT_EQ(seen_[0].code, 2);  // not ready
+  EXPECT_EQ(seen_[0].al, 0);         // drive A
+  EXPECT_EQ(seen_[0].code, 2);       // not ready
   EXPECT_EQ(seen_[0].ah & 0x01, 0);  // reading
   EXPECT_EQ(seen_[0].extendedError, Code(DosError::kNotReady));
 
   const Regs created = Call(0x3C00, "B:\\LIKE-WOW.MAN", 0x20);
   EXPECT_TRUE(created.Carry());
   ASSERT_EQ(seen_.size(), 2u);
-  EXPECT_EQ(seen_[1].al, 1);    // drive B
-  EXPECT_EQ(seen_[1].code, 0);  // write-protected
+  EXPECT_EQ(seen_[1].al, 1);         // drive B
+  EXPECT_EQ(seen_[1].code, 0);       // write-protected
   EXPECT_EQ(seen_[1].ah & 0x01, 1);  // writing
   EXPECT_FALSE(std::filesystem::exists(b_.Path() / "LIKE-WOW.MAN"));
   // Reading from the protected disk needs no handler.

@@ -34,7 +34,8 @@ class DosFcbTest : public ::testing::Test {
     pc_->Poke8(kScratchSegment, kFcb, 0xFF);
     pc_->Poke8(kScratchSegment, kFcb + 6, attribute);
     PutBytes(*pc_, kScratchSegment, kFcb + 8, (name + std::string(11, ' ')).substr(0, 11));
-    if (!newName.empty()) PutBytes(*pc_, kScratchSegment, kFcb + 24, (newName + std::string(11, ' ')).substr(0, 11));
+    if (!newName.empty())
+      PutBytes(*pc_, kScratchSegment, kFcb + 24, (newName + std::string(11, ' ')).substr(0, 11));
   }
   uint8_t Fcb(uint8_t function) {
     Regs regs;

@@ -88,7 +88,8 @@ class DosFilesTest : public ::testing::Test {
   // Every name find first and next give for a spec and mask.
   std::string Names(const std::string& spec, uint16_t mask) {
     std::string names;
-    for (Regs r = Call(0x4E00, spec, mask); !r.Carry(); r = testing::Int21(*pc_, 0x4F00)) names += DtaName() + " ";
+    for (Regs r = Call(0x4E00, spec, mask); !r.Carry(); r = testing::Int21(*pc_, 0x4F00))
+      names += DtaName() + " ";
     return names;
   }
 
@@ -418,7 +419,8 @@ TEST_F(DosFilesTest, SizesOf2GiBOrMoreAreClamped) {
 TEST_F(DosFilesTest, ConsoleReadsALineWithEchoThroughAHandle) {
   const std::string keys = "ab\bc\r";
   size_t next = 0;
-  ServiceHandle keyboard = pc_->Interrupts().Install([&](Regs& regs) { regs.ax = static_cast<uint8_t>(keys[next++]); });
+  ServiceHandle keyboard =
+      pc_->Interrupts().Install([&](Regs& regs) { regs.ax = static_cast<uint8_t>(keys[next++]); });
   pc_->Interrupts().SetVector(0x16, keyboard.Address());
   Regs read = Handle(0x3F00, 0, 3);
   EXPECT_EQ(read.ax, 3);

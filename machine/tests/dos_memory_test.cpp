@@ -136,7 +136,7 @@ TEST(DosMemoryTest, AProgramsBlocksAreFreedWhenItEnds) {
     }
   };
   const auto ended = machine.Dos().ProcessTable().Run([] { return std::make_unique<Hog>(); },
-                                                            ExecRequest{.path = "C:\\HOG.EXE", .tail = {}});
+                                                      ExecRequest{.path = "C:\\HOG.EXE", .tail = {}});
   ASSERT_TRUE(ended.Ok());
   EXPECT_EQ(machine.Dos().Arena().LargestFree(), before);
 }

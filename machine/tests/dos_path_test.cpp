@@ -1,9 +1,10 @@
+#include "machine/dos/dos_path.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "machine/dos/dos_path.h"
 #include "machine/dos/dos_time.h"
 
 namespace txpc::machine {
@@ -57,11 +58,20 @@ TEST(DosPathTest, CanonicalNamesTable) {
     std::string out;  // "" = refused
   };
   const Case cases[] = {
-      {"readme.txt", "README.TXT"},   {"LONGFILENAME.TEXT", "LONGFILE.TEX"}, {"A", "A"},
-      {"a.", "A"},                    {"x$~!.{}", "X$~!.{}"},              {".txt", ""},
-      {"a.b.c", ""},                  {"a b", ""},                         {"a*", ""},
-      {"a:b", ""},                    {"caf\xc3\xa9", ""},                 {"", ""},
-      {"a+b", ""},                    {"a\"b", ""},
+      {"readme.txt", "README.TXT"},
+      {"LONGFILENAME.TEXT", "LONGFILE.TEX"},
+      {"A", "A"},
+      {"a.", "A"},
+      {"x$~!.{}", "X$~!.{}"},
+      {".txt", ""},
+      {"a.b.c", ""},
+      {"a b", ""},
+      {"a*", ""},
+      {"a:b", ""},
+      {"caf\xc3\xa9", ""},
+      {"", ""},
+      {"a+b", ""},
+      {"a\"b", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(CanonicalName(c.in).value_or(""), c.out) << c.in;
 }
@@ -87,7 +97,7 @@ TEST(DosPathTest, PatternsInDirectoryEntryForm) {
 }
 
 TEST(DosPathTest, FcbNamesAreCheckedAndRenamedByPattern) {
-  auto fcb = [](const char (&s)[12]) {
+  auto fcb = [](const char(&s)[12]) {
     FcbName name{};
     std::copy(s, s + 11, name.begin());
     return name;

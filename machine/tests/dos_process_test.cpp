@@ -117,8 +117,7 @@ class DosProcessTest : public ::testing::Test, protected WithDriveC {
   // Registers NAME, running body, with its marker file at relativePath on C:.
   void Install(const std::string& name, const std::string& relativePath, ScriptedProgram::Body body) {
     drive_.Write(relativePath, ProgramMarker(name));
-    machine_.Dos().Programs().Register(name,
-                                             [body] { return std::make_unique<ScriptedProgram>(body); });
+    machine_.Dos().Programs().Register(name, [body] { return std::make_unique<ScriptedProgram>(body); });
   }
 
   Machine machine_;

@@ -1,3 +1,5 @@
+#include "machine/bios/keyboard.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <string>
 #include <thread>
 
-#include "machine/bios/keyboard.h"
 #include "machine/bios/keys.h"
 #include "machine/machine.h"
 #include "machine/testing/headless_machine.h"
@@ -39,31 +40,66 @@ uint16_t RingTail(Machine& machine) { return machine.Peek16(0x40, 0x1C); }
 
 struct KeyCase {
   const char* name;
-  uint16_t extended;                // INT 16h 10h/11h
+  uint16_t extended;                 // INT 16h 10h/11h
   std::optional<uint16_t> standard;  // INT 16h 00h/01h; none: the key is not there for them
 };
 
 TEST(KeyboardTest, KeysGiveTheirBiosCodes) {
   const KeyCase cases[] = {
-      {"a", 0x1E61, 0x1E61},          {"A", 0x1E41, 0x1E41},         {"Ctrl-A", 0x1E01, 0x1E01},
-      {"Alt-A", 0x1E00, 0x1E00},      {"Alt-z", 0x2C00, 0x2C00},     {"!", 0x0221, 0x0221},
-      {"Ctrl-2", 0x0300, 0x0300},     {"Ctrl-6", 0x071E, 0x071E},    {"Alt-0", 0x8100, 0x8100},
-      {"Ctrl--", 0x0C1F, 0x0C1F},     {"Alt-=", 0x8300, 0x8300},     {":", 0x273A, 0x273A},
-      {"Enter", 0x1C0D, 0x1C0D},      {"Ctrl-Enter", 0x1C0A, 0x1C0A}, {"Alt-Enter", 0x1C00, std::nullopt},
-      {"Esc", 0x011B, 0x011B},        {"Alt-Esc", 0x0100, std::nullopt}, {"Tab", 0x0F09, 0x0F09},
-      {"Shift-Tab", 0x0F00, 0x0F00},  {"Ctrl-Tab", 0x9400, std::nullopt}, {"Backspace", 0x0E08, 0x0E08},
-      {"Ctrl-Backspace", 0x0E7F, 0x0E7F}, {"Space", 0x3920, 0x3920},  {"Ctrl-Space", 0x3920, 0x3920},
-      {"Alt-[", 0x1A00, std::nullopt}, {"Ctrl-\\", 0x2B1C, 0x2B1C},  {"F1", 0x3B00, 0x3B00},
-      {"Shift-F10", 0x5D00, 0x5D00},  {"Ctrl-F5", 0x6200, 0x6200},   {"Alt-F10", 0x7100, 0x7100},
-      {"F11", 0x8500, std::nullopt},  {"Ctrl-F12", 0x8A00, std::nullopt}, {"Up", 0x48E0, 0x4800},
-      {"Ctrl-Left", 0x73E0, 0x7300},  {"Ctrl-PgUp", 0x84E0, 0x8400}, {"Ctrl-Up", 0x8DE0, std::nullopt},
-      {"PgDn", 0x51E0, 0x5100},       {"Home", 0x47E0, 0x4700},      {"End", 0x4FE0, 0x4F00},
-      {"Del", 0x53E0, 0x5300},        {"Ins", 0x52E0, 0x5200},       {"Alt-Home", 0x9700, std::nullopt},
+      {"a", 0x1E61, 0x1E61},
+      {"A", 0x1E41, 0x1E41},
+      {"Ctrl-A", 0x1E01, 0x1E01},
+      {"Alt-A", 0x1E00, 0x1E00},
+      {"Alt-z", 0x2C00, 0x2C00},
+      {"!", 0x0221, 0x0221},
+      {"Ctrl-2", 0x0300, 0x0300},
+      {"Ctrl-6", 0x071E, 0x071E},
+      {"Alt-0", 0x8100, 0x8100},
+      {"Ctrl--", 0x0C1F, 0x0C1F},
+      {"Alt-=", 0x8300, 0x8300},
+      {":", 0x273A, 0x273A},
+      {"Enter", 0x1C0D, 0x1C0D},
+      {"Ctrl-Enter", 0x1C0A, 0x1C0A},
+      {"Alt-Enter", 0x1C00, std::nullopt},
+      {"Esc", 0x011B, 0x011B},
+      {"Alt-Esc", 0x0100, std::nullopt},
+      {"Tab", 0x0F09, 0x0F09},
+      {"Shift-Tab", 0x0F00, 0x0F00},
+      {"Ctrl-Tab", 0x9400, std::nullopt},
+      {"Backspace", 0x0E08, 0x0E08},
+      {"Ctrl-Backspace", 0x0E7F, 0x0E7F},
+      {"Space", 0x3920, 0x3920},
+      {"Ctrl-Space", 0x3920, 0x3920},
+      {"Alt-[", 0x1A00, std::nullopt},
+      {"Ctrl-\\", 0x2B1C, 0x2B1C},
+      {"F1", 0x3B00, 0x3B00},
+      {"Shift-F10", 0x5D00, 0x5D00},
+      {"Ctrl-F5", 0x6200, 0x6200},
+      {"Alt-F10", 0x7100, 0x7100},
+      {"F11", 0x8500, std::nullopt},
+      {"Ctrl-F12", 0x8A00, std::nullopt},
+      {"Up", 0x48E0, 0x4800},
+      {"Ctrl-Left", 0x73E0, 0x7300},
+      {"Ctrl-PgUp", 0x84E0, 0x8400},
+      {"Ctrl-Up", 0x8DE0, std::nullopt},
+      {"PgDn", 0x51E0, 0x5100},
+      {"Home", 0x47E0, 0x4700},
+      {"End", 0x4FE0, 0x4F00},
+      {"Del", 0x53E0, 0x5300},
+      {"Ins", 0x52E0, 0x5200},
+      {"Alt-Home", 0x9700, std::nullopt},
       // Num Lock is on after start-up: the keypad types digits, Shift gives movement.
-      {"Keypad8", 0x4838, 0x4838},    {"Shift-Keypad8", 0x4800, 0x4800}, {"Keypad5", 0x4C35, 0x4C35},
-      {"Shift-Keypad5", 0x4C00, std::nullopt}, {"Ctrl-Keypad4", 0x7300, 0x7300},
-      {"KeypadPeriod", 0x532E, 0x532E}, {"KeypadPlus", 0x4E2B, 0x4E2B}, {"KeypadEnter", 0xE00D, 0x1C0D},
-      {"Ctrl-KeypadEnter", 0xE00A, 0x1C0A}, {"KeypadDivide", 0xE02F, 0x352F}, {"KeypadMultiply", 0x372A, 0x372A},
+      {"Keypad8", 0x4838, 0x4838},
+      {"Shift-Keypad8", 0x4800, 0x4800},
+      {"Keypad5", 0x4C35, 0x4C35},
+      {"Shift-Keypad5", 0x4C00, std::nullopt},
+      {"Ctrl-Keypad4", 0x7300, 0x7300},
+      {"KeypadPeriod", 0x532E, 0x532E},
+      {"KeypadPlus", 0x4E2B, 0x4E2B},
+      {"KeypadEnter", 0xE00D, 0x1C0D},
+      {"Ctrl-KeypadEnter", 0xE00A, 0x1C0A},
+      {"KeypadDivide", 0xE02F, 0x352F},
+      {"KeypadMultiply", 0x372A, 0x372A},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);

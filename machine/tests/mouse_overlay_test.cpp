@@ -67,8 +67,7 @@ TEST(MouseOverlayTest, GraphicsPointerMasksAndHotSpotReachTheFrameOnly) {
   int changed = 0;
   for (size_t i = 0; i < shown.rgba.size(); ++i) changed += shown.rgba[i] != hidden.rgba[i];
   EXPECT_EQ(changed, 3) << "the transparent part leaves the screen as it is";
-  for (int x = 97; x <= 100; ++x)
-    EXPECT_EQ(machine.Vga().PixelIndex(x, 48), 1) << "video memory untouched";
+  for (int x = 97; x <= 100; ++x) EXPECT_EQ(machine.Vga().PixelIndex(x, 48), 1) << "video memory untouched";
 }
 
 TEST(MouseOverlayTest, DefaultArrowHasItsTipAtThePositionAndClipsAtTheEdges) {

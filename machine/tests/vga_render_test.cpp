@@ -14,8 +14,8 @@
 namespace txpc::machine {
 namespace {
 
-using testing::FixedClockConfig;
 using testing::DrawRom8Text;
+using testing::FixedClockConfig;
 using testing::Gc;
 using testing::ReadPng;
 using testing::TempDir;

@@ -205,7 +205,8 @@ TEST_F(FilesTest, KillNameAndDirectories) {
 TEST_F(FilesTest, MemoryImageSaveAndLoadWithinTheBufferAndTheFile) {
   constexpr machine::FarPtr kData{0x7000, 0x0010};
   RunProgram([&](Runtime& rt) {
-    for (uint16_t i = 0; i < 10; ++i) rt.Machine().Poke8(kData.seg, static_cast<uint16_t>(kData.off + i), 0x30 + i);
+    for (uint16_t i = 0; i < 10; ++i)
+      rt.Machine().Poke8(kData.seg, static_cast<uint16_t>(kData.off + i), 0x30 + i);
     rt.Files().SaveImage("C:\\IMAGE.BIN", kData, 10);
     EXPECT_EQ(rt.Files().LoadImage("C:\\IMAGE.BIN", machine::FarPtr{0x7100, 0}, 4), 4u);
     EXPECT_EQ(rt.Machine().Peek8(0x7100, 3), 0x33);
@@ -231,7 +232,8 @@ TEST_F(FilesTest, ACriticalErrorOnAnEmptyRemovableDriveIsDiskNotReady) {
   pc.Run([&](machine::Machine& machine) {
     RunAsProgram(machine, [&](machine::Machine& m) {
       Runtime rt(m);
-      rt.Execute([&](Runtime& r) { error = ErrorOf([&] { r.Files().Open("A:\\DATA.TXT", FileMode::kInput, 1); }); });
+      rt.Execute(
+          [&](Runtime& r) { error = ErrorOf([&] { r.Files().Open("A:\\DATA.TXT", FileMode::kInput, 1); }); });
     });
   });
   EXPECT_EQ(error, 71);

@@ -28,9 +28,7 @@ TEST_F(GraphicsTest, LineStyleStartsWithBit15AtTheFirstPointInEitherDirection) {
   const std::vector<Case> cases = {
       {100, 50, 119, 50, 1, 0},   // left to right
       {119, 60, 100, 60, -1, 0},  // right to left: the pattern starts at the right end
-      {300, 100, 300, 119, 0, 1},
-      {310, 119, 310, 100, 0, -1},
-      {400, 100, 419, 119, 1, 1},  // diagonal
+      {300, 100, 300, 119, 0, 1}, {310, 119, 310, 100, 0, -1}, {400, 100, 419, 119, 1, 1},  // diagonal
   };
   RunGraphics([&](Runtime& rt) {
     rt.Graphics().Line(0, 0, 639, 479, 1, LineShape::kFilledBox);
@@ -126,7 +124,7 @@ TEST_F(GraphicsTest, PaintStopsAtTheBorderColourAndAtTheClipRectangle) {
     ExpectDefaultVgaRegisters(rt.Machine());
     EXPECT_EQ(rt.Graphics().Point(170, 150), -1);  // outside the clip rectangle
     rt.Graphics().ClearClip();
-    rt.Graphics().Paint(50, 50, 2, 2);  // starts on nothing bounded: fills the outside
+    rt.Graphics().Paint(50, 50, 2, 2);    // starts on nothing bounded: fills the outside
     rt.Graphics().Paint(100, 100, 7, 2);  // on the border: nothing
   });
   EXPECT_EQ(pc_.PixelIndex(101, 101), 5);
@@ -174,7 +172,7 @@ TEST_F(GraphicsTest, CaptureThenPutGivesIdenticalPixelsAtAnyAlignment) {
       rt.Graphics().Put(x, 300, kBuffer);
       ExpectDefaultVgaRegisters(rt.Machine());
     }
-    EXPECT_THROW(rt.Graphics().Put(620, 300, kBuffer), RuntimeError);  // does not fit
+    EXPECT_THROW(rt.Graphics().Put(620, 300, kBuffer), RuntimeError);              // does not fit
     EXPECT_THROW(rt.Graphics().Capture(0, 0, 10, 10, kBuffer, 10), RuntimeError);  // buffer too small
   });
   for (const int x0 : {101, 200, 333}) {

@@ -23,7 +23,8 @@ class ProcessTest : public ::testing::Test {
     pc_ = std::make_unique<machine::HeadlessMachine>(config);
   }
 
-  void Install(const std::string& name, const std::string& file, std::function<void(machine::Machine&)> body) {
+  void Install(const std::string& name, const std::string& file,
+               std::function<void(machine::Machine&)> body) {
     dir_.Write(file, machine::ProgramMarker(name));
     pc_->Machine().Dos().Programs().Register(name, [body] { return std::make_unique<LambdaProgram>(body); });
   }
@@ -139,7 +140,8 @@ TEST_F(ProcessTest, EndRoutinesRunOnEveryKindOfEnd) {
         c.body(r);
       });
     });
-    pc_->KeyAt(pc_->Machine().Clock().NowUs() + 1'000'000, machine::KeyStroke{machine::Key::kEnter});  // for the error screen
+    pc_->KeyAt(pc_->Machine().Clock().NowUs() + 1'000'000,
+               machine::KeyStroke{machine::Key::kEnter});  // for the error screen
     const machine::ExitStatus status = Start("C:\\TX_TEST.EXE", "");
     EXPECT_EQ(ran, 1) << c.name;
     EXPECT_EQ(status.code, c.exitCode) << c.name;

@@ -49,9 +49,10 @@ class LambdaProgram : public machine::Program {
 
 // Runs body as a child program of whatever runs now, so that its end (4Ch)
 // has a boundary to unwind to; the status it ended with.
-inline machine::ExitStatus RunAsProgram(machine::Machine& machine, std::function<void(machine::Machine&)> body) {
-  auto status = machine.Dos().ProcessTable().Run(
-      [body] { return std::make_unique<LambdaProgram>(body); }, machine::ExecRequest{.path = "C:\\TEST.EXE", .tail = ""});
+inline machine::ExitStatus RunAsProgram(machine::Machine& machine,
+                                        std::function<void(machine::Machine&)> body) {
+  auto status = machine.Dos().ProcessTable().Run([body] { return std::make_unique<LambdaProgram>(body); },
+                                                 machine::ExecRequest{.path = "C:\\TEST.EXE", .tail = ""});
   EXPECT_TRUE(status.Ok());
   return status.Ok() ? *status : machine::ExitStatus{};
 }

@@ -128,7 +128,8 @@ TEST_F(ScreenTest, GraphicsModeScrollsByOneTextRow) {
 }
 
 TEST_F(ScreenTest, UnhandledErrorShowsItsTextWaitsForAKeyAndEnds) {
-  for (const machine::VideoMode mode : {machine::VideoMode::kText80x25, machine::VideoMode::kGraphics640x480}) {
+  for (const machine::VideoMode mode :
+       {machine::VideoMode::kText80x25, machine::VideoMode::kGraphics640x480}) {
     machine::HeadlessMachine pc(FixedClockConfig());
     pc.KeyAt(2'000'000, machine::KeyStroke{machine::Key::kSpace});
     bool ranOn = false;

@@ -1,5 +1,7 @@
 // Laying out a fresh C: drive in a host directory, and never overwriting.
 
+#include "shellkit/drive_layout.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,7 +14,6 @@
 #include "machine/dos/program_file.h"
 #include "machine/dos/programs.h"
 #include "machine/machine.h"
-#include "shellkit/drive_layout.h"
 #include "shellkit/kit_files.h"
 
 namespace txpc::shellkit {
@@ -53,21 +54,24 @@ TEST_F(DriveLayoutTest, LaysOutTheRootTheShellTheOutsideProgramsAndTemp) {
 
   EXPECT_EQ(Read("COMMAND.COM"), "TXPC-PROGRAM COMMAND\r\n");
   EXPECT_EQ(Read("AUTOEXEC.BAT"), "CD \\TALVEX\r\nTX_UTIL\r\n");
-  for (std::string program : {"TALVEX", "TX_SETUP", "TX_UTIL", "TX_WORD", "TX_ICON", "TX_VIEW", "TX_PHON", "TX_DIAL"}) {
+  for (std::string program :
+       {"TALVEX", "TX_SETUP", "TX_UTIL", "TX_WORD", "TX_ICON", "TX_VIEW", "TX_PHON", "TX_DIAL"}) {
     EXPECT_EQ(Read("TALVEX/" + program + ".EXE"), "TXPC-PROGRAM " + program + "\r\n");
   }
-  for (std::string program : {"PKZIP.EXE", "PKUNZIP.EXE", "ZIP2EXE.EXE", "PKZIPFIX.EXE", "SCAN.EXE", "FORMAT.COM",
-                              "MORE.COM"}) {
+  for (std::string program :
+       {"PKZIP.EXE", "PKUNZIP.EXE", "ZIP2EXE.EXE", "PKZIPFIX.EXE", "SCAN.EXE", "FORMAT.COM", "MORE.COM"}) {
     EXPECT_EQ(Read("DOS/" + program), "TXPC-PROGRAM " + program.substr(0, program.find('.')) + "\r\n");
   }
   EXPECT_TRUE(fs::is_directory(dir_ / "TEMP"));
   EXPECT_TRUE(fs::is_empty(dir_ / "TEMP"));
 
   // Six lines, as the programs' reset of the shell's state file writes them.
-  EXPECT_EQ(Read("TALVEX/LASTREAD.DAT"), "Talvex SHELL\r\nTX000000.TXN\r\nC:\\TALVEX\\\r\nTX_UTIL.EXE\r\n 0 \r\n 0 \r\n");
+  EXPECT_EQ(Read("TALVEX/LASTREAD.DAT"),
+            "Talvex SHELL\r\nTX000000.TXN\r\nC:\\TALVEX\\\r\nTX_UTIL.EXE\r\n 0 \r\n 0 \r\n");
   EXPECT_FALSE(Read("TALVEX/TALVEX.VER").empty());
   for (const KitFile& file : KitFiles()) {
-    EXPECT_EQ(Read(fs::path("TALVEX") / std::string(file.name)), std::string(file.bytes.begin(), file.bytes.end()))
+    EXPECT_EQ(Read(fs::path("TALVEX") / std::string(file.name)),
+              std::string(file.bytes.begin(), file.bytes.end()))
         << file.name;
   }
   EXPECT_TRUE(Has(report.created, "C:\\TALVEX\\TX_UTIL.HLP"));
@@ -124,7 +128,8 @@ TEST_F(DriveLayoutTest, NamesMatchWithoutRegardToCaseAndMissingFilesAreAdded) {
   EXPECT_FALSE(fs::exists(dir_ / "TALVEX")) << "talvex already is C:\\TALVEX";
   EXPECT_FALSE(fs::exists(dir_ / "AUTOEXEC.BAT"));
   EXPECT_EQ(Read("talvex/TX_WORD.EXE"), "TXPC-PROGRAM TX_WORD\r\n");
-  for (std::string path : {"C:\\AUTOEXEC.BAT", "C:\\TALVEX", "C:\\TALVEX\\TX_UTIL.EXE", "C:\\TALVEX\\TALVEX7.FNT"}) {
+  for (std::string path :
+       {"C:\\AUTOEXEC.BAT", "C:\\TALVEX", "C:\\TALVEX\\TX_UTIL.EXE", "C:\\TALVEX\\TALVEX7.FNT"}) {
     EXPECT_TRUE(Has(report.skipped, path)) << path;
   }
   EXPECT_TRUE(Has(report.created, "C:\\TALVEX\\TX_WORD.EXE"));

@@ -1,11 +1,11 @@
 // The converters behind the kit: text pictures, help records, console fonts.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "shellkit/tools/console_font.h"
 #include "shellkit/tools/kit_forms.h"
@@ -83,7 +83,8 @@ class ConsoleFontTest : public testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("shellkit_forms_" + std::to_string(getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("shellkit_forms_" + std::to_string(getpid()) + "_" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }

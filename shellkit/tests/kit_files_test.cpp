@@ -1,6 +1,8 @@
 // The built kit files, checked by their bytes against the forms the programs
 // read and against the sources in the repository.
 
+#include "shellkit/kit_files.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "shellkit/kit_files.h"
 #include "shellkit/tools/console_font.h"
 #include "shellkit/tools/kit_forms.h"
 
@@ -32,7 +33,9 @@ std::span<const uint8_t> Kit(const std::string& name) {
 
 int Word(std::span<const uint8_t> bytes, size_t at) { return bytes[at] | bytes[at + 1] << 8; }
 
-std::string IconName(int number) { return (number < 10 ? "TALVEX0" : "TALVEX") + std::to_string(number) + ".ICN"; }
+std::string IconName(int number) {
+  return (number < 10 ? "TALVEX0" : "TALVEX") + std::to_string(number) + ".ICN";
+}
 
 std::string Source(const std::string& relative) {
   const char* root = std::getenv("TXPC_SOURCE_DIR");
@@ -85,7 +88,8 @@ Glyph KitGlyph(int fontNumber, int code) {
 }
 
 Glyph SourceGlyph(const std::string& fontName, char32_t codePoint) {
-  machine::Result<ConsoleFont, std::string> font = LoadConsoleFont(std::filesystem::path(TXPC_CONSOLE_FONTS_DIR) / fontName);
+  machine::Result<ConsoleFont, std::string> font =
+      LoadConsoleFont(std::filesystem::path(TXPC_CONSOLE_FONTS_DIR) / fontName);
   EXPECT_TRUE(font) << font.Error();
   EXPECT_EQ(font->unicode.count(codePoint), 1u) << fontName;
   return font->glyphs[static_cast<size_t>(font->unicode.at(codePoint))];
@@ -97,17 +101,20 @@ TEST(KitFonts, GlyphsStandInCodePage437Order) {
   EXPECT_EQ(KitGlyph(2, 0xC9), SourceGlyph("LatArCyrHeb-16.psf.gz", U'\u2554'));
   EXPECT_EQ(KitGlyph(2, 0xB1), SourceGlyph("LatArCyrHeb-16.psf.gz", U'\u2592'));
   EXPECT_EQ(KitGlyph(2, 'g'), SourceGlyph("LatArCyrHeb-16.psf.gz", U'g'));
-  machine::Result<ConsoleFont, std::string> altb = LoadConsoleFont(std::filesystem::path(TXPC_CONSOLE_FONTS_DIR) / "altb-8x16.psf.gz");
+  machine::Result<ConsoleFont, std::string> altb =
+      LoadConsoleFont(std::filesystem::path(TXPC_CONSOLE_FONTS_DIR) / "altb-8x16.psf.gz");
   ASSERT_TRUE(altb);
   EXPECT_EQ(KitGlyph(6, 'g'), altb->glyphs['g']);
   EXPECT_EQ(KitGlyph(6, 0xCD), altb->glyphs[0xCD]);
-  EXPECT_EQ(KitGlyph(6, 0x82), SourceGlyph("default8x16.psf.gz", U'\u00E9')) << "e acute is Cyrillic in that font";
+  EXPECT_EQ(KitGlyph(6, 0x82), SourceGlyph("default8x16.psf.gz", U'\u00E9'))
+      << "e acute is Cyrillic in that font";
   EXPECT_NE(KitGlyph(6, 0x82), altb->glyphs[0x82]);
 }
 
 TEST(KitFonts, NoLeadingZeroInTheNames) {
   const std::span<const KitFile> files = KitFiles();
-  EXPECT_TRUE(std::none_of(files.begin(), files.end(), [](const KitFile& file) { return file.name == "TALVEX03.FNT"; }));
+  EXPECT_TRUE(std::none_of(files.begin(), files.end(),
+                           [](const KitFile& file) { return file.name == "TALVEX03.FNT"; }));
   EXPECT_EQ(Kit("TALVEX3.FNT").size(), 4103u);
 }
 
@@ -132,7 +139,8 @@ TEST(KitIcons, PicturesDecodeToTheirTextPicturesAndDiffer) {
     const std::span<const uint8_t> file = Kit(IconName(number));
     ASSERT_EQ(file.size(), 525u);
     const std::string name = IconName(number);
-    machine::Result<IconPixels, std::string> drawn = ParseIconPicture(Source("icons/" + name.substr(0, 8) + ".txt"));
+    machine::Result<IconPixels, std::string> drawn =
+        ParseIconPicture(Source("icons/" + name.substr(0, 8) + ".txt"));
     ASSERT_TRUE(drawn) << drawn.Error();
     std::vector<int> decoded;
     for (int y = 0; y < 32; ++y) {
@@ -160,7 +168,8 @@ TEST(KitHelp, RecordsOf60CharactersEndingInOneBlankRecord) {
     std::istringstream source(Source("help/" + program + ".txt"));
     std::string line;
     for (size_t record = 0; std::getline(source, line); ++record) {
-      EXPECT_EQ(text.substr(record * 60, 60), line + std::string(60 - line.size(), ' ')) << "record " << record + 1;
+      EXPECT_EQ(text.substr(record * 60, 60), line + std::string(60 - line.size(), ' '))
+          << "record " << record + 1;
     }
   }
 }

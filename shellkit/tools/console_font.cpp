@@ -86,7 +86,11 @@ void ReadPsf1Table(const Bytes& bytes, size_t at, ConsoleFont& font) {
 // Decodes one UTF-8 character at `at`, moving past it; nullopt for a bad byte.
 std::optional<char32_t> NextUtf8(const Bytes& bytes, size_t& at) {
   const uint8_t lead = bytes[at++];
-  int more = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+  int more = lead < 0x80             ? 0
+             : (lead & 0xE0) == 0xC0 ? 1
+             : (lead & 0xF0) == 0xE0 ? 2
+             : (lead & 0xF8) == 0xF0 ? 3
+                                     : -1;
   if (more < 0) {
     return std::nullopt;
   }
@@ -153,14 +157,16 @@ machine::Result<ConsoleFont, std::string> ParsePsf2(const Bytes& bytes) {
   const uint32_t height = Le32(bytes, 24);
   const uint32_t width = Le32(bytes, 28);
   if (width != 8 || height == 0 || height > kGlyphRows || glyphBytes != height) {
-    return machine::Fail("glyphs are " + std::to_string(width) + " by " + std::to_string(height) + ", not 8 by 16 or less");
+    return machine::Fail("glyphs are " + std::to_string(width) + " by " + std::to_string(height) +
+                         ", not 8 by 16 or less");
   }
   ConsoleFont font;
   if (count > 65536 || !ReadGlyphs(bytes, headerSize, count, height, font)) {
     return machine::Fail(std::string("file too short for its glyphs"));
   }
   if (flags & kPsf2HasTable) {
-    machine::Result<machine::Done, std::string> table = ReadPsf2Table(bytes, headerSize + size_t{count} * height, font);
+    machine::Result<machine::Done, std::string> table =
+        ReadPsf2Table(bytes, headerSize + size_t{count} * height, font);
     if (!table) {
       return machine::Fail(table.Error());
     }

@@ -69,7 +69,8 @@ machine::Result<IconPixels, std::string> ParseIconPicture(std::string_view text)
   IconPixels pixels{};
   for (size_t y = 0; y < lines.size(); ++y) {
     if (lines[y].size() != kIconSize) {
-      return machine::Fail(LineError(y, "a line has 32 colours, this one " + std::to_string(lines[y].size())));
+      return machine::Fail(
+          LineError(y, "a line has 32 colours, this one " + std::to_string(lines[y].size())));
     }
     for (size_t x = 0; x < kIconSize; ++x) {
       const std::optional<uint8_t> colour = HexDigit(lines[y][x]);
@@ -103,8 +104,8 @@ Bytes IconFile(const IconPixels& pixels) {
 }
 
 machine::Result<IconPixels, std::string> DecodeIconFile(std::span<const uint8_t> file) {
-  if (file.size() != 7 + kIconDataBytes || WordAt(file, 5) != kIconDataBytes || WordAt(file, 7) != kIconSize ||
-      WordAt(file, 9) != kIconSize) {
+  if (file.size() != 7 + kIconDataBytes || WordAt(file, 5) != kIconDataBytes ||
+      WordAt(file, 7) != kIconSize || WordAt(file, 9) != kIconSize) {
     return machine::Fail(std::string("not a 32 by 32 icon file"));
   }
   IconPixels pixels{};
@@ -124,7 +125,8 @@ machine::Result<IconPixels, std::string> DecodeIconFile(std::span<const uint8_t>
 machine::Result<Bytes, std::string> HelpFile(std::string_view text) {
   const std::vector<std::string_view> lines = Lines(text);
   if (!lines.empty() && lines.back().find_first_not_of(' ') == std::string_view::npos) {
-    return machine::Fail(LineError(lines.size() - 1, "the last line is blank; the build adds the closing blank record"));
+    return machine::Fail(
+        LineError(lines.size() - 1, "the last line is blank; the build adds the closing blank record"));
   }
   Bytes bytes;
   for (size_t i = 0; i < lines.size(); ++i) {

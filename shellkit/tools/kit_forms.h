@@ -3,8 +3,8 @@
 // memory-image files (system fonts and icons) and help files.
 
 #include <array>
-#include <optional>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>

@@ -80,7 +80,7 @@ std::optional<Glyph> ByUnicode(const ConsoleFont& font, int code) {
 }
 
 machine::Result<Bytes, std::string> BuildFont(const std::string& sourcePath, const std::string& order,
-                                     const std::string& fallbackPath) {
+                                              const std::string& fallbackPath) {
   machine::Result<ConsoleFont, std::string> source = LoadConsoleFont(sourcePath);
   machine::Result<ConsoleFont, std::string> fallback = LoadConsoleFont(fallbackPath);
   if (!source || !fallback) {

@@ -132,7 +132,9 @@ machine::Result<machine::Done, std::string> DrawIcons(const std::filesystem::pat
 machine::Result<machine::Done, std::string> DrawFonts(const std::filesystem::path& out) {
   constexpr int kBlockWidth = 64 * 8 + 16;
   constexpr int kBlockHeight = 16 + 4 + 16 + 4 + 64 + 12;
-  const std::string sample = "TALVEX  Quick brown fox 0123 \x8E\x99\x9A\x82 \xB0\xB1\xB2\xDB \xC9\xCD\xBB\xDA\xC4\xBF \x18\x19\x1A\x1B\xFB";
+  const std::string sample =
+      "TALVEX  Quick brown fox 0123 \x8E\x99\x9A\x82 \xB0\xB1\xB2\xDB \xC9\xCD\xBB\xDA\xC4\xBF "
+      "\x18\x19\x1A\x1B\xFB";
   Canvas canvas(2 * kBlockWidth + 8, 8 * kBlockHeight + 8, 7);
   for (int number = 1; number <= 16; ++number) {
     const std::span<const uint8_t> font = Font(number);

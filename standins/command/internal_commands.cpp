@@ -73,7 +73,8 @@ void Interpreter::ChangeDirectory(std::string_view tail) {
     return Line(CurrentPath(drive));
   }
   const auto changed = dos_.ChangeDirectory(target);
-  if (!changed) Line(changed.Error() == machine::DosError::kInvalidDrive ? kInvalidDrive : "Invalid directory");
+  if (!changed)
+    Line(changed.Error() == machine::DosError::kInvalidDrive ? kInvalidDrive : "Invalid directory");
 }
 
 // CLS: the whole screen scrolled blank (INT 10h AH=06h), the cursor home (AH=02h).

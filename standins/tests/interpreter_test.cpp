@@ -69,7 +69,8 @@ TEST_F(StandinsTest, StuffedKeysRunTheHandOffBatchWhichIsNotReadAgain) {
 // the keys the program stuffed before it ended.
 TEST_F(StandinsTest, APermanentInterpreterRunsItsFirstLineThenStaysAtThePrompt) {
   std::vector<std::string> runs;
-  Install("TX_UTIL", [&](machine::Machine& machine) { runs.push_back("TX_UTIL" + DosApi(machine).CommandTail()); });
+  Install("TX_UTIL",
+          [&](machine::Machine& machine) { runs.push_back("TX_UTIL" + DosApi(machine).CommandTail()); });
   Install("TX_VIEW", [&](machine::Machine& machine) {
     runs.push_back("TX_VIEW" + DosApi(machine).CommandTail());
     toolkit::StuffKeys(machine, "TX_UTIL again\r");

@@ -81,8 +81,9 @@ TEST_F(SetupTest, RunsTheEditorOnTheUserToolsAndLeavesTheGraphicsMode) {
 TEST_F(SetupTest, WithoutTheEditorItShowsWhereTheToolsLiveAndWaitsForAKey) {
   // TX_WORD.EXE is on the drive but names no registered program yet.
   bool shown = false;
-  pc_->At(500'000,
-          [&](machine::Machine&) { shown = pc_->ScreenHasText("The user tools live in C:\\TALVEX\\UTOOLS.DAT:"); });
+  pc_->At(500'000, [&](machine::Machine&) {
+    shown = pc_->ScreenHasText("The user tools live in C:\\TALVEX\\UTOOLS.DAT:");
+  });
   TypeSlowly(1'000'000, "x");
   RunSetup("C:\\TALVEX\\");
   EXPECT_TRUE(shown);

@@ -37,7 +37,8 @@ MachineBuffer Buffer(ToolkitPc& pc, uint16_t sizeBytes) {
 // The DOS date and time words of a file (5700h on an open handle).
 std::pair<uint16_t, uint16_t> Stamp(ToolkitPc& pc, const std::string& name) {
   const machine::FarPtr at = pc.Kit().PathBuffer();
-  for (size_t i = 0; i <= name.size(); ++i) pc.Machine().Poke8(at.seg, at.off + i, i < name.size() ? name[i] : 0);
+  for (size_t i = 0; i <= name.size(); ++i)
+    pc.Machine().Poke8(at.seg, at.off + i, i < name.size() ? name[i] : 0);
   machine::Regs open = pc.Dos(DosRequestAt(0x3D, 0, at));
   EXPECT_FALSE(open.Carry()) << name;
   const machine::Regs stamp = pc.Dos(WithBx(DosRequest(0x57, 0), open.ax));
@@ -74,8 +75,9 @@ TEST(CopyFileTest, CopiesInBlocksOfTheBufferAndKeepsDateAndTime) {
   ToolkitPc pc;
   const std::string data = Pattern(200);
   WriteHostFile(pc.Host('C', "SRC.TXT"), data);
-  std::filesystem::last_write_time(pc.Host('C', "SRC.TXT"),
-                                   std::filesystem::last_write_time(pc.Host('C', "SRC.TXT")) - std::chrono::hours(24 * 400));
+  std::filesystem::last_write_time(
+      pc.Host('C', "SRC.TXT"),
+      std::filesystem::last_write_time(pc.Host('C', "SRC.TXT")) - std::chrono::hours(24 * 400));
   std::filesystem::create_directories(pc.Host('C', "OUT"));
   const int handles = OpenHandles(pc);
   StuffKeys(pc.Machine(), "abc");

@@ -32,7 +32,8 @@ int64_t LocalUs(int year, int month, int day, int hour = 12, int minute = 0, int
 ShellSettings SettingsWithFont(Toolkit& kit, const char* textColour) {
   const auto font = machine::RomFont8x16();
   const machine::FarPtr at = kit.FontBuffer();
-  for (size_t i = 0; i < font.size(); ++i) kit.Machine().Poke8(at.seg, static_cast<uint16_t>(at.off + i), font[i]);
+  for (size_t i = 0; i < font.size(); ++i)
+    kit.Machine().Poke8(at.seg, static_cast<uint16_t>(at.off + i), font[i]);
   ShellSettings settings;
   settings.textColour = textColour;
   settings.systemFontPointer = at;
@@ -51,7 +52,8 @@ std::vector<uint8_t> Pixels(machine::Machine& pc, int x1, int y1, int x2, int y2
 // hide (AX=2) and show (AX=1).
 class PointerWatch {
  public:
-  PointerWatch(machine::Machine& pc, int x1, int y1, int x2, int y2) : pc_(pc), previous_(pc.Interrupts().Vector(0x33)) {
+  PointerWatch(machine::Machine& pc, int x1, int y1, int x2, int y2)
+      : pc_(pc), previous_(pc.Interrupts().Vector(0x33)) {
     handle_ = pc.Interrupts().Install([this, x1, y1, x2, y2](machine::Regs& regs) {
       if (regs.ax == 1 || regs.ax == 2) events_.push_back({regs.ax, Pixels(pc_, x1, y1, x2, y2)});
       pc_.Interrupts().CallAt(previous_, regs);

@@ -42,7 +42,8 @@ TEST(PathToAsciizTest, OneToSixtyFourCharactersReachDos) {
   EXPECT_GT(spy.Count(0x4E), 0);
   // The buffer holds the text and its NUL.
   const machine::FarPtr buffer = pc.Kit().PathBuffer();
-  for (size_t i = 0; i < longest.size(); ++i) EXPECT_EQ(pc.Machine().Peek8(buffer.seg, buffer.off + i), longest[i]);
+  for (size_t i = 0; i < longest.size(); ++i)
+    EXPECT_EQ(pc.Machine().Peek8(buffer.seg, buffer.off + i), longest[i]);
   EXPECT_EQ(pc.Machine().Peek8(buffer.seg, buffer.off + 64), 0);
 
   for (const std::string& bad : {std::string(), std::string(65, 'A')}) {
@@ -87,7 +88,6 @@ TEST(DosCallFrameTest, CriticalErrorsBecomeNumbersWithoutAPrompt) {
   EXPECT_EQ(pc.Machine().Interrupts().Vector(0x24), vectorBefore);
   EXPECT_EQ(pc.TextScreen(), screenBefore);
 }
-
 
 TEST(RefinerTest, CreateAndRenameDenied) {
   ToolkitPc pc;
@@ -172,15 +172,11 @@ TEST(CriticalErrorHandlerTest, SharingAndLockViolationsOnDosThreeAndLater) {
     int want;
   };
   const std::vector<Case> cases = {
-      {5, 12, 32, 86},  // sharing violation
-      {5, 12, 33, 85},  // lock violation
-      {3, 12, 32, 86},
-      {5, 2, 21, 71},   // not ready: the critical code's number
-      {5, 0, 19, 70},
-      {2, 12, 32, 57},  // DOS 2 has no extended error: the critical code's number
-      {2, 9, 33, 27},
-      {5, 13, 34, 127},
-      {5, 0xFF, 0, 127},
+      {5, 12, 32, 86},                   // sharing violation
+      {5, 12, 33, 85},                   // lock violation
+      {3, 12, 32, 86}, {5, 2, 21, 71},   // not ready: the critical code's number
+      {5, 0, 19, 70},  {2, 12, 32, 57},  // DOS 2 has no extended error: the critical code's number
+      {2, 9, 33, 27},  {5, 13, 34, 127}, {5, 0xFF, 0, 127},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CriticalNumber(c.dosMajor, c.code, c.extended), c.want)

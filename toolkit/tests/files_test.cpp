@@ -36,9 +36,14 @@ TEST_F(FilesTest, FileExists) {
     int number;
   };
   const std::vector<Case> cases = {
-      {"ONE.TXT", true, 0},    {"one.txt", true, 0},   {"*.DOC", true, 0},   {"C:\\SUB\\INNER.TXT", true, 0},
-      {"MISSING.TXT", false, 0}, {"SUB", false, 0},    // directories do not count
-      {"NODIR\\ONE.TXT", false, 76},                    {"Q:ONE.TXT", false, 77},
+      {"ONE.TXT", true, 0},
+      {"one.txt", true, 0},
+      {"*.DOC", true, 0},
+      {"C:\\SUB\\INNER.TXT", true, 0},
+      {"MISSING.TXT", false, 0},
+      {"SUB", false, 0},  // directories do not count
+      {"NODIR\\ONE.TXT", false, 76},
+      {"Q:ONE.TXT", false, 77},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FileExists(Kit(), c.spec), c.want) << c.spec;

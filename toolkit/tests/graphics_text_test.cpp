@@ -26,12 +26,12 @@ struct ModelShape {
   int lineStep = 1;
 };
 
-using Member =
-    std::function<void(Toolkit&, machine::FarPtr, std::string_view, int16_t&, int16_t&, int16_t, int16_t, int16_t)>;
+using Member = std::function<void(Toolkit&, machine::FarPtr, std::string_view, int16_t&, int16_t&, int16_t,
+                                  int16_t, int16_t)>;
 
 Member Rom(void (*member)(Toolkit&, std::string_view, int16_t&, int16_t&, int16_t, int16_t, int16_t)) {
-  return [member](Toolkit& kit, machine::FarPtr, std::string_view text, int16_t& x, int16_t& y, int16_t dx, int16_t dy,
-                  int16_t colour) { member(kit, text, x, y, dx, dy, colour); };
+  return [member](Toolkit& kit, machine::FarPtr, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
+                  int16_t dy, int16_t colour) { member(kit, text, x, y, dx, dy, colour); };
 }
 
 struct MemberCase {

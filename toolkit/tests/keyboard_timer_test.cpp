@@ -34,11 +34,10 @@ TEST(StuffKeysTest, KeysBecomeTheWholeBufferContent) {
   };
   const std::vector<Case> cases = {
       {"AB\r", {0x0041, 0x0042, 0x000D}},
-      {"\0>"s, {0x3E00}},                // NUL and 62: F4
+      {"\0>"s, {0x3E00}},  // NUL and 62: F4
       {"x\0=y"s, {0x0078, 0x3D00, 0x0079}},
-      {"a\0"s, {0x0061, 0x0000}},        // a NUL with nothing after it is a key of its own
-      {"APP_RUN.BAT\r",
-       {'A', 'P', 'P', '_', 'R', 'U', 'N', '.', 'B', 'A', 'T', '\r'}},
+      {"a\0"s, {0x0061, 0x0000}},  // a NUL with nothing after it is a key of its own
+      {"APP_RUN.BAT\r", {'A', 'P', 'P', '_', 'R', 'U', 'N', '.', 'B', 'A', 'T', '\r'}},
       {std::string(20, 'k'), std::vector<uint16_t>(15, 'k')},  // at most 15 keys
   };
   for (const Case& c : cases) {

@@ -75,13 +75,9 @@ TEST(TextCursorMasksTest, Cases) {
   const std::vector<Case> cases = {
       {-1, -1, {0xFFFF, 0x0000}},  // everything kept
       {-2, -2, {0x77FF, 0x7700}},  // both colours inverted
-      {-1, -2, {0x7FFF, 0x7000}},
-      {-2, -1, {0xF7FF, 0x0700}},
-      {14, 1, {0x00FF, 0x1E00}},
-      {15, 9, {0x00FF, 0x1F00}},   // blink bit of the background cleared
-      {-1, 4, {0x0FFF, 0x4000}},
-      {3, -1, {0xF0FF, 0x0300}},
-      {0, 0, {0x00FF, 0x0000}},
+      {-1, -2, {0x7FFF, 0x7000}}, {-2, -1, {0xF7FF, 0x0700}}, {14, 1, {0x00FF, 0x1E00}},
+      {15, 9, {0x00FF, 0x1F00}},  // blink bit of the background cleared
+      {-1, 4, {0x0FFF, 0x4000}},  {3, -1, {0xF0FF, 0x0300}},  {0, 0, {0x00FF, 0x0000}},
   };
   for (const Case& c : cases) {
     const TextCursorMasks got = TextCursorMasksFor(c.fg, c.bg);

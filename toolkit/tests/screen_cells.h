@@ -27,7 +27,8 @@ inline char CellAt(machine::HeadlessMachine& hm, int x, int y, int fg, int bg) {
 }
 
 // count characters from pixel (x, y), pitch pixels apart.
-inline std::string CellsAtPixel(machine::HeadlessMachine& hm, int x, int y, int count, int pitch, int fg, int bg) {
+inline std::string CellsAtPixel(machine::HeadlessMachine& hm, int x, int y, int count, int pitch, int fg,
+                                int bg) {
   std::string text;
   for (int i = 0; i < count; ++i) text.push_back(CellAt(hm, x + pitch * i, y, fg, bg));
   return text;

@@ -22,7 +22,8 @@ class SettingsTest : public ::testing::Test {
   void Write(const std::string& name, std::string_view bytes) { WriteHostFile(pc_.Host('C', name), bytes); }
   std::string Row(int row) {
     std::string text;
-    for (int col = 0; col < 80; ++col) text.push_back(static_cast<char>(pc_.Machine().Peek8(0xB800, (row * 80 + col) * 2)));
+    for (int col = 0; col < 80; ++col)
+      text.push_back(static_cast<char>(pc_.Machine().Peek8(0xB800, (row * 80 + col) * 2)));
     return text.substr(0, text.find_last_not_of(" \0", std::string::npos, 2) + 1);
   }
 
@@ -86,7 +87,8 @@ TEST_F(SettingsTest, UnreadableFilesCountAsMissing) {
     std::string bytes;
     int16_t font;
   };
-  const std::vector<Case> cases = {{"", 2}, {"\r\n", 2}, {"   \r\n", 2}, {"abc\r\n", 2}, {" 7", 7}, {"9, 3\r\n", 9}};
+  const std::vector<Case> cases = {{"", 2},        {"\r\n", 2}, {"   \r\n", 2},
+                                   {"abc\r\n", 2}, {" 7", 7},   {"9, 3\r\n", 9}};
   for (const Case& c : cases) {
     Write("TALVEX.FOT", c.bytes);
     Write("TALVEX.MOD", c.bytes);
@@ -119,7 +121,8 @@ TEST_F(SettingsTest, WithoutTheVersionFileTheProgramStops) {
 }
 
 TEST_F(SettingsTest, TheIconUtilitysOwnWords) {
-  EXPECT_THROW(RequireShellVersion(pc_.Kit(), runtime_, OutsideShellMessage::kCanOnlyBeExecuted), machine::ProgramExit);
+  EXPECT_THROW(RequireShellVersion(pc_.Kit(), runtime_, OutsideShellMessage::kCanOnlyBeExecuted),
+               machine::ProgramExit);
   EXPECT_EQ(Row(1), "This application can only be executed through Talvex SHELL.");
 }
 
@@ -143,7 +146,8 @@ TEST_F(SettingsTest, LoadSystemFontFillsTheBuffer) {
   machine::FarPtr pointer{};
   LoadSystemFont(pc_.Kit(), runtime_, "C:\\SHELL\\", 3, pointer);
   EXPECT_EQ(pointer, pc_.Kit().FontBuffer());
-  for (uint16_t i = 0; i < 4096; ++i) ASSERT_EQ(pc_.Machine().Peek8(pointer.seg, pointer.off + i), 1 + i % 251) << i;
+  for (uint16_t i = 0; i < 4096; ++i)
+    ASSERT_EQ(pc_.Machine().Peek8(pointer.seg, pointer.off + i), 1 + i % 251) << i;
   EXPECT_FALSE(pc_.Kit().RomFonts().font8x14.IsNull());
   EXPECT_FALSE(pc_.Kit().RomFonts().graphicsFont.IsNull());
 }
@@ -198,7 +202,8 @@ TEST_F(SettingsTest, ResetLastReadKeepsLinesThreeAndFour) {
 TEST_F(SettingsTest, ResetLastReadOfAShortFileAndOfNone) {
   Write("LASTREAD.DAT", "only one line");
   ResetLastRead(pc_.Kit(), runtime_, "");
-  EXPECT_EQ(ReadHostFile(pc_.Host('C', "LASTREAD.DAT")), "Talvex SHELL\r\nTX000000.TXN\r\n\r\n\r\n 0 \r\n 0 \r\n");
+  EXPECT_EQ(ReadHostFile(pc_.Host('C', "LASTREAD.DAT")),
+            "Talvex SHELL\r\nTX000000.TXN\r\n\r\n\r\n 0 \r\n 0 \r\n");
   std::filesystem::remove(pc_.Host('C', "LASTREAD.DAT"));
   ResetLastRead(pc_.Kit(), runtime_, "");
   EXPECT_FALSE(std::filesystem::exists(pc_.Host('C', "LASTREAD.DAT")));

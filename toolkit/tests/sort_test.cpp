@@ -1,13 +1,13 @@
 #include "toolkit/sort.h"
 
-#include "toolkit/strings.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "toolkit/strings.h"
 
 namespace txpc::toolkit {
 namespace {

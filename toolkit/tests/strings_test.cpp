@@ -35,7 +35,8 @@ TEST(FindAnyCharTest, Cases) {
       {1, "", "a", 0},       {1, "abc", "", 0},     {6, "abcabc", "c", 6},  {1, "A.B", ".", 2},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FindAnyChar(c.start, c.text, c.set), c.want) << c.start << " '" << c.text << "' '" << c.set << "'";
+    EXPECT_EQ(FindAnyChar(c.start, c.text, c.set), c.want)
+        << c.start << " '" << c.text << "' '" << c.set << "'";
   }
 }
 
@@ -45,10 +46,18 @@ TEST(ValLongTest, Cases) {
     int32_t want;
   };
   const std::vector<Case> cases = {
-      {" -1 234x", -1234}, {"+", 0},          {"12-3", 12},         {"", 0},
-      {"   ", 0},          {"+17", 17},       {"2147483647", INT32_MAX},
-      {"2147483648", INT32_MIN},              {"4294967297", 1},    {"-2147483648", INT32_MIN},
-      {"x5", 0},           {" 1 2 3 ", 123},
+      {" -1 234x", -1234},
+      {"+", 0},
+      {"12-3", 12},
+      {"", 0},
+      {"   ", 0},
+      {"+17", 17},
+      {"2147483647", INT32_MAX},
+      {"2147483648", INT32_MIN},
+      {"4294967297", 1},
+      {"-2147483648", INT32_MIN},
+      {"x5", 0},
+      {" 1 2 3 ", 123},
   };
   for (const Case& c : cases) EXPECT_EQ(ValLong(c.text), c.want) << "'" << c.text << "'";
 }
@@ -112,24 +121,14 @@ TEST(DayOfWeekTest, Cases) {
     int want;
   };
   const std::vector<Case> cases = {
-      {"01-01-1995", 1},  // a Sunday
-      {"12/25/99", 7},    // a Saturday
-      {"01-01-05", 0},    // two digits always mean 19yy, before 1980
-      {"01-01-80", 3},    // DOS's first day, a Tuesday
-      {"12-31-2099", 5},
-      {"01-01-2100", 7},  // any century but 19 reads as 20: 2000, a Saturday
-      {"12-31-1979", 0},
-      {"02-29-1996", 5},
-      {"02-29-1995", 0},
-      {"02-29-2000", 3},
-      {"04-31-1990", 0},
-      {"13-01-1990", 0},
-      {"00-01-1990", 0},
-      {"01-00-1990", 0},
-      {"--01//01--1995", 1},
-      {"1-1-1995", 1},
-      {"01-01-2005", 7},
-      {"01-01", 0},
+      {"01-01-1995", 1},                         // a Sunday
+      {"12/25/99", 7},                           // a Saturday
+      {"01-01-05", 0},                           // two digits always mean 19yy, before 1980
+      {"01-01-80", 3},                           // DOS's first day, a Tuesday
+      {"12-31-2099", 5},     {"01-01-2100", 7},  // any century but 19 reads as 20: 2000, a Saturday
+      {"12-31-1979", 0},     {"02-29-1996", 5}, {"02-29-1995", 0}, {"02-29-2000", 3},
+      {"04-31-1990", 0},     {"13-01-1990", 0}, {"00-01-1990", 0}, {"01-00-1990", 0},
+      {"--01//01--1995", 1}, {"1-1-1995", 1},   {"01-01-2005", 7}, {"01-01", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(DayOfWeek(c.date), c.want) << c.date;
 }

@@ -101,7 +101,8 @@ class ToolkitPc {
   // The 80x25 text screen's characters, to show that nothing was printed.
   std::string TextScreen() {
     std::string text;
-    for (uint16_t off = 0; off < 80 * 25 * 2; off += 2) text.push_back(static_cast<char>(machine_->Peek8(0xB800, off)));
+    for (uint16_t off = 0; off < 80 * 25 * 2; off += 2)
+      text.push_back(static_cast<char>(machine_->Peek8(0xB800, off)));
     return text;
   }
 
@@ -120,7 +121,8 @@ class InterruptSpy {
     machine::Regs out;
   };
 
-  InterruptSpy(machine::Machine& pc, uint8_t number) : pc_(pc), number_(number), previous_(pc.Interrupts().Vector(number)) {
+  InterruptSpy(machine::Machine& pc, uint8_t number)
+      : pc_(pc), number_(number), previous_(pc.Interrupts().Vector(number)) {
     handle_ = pc.Interrupts().Install([this](machine::Regs& regs) {
       const machine::Regs in = regs;
       pc_.Interrupts().CallAt(previous_, regs);

@@ -11,13 +11,13 @@ namespace txpc::util {
 
 // What a program does when TALVEX.EXE is not in the current directory.
 enum class MissingShell {
-  kSayCantFind,   // TX_UTIL, TX_ICON: the exit screen, then "Can't find TALVEX.EXE file !!"
-  kEndSilently,   // TX_PHON: ends in the empty text screen before drawing anything
+  kSayCantFind,  // TX_UTIL, TX_ICON: the exit screen, then "Can't find TALVEX.EXE file !!"
+  kEndSilently,  // TX_PHON: ends in the empty text screen before drawing anything
 };
 
 // Never returns: the shell replaces the program, or the program ends with
 // exit code 0. A TALVEX.EXE that cannot be started raises the runtime's error.
-[[noreturn]] void ReturnToShell(toolkit::Toolkit& kit, runtime::Runtime& rt, const toolkit::ShellSettings& settings,
-                                MissingShell missing);
+[[noreturn]] void ReturnToShell(toolkit::Toolkit& kit, runtime::Runtime& rt,
+                                const toolkit::ShellSettings& settings, MissingShell missing);
 
 }  // namespace txpc::util

@@ -91,7 +91,8 @@ class HandOffPc {
     hm_.Run([&](machine::Machine& pc) {
       auto kit = toolkit::Toolkit::Create(pc);
       if (!kit) throw std::runtime_error("no memory for the toolkit");
-      place = std::string{static_cast<char>(toolkit::CurrentDrive(**kit)), ':'} + toolkit::GetCurDir(**kit, "");
+      place =
+          std::string{static_cast<char>(toolkit::CurrentDrive(**kit)), ':'} + toolkit::GetCurDir(**kit, "");
     });
     return place;
   }
@@ -141,7 +142,8 @@ class HandOffPc {
   static void LoadRomFontAsSystemFont(UtilContext& ctx) {
     const machine::FarPtr at = ctx.kit.FontBuffer();
     const auto font = machine::RomFont8x16();
-    for (size_t i = 0; i < font.size(); ++i) ctx.kit.Machine().Poke8(at.seg, static_cast<uint16_t>(at.off + i), font[i]);
+    for (size_t i = 0; i < font.size(); ++i)
+      ctx.kit.Machine().Poke8(at.seg, static_cast<uint16_t>(at.off + i), font[i]);
     ctx.settings.systemFontPointer = at;
   }
 
@@ -166,8 +168,8 @@ Command View(std::vector<std::string> names, std::vector<std::string> tagged) {
   return [=](UtilContext& ctx, const Places& at) {
     FileList list = ListOf(names, tagged);
     int16_t reread = 0;
-    ViewWithAssignedViewer(ctx, list, 1, static_cast<int16_t>(names.size()), reread, at.HomePath(), at.listSpec,
-                           at.homeDrive, at.homeDir);
+    ViewWithAssignedViewer(ctx, list, 1, static_cast<int16_t>(names.size()), reread, at.HomePath(),
+                           at.listSpec, at.homeDrive, at.homeDir);
   };
 }
 
@@ -175,8 +177,8 @@ Command Edit(std::vector<std::string> names, std::vector<std::string> tagged) {
   return [=](UtilContext& ctx, const Places& at) {
     FileList list = ListOf(names, tagged);
     int16_t reread = 0;
-    EditWithAssignedEditor(ctx, list, 1, static_cast<int16_t>(names.size()), reread, at.HomePath(), at.listSpec,
-                           at.homeDrive, at.homeDir);
+    EditWithAssignedEditor(ctx, list, 1, static_cast<int16_t>(names.size()), reread, at.HomePath(),
+                           at.listSpec, at.homeDrive, at.homeDir);
   };
 }
 
@@ -256,7 +258,8 @@ TEST(AppRun, HandOffWritesTheBatchItsFilesAndTheKeysThenEnds) {
     }
     const int exitCode = pc.Run(c.at, [&](UtilContext& ctx) { c.command(ctx, c.at); });
     EXPECT_EQ(exitCode, 0);
-    const std::filesystem::path home = pc.Host(c.at.homeDrive[0], c.at.homeDir.empty() ? "" : c.at.homeDir.substr(1));
+    const std::filesystem::path home =
+        pc.Host(c.at.homeDrive[0], c.at.homeDir.empty() ? "" : c.at.homeDir.substr(1));
     EXPECT_EQ(ReadHostFile(home / "APP_RUN.BAT"), c.batch);
     EXPECT_EQ(ReadHostFile(home / "TX_NOW.IFO"), c.at.listSpec + "\r\n");
     EXPECT_EQ(ReadHostFile(home / "UTIL$$$.IFO"), "UTIL\r\n");
@@ -285,7 +288,8 @@ TEST(AppRun, TheListingIsSavedAsItIsAndTheBatchAtHomeHasNoListingLines) {
     AppRunHandOff(ctx, home, BatchPlace::kAtHome);
   });
   EXPECT_EQ(exitCode, 0);
-  EXPECT_EQ(ReadHostFile(pc.Host('C', "TXSHELL/APP_RUN.BAT")), "@ECHO OFF\r\nCLS\r\nPKZIP -a 50%.ZIP\r\nPAUSE\r\nTX_UTIL ");
+  EXPECT_EQ(ReadHostFile(pc.Host('C', "TXSHELL/APP_RUN.BAT")),
+            "@ECHO OFF\r\nCLS\r\nPKZIP -a 50%.ZIP\r\nPAUSE\r\nTX_UTIL ");
   EXPECT_EQ(ReadHostFile(pc.Host('C', "TXSHELL/TX_NOW.IFO")), "D:\\WORK\\*.ZIP\r\n");
   EXPECT_FALSE(std::filesystem::exists(pc.Host('C', "TXSHELL/UTIL$$$.IFO")));
   EXPECT_EQ(pc.CurrentPlace(), "C:\\TXSHELL");
@@ -302,8 +306,10 @@ TEST(AppRun, RefusalsShowTheirMessageAndReturnWithoutAHandOff) {
       {"edit with nothing tagged", Edit({"readme.txt"}, {}), ".NUL has not been assigned an Editor !"},
       {"view of an extension no viewer has", View({"pic.gif", "readme.txt"}, {"pic.gif"}),
        ".GIF has not been assigned a Viewer !!"},
-      {"view of a name without a dot", View({"makefile"}, {"makefile"}), ".NUL has not been assigned a Viewer !!"},
-      {"a tagged text file run as a program", RunProgram("readme.txt"), "Must be a .COM, .EXE, or .BAT file!"},
+      {"view of a name without a dot", View({"makefile"}, {"makefile"}),
+       ".NUL has not been assigned a Viewer !!"},
+      {"a tagged text file run as a program", RunProgram("readme.txt"),
+       "Must be a .COM, .EXE, or .BAT file!"},
       {"a tagged name with a program's extension in capitals", RunProgram("GO.EXE"),
        "Must be a .COM, .EXE, or .BAT file!"},
       {"run with nothing tagged", RunProgram(""), "Must be a .COM, .EXE, or .BAT file!"},

@@ -22,7 +22,9 @@ struct Started {
   std::string tail;
   std::string place;
   friend bool operator==(const Started&, const Started&) = default;
-  friend void PrintTo(const Started& s, std::ostream* os) { *os << "{\"" << s.tail << "\" in " << s.place << "}"; }
+  friend void PrintTo(const Started& s, std::ostream* os) {
+    *os << "{\"" << s.tail << "\" in " << s.place << "}";
+  }
 };
 
 class HandOffScenario : public UtilScenario {

@@ -43,7 +43,8 @@ class PointerSpy {
 
   explicit PointerSpy(machine::Machine& pc) : pc_(pc), previous_(pc.Interrupts().Vector(0x33)) {
     handle_ = pc.Interrupts().Install([this](machine::Regs& regs) {
-      if (regs.ax == 0x0009) changes_.push_back({pc_.Clock().NowUs(), KindAt(machine::FarPtr{regs.es, regs.dx})});
+      if (regs.ax == 0x0009)
+        changes_.push_back({pc_.Clock().NowUs(), KindAt(machine::FarPtr{regs.es, regs.dx})});
       pc_.Interrupts().CallAt(previous_, regs);
     });
     pc.Interrupts().SetVector(0x33, handle_.Address());

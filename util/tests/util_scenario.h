@@ -93,7 +93,7 @@ class UtilScenario : public ::testing::Test {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << std::string(sizeBytes, 'x');
     const machine::DosStamp stamp{static_cast<uint16_t>(hour << 11 | minute << 5),
-                         static_cast<uint16_t>((year - 1980) << 9 | month << 5 | day)};
+                                  static_cast<uint16_t>((year - 1980) << 9 | month << 5 | day)};
     const struct timespec times[2] = {{machine::HostFromStamp(stamp), 0}, {machine::HostFromStamp(stamp), 0}};
     EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     if (attributes != 0) {
@@ -187,7 +187,8 @@ class UtilScenario : public ::testing::Test {
   void Click(int x, int y, int button = 0, uint64_t thenUs = 600 * kMs) {
     Move(x, y, 50 * kMs);
     pc_->At(at_, [button](machine::Machine& machine) { machine.MouseDriver()->HostButton(button, true); });
-    pc_->At(at_ + 80 * kMs, [button](machine::Machine& machine) { machine.MouseDriver()->HostButton(button, false); });
+    pc_->At(at_ + 80 * kMs,
+            [button](machine::Machine& machine) { machine.MouseDriver()->HostButton(button, false); });
     at_ += thenUs;
   }
   void Check(std::function<void()> check) {

@@ -49,7 +49,8 @@ class UtilScreen {
 
   // The 32x32 picture of an icon file of the drive, by its DOS path under C:\.
   toolkit::IconPixels Icon(std::string_view nameInShellDirectory) const {
-    const std::string bytes = toolkit::testing::ReadHostFile(pc_.Host("TALVEX/" + std::string(nameInShellDirectory)));
+    const std::string bytes =
+        toolkit::testing::ReadHostFile(pc_.Host("TALVEX/" + std::string(nameInShellDirectory)));
     if (bytes.size() < toolkit::kIconFileBytes) throw std::runtime_error("no icon file");
     std::array<uint8_t, toolkit::kIconImageBytes> image{};
     std::copy_n(bytes.begin() + toolkit::kMemoryImageHeaderBytes, image.size(), image.begin());
@@ -64,8 +65,8 @@ class UtilScreen {
         const uint8_t want = picture[static_cast<std::size_t>(row * toolkit::kIconSide + column)];
         const uint8_t got = Hm().PixelIndex(x - 1 + column, y - 1 + row);
         if (got != want) {
-          return ::testing::AssertionFailure() << name << " pixel (" << column << "," << row << ") is "
-                                               << int{got} << " not " << int{want};
+          return ::testing::AssertionFailure()
+                 << name << " pixel (" << column << "," << row << ") is " << int{got} << " not " << int{want};
         }
       }
     }
@@ -78,7 +79,8 @@ class UtilScreen {
   // colour, no clear bit in ink.
   ::testing::AssertionResult SystemTextAt(std::string_view text, int x, int y, int pitch, bool tall, int ink,
                                           bool clearBitsOtherInk = true, int fontNumber = 2) {
-    const std::string file = ReadHostFileOrThrow("TALVEX/" + toolkit::SystemFontFileName(static_cast<int16_t>(fontNumber)));
+    const std::string file =
+        ReadHostFileOrThrow("TALVEX/" + toolkit::SystemFontFileName(static_cast<int16_t>(fontNumber)));
     const int scale = tall ? 2 : 1;
     for (std::size_t i = 0; i < text.size(); ++i) {
       const std::size_t glyph = toolkit::kMemoryImageHeaderBytes + static_cast<uint8_t>(text[i]) * 16u;
@@ -90,8 +92,9 @@ class UtilScreen {
           const bool set = (bits >> (7 - bit)) & 1;
           const bool inked = Hm().PixelIndex(px, py) == ink;
           if (set ? !inked : inked && clearBitsOtherInk) {
-            return ::testing::AssertionFailure() << "character " << i << " of \"" << text << "\" at (" << px << ","
-                                                 << py << "): " << (set ? "not in ink" : "ink where the glyph is clear");
+            return ::testing::AssertionFailure()
+                   << "character " << i << " of \"" << text << "\" at (" << px << "," << py
+                   << "): " << (set ? "not in ink" : "ink where the glyph is clear");
           }
         }
       }

@@ -39,9 +39,8 @@ void ExpectRaisedPanel(UtilScreen& s, int x1, int y1, int x2, int y2, int hi, in
 
 TEST(DrawMainWindow, DrawsFrameTitleBarPatternIconsPanelAndToggleInTheBackgroundColour) {
   UtilScreen s;
-  s.Run(SettingsWith(1), [](UtilContext& ctx) {
-    DrawMainWindow(ctx, kHomePath, "Directory/File Utility", 1, 0);
-  });
+  s.Run(SettingsWith(1),
+        [](UtilContext& ctx) { DrawMainWindow(ctx, kHomePath, "Directory/File Utility", 1, 0); });
   machine::HeadlessMachine& hm = s.Hm();
   for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {639, 479}, {0, 240}, {320, 479}}) {
     EXPECT_EQ(hm.PixelIndex(x, y), 7) << x << "," << y;
@@ -114,10 +113,10 @@ std::array<std::pair<int, int>, 15> ToolPoints() {
 }
 
 TEST(DrawToolIcons, BuiltInPageShowsTheFifteenShellIconsOnRaisedPanels) {
-  const std::array<std::string_view, 15> names{
-      "TALVEX23.ICN", "TALVEX28.ICN", "TALVEX29.ICN", "TALVEX14.ICN", "TALVEX38.ICN",
-      "TALVEX24.ICN", "TALVEX30.ICN", "TALVEX31.ICN", "TALVEX32.ICN", "TALVEX39.ICN",
-      "TALVEX33.ICN", "TALVEX34.ICN", "TALVEX35.ICN", "TALVEX22.ICN", "TALVEX40.ICN"};
+  const std::array<std::string_view, 15> names{"TALVEX23.ICN", "TALVEX28.ICN", "TALVEX29.ICN", "TALVEX14.ICN",
+                                               "TALVEX38.ICN", "TALVEX24.ICN", "TALVEX30.ICN", "TALVEX31.ICN",
+                                               "TALVEX32.ICN", "TALVEX39.ICN", "TALVEX33.ICN", "TALVEX34.ICN",
+                                               "TALVEX35.ICN", "TALVEX22.ICN", "TALVEX40.ICN"};
   UtilScreen s;
   ToolTexts userIcons;
   userIcons.fill("C:\\TALVEX\\TALVEX54.ICN");
@@ -223,14 +222,9 @@ TEST(InformationPanel, FrameAndItsLinesWithNumbersRightAligned) {
     std::string text;
   };
   const std::vector<Line> lines = {
-      {257, " Disk Label: TXPC       "},
-      {273, "       Sort: File Size "},
-      {289, "Directories:   5       "},
-      {305, "Total Files:1000       "},
-      {322, " Total Size:     1234567"},
-      {338, "       Free:  2147483647"},
-      {353, "     Tagged:   3       "},
-      {368, "Tagged Size:           0"},
+      {257, " Disk Label: TXPC       "}, {273, "       Sort: File Size "},  {289, "Directories:   5       "},
+      {305, "Total Files:1000       "},  {322, " Total Size:     1234567"}, {338, "       Free:  2147483647"},
+      {353, "     Tagged:   3       "},  {368, "Tagged Size:           0"},
   };
   for (const Line& line : lines) {
     EXPECT_EQ(CellsAtPixel(s.Hm(), 411, line.y, static_cast<int>(line.text.size()), 8, 0, 7), line.text)

@@ -71,7 +71,9 @@ TEST_F(PagingViewerTest, PagesAFileLargerThanTheTextStorageThroughTheIndex) {
 // A mark put into the page's first cell shows whether the viewer drew the page again.
 TEST_F(PagingViewerTest, OnlyExtendedKeysRedraw) {
   Write("FEW.TXT", NumberedLines(1, 5));
-  auto mark = [this](uint64_t atUs) { hm_->At(atUs, [](machine::Machine& pc) { pc.Poke8(0xB800, 160, '#'); }); };
+  auto mark = [this](uint64_t atUs) {
+    hm_->At(atUs, [](machine::Machine& pc) { pc.Poke8(0xB800, 160, '#'); });
+  };
   mark(200 * kMs);
   Key(300 * kMs, "A");
   Key(400 * kMs, "Enter");

@@ -40,9 +40,9 @@ TEST_F(FileNamesTest, CountFileLinesCountsCarriageReturns) {
       {"ONE.TXT", "first\r\n", 1},
       {"EMPTY.TXT", "", 0},
       {"BARE.TXT", "x", 1},
-      {"LFS.TXT", "a\r\n\n\n", 1},        // a CR followed by nothing but LFs ends the last line
-      {"CRS.TXT", "a\rb\r", 2},           // a lone CR ends a line too
-      {"LFONLY.TXT", "a\nb\nc\n", 1},     // LFs alone end no line
+      {"LFS.TXT", "a\r\n\n\n", 1},     // a CR followed by nothing but LFs ends the last line
+      {"CRS.TXT", "a\rb\r", 2},        // a lone CR ends a line too
+      {"LFONLY.TXT", "a\nb\nc\n", 1},  // LFs alone end no line
       {"BLANKS.TXT", "\r\n\r\n\r\n", 3},
   };
   for (const Case& c : cases) {
@@ -75,7 +75,7 @@ TEST_F(FileNamesTest, CountFileLinesFailures) {
     int16_t number;
   };
   const Case cases[] = {
-      {"ONE.TXT", 255, 83},      // the buffer is too short: nothing is read
+      {"ONE.TXT", 255, 83},  // the buffer is too short: nothing is read
       {"MISSING.TXT", 4096, 53},
       {"NODIR\\ONE.TXT", 4096, 76},
       {"", 4096, 64},
@@ -185,7 +185,8 @@ std::string PathSeenBy(EditorPc& pc, const std::string& path) {
 TEST(ProgramPathTest, ThePathDosGaveTheRunningProgram) {
   EditorPc pc;
   EXPECT_EQ(PathSeenBy(pc, "C:\\TALVEX\\TX_WORD.EXE"), "C:\\TALVEX\\TX_WORD.EXE");
-  EXPECT_EQ(PathSeenBy(pc, "C:\\TX_VIEW.EXE"), "C:\\TX_VIEW.EXE");  // the result of the last call does not stay
+  EXPECT_EQ(PathSeenBy(pc, "C:\\TX_VIEW.EXE"),
+            "C:\\TX_VIEW.EXE");  // the result of the last call does not stay
 }
 
 TEST(ProgramPathTest, EmptyBeforeDos3) {

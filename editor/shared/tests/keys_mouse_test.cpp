@@ -43,7 +43,9 @@ TEST(ShiftDownTest, EitherShiftKey) {
       {machine::bios_data::kRightShift, -1},
       {machine::bios_data::kLeftShift, -1},
       {machine::bios_data::kLeftShift | machine::bios_data::kRightShift, -1},
-      {machine::bios_data::kCtrl | machine::bios_data::kAlt | machine::bios_data::kCapsLock | machine::bios_data::kInsert, 0},
+      {machine::bios_data::kCtrl | machine::bios_data::kAlt | machine::bios_data::kCapsLock |
+           machine::bios_data::kInsert,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.flags));

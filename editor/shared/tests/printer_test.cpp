@@ -22,7 +22,8 @@ TEST(PrinterTest, ReadySendsABlankAndABackspace) {
 }
 
 TEST(PrinterTest, AnOfflineOrEmptyPrinterIsNotReadyAfterOneTry) {
-  for (const machine::PrinterState state : {machine::PrinterState::kOffline, machine::PrinterState::kPaperOut}) {
+  for (const machine::PrinterState state :
+       {machine::PrinterState::kOffline, machine::PrinterState::kPaperOut}) {
     SCOPED_TRACE(static_cast<int>(state));
     EditorPc pc;
     pc.Machine().Printers().SetState(0, state);
@@ -44,7 +45,8 @@ TEST(PrinterTest, APortWithoutAPrinterIsNotReady) {
 // The printer's answers, stood in for by a service of the test's own.
 class AnsweringPrinter {
  public:
-  AnsweringPrinter(machine::Machine& pc, uint8_t status) : pc_(pc), previous_(pc.Interrupts().Vector(kPrinterService)) {
+  AnsweringPrinter(machine::Machine& pc, uint8_t status)
+      : pc_(pc), previous_(pc.Interrupts().Vector(kPrinterService)) {
     handle_ = pc.Interrupts().Install([status](machine::Regs& regs) { regs.SetAh(status); });
     pc.Interrupts().SetVector(kPrinterService, handle_.Address());
   }
@@ -63,9 +65,9 @@ TEST(PrinterTest, BusyCountsAsNotBusyAndAcknowledgeIsIgnored) {
   };
   const Case cases[] = {
       {0x90, -1}, {0x10, -1}, {0xD0, -1}, {0x50, -1},  // selected, busy or not, acknowledged or not
-      {0x80, 0},  {0x00, 0},                          // not selected
-      {0xB0, 0},  {0x98, 0},  {0x91, 0},              // paper out, I/O error, time-out
-      {0x92, 0},  {0x94, 0},                          // selected with an unused bit: not exactly selected
+      {0x80, 0},  {0x00, 0},                           // not selected
+      {0xB0, 0},  {0x98, 0},  {0x91, 0},               // paper out, I/O error, time-out
+      {0x92, 0},  {0x94, 0},                           // selected with an unused bit: not exactly selected
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.status));
@@ -105,7 +107,10 @@ TEST(PrinterTest, PrintStringToASwitchedOffPrinterGivesUpAfterTwoTries) {
 class FlakyPrinter {
  public:
   FlakyPrinter(machine::Machine& pc, int goodBytes, int failuresEach)
-      : pc_(pc), previous_(pc.Interrupts().Vector(kPrinterService)), good_(goodBytes), failures_(failuresEach) {
+      : pc_(pc),
+        previous_(pc.Interrupts().Vector(kPrinterService)),
+        good_(goodBytes),
+        failures_(failuresEach) {
     handle_ = pc.Interrupts().Install([this](machine::Regs& regs) { Answer(regs); });
     pc.Interrupts().SetVector(kPrinterService, handle_.Address());
   }

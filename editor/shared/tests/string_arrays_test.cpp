@@ -43,16 +43,16 @@ TEST(StringRoutinesTest, FindLastWild) {
   };
   const Case cases[] = {
       {-1, "C:\\DOCS\\SUB\\README.TXT", "\\", 12},  // the last backslash of a path
-      {5, "a b c d", " ", 4},                        // the last blank at or before column 5
+      {5, "a b c d", " ", 4},                       // the last blank at or before column 5
       {4, "a b c d", " ", 4},
       {3, "a b c d", " ", 2},
       {1, "a b c d", " ", 0},
-      {-1, "NAME.TXT", "?.", 4},      // any character followed by a full stop
-      {-1, "AB.CD.E", "?.", 5},       // the last such pair
-      {2, "xyxy", "xy", 1},           // an occurrence beginning after start does not count
+      {-1, "NAME.TXT", "?.", 4},  // any character followed by a full stop
+      {-1, "AB.CD.E", "?.", 5},   // the last such pair
+      {2, "xyxy", "xy", 1},       // an occurrence beginning after start does not count
       {3, "xyxy", "xy", 3},
-      {99, "xyxy", "xy", 3},          // a search end beyond the text is the text's end
-      {-1, "ab", "abc", 0},           // pattern longer than the text
+      {99, "xyxy", "xy", 3},  // a search end beyond the text is the text's end
+      {-1, "ab", "abc", 0},   // pattern longer than the text
       {-1, "abc", "", 0},
       {-1, "abc", "z", 0},
       {0, "abc", "a", 0},

@@ -23,7 +23,8 @@ constexpr int kCells = 80 * 25;
 // The text screen's bytes: character and attribute of each cell, row by row.
 std::string TextMemory(machine::Machine& pc) {
   std::string bytes;
-  for (uint16_t offset = 0; offset < 2 * kCells; ++offset) bytes.push_back(static_cast<char>(pc.Peek8(0xB800, offset)));
+  for (uint16_t offset = 0; offset < 2 * kCells; ++offset)
+    bytes.push_back(static_cast<char>(pc.Peek8(0xB800, offset)));
   return bytes;
 }
 
@@ -36,10 +37,12 @@ std::string ExitScreen(uint8_t textColour, uint8_t backgroundColour) {
   put(1, 1, std::string(80, '-'), textColour);
   const std::string shades = "\xB0\xB1\xB2\xB1";
   for (int row = 2; row <= 24; ++row) {
-    for (int column = 1; column <= 80; ++column) put(row, column, shades.substr((column - 1) % 4, 1), backgroundColour);
+    for (int column = 1; column <= 80; ++column)
+      put(row, column, shades.substr((column - 1) % 4, 1), backgroundColour);
   }
   put(10, 22, " \xC9" + std::string(33, '\xCD') + "\xBB ", backgroundColour);
-  for (int row = 11; row <= 13; ++row) put(row, 22, " \xBA" + std::string(33, ' ') + "\xBA ", backgroundColour);
+  for (int row = 11; row <= 13; ++row)
+    put(row, 22, " \xBA" + std::string(33, ' ') + "\xBA ", backgroundColour);
   put(14, 22, " \xC8" + std::string(33, '\xCD') + "\xBC ", backgroundColour);
   put(25, 1, std::string(80, '-'), textColour);
   put(12, 27, "Working.     Please WAIT !!", textColour);
@@ -92,7 +95,8 @@ class ReturnToShellTest : public ::testing::Test {
 
   // Runs a program that draws in the graphics mode and returns to the shell
   // from the directory dosDir; how it ended.
-  machine::ExitStatus Leave(const toolkit::ShellSettings& settings, MissingShell missing, const std::string& dosDir) {
+  machine::ExitStatus Leave(const toolkit::ShellSettings& settings, MissingShell missing,
+                            const std::string& dosDir) {
     machine::ExitStatus status;
     hm_.Run([&](machine::Machine& pc) {
       status = txpc::runtime::testing::RunAsProgram(pc, [&](machine::Machine& program) {
@@ -136,7 +140,8 @@ TEST_F(ReturnToShellTest, DrawsTheExitScreenAndStartsTheShellInThePlaceOfTheProg
   for (const Case& c : cases) {
     SCOPED_TRACE("text colour " + c.textColour);
     shellScreen_.reset();
-    const machine::ExitStatus status = Leave(Settings(c.textColour, c.backgroundColour), c.missing, "C:\\TALVEX");
+    const machine::ExitStatus status =
+        Leave(Settings(c.textColour, c.backgroundColour), c.missing, "C:\\TALVEX");
     ASSERT_TRUE(shellScreen_.has_value()) << "the shell was not started";
     EXPECT_EQ(*shellScreen_, ExitScreen(c.shownTextColour, static_cast<uint8_t>(c.backgroundColour)));
     EXPECT_EQ(status.code, 4) << "the program ends as the shell does";
