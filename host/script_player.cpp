@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "host/cp437.h"
 #include "machine/bios/bios_data.h"
 #include "machine/frame.h"
 #include "machine/machine.h"
@@ -32,6 +33,11 @@ std::string Seconds(uint64_t us) {
 machine::Result<std::vector<uint8_t>, std::string> LoadSystemFont(const std::filesystem::path& file) {
   constexpr size_t kHeaderBytes = 7;
   constexpr size_t kGlyphBytes = 256 * 16;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) {
+    return Fail("cannot read the font " + file.string() +
+                (std::filesystem::is_directory(file, error) ? ": it is a directory" : ": no such file"));
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) return machine::Fail("cannot read the font " + file.string());
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -128,7 +134,7 @@ bool ScriptPlayer::UntilText(machine::Machine& machine, const ScriptStep& step, 
   if (!deadlineUs_) deadlineUs_ = now + step.durationUs;
   if (now < nextTextCheckUs_ && now < *deadlineUs_) return false;
   nextTextCheckUs_ = now + kTextCheckUs;
-  std::span<const uint8_t> font;
+  std::vector<NamedFont> fonts;
   if (!step.file.empty()) {
     auto cached = fonts_.find(step.file);
     if (cached == fonts_.end()) {
@@ -139,15 +145,16 @@ bool ScriptPlayer::UntilText(machine::Machine& machine, const ScriptStep& step, 
       }
       cached = fonts_.emplace(step.file, std::move(*loaded)).first;
     }
-    font = cached->second;
+    fonts.push_back(NamedFont{step.file.filename().string(), cached->second, 16});
   }
-  if (ScreenHasText(machine, step.text) || (!font.empty() && FindText(machine, step.text, font, 16))) {
+  if (ScreenHasText(machine, step.text, fonts)) {
     Advance();
     return true;
   }
   if (now >= *deadlineUs_) {
-    Fail(step, "\"" + step.text + "\" did not appear on the screen within " + Seconds(step.durationUs) +
-                   " of machine time");
+    Fail(step, "\"" + Cp437ToUtf8(step.text) + "\" did not appear on the screen within " +
+                   Seconds(step.durationUs) + " of machine time (looked in " +
+                   TextSearchPlaces(machine, fonts) + ")");
   }
   return false;
 }

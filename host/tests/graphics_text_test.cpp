@@ -103,12 +103,19 @@ TEST_F(GraphicsTextTest, WithoutTheFontTheTextIsNotSeen) {
   const auto [code, error] = Run("until-text \"Ready\" 2s\n");
   EXPECT_EQ(code, kExitScriptFailed);
   EXPECT_NE(error.find("\"Ready\" did not appear"), std::string::npos) << error;
+  EXPECT_NE(error.find("(looked in the ROM's 8x8, 8x14 and 8x16 fonts, glyphs 8, 9 or 10 pixels apart, in "
+                       "single and double height)"),
+            std::string::npos)
+      << error;
 }
 
 TEST_F(GraphicsTextTest, AMissingOrShortFontFailsTheScript) {
   const auto [code, error] = Run("until-text \"Ready\" 2s " + (dir_ / "NONE.FNT").string() + "\n");
   EXPECT_EQ(code, kExitScriptFailed);
   EXPECT_NE(error.find("cannot read the font"), std::string::npos) << error;
+  const auto [dirCode, dirError] = Run("until-text \"Ready\" 2s " + dir_.string() + "\n");
+  EXPECT_EQ(dirCode, kExitScriptFailed);
+  EXPECT_EQ(dirError, "script line 1: cannot read the font " + dir_.string() + ": it is a directory");
 }
 
 }  // namespace

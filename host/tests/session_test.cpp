@@ -127,8 +127,10 @@ TEST(SessionTest, TextThatNeverComesFailsTheRunInMachineTime) {
   const Outcome outcome =
       RunInputLog("until-text \"INPUT LOG\"\nuntil-text \"Never shown\" 2s\n", dir.Path());
   EXPECT_EQ(outcome.exitCode, kExitScriptFailed);
-  EXPECT_EQ(outcome.error,
-            "script line 2: \"Never shown\" did not appear on the screen within 2s of machine time");
+  EXPECT_EQ(
+      outcome.error,
+      "script line 2: \"Never shown\" did not appear on the screen within 2s of machine time (looked in "
+      "the text screen's rows)");
   EXPECT_TRUE(fs::exists(dir.Path() / "screen.txt")) << "the dump is written at power-off all the same";
 }
 

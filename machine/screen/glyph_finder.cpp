@@ -10,44 +10,31 @@ constexpr int kGlyphWidth = 8;
 
 class GlyphMatcher {
  public:
-  GlyphMatcher(const IndexImage& image, std::string_view text, std::span<const uint8_t> font, int glyphHeight)
-      : image_(image), text_(text), font_(font), height_(glyphHeight) {}
+  GlyphMatcher(const IndexImage& image, std::string_view text, std::span<const uint8_t> font, int glyphHeight,
+               GlyphLayout layout)
+      : image_(image), text_(text), font_(font), height_(glyphHeight), layout_(layout) {}
 
   std::span<const uint8_t> Glyph(size_t index) const {
     return font_.subspan(static_cast<size_t>(static_cast<uint8_t>(text_[index])) * height_, height_);
   }
+  int CellHeight() const { return height_ * layout_.rowRepeat; }
+  int TextWidth() const { return (static_cast<int>(text_.size()) - 1) * layout_.pitch + kGlyphWidth; }
 
-  // Every set pixel of the cell at (x, y) in one colour, most clear ones in others.
-  bool CellMatches(std::span<const uint8_t> glyph, int x, int y) const {
-    std::optional<uint8_t> ink;
-    for (int row = 0; row < height_ && !ink; ++row) {
+  // The ink pixels of the cell at (x, y) are exactly the glyph's set pixels.
+  bool CellMatches(std::span<const uint8_t> glyph, int x, int y, uint8_t ink) const {
+    for (int line = 0; line < CellHeight(); ++line) {
+      const uint8_t bits = glyph[line / layout_.rowRepeat];
       for (int bit = 0; bit < kGlyphWidth; ++bit) {
-        if (glyph[row] & (0x80 >> bit)) {
-          ink = image_.At(x + bit, y + row);
-          break;
-        }
+        const bool set = (bits & (0x80 >> bit)) != 0;
+        if (set != (image_.At(x + bit, y + line) == ink)) return false;
       }
     }
-    if (!ink) return true;
-    int clear = 0;
-    int clearInInk = 0;
-    for (int row = 0; row < height_; ++row) {
-      for (int bit = 0; bit < kGlyphWidth; ++bit) {
-        const bool set = (glyph[row] & (0x80 >> bit)) != 0;
-        const bool inInk = image_.At(x + bit, y + row) == *ink;
-        if (set && !inInk) return false;
-        if (!set) {
-          ++clear;
-          clearInInk += inInk ? 1 : 0;
-        }
-      }
-    }
-    return 2 * clearInInk < clear || clear == 0;
+    return true;
   }
 
-  bool TextMatches(int x, int y) const {
+  bool TextMatches(int x, int y, uint8_t ink) const {
     for (size_t i = 0; i < text_.size(); ++i) {
-      if (!CellMatches(Glyph(i), x + static_cast<int>(i) * kGlyphWidth, y)) return false;
+      if (!CellMatches(Glyph(i), x + static_cast<int>(i) * layout_.pitch, y, ink)) return false;
     }
     return true;
   }
@@ -57,43 +44,41 @@ class GlyphMatcher {
   std::string_view text_;
   std::span<const uint8_t> font_;
   int height_;
+  GlyphLayout layout_;
 };
 
-// The first row with set bits of the first glyph that has any: candidates are
-// only the positions where that row's set pixels share a colour.
+// The first row with set bits of the first glyph that has any: its first set
+// pixel gives the ink, and only where that row's pixels of the ink are exactly
+// its set bits can the text start.
 struct Anchor {
   int cell = 0;
-  int row = 0;
+  int line = 0;  // scan line in the cell
   uint8_t bits = 0;
+  int firstBit = 0;
 };
 
-std::optional<Anchor> FindAnchor(const GlyphMatcher& matcher, size_t cells, int glyphHeight) {
+std::optional<Anchor> FindAnchor(const GlyphMatcher& matcher, size_t cells, int glyphHeight, int rowRepeat) {
   for (size_t cell = 0; cell < cells; ++cell) {
     const std::span<const uint8_t> glyph = matcher.Glyph(cell);
     for (int row = 0; row < glyphHeight; ++row) {
-      if (glyph[row] != 0) return Anchor{static_cast<int>(cell), row, glyph[row]};
+      const uint8_t bits = glyph[row];
+      if (bits == 0) continue;
+      int first = 0;
+      while ((bits & (0x80 >> first)) == 0) ++first;
+      return Anchor{static_cast<int>(cell), row * rowRepeat, bits, first};
     }
   }
   return std::nullopt;
 }
 
-bool AnchorRowMatches(const IndexImage& image, const Anchor& anchor, int x, int y) {
-  std::optional<uint8_t> colour;
+bool AnchorRowMatches(const IndexImage& image, const Anchor& anchor, int x, int y, uint8_t ink) {
   for (int bit = 0; bit < kGlyphWidth; ++bit) {
-    if ((anchor.bits & (0x80 >> bit)) == 0) continue;
-    const uint8_t pixel = image.At(x + bit, y);
-    if (!colour) {
-      colour = pixel;
-    } else if (pixel != *colour) {
-      return false;
-    }
+    if (((anchor.bits & (0x80 >> bit)) != 0) != (image.At(x + bit, y) == ink)) return false;
   }
   return true;
 }
 
-// A cell of one colour cannot hold a glyph with clear bits, and such cells are
-// most of a screen.
-std::vector<uint16_t> UniformDepths(const IndexImage& image) {
+std::vector<uint8_t> Runs(const IndexImage& image) {
   const int width = image.width;
   std::vector<uint8_t> runs(static_cast<size_t>(width) * image.height);
   for (int y = 0; y < image.height; ++y) {
@@ -104,49 +89,38 @@ std::vector<uint16_t> UniformDepths(const IndexImage& image) {
       run[x] = row[x] == row[x + 1] ? static_cast<uint8_t>(std::min(run[x + 1] + 1, kGlyphWidth)) : 1;
     }
   }
-  std::vector<uint16_t> depths(runs.size());
-  for (int y = image.height - 1; y >= 0; --y) {
-    for (int x = 0; x < width; ++x) {
-      const size_t at = static_cast<size_t>(y) * width + x;
-      if (runs[at] < kGlyphWidth) continue;
-      const bool below =
-          y + 1 < image.height && depths[at + width] > 0 && image.pixels[at + width] == image.pixels[at];
-      depths[at] = static_cast<uint16_t>(below ? depths[at + width] + 1 : 1);
-    }
-  }
-  return depths;
-}
-
-bool HasClearBits(std::span<const uint8_t> glyph) {
-  for (const uint8_t row : glyph) {
-    if (row != 0xFF) return true;
-  }
-  return false;
+  return runs;
 }
 
 }  // namespace
 
-GlyphSearch::GlyphSearch(IndexImage image)
-    : image_(std::move(image)), uniformDepths_(UniformDepths(image_)) {}
+GlyphSearch::GlyphSearch(IndexImage image) : image_(std::move(image)), runs_(Runs(image_)) {}
 
 std::optional<TextMatch> GlyphSearch::Find(std::string_view text, std::span<const uint8_t> font,
-                                           int glyphHeight) const {
+                                           int glyphHeight, GlyphLayout layout) const {
   if (glyphHeight <= 0 || font.size() < static_cast<size_t>(256 * glyphHeight)) {
     throw std::invalid_argument("a font needs 256 glyphs of the given height");
   }
-  const int textWidth = static_cast<int>(text.size()) * kGlyphWidth;
-  if (text.empty() || textWidth > image_.width || glyphHeight > image_.height) return std::nullopt;
-  const GlyphMatcher matcher(image_, text, font, glyphHeight);
-  const std::optional<Anchor> anchor = FindAnchor(matcher, text.size(), glyphHeight);
+  if (layout.pitch < kGlyphWidth || layout.rowRepeat < 1) {
+    throw std::invalid_argument("glyphs need a pitch of 8 pixels or more and one scan line a row or more");
+  }
+  if (text.empty()) return std::nullopt;
+  const GlyphMatcher matcher(image_, text, font, glyphHeight, layout);
+  if (matcher.TextWidth() > image_.width || matcher.CellHeight() > image_.height) return std::nullopt;
+  const std::optional<Anchor> anchor = FindAnchor(matcher, text.size(), glyphHeight, layout.rowRepeat);
   if (!anchor) return std::nullopt;
-  const bool skipUniform = HasClearBits(matcher.Glyph(anchor->cell));
-  for (int y = 0; y + glyphHeight <= image_.height; ++y) {
-    for (int x = 0; x + textWidth <= image_.width; ++x) {
-      const int cellX = x + anchor->cell * kGlyphWidth;
-      const bool uniform = uniformDepths_[static_cast<size_t>(y) * image_.width + cellX] >= glyphHeight;
-      if (skipUniform && uniform) continue;
-      if (!AnchorRowMatches(image_, *anchor, cellX, y + anchor->row)) continue;
-      if (matcher.TextMatches(x, y)) return TextMatch{x, y};
+  // Eight pixels of one colour hold no row with clear bits, and such runs are most of a screen.
+  const bool skipUniform = anchor->bits != 0xFF;
+  const int anchorDx = anchor->cell * layout.pitch;
+  for (int y = 0; y + matcher.CellHeight() <= image_.height; ++y) {
+    const int lineY = y + anchor->line;
+    const size_t lineAt = static_cast<size_t>(lineY) * image_.width;
+    for (int x = 0; x + matcher.TextWidth() <= image_.width; ++x) {
+      const int cellX = x + anchorDx;
+      if (skipUniform && runs_[lineAt + cellX] >= kGlyphWidth) continue;
+      const uint8_t ink = image_.pixels[lineAt + cellX + anchor->firstBit];
+      if (!AnchorRowMatches(image_, *anchor, cellX, lineY, ink)) continue;
+      if (matcher.TextMatches(x, y, ink)) return TextMatch{x, y};
     }
   }
   return std::nullopt;

@@ -2,15 +2,14 @@
 // Finds a text drawn in an 8-pixel-wide bitmap font anywhere in a picture of
 // colour indices, as a test looks for a label on a graphics screen.
 //
-// The rule: the text's cells lie side by side, 8 pixels apart, at any pixel
-// position. In each cell, every pixel whose glyph bit is set has one colour,
-// the ink (a cell may differ from its neighbour, as a highlighted hot key
-// does), and most pixels whose bit is clear have other colours. Which other
-// colours does not matter: a text drawn over a picture or a pattern is still
-// found. The majority keeps an area of one colour with a few pixels of
-// another from passing for text in that colour. A solid glyph (no clear
-// bits) matches a solid area; a blank glyph (a space) matches anything, and
-// a text of blanks only is never found.
+// The rule: the text's glyphs are drawn in one colour, the ink, transparently
+// (as the programs draw them): in each cell (8 pixels wide, the glyph's rows
+// high, every row twice for double height), the pixels of the ink are exactly
+// the glyph's set pixels. The other pixels may have any other colours (a
+// stripe, the background pattern, a shadow), but none of them the ink. A blank
+// glyph (a space) so matches a cell without ink, and a text of blanks only is
+// never found. Cells lie `pitch` pixels apart, at any pixel position; the
+// columns between cells of a wider pitch are not looked at.
 
 #include <cstdint>
 #include <optional>
@@ -33,8 +32,16 @@ struct TextMatch {
   int y = 0;
 };
 
-// A picture prepared for searches: the search skips cells of one colour, so
-// it indexes them once for every text and font looked for.
+// How the glyphs are laid out on the screen.
+struct GlyphLayout {
+  int pitch = 8;      // pixels from one glyph's left edge to the next one's
+  int rowRepeat = 1;  // scan lines a glyph row covers: 2 for double height
+
+  friend bool operator==(const GlyphLayout&, const GlyphLayout&) = default;
+};
+
+// A picture prepared for searches: it indexes the picture's runs of one
+// colour once for every text and font looked for.
 class GlyphSearch {
  public:
   explicit GlyphSearch(IndexImage image);
@@ -42,13 +49,15 @@ class GlyphSearch {
   // font: 256 glyphs of glyphHeight bytes each, bit 7 the leftmost pixel;
   // text in the font's code page (CP437 for the ROM fonts). The first match in
   // reading order (top to bottom, then left to right). Throws
-  // std::invalid_argument for a font too short for its glyph height.
-  std::optional<TextMatch> Find(std::string_view text, std::span<const uint8_t> font, int glyphHeight) const;
+  // std::invalid_argument for a font too short for its glyph height or a
+  // layout narrower than a glyph.
+  std::optional<TextMatch> Find(std::string_view text, std::span<const uint8_t> font, int glyphHeight,
+                                GlyphLayout layout = {}) const;
 
  private:
   IndexImage image_;
-  // For each pixel, how many rows from it down are eight pixels of its colour.
-  std::vector<uint16_t> uniformDepths_;
+  // For each pixel, how many pixels from it rightwards have its colour (at most 8).
+  std::vector<uint8_t> runs_;
 };
 
 }  // namespace txpc::machine

@@ -40,7 +40,12 @@ IndexImage GraphicsScreen(Machine& machine) {
   return image;
 }
 
-bool ScreenHasText(Machine& machine, std::string_view text) {
+std::span<const GlyphLayout> DrawnGlyphLayouts() {
+  static constexpr GlyphLayout kLayouts[] = {{8, 1}, {9, 1}, {10, 1}, {8, 2}, {9, 2}, {10, 2}};
+  return kLayouts;
+}
+
+bool ScreenHasText(Machine& machine, std::string_view text, std::span<const NamedFont> fonts) {
   if (text.empty()) return true;
   if (!machine.Vga().GraphicsMode()) {
     for (int row = 0; row < kTextRows; ++row) {
@@ -49,14 +54,30 @@ bool ScreenHasText(Machine& machine, std::string_view text) {
     return false;
   }
   const GlyphSearch screen(GraphicsScreen(machine));
-  return screen.Find(text, RomFont8x8(), 8) || screen.Find(text, RomFont8x14(), 14) ||
-         screen.Find(text, RomFont8x16(), 16);
+  const auto foundIn = [&](std::span<const uint8_t> glyphs, int glyphHeight) {
+    for (const GlyphLayout& layout : DrawnGlyphLayouts()) {
+      if (screen.Find(text, glyphs, glyphHeight, layout)) return true;
+    }
+    return false;
+  };
+  if (foundIn(RomFont8x8(), 8) || foundIn(RomFont8x14(), 14) || foundIn(RomFont8x16(), 16)) return true;
+  for (const NamedFont& font : fonts) {
+    if (foundIn(font.glyphs, font.glyphHeight)) return true;
+  }
+  return false;
+}
+
+std::string TextSearchPlaces(Machine& machine, std::span<const NamedFont> fonts) {
+  if (!machine.VideoCard().GraphicsMode()) return "the text screen's rows";
+  std::string names = "the ROM's 8x8, 8x14 and 8x16 fonts";
+  for (const NamedFont& font : fonts) names += " and " + font.name;
+  return names + ", glyphs 8, 9 or 10 pixels apart, in single and double height";
 }
 
 std::optional<TextMatch> FindText(Machine& machine, std::string_view text, std::span<const uint8_t> font,
-                                  int glyphHeight) {
+                                  int glyphHeight, GlyphLayout layout) {
   if (!machine.Vga().GraphicsMode()) return std::nullopt;
-  return GlyphSearch(GraphicsScreen(machine)).Find(text, font, glyphHeight);
+  return GlyphSearch(GraphicsScreen(machine)).Find(text, font, glyphHeight, layout);
 }
 
 }  // namespace txpc::machine

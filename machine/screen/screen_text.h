@@ -19,12 +19,27 @@ class Machine;
 std::string TextRow(Machine& machine, int row);
 // The 640x480 graphics screen as colour indices, decoded from the planes.
 IndexImage GraphicsScreen(Machine& machine);
+// A font text is looked for in besides the ROM's: a system font a program loaded.
+struct NamedFont {
+  std::string name;
+  std::span<const uint8_t> glyphs;  // 256 glyphs of glyphHeight rows
+  int glyphHeight = 16;
+};
+
+// The layouts the programs draw glyphs in: 8, 9 and 10 pixels apart, in
+// single and double height.
+std::span<const GlyphLayout> DrawnGlyphLayouts();
+
 // Text mode: the text on one row of the text screen. Graphics mode: the text
-// drawn in the ROM's 8x8, 8x14 or 8x16 font (the rule of glyph_finder.h).
-bool ScreenHasText(Machine& machine, std::string_view text);
+// drawn in the ROM's 8x8, 8x14 or 8x16 font or one of `fonts`, in one of the
+// drawn layouts (the rule of glyph_finder.h).
+bool ScreenHasText(Machine& machine, std::string_view text, std::span<const NamedFont> fonts = {});
+// Where ScreenHasText looks now, for a message: "the text screen's rows", or
+// the fonts, pitches and heights.
+std::string TextSearchPlaces(Machine& machine, std::span<const NamedFont> fonts = {});
 // Graphics mode: where text is drawn in this font (256 glyphs of glyphHeight
 // rows), by the rule of glyph_finder.h; nothing in text mode.
 std::optional<TextMatch> FindText(Machine& machine, std::string_view text, std::span<const uint8_t> font,
-                                  int glyphHeight);
+                                  int glyphHeight, GlyphLayout layout = {});
 
 }  // namespace txpc::machine

@@ -124,8 +124,8 @@ bool HeadlessMachine::ScreenHasText(std::string_view text) {
 }
 
 std::optional<TextMatch> HeadlessMachine::FindText(std::string_view text, std::span<const uint8_t> font,
-                                                   int glyphHeight) {
-  return txpc::machine::FindText(machine_, text, font, glyphHeight);
+                                                   int glyphHeight, GlyphLayout layout) {
+  return txpc::machine::FindText(machine_, text, font, glyphHeight, layout);
 }
 
 IndexImage HeadlessMachine::GraphicsScreen() { return txpc::machine::GraphicsScreen(machine_); }

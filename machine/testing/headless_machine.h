@@ -74,7 +74,8 @@ class HeadlessMachine : public MachineHost {
   bool ScreenHasText(std::string_view text);
   // Where text is drawn on the graphics screen in this font (256 glyphs of
   // glyphHeight rows), by the rule of glyph_finder.h.
-  std::optional<TextMatch> FindText(std::string_view text, std::span<const uint8_t> font, int glyphHeight);
+  std::optional<TextMatch> FindText(std::string_view text, std::span<const uint8_t> font, int glyphHeight,
+                                    GlyphLayout layout = {});
   // The screen as the user sees it (mouse pointer included), as a PNG file.
   Result<Done, std::string> Screenshot(const std::filesystem::path& path);
 

@@ -35,22 +35,30 @@ IndexImage Noise(int width, int height) {
   return image;
 }
 
-void Draw(IndexImage& image, std::string_view text, int x, int y, const std::vector<uint8_t>& colours) {
+// Draws text in the 8x8 font, transparently, one colour a glyph (cycling).
+void Draw(IndexImage& image, std::string_view text, int x, int y, const std::vector<uint8_t>& colours,
+          GlyphLayout layout = {}) {
   const std::span<const uint8_t> font = RomFont8x8();
   for (size_t i = 0; i < text.size(); ++i) {
-    for (int row = 0; row < 8; ++row) {
+    for (int line = 0; line < 8 * layout.rowRepeat; ++line) {
       for (int bit = 0; bit < 8; ++bit) {
-        if (font[static_cast<uint8_t>(text[i]) * 8 + row] & (0x80 >> bit)) {
-          image.pixels[static_cast<size_t>(y + row) * image.width + x + 8 * static_cast<int>(i) + bit] =
-              colours[i % colours.size()];
+        if (font[static_cast<uint8_t>(text[i]) * 8 + line / layout.rowRepeat] & (0x80 >> bit)) {
+          image.pixels[static_cast<size_t>(y + line) * image.width + x + layout.pitch * static_cast<int>(i) +
+                       bit] = colours[i % colours.size()];
         }
       }
     }
   }
 }
 
-std::optional<TextMatch> Find(const IndexImage& image, std::string_view text) {
-  return GlyphSearch(image).Find(text, RomFont8x8(), 8);
+void Fill(IndexImage& image, int x, int y, int width, int height, uint8_t colour) {
+  for (int row = y; row < y + height; ++row) {
+    std::fill_n(image.pixels.begin() + static_cast<ptrdiff_t>(row) * image.width + x, width, colour);
+  }
+}
+
+std::optional<TextMatch> Find(const IndexImage& image, std::string_view text, GlyphLayout layout = {}) {
+  return GlyphSearch(image).Find(text, RomFont8x8(), 8, layout);
 }
 
 TEST(GlyphFinderTest, FindsTextAtAnyPixelOverAnyBackground) {
@@ -65,31 +73,82 @@ TEST(GlyphFinderTest, FindsTextAtAnyPixelOverAnyBackground) {
   EXPECT_FALSE(Find(image, "Save As!").has_value());
 }
 
-TEST(GlyphFinderTest, EachGlyphHasOneColourOfItsOwn) {
+TEST(GlyphFinderTest, TheWholeTextIsInOneColour) {
   IndexImage image = Noise(100, 20);
-  Draw(image, "File", 3, 5, {14, 15});  // a hot key in another colour
+  Draw(image, "File", 3, 5, {14, 15});
+  EXPECT_FALSE(Find(image, "File").has_value());
+  EXPECT_FALSE(Find(image, "Fi").has_value());
+  EXPECT_TRUE(Find(image, "F").has_value());
+  Draw(image, "File", 3, 5, {14});
   EXPECT_TRUE(Find(image, "File").has_value());
-  // A glyph whose strokes change colour is not that glyph.
+  // A stroke pixel in another colour is not that glyph.
   image.pixels[static_cast<size_t>(5 + 1) * image.width + 3 + 2] ^= 0x08;
   EXPECT_FALSE(Find(image, "File").has_value());
   EXPECT_TRUE(Find(image, "ile").has_value());
 }
 
-TEST(GlyphFinderTest, SolidAreasAndBlanksDoNotMatchEverything) {
+// Shapes that hold a glyph's strokes and more pixels of its colour are no
+// text: the ghosts a looser rule finds in icons and patterns.
+TEST(GlyphFinderTest, GhostsAreNotText) {
+  // The first clear pixel of row 3 of Z's glyph, in the middle Z at (19, 7).
+  const uint8_t zRow = RomFont8x8()['Z' * 8 + 3];
+  int clearBit = 0;
+  while (zRow & (0x80 >> clearBit)) ++clearBit;
+  struct Case {
+    const char* what;
+    std::string drawn;
+    std::string sought;
+    bool dotBesideZ;
+    bool found;
+  };
+  const std::vector<Case> cases = {
+      {"the text itself", "ZZZ", "ZZZ", false, true},
+      {"a Z with a dot of its colour beside its stroke", "ZZZ", "ZZZ", true, false},
+      {"a Z without the dot", "ZZZ", "Z", true, true},
+      {"a blank over a stroke of the text's colour", "A-B", "A B", false, false},
+      {"a blank over other colours", "A B", "A B", false, true},
+      {"a glyph inside a filled block of its colour", "\xDB\xDB", "OK", false, false},
+      {"symbols inside a shade of its colour", "\xB1\xB1\xB1", "###", false, false},
+      {"a cross inside a grid of its colour", "\xCE", "+", false, false},
+  };
+  for (const Case& c : cases) {
+    IndexImage image = Noise(80, 24);
+    Draw(image, c.drawn, 11, 7, {13});
+    if (c.dotBesideZ) image.pixels[static_cast<size_t>(7 + 3) * image.width + 19 + clearBit] = 13;
+    EXPECT_EQ(Find(image, c.sought).has_value(), c.found) << c.what;
+  }
+}
+
+TEST(GlyphFinderTest, GlyphsOverStripesAndShadowsInOtherColours) {
+  IndexImage image = Noise(120, 40);
+  for (int y = 0; y < 40; y += 2) Fill(image, 0, y, 120, 1, 7);  // stripes
+  Draw(image, "Sort", 21, 11, {0});                              // the shadow, one pixel down and right
+  Draw(image, "Sort", 20, 10, {15});
+  EXPECT_TRUE(Find(image, "Sort").has_value());
   IndexImage solid{64, 16, std::vector<uint8_t>(64 * 16, 9)};
   EXPECT_FALSE(Find(solid, "OK").has_value());
-  // An area of one colour with a few strokes of another is no text in the first.
-  IndexImage mostlySolid = solid;
-  Draw(mostlySolid, "--------", 0, 4, {3});
-  EXPECT_FALSE(Find(mostlySolid, "OK").has_value());
   EXPECT_FALSE(Find(solid, "  ").has_value());
   EXPECT_TRUE(Find(solid, "\xDB\xDB").has_value());  // the solid block glyph is solid
-  IndexImage image = Noise(64, 16);
-  Draw(image, "A B", 0, 0, {15});
-  EXPECT_TRUE(Find(image, "A B").has_value());
-  EXPECT_FALSE(Find(image, "AxB").has_value());
   EXPECT_FALSE(Find(image, "").has_value());
   EXPECT_THROW(GlyphSearch(image).Find("A", RomFont8x8().first(100), 8), std::invalid_argument);
+  EXPECT_THROW(GlyphSearch(image).Find("A", RomFont8x8(), 8, {7, 1}), std::invalid_argument);
+}
+
+// A text is found in the layout it was drawn in, not in another.
+TEST(GlyphFinderTest, PitchesAndDoubleHeight) {
+  const std::vector<GlyphLayout> layouts = {{8, 1}, {9, 1}, {10, 1}, {8, 2}, {10, 2}};
+  for (const GlyphLayout& drawn : layouts) {
+    IndexImage image = Noise(200, 40);
+    Draw(image, "THE LIST", 5, 3, {14}, drawn);
+    for (const GlyphLayout& sought : layouts) {
+      const std::optional<TextMatch> match = Find(image, "THE LIST", sought);
+      EXPECT_EQ(match.has_value(), sought == drawn) << "drawn " << drawn.pitch << "/" << drawn.rowRepeat
+                                                    << ", sought " << sought.pitch << "/" << sought.rowRepeat;
+      if (match) {
+        EXPECT_EQ(match->x, 5);
+      }
+    }
+  }
 }
 
 TEST(HeadlessMachineTest, FindsTextDrawnThroughTheVgaRegistersAndScreenshotsIt) {
