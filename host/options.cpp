@@ -1,12 +1,17 @@
 #include "host/options.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 
+#include "host/script.h"
 #include "host/session.h"
 
 namespace txpc::host {
 namespace {
+
+constexpr double kMinMaxTimeSeconds = 0.001;
 
 constexpr const char* kDescription =
     "txpc runs one emulated PC with the suite's programs: in a window, or headless from an input script.";
@@ -22,6 +27,22 @@ constexpr const char* kFooter =
     "Headless runs stop after --max-time (default 3600 s of machine time).\n"
     "Exit code: 0 when the machine powered off, 1 when a script failed, 2 for a bad command\n"
     "line or configuration, 3 when the run could not go on.";
+
+// A readable range, and a number that converts to machine time without overflow.
+CLI::Validator MaxTimeCheck() {
+  return CLI::Validator(
+      [](const std::string& text) -> std::string {
+        char* end = nullptr;
+        const double seconds = std::strtod(text.c_str(), &end);
+        if (!text.empty() && end == text.c_str() + text.size() && std::isfinite(seconds) &&
+            seconds >= kMinMaxTimeSeconds && seconds <= static_cast<double>(kMaxScriptDurationUs) / 1e6) {
+          return {};
+        }
+        return "expected seconds of machine time from 0.001 to " +
+               std::to_string(kMaxScriptDurationUs / 1'000'000) + ", not " + text;
+      },
+      "SECONDS");
+}
 
 }  // namespace
 
@@ -44,7 +65,7 @@ machine::Result<Options, OptionsExit> ParseOptions(int argc, const char* const* 
       ->type_name("FILE");
   app.add_option("--max-time", options.maxTimeSeconds, "Power off after this much machine time")
       ->type_name("SECONDS")
-      ->check(CLI::PositiveNumber);
+      ->check(MaxTimeCheck());
   app.add_option("--exec", options.exec,
                  "First command line, run in place of C:\\AUTOEXEC.BAT; then the prompt")
       ->type_name("\"COMMAND LINE\"");
@@ -58,8 +79,8 @@ machine::Result<Options, OptionsExit> ParseOptions(int argc, const char* const* 
   } catch (const CLI::CallForHelp&) {
     return machine::Fail(OptionsExit{0, app.help()});
   } catch (const CLI::ParseError& error) {
-    return machine::Fail(OptionsExit{
-        kExitUsage, std::string("txpc: ") + error.what() + "\nRun 'txpc --help' for the options.\n"});
+    return machine::Fail(OptionsExit{kExitUsage,
+                            std::string("txpc: ") + error.what() + "; run 'txpc --help' for the options\n"});
   }
   return options;
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "host/cp437.h"
+#include "host/text_file.h"
 #include "machine/clock.h"
 
 namespace txpc::host {
@@ -57,18 +58,35 @@ std::optional<int> Number(const Token& token) {
   return value;
 }
 
-// "500ms", "2s", "18t" (timer ticks).
+// "500ms", "2s", "18t" (timer ticks), up to kMaxScriptDurationUs.
 std::optional<uint64_t> Duration(const Token& token) {
   const std::string& text = token.text;
   const size_t digits = text.find_first_not_of("0123456789");
   if (token.quoted || digits == 0 || digits == std::string::npos) return std::nullopt;
-  uint64_t amount = 0;
-  std::from_chars(text.data(), text.data() + digits, amount);
   const std::string_view unit = std::string_view(text).substr(digits);
-  if (unit == "ms") return amount * 1000;
-  if (unit == "s") return amount * 1'000'000;
-  if (unit == "t") return amount * machine::MachineClock::kMicrosPerDay / machine::MachineClock::kTicksPerDay;
-  return std::nullopt;
+  uint64_t amount = 0;
+  const bool fits = std::from_chars(text.data(), text.data() + digits, amount).ec == std::errc();
+  const uint64_t limit = kMaxScriptDurationUs;
+  std::optional<uint64_t> us;
+  if (unit == "ms") {
+    us = fits && amount <= limit / 1000 ? amount * 1000 : limit + 1;
+  } else if (unit == "s") {
+    us = fits && amount <= limit / 1'000'000 ? amount * 1'000'000 : limit + 1;
+  } else if (unit == "t") {
+    constexpr uint64_t kMicrosPerDay = machine::MachineClock::kMicrosPerDay;
+    constexpr uint64_t kTicksPerDay = machine::MachineClock::kTicksPerDay;
+    us = fits && amount <= limit * kTicksPerDay / kMicrosPerDay ? amount * kMicrosPerDay / kTicksPerDay
+                                                                : limit + 1;
+  }
+  return us;
+}
+
+// A duration token that names a unit but is past the limit.
+bool TooLong(const std::optional<uint64_t>& duration) { return duration && *duration > kMaxScriptDurationUs; }
+
+std::string TooLongText(const Token& token) {
+  return "the duration " + token.text + " is longer than " +
+         std::to_string(kMaxScriptDurationUs / 1'000'000) + "s";
 }
 
 std::optional<int> ButtonNumber(std::string_view name) {
@@ -85,6 +103,7 @@ StepResult Expect(bool ok, const char* usage) {
 
 StepResult ParseWait(const Tokens& args) {
   const auto duration = args.size() == 1 ? Duration(args[0]) : std::nullopt;
+  if (TooLong(duration)) return Fail(TooLongText(args[0]));
   if (!duration) return Expect(false, "wait DURATION (500ms, 2s or 18t)");
   return ScriptStep{.kind = ScriptStep::Kind::kWait, .durationUs = *duration};
 }
@@ -144,6 +163,7 @@ StepResult ParseUntilText(const Tokens& args) {
       .kind = ScriptStep::Kind::kUntilText, .durationUs = kDefaultUntilTextTimeoutUs, .text = *screenText};
   for (size_t i = 1; i < args.size(); ++i) {
     if (const auto timeout = Duration(args[i])) {
+      if (TooLong(timeout)) return Fail(TooLongText(args[i]));
       step.durationUs = *timeout;
     } else if (step.file.empty()) {
       step.file = args[i].text;
@@ -208,11 +228,10 @@ machine::Result<std::vector<ScriptStep>, std::string> ParseScript(std::string_vi
 }
 
 machine::Result<std::vector<ScriptStep>, std::string> LoadScript(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return machine::Fail("cannot read the script " + file.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseScript(text.str(), file.string());
+  constexpr uintmax_t kMaxScriptBytes = 16 << 20;
+  machine::Result<std::string, std::string> text = ReadTextFile(file, "the script", kMaxScriptBytes);
+  if (!text) return machine::Fail(text.Error());
+  return ParseScript(*text, file.string());
 }
 
 }  // namespace txpc::host

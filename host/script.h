@@ -40,6 +40,9 @@ struct ScriptStep {
 };
 
 inline constexpr uint64_t kDefaultUntilTextTimeoutUs = 10'000'000;
+// The longest wait or time-out a script may give, and the longest --max-time:
+// about eleven and a half days of machine time.
+inline constexpr uint64_t kMaxScriptDurationUs = 1'000'000ull * 1'000'000;
 
 // Errors name the line: "script.txt:4: unknown step 'klik'".
 machine::Result<std::vector<ScriptStep>, std::string> ParseScript(std::string_view text,

@@ -34,6 +34,8 @@ class ScriptPlayer {
   void Poll(machine::Machine& machine, MachineInput& input);
 
   bool Finished() const { return next_ >= steps_.size() || failure_.has_value(); }
+  // The line of the step in progress, while the script plays.
+  int CurrentLine() const { return next_ < steps_.size() ? steps_[next_].line : 0; }
   // Why the script failed ("line 7: ..."); empty while it plays or when it passed.
   const std::optional<std::string>& FailureText() const { return failure_; }
 

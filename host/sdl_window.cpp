@@ -90,25 +90,38 @@ machine::Result<std::unique_ptr<SdlWindow>, std::string> SdlWindow::Create(const
   return window;
 }
 
-machine::Result<machine::Done, std::string> SdlWindow::Open() {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return machine::Fail(SdlError("cannot start SDL's video"));
+machine::Result<Done, std::string> SdlWindow::Open() {
+  // Probing for a display that is not there prints its own complaints; a
+  // driver asked for by name (SDL_VIDEODRIVER=kmsdrm on a console) is tried.
+  if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr &&
+      SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    return machine::Fail(std::string("no display: DISPLAY and WAYLAND_DISPLAY are not set"));
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return machine::Fail(SdlError("SDL's video"));
+  // Without a display SDL falls back to drivers that show nothing, and the
+  // run would go on unseen; they serve only when asked for by name.
+  const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+    return machine::Fail("no display answers; SDL found only its " + driver + " video driver");
+  }
   // Without sound the beep is silent; everything else works.
   SDL_InitSubSystem(SDL_INIT_AUDIO);
   window_ = SDL_CreateWindow("txpc", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kStartWidth * settings_.scale, kStartHeight * settings_.scale, 0);
-  if (window_ == nullptr) return machine::Fail(SdlError("cannot open a window"));
+  if (window_ == nullptr) return machine::Fail(SdlError("SDL"));
   // The frames are small: the window's own surface in shared memory shows
   // them for less than an OpenGL driver costs, above all one that renders on
   // the CPU itself, and only the rows that changed are sent.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr) return machine::Fail(SdlError("cannot draw in the window"));
+  if (surface == nullptr) return machine::Fail(SdlError("SDL's window surface"));
   SDL_FillRect(surface, nullptr, 0);
   SDL_UpdateWindowSurface(window_);
   // The machine draws its own pointer; the host's is hidden over the window.
   SDL_ShowCursor(SDL_DISABLE);
   wakeEvent_ = SDL_RegisterEvents(1);
-  if (wakeEvent_ == static_cast<Uint32>(-1)) return machine::Fail(SdlError("cannot register an event"));
+  if (wakeEvent_ == static_cast<Uint32>(-1)) return machine::Fail(SdlError("SDL's events"));
   return machine::Done{};
 }
 

@@ -46,6 +46,11 @@ int Session::Run() {
     error_ = *player_.FailureText() + (written ? "" : "; " + error_);
     return kExitScriptFailed;
   }
+  if (timeUp_ && !player_.Finished()) {
+    error_ = "script line " + std::to_string(player_.CurrentLine()) +
+             " not reached: the machine powered off at --max-time" + (written ? "" : "; " + error_);
+    return kExitScriptFailed;
+  }
   return written ? kExitPoweredOff : kExitRunFailed;
 }
 
@@ -80,7 +85,10 @@ void Session::OnPoll(machine::Machine& machine) {
   frontEnd_.Pace(machine);
   player_.Poll(machine, input_);
   if (player_.FailureText()) input_.PowerOff();
-  if (plan_.maxTimeUs && machine.Clock().NowUs() >= *plan_.maxTimeUs) input_.PowerOff();
+  if (plan_.maxTimeUs && machine.Clock().NowUs() >= *plan_.maxTimeUs) {
+    timeUp_ = true;
+    input_.PowerOff();
+  }
   ShowProgramName();
   if (frontEnd_.FrameDue()) {
     machine.RenderFrame(frame_);

@@ -77,6 +77,7 @@ class Session : public machine::MachineHost {
   machine::Frame frame_;
   std::string programName_;
   std::string error_;
+  bool timeUp_ = false;
 };
 
 // The 80x25 text screen, one line a row, CP437 turned into UTF-8.

@@ -11,6 +11,9 @@
 #include <map>
 #include <sstream>
 
+#include "host/text_file.h"
+#include "machine/dos/drives.h"
+
 namespace txpc::host {
 namespace {
 
@@ -19,6 +22,88 @@ using Error = machine::Result<machine::Done, std::string>;
 
 constexpr int kMaxWindowScale = 8;
 constexpr size_t kMaxLabelChars = 11;
+// Far beyond what a machine's settings need, and far below what could
+// exhaust the stack of the TOML parser, which descends once a level.
+constexpr int kMaxConfigNesting = 16;
+constexpr uintmax_t kMaxConfigBytes = 1 << 20;
+
+// How deep a TOML text nests, read without the TOML parser: table headers
+// and dotted keys count their parts, arrays and inline tables a level each.
+// The first line deeper than maxLevels, if any.
+class NestingScanner {
+ public:
+  explicit NestingScanner(int maxLevels) : max_(maxLevels) {}
+
+  std::optional<int> FirstLineTooDeep(std::string_view text) {
+    for (at_ = 0; at_ < text.size(); ++at_) {
+      const char c = text[at_];
+      if (c == '"' || c == '\'') {
+        SkipString(text, c);
+      } else if (c == '#') {
+        while (at_ + 1 < text.size() && text[at_ + 1] != '\n') ++at_;
+      } else if (c == '\n') {
+        ++line_;
+        if (frames_.empty()) inKey_ = true, inHeader_ = false, keyDots_ = 0;
+      } else if (inHeader_) {
+        if (c == '.') ++headerLevels_;
+        if (c == ']') inHeader_ = false;
+      } else if (c == '[' && frames_.empty() && inKey_) {
+        inHeader_ = true, headerLevels_ = 1, keyDots_ = 0;
+      } else if (c == '.' && inKey_) {
+        ++keyDots_;
+      } else if (c == '=') {
+        inKey_ = false;
+      } else if (c == '[' || c == '{') {
+        frames_.push_back({Level() + 1, c == '{'});
+        inKey_ = c == '{', keyDots_ = 0;
+      } else if ((c == ']' || c == '}') && !frames_.empty()) {
+        frames_.pop_back();
+        inKey_ = false, keyDots_ = 0;
+      } else if (c == ',' && !frames_.empty()) {
+        inKey_ = frames_.back().table, keyDots_ = 0;
+      }
+      if (Level() > max_) return line_;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  struct Frame {
+    int base = 0;
+    bool table = false;  // an inline table: its entries start with keys
+  };
+
+  int Level() const {
+    if (inHeader_) return headerLevels_;
+    return (frames_.empty() ? headerLevels_ : frames_.back().base) + keyDots_;
+  }
+
+  // Past a quoted text ('...', "...", and their triple-quoted forms).
+  void SkipString(std::string_view text, char quote) {
+    const bool triple = text.substr(at_, 3) == std::string(3, quote);
+    at_ += triple ? 3 : 1;
+    for (; at_ < text.size(); ++at_) {
+      if (text[at_] == '\n') ++line_;
+      if (quote == '"' && text[at_] == '\\') {
+        ++at_;
+        continue;
+      }
+      if (text[at_] == quote && (!triple || text.substr(at_, 3) == std::string(3, quote))) {
+        at_ += triple ? 2 : 0;
+        return;
+      }
+    }
+  }
+
+  int max_;
+  size_t at_ = 0;
+  int line_ = 1;
+  std::vector<Frame> frames_;
+  bool inKey_ = true;
+  bool inHeader_ = false;
+  int headerLevels_ = 0;
+  int keyDots_ = 0;
+};
 
 machine::Failure<std::string> FailAt(const toml::node& node, std::string_view source,
                                      const std::string& what) {
@@ -284,8 +369,12 @@ HostSettings DefaultSettings(const fs::path& dataDir) {
   return settings;
 }
 
-machine::Result<machine::Done, std::string> LoadConfigText(std::string_view text, std::string_view sourceName,
-                                                           const fs::path& baseDir, HostSettings& settings) {
+machine::Result<Done, std::string> LoadConfigText(std::string_view text, std::string_view sourceName,
+                                         const fs::path& baseDir, HostSettings& settings) {
+  if (const std::optional<int> line = NestingScanner(kMaxConfigNesting).FirstLineTooDeep(text)) {
+    return machine::Fail(std::string(sourceName) + ":" + std::to_string(*line) + ": settings nested deeper than " +
+                std::to_string(kMaxConfigNesting) + " levels");
+  }
   try {
     const toml::table root = toml::parse(text, sourceName);
     return ReadTopLevel(root, sourceName, baseDir, settings);
@@ -295,33 +384,53 @@ machine::Result<machine::Done, std::string> LoadConfigText(std::string_view text
   }
 }
 
-machine::Result<machine::Done, std::string> LoadConfigFile(const fs::path& file, HostSettings& settings) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return machine::Fail("cannot read the configuration file " + file.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  return LoadConfigText(text.str(), file.string(), file.parent_path(), settings);
+machine::Result<Done, std::string> LoadConfigFile(const fs::path& file, HostSettings& settings) {
+  machine::Result<std::string, std::string> text = ReadTextFile(file, "the configuration file", kMaxConfigBytes);
+  if (!text) return machine::Fail(text.Error());
+  return LoadConfigText(*text, file.string(), file.parent_path(), settings);
 }
 
-machine::Result<machine::DriveConfig, std::string> ParseDriveOption(std::string_view text) {
+namespace {
+
+// DIR[,flag...]: the parts between the commas that are not written "\,".
+std::vector<std::string> DriveOptionParts(std::string_view rest) {
+  std::vector<std::string> parts(1);
+  for (size_t at = 0; at < rest.size(); ++at) {
+    if (rest[at] == '\\' && at + 1 < rest.size() && rest[at + 1] == ',') {
+      parts.back() += rest[++at];
+    } else if (rest[at] == ',') {
+      parts.emplace_back();
+    } else {
+      parts.back() += rest[at];
+    }
+  }
+  return parts;
+}
+
+}  // namespace
+
+machine::Result<DriveConfig, std::string> ParseDriveOption(std::string_view text) {
   const auto bad = [&](const std::string& why) {
-    return machine::Fail("--drive " + std::string(text) + ": " + why +
-                         " (expected X=DIR[,removable][,readonly][,nomedia][,label=L])");
+    return machine::Fail(
+        "--drive " + std::string(text) + ": " + why +
+        " (expected X=DIR[,removable][,readonly][,nomedia][,label=L]; a comma in DIR is written \\,)");
   };
   if (text.size() < 3 || text[1] != '=' || !std::isalpha(static_cast<unsigned char>(text[0]))) {
     return bad("no drive letter");
   }
   machine::DriveConfig drive;
   drive.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-  std::string_view rest = text.substr(2);
-  const size_t comma = rest.find(',');
-  drive.hostRoot = fs::path(std::string(rest.substr(0, comma)));
+  // A directory that exists under the whole name, commas and all, is that directory.
+  std::error_code error;
+  if (fs::is_directory(fs::path(std::string(text.substr(2))), error)) {
+    drive.hostRoot = fs::path(std::string(text.substr(2)));
+    return drive;
+  }
+  const std::vector<std::string> parts = DriveOptionParts(text.substr(2));
+  drive.hostRoot = fs::path(parts[0]);
   if (drive.hostRoot.empty()) return bad("no directory");
-  rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-  while (!rest.empty()) {
-    const size_t next = rest.find(',');
-    const std::string_view flag = rest.substr(0, next);
-    rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
+  for (size_t i = 1; i < parts.size(); ++i) {
+    const std::string_view flag = parts[i];
     if (flag == "removable") {
       drive.removable = true;
     } else if (flag == "readonly") {
@@ -355,7 +464,7 @@ machine::Result<machine::Done, std::string> CheckDrives(const machine::MachineCo
                            drive.hostRoot.string() + " does not exist");
     }
   }
-  return machine::Done{};
+  return machine::ValidateDrives(config.drives);
 }
 
 machine::Result<int64_t, std::string> ParseClock(std::string_view text) {

@@ -110,8 +110,9 @@ int RunWindow(HostSettings settings, RunPlan plan, const ProgramInstaller& insta
   machine::Result<std::unique_ptr<SdlWindow>, std::string> window =
       SdlWindow::Create({settings.windowScale, settings.dataDir / "screenshots"});
   if (!window) {
-    std::cerr << "txpc: " << window.Error() << " (--headless runs without a window)\n";
-    return kExitRunFailed;
+    std::cerr << "txpc: cannot open a window (" << window.Error()
+              << "); run with --headless for a run without one\n";
+    return kExitUsage;
   }
   Session session(std::move(settings.machine), std::move(plan), **window, install);
   int code = kExitRunFailed;

@@ -13,6 +13,12 @@ Result<Done, std::string> WritePng(const Frame& frame, const std::filesystem::pa
   if (frame.width <= 0 || frame.height <= 0 || frame.rgba.size() != pixels) {
     return Fail(std::string("frame has no picture or a wrong size"));
   }
+  std::error_code probe;
+  if (std::filesystem::is_directory(path, probe)) return Fail(path.string() + ": is a directory");
+  const std::filesystem::path parent = path.parent_path().empty() ? "." : path.parent_path();
+  if (!std::filesystem::is_directory(parent, probe)) {
+    return Fail(path.string() + ": the directory " + parent.string() + " does not exist");
+  }
   std::vector<uint8_t> bytes(pixels * 4);
   for (size_t i = 0; i < pixels; ++i) {
     const uint32_t pixel = frame.rgba[i];

@@ -25,7 +25,9 @@ FilePrinterSink::~FilePrinterSink() {
 Result<Done, std::string> FilePrinterSink::Write(uint8_t byte) {
   if (file_.empty()) return Fail(std::string("no printer file configured"));
   if (fd_ < 0) {
-    fd_ = open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Never blocks: a FIFO nobody reads or a device that is not ready fails the
+    // byte, and the program sees a printer that timed out.
+    fd_ = open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd_ < 0) return Fail(ErrnoText(file_.string(), errno));
   }
   for (;;) {

@@ -25,11 +25,12 @@ Result<Done, std::string> ValidateOne(const DriveConfig& drive) {
   if (drive.letter < 'A' || drive.letter > 'Z') return Fail("drive letter must be A to Z: " + Name(drive));
   const uint32_t clusterBytes = uint32_t{drive.bytesPerSector} * drive.sectorsPerCluster;
   if (clusterBytes == 0 || clusterBytes > kMaxClusterBytes) {
-    return Fail("drive " + Name(drive) + ": bytes a cluster must be 1 to 32768");
+    return Fail("drive " + Name(drive) + " bytes a cluster must be 1 to 32768");
   }
-  if (drive.totalClusters && *drive.totalClusters == 0) return Fail("drive " + Name(drive) + ": no clusters");
+  if (drive.totalClusters && *drive.totalClusters == 0)
+    return Fail("drive " + Name(drive) + " has no clusters");
   if (drive.label.size() > kLabelChars)
-    return Fail("drive " + Name(drive) + ": label longer than 11 characters");
+    return Fail("drive " + Name(drive) + " label longer than 11 characters");
   return Done{};
 }
 
@@ -46,7 +47,7 @@ Result<Done, std::string> ValidateDrives(const std::vector<DriveConfig>& drives)
     std::error_code error;
     const auto root = std::filesystem::canonical(drive.hostRoot, error);
     if (error || !std::filesystem::is_directory(root)) {
-      return Fail("drive " + Name(drive) + ": " + drive.hostRoot.string() + " is not a directory");
+      return Fail("drive " + Name(drive) + " " + drive.hostRoot.string() + " is not a directory");
     }
     for (const auto& [letter, other] : roots) {
       if (Inside(root, other) || Inside(other, root)) {

@@ -1,6 +1,9 @@
 #include "machine/bios/printers.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -105,6 +108,22 @@ TEST_F(PrintersTest, AFileThatCannotBeWrittenIsAnIoError) {
   Machine machine(config);
   EXPECT_EQ(Int17(machine, 0x00, 0, 'x'), 0x09);
   EXPECT_NE(machine.Printers().LastError(0), "");
+}
+
+// A FIFO nobody reads, then one whose reader takes nothing: the byte times
+// out at once instead of holding the machine in open() or write().
+TEST_F(PrintersTest, AFifoThatIsNotReadTimesOutWithoutBlocking) {
+  MachineConfig config = Config();
+  config.printers[0]->file = dir_.Path() / "lpt1.fifo";
+  ASSERT_EQ(mkfifo(config.printers[0]->file.c_str(), 0600), 0);
+  Machine machine(config);
+  EXPECT_EQ(Int17(machine, 0x00, 0, 'x'), 0x09);
+  const int reader = open(config.printers[0]->file.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  uint8_t status = 0;
+  for (int i = 0; i < 1'000'000 && status != 0x09; ++i) status = Int17(machine, 0x00, 0, 'x');
+  EXPECT_EQ(status, 0x09) << "a full FIFO times out";
+  close(reader);
 }
 
 TEST_F(PrintersTest, CommandBackendGetsTheBytesOnItsInputWithoutAShell) {
