@@ -174,6 +174,16 @@ StepResult ParseUntilText(const Tokens& args) {
   return step;
 }
 
+StepResult ParseKeysTaken(const Tokens& args) {
+  ScriptStep step{.kind = ScriptStep::Kind::kKeysTaken, .durationUs = kDefaultKeysTakenTimeoutUs};
+  if (args.empty()) return step;
+  const auto timeout = args.size() == 1 ? Duration(args[0]) : std::nullopt;
+  if (TooLong(timeout)) return Fail(TooLongText(args[0]));
+  if (!timeout) return Expect(false, "keys-taken [TIMEOUT]");
+  step.durationUs = *timeout;
+  return step;
+}
+
 StepResult ParseShot(const Tokens& args) {
   if (args.size() != 1) return Expect(false, "shot FILE.png");
   return ScriptStep{.kind = ScriptStep::Kind::kShot, .file = args[0].text};
@@ -195,6 +205,7 @@ StepResult ParseStep(const Tokens& tokens) {
       {"press", [](const Tokens& args) { return ParseButton(Kind::kPress, args); }},
       {"release", [](const Tokens& args) { return ParseButton(Kind::kRelease, args); }},
       {"click", ParseClick},
+      {"keys-taken", ParseKeysTaken},
       {"until-text", ParseUntilText},
       {"shot", ParseShot},
       {"poweroff", ParsePowerOff},

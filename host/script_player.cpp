@@ -5,6 +5,7 @@
 
 #include "host/cp437.h"
 #include "machine/bios/bios_data.h"
+#include "machine/bios/keyboard.h"
 #include "machine/frame.h"
 #include "machine/machine.h"
 #include "machine/png.h"
@@ -61,6 +62,7 @@ void ScriptPlayer::Advance() {
   typed_ = 0;
   buttonHeld_ = false;
   deadlineUs_.reset();
+  emptyPollsAtEmptyRing_.reset();
   nextTextCheckUs_ = 0;
 }
 
@@ -92,6 +94,8 @@ bool ScriptPlayer::Step(machine::Machine& machine, MachineInput& input, const Sc
       break;
     case Kind::kClick:
       return Click(input, step, now);
+    case Kind::kKeysTaken:
+      return KeysTaken(machine, step, now);
     case Kind::kUntilText:
       return UntilText(machine, step, now);
     case Kind::kShot:
@@ -127,6 +131,26 @@ bool ScriptPlayer::Click(MachineInput& input, const ScriptStep& step, uint64_t n
   }
   input.PointerButton(step.button, false);
   Advance();
+  return false;
+}
+
+// The ring is empty, and since it was the program has asked for a key and
+// found none: it is back in its input loop, past any redraw that empties the
+// type-ahead, and the next key sent is read, not dropped.
+bool ScriptPlayer::KeysTaken(machine::Machine& machine, const ScriptStep& step, uint64_t now) {
+  if (!deadlineUs_) deadlineUs_ = now + step.durationUs;
+  const uint64_t emptyPolls = machine.KeyBoard().EmptyRingPolls();
+  if (!KeyboardRingEmpty(machine)) {
+    emptyPollsAtEmptyRing_.reset();
+  } else if (!emptyPollsAtEmptyRing_) {
+    emptyPollsAtEmptyRing_ = emptyPolls;
+  } else if (emptyPolls > *emptyPollsAtEmptyRing_) {
+    Advance();
+    return true;
+  }
+  if (now >= *deadlineUs_) {
+    Fail(step, "the program did not take the keys within " + Seconds(step.durationUs) + " of machine time");
+  }
   return false;
 }
 

@@ -44,6 +44,7 @@ class ScriptPlayer {
   bool Step(machine::Machine& machine, MachineInput& input, const ScriptStep& step);
   bool Type(machine::Machine& machine, MachineInput& input, const ScriptStep& step);
   bool Click(MachineInput& input, const ScriptStep& step, uint64_t now);
+  bool KeysTaken(machine::Machine& machine, const ScriptStep& step, uint64_t now);
   bool UntilText(machine::Machine& machine, const ScriptStep& step, uint64_t now);
   bool Shot(machine::Machine& machine, const ScriptStep& step);
   void Advance();
@@ -56,6 +57,7 @@ class ScriptPlayer {
   size_t typed_ = 0;
   bool buttonHeld_ = false;
   std::optional<uint64_t> deadlineUs_;
+  std::optional<uint64_t> emptyPollsAtEmptyRing_;
   uint64_t nextTextCheckUs_ = 0;
   std::map<std::filesystem::path, std::vector<uint8_t>> fonts_;
   std::optional<std::string> failure_;

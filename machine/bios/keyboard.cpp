@@ -265,6 +265,7 @@ void Keyboard::WaitAndRead(Regs& regs, bool extended) {
       regs.ax = *code;
       return;
     }
+    ++emptyRingPolls_;
   }
 }
 
@@ -272,6 +273,7 @@ void Keyboard::Status(Regs& regs, bool extended) {
   InterruptsOnForCall interrupts(machine_);
   machine_.ChargePoll();
   const std::optional<uint16_t> code = PeekKey(extended);
+  if (!code) ++emptyRingPolls_;
   regs.SetZero(!code.has_value());
   if (code) regs.ax = *code;
 }

@@ -34,6 +34,10 @@ class Keyboard : public IrqSource {
 
   void Deliver(Machine& machine) override;
 
+  // Machine thread: how many INT 16h polls and reads found the ring empty, so
+  // a script can tell a program that waits for keys from one that is busy.
+  uint64_t EmptyRingPolls() const { return emptyRingPolls_; }
+
  private:
   struct HostEvent {
     KeyStroke stroke;
@@ -63,6 +67,7 @@ class Keyboard : public IrqSource {
 
   Machine& machine_;
   ServiceHandle int16_;
+  uint64_t emptyRingPolls_ = 0;
 
   std::mutex queueMutex_;
   std::vector<HostEvent> queue_;  // guarded by queueMutex_
