@@ -8,6 +8,7 @@
 #include "machine/dos/programs.h"
 #include "machine/png.h"
 #include "machine/screen/screen_text.h"
+#include "machine/vga/vga.h"
 #include "shellkit/drive_layout.h"
 #include "standins/standins.h"
 
@@ -129,6 +130,11 @@ bool Session::WriteOutputs() {
 
 std::string TextDump(machine::Machine& machine) {
   std::string dump;
+  if (machine.VideoCard().GraphicsMode()) {
+    dump = std::string(kGraphicsDumpHeading) + "\n";
+    for (const std::string& row : GraphicsTextGrid(machine)) dump += Cp437ToUtf8(row) + "\n";
+    return dump;
+  }
   for (int row = 0; row < kTextRows; ++row) dump += Cp437ToUtf8(TextRow(machine, row)) + "\n";
   return dump;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/front_end.h"
@@ -80,7 +81,12 @@ class Session : public machine::MachineHost {
   bool timeUp_ = false;
 };
 
-// The 80x25 text screen, one line a row, CP437 turned into UTF-8.
+// The first line of a text dump taken on the graphics screen.
+inline constexpr std::string_view kGraphicsDumpHeading =
+    "[graphics mode 640x480: the text the BIOS font drew on the 8x16 grid]";
+
+// The 80x25 text screen, one line a row, CP437 turned into UTF-8; on the
+// graphics screen the heading, then the 30 rows of its 8x16 text grid.
 std::string TextDump(machine::Machine& machine);
 
 }  // namespace txpc::host

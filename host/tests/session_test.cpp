@@ -162,5 +162,56 @@ TEST(SessionTest, NoCommandInterpreterIsAClearError) {
   EXPECT_EQ(session.ErrorText(), "no program named 'COMMAND' is installed");
 }
 
+// A program that leaves a text page behind, switches to the graphics screen
+// and writes there with the BIOS teletype, then waits for keys.
+class GraphicsWriter : public Program {
+ public:
+  void Run(Machine& machine) override {
+    for (const char c : std::string("stale page")) {
+      Regs out;
+      out.ax = static_cast<uint16_t>(0x0E00 | static_cast<uint8_t>(c));  // INT 10h AH=0Eh: teletype
+      machine.Int(0x10, out);
+    }
+    Regs mode;
+    mode.ax = 0x0012;  // INT 10h AH=00h: mode 12h
+    machine.Int(0x10, mode);
+    for (const char c : std::string("\r\n\r\nGraphics at last")) {
+      Regs out;
+      out.ax = static_cast<uint16_t>(0x0E00 | static_cast<uint8_t>(c));
+      out.bx = 0x000E;  // yellow
+      machine.Int(0x10, out);
+    }
+    for (;;) {
+      Regs read;
+      read.ax = 0x0000;
+      machine.Int(0x16, read);
+    }
+  }
+};
+
+TEST(SessionTest, TheTextDumpOfTheGraphicsScreenReadsItsTextGrid) {
+  const TemporaryDirectory dir;
+  MachineConfig config = ConfigWithInputLog(dir.Path());
+  std::ofstream(dir.Path() / "c" / "GRAPHICS.EXE", std::ios::binary) << ProgramMarker("GRAPHICS");
+  RunPlan plan;
+  plan.command = "GRAPHICS";
+  plan.script = *ParseScript("wait 2s\npoweroff\n", "test");
+  plan.maxTimeUs = 10'000'000;
+  plan.textDump = dir.Path() / "screen.txt";
+  HeadlessFrontEnd frontEnd;
+  Session session(config, plan, frontEnd, [](ProgramRegistry& registry) {
+    standins::RegisterStandins(registry);
+    registry.Register("GRAPHICS", [] { return std::make_unique<GraphicsWriter>(); });
+  });
+  ASSERT_EQ(session.Run(), kExitPoweredOff) << session.ErrorText();
+  const std::string dump = ReadFile(dir.Path() / "screen.txt");
+  EXPECT_TRUE(dump.starts_with(std::string(kGraphicsDumpHeading) + "\n")) << dump;
+  EXPECT_NE(dump.find("\n" + std::string("Graphics at last") + std::string(64, ' ') + "\n"),
+            std::string::npos)
+      << dump;
+  EXPECT_EQ(dump.find("stale page"), std::string::npos) << dump;
+  EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 31);
+}
+
 }  // namespace
 }  // namespace txpc::host

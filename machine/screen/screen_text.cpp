@@ -1,5 +1,8 @@
 #include "machine/screen/screen_text.h"
 
+#include <array>
+#include <map>
+
 #include "machine/machine.h"
 #include "machine/vga/bios_video_data.h"
 #include "machine/vga/rom_fonts.h"
@@ -11,7 +14,53 @@ namespace {
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
 
+constexpr int kCellHeight = 16;
+
+// The ROM's 8x16 glyphs by their rows; printable codes first, so a glyph that
+// two codes share reads as the printable one. Empty and solid cells are blanks.
+std::map<std::string, char> GlyphCodes() {
+  const std::span<const uint8_t> font = RomFont8x16();
+  std::map<std::string, char> codes;
+  const auto add = [&](int code) {
+    std::string rows(reinterpret_cast<const char*>(&font[code * kCellHeight]), kCellHeight);
+    if (rows != std::string(kCellHeight, '\0') && rows != std::string(kCellHeight, '\xFF')) {
+      codes.emplace(std::move(rows), static_cast<char>(code));
+    }
+  };
+  for (int code = 0x20; code < 0x7F; ++code) add(code);
+  for (int code = 0; code < 256; ++code) add(code);
+  return codes;
+}
+
+// The character of the cell at (x, y): the first colour whose pixels are a glyph.
+char CellCharacter(const IndexImage& image, int x, int y, const std::map<std::string, char>& codes) {
+  std::array<std::string, 16> masks;
+  masks.fill(std::string(kCellHeight, '\0'));
+  for (int row = 0; row < kCellHeight; ++row) {
+    for (int bit = 0; bit < 8; ++bit) {
+      std::string& mask = masks[image.At(x + bit, y + row) & 0x0F];
+      mask[row] = static_cast<char>(mask[row] | (0x80 >> bit));
+    }
+  }
+  for (const std::string& mask : masks) {
+    if (const auto found = codes.find(mask); found != codes.end()) return found->second;
+  }
+  return ' ';
+}
+
 }  // namespace
+
+std::vector<std::string> GraphicsTextGrid(Machine& machine) {
+  const IndexImage image = GraphicsScreen(machine);
+  const std::map<std::string, char> codes = GlyphCodes();
+  std::vector<std::string> rows;
+  for (int y = 0; y + kCellHeight <= image.height; y += kCellHeight) {
+    std::string row;
+    for (int x = 0; x + 8 <= image.width; x += 8) row += CellCharacter(image, x, y, codes);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
 
 std::string TextRow(Machine& machine, int row) {
   Memory& memory = machine.Memory();

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "machine/screen/glyph_finder.h"
 
@@ -19,6 +20,12 @@ class Machine;
 std::string TextRow(Machine& machine, int row);
 // The 640x480 graphics screen as colour indices, decoded from the planes.
 IndexImage GraphicsScreen(Machine& machine);
+// Graphics mode: the 30 rows of the 8x16 text grid as the finder reads them,
+// 80 CP437 bytes each: a cell shows the character of the ROM's 8x16 font whose
+// set pixels are exactly the pixels of one colour in it (what PRINT and the
+// BIOS font wrote), and a blank where no colour draws a glyph.
+std::vector<std::string> GraphicsTextGrid(Machine& machine);
+
 // A font text is looked for in besides the ROM's: a system font a program loaded.
 struct NamedFont {
   std::string name;
