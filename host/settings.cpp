@@ -355,17 +355,30 @@ fs::path DefaultDataDir() {
   return fs::current_path() / "txpc-data";
 }
 
+DriveConfig DefaultDiskette(const fs::path& dir) {
+  constexpr uint16_t kDisketteSectors = 2847;  // 1.44 MB less the boot sector, FATs and root directory
+  DriveConfig a;
+  a.letter = 'A';
+  a.hostRoot = dir;
+  a.removable = true;
+  a.createOnFirstUse = true;
+  a.bytesPerSector = 512;
+  a.sectorsPerCluster = 1;
+  a.totalClusters = kDisketteSectors;
+  a.quotaBytes = uint64_t{kDisketteSectors} * 512;
+  return a;
+}
+
 HostSettings DefaultSettings(const fs::path& dataDir) {
   HostSettings settings;
   settings.dataDir = dataDir;
   machine::DriveConfig c;
   c.letter = 'C';
   c.hostRoot = dataDir / "C";
-  machine::DriveConfig a;
-  a.letter = 'A';
-  a.hostRoot = dataDir / "A";
-  a.removable = true;
-  settings.machine.drives = {a, c};
+  settings.machine.drives = {DefaultDiskette(dataDir / "A"), c};
+  machine::PrinterConfig lpt1;
+  lpt1.file = dataDir / "printer-lpt1.txt";  // made at the first byte printed
+  settings.machine.printers[0] = lpt1;
   return settings;
 }
 
@@ -459,6 +472,7 @@ void SetDrive(machine::MachineConfig& config, machine::DriveConfig drive) {
 machine::Result<machine::Done, std::string> CheckDrives(const machine::MachineConfig& config) {
   for (const machine::DriveConfig& drive : config.drives) {
     std::error_code error;
+    if (drive.createOnFirstUse && !fs::exists(drive.hostRoot, error)) continue;
     if (!fs::is_directory(drive.hostRoot, error)) {
       return machine::Fail(std::string("drive ") + drive.letter + ": the directory " +
                            drive.hostRoot.string() + " does not exist");

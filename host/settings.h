@@ -22,8 +22,12 @@ struct HostSettings {
 };
 
 // The machine txpc runs without options: C: the user's data directory, A: an
-// empty removable drive beside it. dataDir: $XDG_DATA_HOME/txpc or ~/.local/share/txpc.
+// empty 1.44 MB diskette beside it (its directory made when a program first
+// uses it), LPT1 printing into printer-lpt1.txt there.
+// dataDir: $XDG_DATA_HOME/txpc or ~/.local/share/txpc.
 HostSettings DefaultSettings(const std::filesystem::path& dataDir);
+// A 1.44 MB diskette over dir: 2847 sectors of 512 bytes, 1,457,664 bytes free when empty.
+DriveConfig DefaultDiskette(const std::filesystem::path& dir);
 std::filesystem::path DefaultDataDir();
 
 // Reads a TOML configuration file over `settings`. Errors name the file and line.

@@ -17,17 +17,16 @@ namespace fs = std::filesystem;
 
 constexpr uint64_t kDefaultHeadlessLimitUs = 3600ull * 1'000'000;
 
-// The default drives live in the user's data directory and are made on first
-// use; C: is laid out from the shell kit while its directory is missing or empty.
+// The default drives live in the user's data directory: C: is laid out from
+// the shell kit while its directory is missing or empty; A: is made when a
+// program first uses it.
 machine::Result<machine::Done, std::string> MakeDefaultDrive(const machine::DriveConfig& drive) {
   std::error_code error;
   if (drive.letter == 'C' && (!fs::exists(drive.hostRoot, error) || fs::is_empty(drive.hostRoot, error))) {
     machine::Result<machine::Done, std::string> laidOut = shellkit::InitDrive(drive.hostRoot);
     if (!laidOut)
       return machine::Fail("cannot lay out drive C: in " + drive.hostRoot.string() + ": " + laidOut.Error());
-    return machine::Done{};
   }
-  fs::create_directories(drive.hostRoot, error);
   return machine::Done{};
 }
 

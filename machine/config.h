@@ -22,6 +22,9 @@ struct DriveConfig {
   uint16_t bytesPerSector = 512;
   uint8_t sectorsPerCluster = 8;
   std::optional<uint16_t> totalClusters;  // reported size; default from the host
+  // The host directory is made when a program first uses the drive, so a run
+  // that never does leaves nothing behind.
+  bool createOnFirstUse = false;
   // Fail states for tests.
   bool generalFailure = false;
   bool mediaError = false;

@@ -1,8 +1,13 @@
 #include "host/settings.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "machine/machine.h"
 
 namespace txpc::host {
 namespace {
@@ -88,12 +93,60 @@ TEST(ConfigFileTest, BadLinesAreNamedWithTheirLine) {
            Case{"[[serial]]\nport = 2\nbackend = \"device\"\n",
                 "test.toml:1: a device serial port needs device"},
            Case{"mouse = \n", "test.toml:1: "},
+           Case{"mouse = true\n[a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.b]\n",
+                "test.toml:2: settings nested deeper than 16"},
+           Case{"a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.b = 1\n", "test.toml:1: settings nested deeper than 16"},
+           Case{"x = [[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]\n", "test.toml:1: settings nested deeper than 16"},
+           Case{"x = {a={a={a={a={a={a={a={a={a={a={a={a={a={a={a={a={b=1}}}}}}}}}}}}}}}}}\n",
+                "test.toml:1: settings nested deeper than 16"},
        }) {
     HostSettings settings = DefaultSettings("/data");
     const auto loaded = LoadConfigText(c.text, "test.toml", "/etc", settings);
     ASSERT_FALSE(loaded.Ok()) << c.text;
     EXPECT_TRUE(loaded.Error().starts_with(c.message)) << c.text << " gave " << loaded.Error();
   }
+}
+
+// Brackets and dots inside quoted texts and comments are no nesting.
+TEST(ConfigFileTest, QuotedBracketsAndDotsAreNotNesting) {
+  HostSettings settings = DefaultSettings("/data");
+  const std::string deep(40, '[');
+  const auto loaded = LoadConfigText("dos-version = \"5.0\" # " + deep +
+                                         "\n[[printer]] # a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a\nport = 1\n"
+                                         "backend = \"command\"\ncommand = [\"" +
+                                         deep + "\", 'a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r']\n",
+                                     "test.toml", "/etc", settings);
+  EXPECT_TRUE(loaded.Ok()) << loaded.Error();
+}
+
+// The machine without options: A: an empty 1.44 MB diskette whose directory
+// appears only when a program uses it, LPT1 printing into printer-lpt1.txt.
+TEST(DefaultMachineTest, ADisketteAndAPrinterInTheDataDirectory) {
+  const fs::path dir = fs::temp_directory_path() / ("txpc-default-test-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  HostSettings settings = DefaultSettings(dir);
+  ASSERT_TRUE(fs::create_directories(dir / "C"));
+  ASSERT_TRUE(CheckDrives(settings.machine).Ok());
+  {
+    Machine machine(settings.machine);
+    EXPECT_FALSE(fs::exists(dir / "A")) << "made before a program used A:";
+    EXPECT_FALSE(fs::exists(dir / "printer-lpt1.txt")) << "made before anything was printed";
+    Regs space;
+    space.ax = 0x3600;  // INT 21h AH=36h: free space of drive DL (1 = A:)
+    space.dx = 1;
+    machine.Int(0x21, space);
+    EXPECT_EQ(uint64_t{space.ax} * space.cx * space.dx, 1'457'664u) << "capacity";
+    EXPECT_EQ(uint64_t{space.ax} * space.cx * space.bx, 1'457'664u) << "free when empty";
+    EXPECT_TRUE(fs::is_directory(dir / "A"));
+    Regs print;
+    print.ax = 0x0041;  // INT 17h AH=00h: print 'A' on LPT1
+    print.dx = 0;
+    machine.Int(0x17, print);
+    EXPECT_EQ(print.Ah() & 0x29, 0) << "no time-out, no error, paper there";
+  }
+  std::ifstream printed(dir / "printer-lpt1.txt", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(printed), {}), "A");
+  fs::remove_all(dir);
 }
 
 TEST(DriveOptionTest, Forms) {

@@ -45,8 +45,10 @@ Result<Done, std::string> ValidateDrives(const std::vector<DriveConfig>& drives)
     }
     if (drive.hostRoot.empty()) continue;
     std::error_code error;
-    const auto root = std::filesystem::canonical(drive.hostRoot, error);
-    if (error || !std::filesystem::is_directory(root)) {
+    const bool later = drive.createOnFirstUse && !std::filesystem::exists(drive.hostRoot, error);
+    const auto root = later ? std::filesystem::weakly_canonical(drive.hostRoot, error)
+                            : std::filesystem::canonical(drive.hostRoot, error);
+    if (error || (!later && !std::filesystem::is_directory(root))) {
       return Fail("drive " + Name(drive) + " " + drive.hostRoot.string() + " is not a directory");
     }
     for (const auto& [letter, other] : roots) {
@@ -69,17 +71,27 @@ Drive::Drive(int index, DriveConfig settings, std::unique_ptr<HostTree> tree)
 }
 
 std::optional<CriticalCode> Drive::Failure(bool writing) const {
-  if (!settings_.mediaPresent || tree_ == nullptr) return CriticalCode::kNotReady;
+  if (!settings_.mediaPresent || HostTreeNow() == nullptr) return CriticalCode::kNotReady;
   if (settings_.generalFailure) return CriticalCode::kGeneralFailure;
   if (settings_.mediaError) return CriticalCode::kUnknownMedia;
   if (writing && settings_.writeProtected) return CriticalCode::kWriteProtected;
   return std::nullopt;
 }
 
+HostTree* Drive::HostTreeNow() const {
+  if (tree_ == nullptr && settings_.createOnFirstUse && !settings_.hostRoot.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(settings_.hostRoot, error);
+    if (auto opened = HostTree::Open(settings_.hostRoot)) tree_ = std::move(*opened);
+  }
+  return tree_.get();
+}
+
 uint64_t Drive::QuotaLeft() const { return quotaLeft_.value_or(UINT64_MAX); }
 
 uint64_t Drive::FreeBytes() const {
-  const uint64_t host = tree_ != nullptr ? tree_->FreeBytes().value_or(0) : 0;
+  const HostTree* tree = HostTreeNow();
+  const uint64_t host = tree != nullptr ? tree->FreeBytes().value_or(0) : 0;
   return std::min(host, QuotaLeft());
 }
 
@@ -95,7 +107,8 @@ DiskGeometry Drive::Geometry() const {
   const uint32_t clusterBytes = uint32_t{settings_.bytesPerSector} * settings_.sectorsPerCluster;
   uint64_t total = settings_.totalClusters.value_or(0);
   if (total == 0) {
-    const uint64_t hostBytes = tree_ != nullptr ? tree_->TotalBytes().value_or(0) : 0;
+    const HostTree* tree = HostTreeNow();
+    const uint64_t hostBytes = tree != nullptr ? tree->TotalBytes().value_or(0) : 0;
     total = std::clamp<uint64_t>(hostBytes / clusterBytes, 1, kMaxClusters);
   }
   const uint64_t free = std::min(FreeBytes() / clusterBytes, total);
@@ -104,15 +117,16 @@ DiskGeometry Drive::Geometry() const {
 }
 
 std::optional<std::string> Drive::Label() {
-  if (tree_ != nullptr) {
-    if (auto stored = tree_->Label()) return stored->empty() ? std::nullopt : stored;
+  if (HostTree* tree = HostTreeNow(); tree != nullptr) {
+    if (auto stored = tree->Label()) return stored->empty() ? std::nullopt : stored;
   }
   return labelFallback_;
 }
 
 bool Drive::SetLabel(const std::string& label) {
   // Where the host keeps no extended attributes the label lives as long as the machine.
-  if (tree_ == nullptr || !tree_->SetLabel(label)) labelFallback_ = label;
+  HostTree* tree = HostTreeNow();
+  if (tree == nullptr || !tree->SetLabel(label)) labelFallback_ = label;
   return true;
 }
 
@@ -122,7 +136,9 @@ Result<std::unique_ptr<DriveTable>, std::string> DriveTable::Create(const std::v
   std::optional<int> first;
   for (const DriveConfig& config : drives) {
     std::unique_ptr<HostTree> tree;
-    if (!config.hostRoot.empty()) {
+    std::error_code error;
+    if (!config.hostRoot.empty() &&
+        !(config.createOnFirstUse && !std::filesystem::exists(config.hostRoot, error))) {
       auto opened = HostTree::Open(config.hostRoot);
       if (!opened) return Fail("drive " + Name(config) + ": " + opened.Error());
       tree = std::move(*opened);

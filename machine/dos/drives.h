@@ -45,7 +45,7 @@ class Drive {
 
   // The host tree; null while no medium is in the drive. A drive configured
   // without a host directory is a drive with no disk in it.
-  HostTree* Tree() { return settings_.mediaPresent ? tree_.get() : nullptr; }
+  HostTree* Tree() { return settings_.mediaPresent ? HostTreeNow() : nullptr; }
 
   // Why the medium cannot be used now, or nothing.
   std::optional<CriticalCode> Failure(bool writing) const;
@@ -66,9 +66,12 @@ class Drive {
   bool SetLabel(const std::string& label);
 
  private:
+  // The host tree; a drive made on first use gets its directory here.
+  HostTree* HostTreeNow() const;
+
   int index_ = 0;
   DriveConfig settings_;
-  std::unique_ptr<HostTree> tree_;
+  mutable std::unique_ptr<HostTree> tree_;
   std::vector<std::string> currentDirectory_;
   std::optional<uint64_t> quotaLeft_;
   uint64_t bytesWritten_ = 0;
