@@ -143,6 +143,21 @@ TEST_F(DriveLayoutTest, ADirectoryOfTheLayoutThatIsAFileFails) {
   EXPECT_EQ(Read("TEMP"), "not a directory");
 }
 
+// A directory of the layout that is a symbolic link out of the drive is
+// refused, and nothing is written where it points.
+TEST_F(DriveLayoutTest, ASymbolicLinkOutOfTheDriveIsNotFollowed) {
+  const fs::path outside = dir_.string() + "_outside";
+  fs::remove_all(outside);
+  fs::create_directories(outside);
+  fs::create_directories(dir_);
+  fs::create_directory_symlink(outside, dir_ / "talvex");
+  Result<Done, std::string> done = InitDrive(dir_);
+  ASSERT_FALSE(done);
+  EXPECT_NE(done.Error().find("C:\\TALVEX is a symbolic link"), std::string::npos) << done.Error();
+  EXPECT_TRUE(fs::is_empty(outside));
+  fs::remove_all(outside);
+}
+
 TEST_F(DriveLayoutTest, ADriveDirectoryThatIsAFileFails) {
   Write("plain", "x");
   machine::Result<machine::Done, std::string> done = InitDrive(dir_ / "plain");
