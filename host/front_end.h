@@ -44,6 +44,10 @@ class FrontEnd {
   virtual bool FrameDue() = 0;
   virtual void Present(const machine::Frame& frame) = 0;
 
+  // A program put the pointer at (x, y), pixels of the rendered screen: the
+  // window moves the host pointer there, so a click lands where it is drawn.
+  virtual void WarpPointer(int x, int y) = 0;
+
   // The running program's name, for the window's title.
   virtual void ShowProgramName(const std::string& name) = 0;
   virtual void Beep() = 0;

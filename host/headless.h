@@ -11,6 +11,7 @@ class HeadlessFrontEnd : public FrontEnd {
   void Pace(machine::Machine&) override {}
   bool FrameDue() override { return false; }
   void Present(const machine::Frame&) override {}
+  void WarpPointer(int, int) override {}
   void ShowProgramName(const std::string&) override {}
   void Beep() override { ++beeps_; }
 

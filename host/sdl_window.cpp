@@ -33,6 +33,7 @@ constexpr int kToneHz = 880;
 constexpr auto kToneLength = 120ms;
 constexpr Sint16 kToneAmplitude = 4000;
 constexpr SDL_Scancode kScreenshotKey = SDL_SCANCODE_F12;
+constexpr auto kTitleMessageFor = 2s;
 
 struct RowSpan {
   int first = 0;
@@ -146,12 +147,30 @@ void SdlWindow::MachineStopped() {
 void SdlWindow::RunEventLoop(MachineInput& input) {
   while (!machineStopped_) {
     SDL_Event event;
-    if (SDL_WaitEvent(&event) == 0) break;
-    do {
-      HandleEvent(event, input);
-    } while (SDL_PollEvent(&event) != 0);
+    // A message in the title waits for its end; otherwise the loop sleeps until an event.
+    int timeoutMs = -1;
+    if (titleMessageEndsAt_) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*titleMessageEndsAt_ - WallClock::now());
+      timeoutMs = static_cast<int>(std::max<int64_t>(left.count(), 0));
+    }
+    if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
+      do {
+        HandleEvent(event, input);
+      } while (SDL_PollEvent(&event) != 0);
+    }
+    if (titleMessageEndsAt_ && WallClock::now() >= *titleMessageEndsAt_) EndTitleMessage();
     ShowPendingFrame();
   }
+}
+
+void SdlWindow::ShowTitleMessage(const std::string& message) {
+  SDL_SetWindowTitle(window_, message.c_str());
+  titleMessageEndsAt_ = WallClock::now() + kTitleMessageFor;
+}
+
+void SdlWindow::EndTitleMessage() {
+  titleMessageEndsAt_.reset();
+  SDL_SetWindowTitle(window_, programTitle_.c_str());
 }
 
 void SdlWindow::HandleEvent(const SDL_Event& event, MachineInput& input) {
@@ -204,16 +223,26 @@ void SdlWindow::HandleKey(const SDL_KeyboardEvent& key, MachineInput& input) {
 
 void SdlWindow::ShowPendingFrame() {
   std::optional<std::string> title;
+  std::optional<std::pair<int, int>> warp;
   machine::Frame incoming;
   {
     std::lock_guard lock(handOverMutex_);
     title.swap(pendingTitle_);
+    warp.swap(pendingWarp_);
     if (framePending_) {
       std::swap(incoming, pendingFrame_);
       framePending_ = false;
     }
   }
-  if (title) SDL_SetWindowTitle(window_, title->c_str());
+  if (title) {
+    programTitle_ = *title;
+    if (!titleMessageEndsAt_) SDL_SetWindowTitle(window_, title->c_str());
+  }
+  // Only a pointer over the window is moved: the user's pointer elsewhere is theirs.
+  if (warp && SDL_GetMouseFocus() == window_) {
+    const int scale = settings_.scale;
+    SDL_WarpMouseInWindow(window_, warp->first * scale + scale / 2, warp->second * scale + scale / 2);
+  }
   if (incoming.width == 0) return;
   const bool resized = incoming.width != shownFrame_.width || incoming.height != shownFrame_.height;
   const RowSpan changed = resized ? RowSpan{0, incoming.height} : ChangedRows(shownFrame_, incoming);
@@ -246,8 +275,7 @@ void SdlWindow::SaveScreenshot() {
     file = settings_.screenshotDir / (stamp + "-" + std::to_string(n) + ".png");
   }
   const machine::Result<machine::Done, std::string> written = WritePng(shownFrame_, file);
-  SDL_SetWindowTitle(
-      window_, written ? ("txpc: saved " + file.string()).c_str() : ("txpc: " + written.Error()).c_str());
+  ShowTitleMessage(written ? "txpc: saved " + file.string() : "txpc: " + written.Error());
 }
 
 void SdlWindow::Pace(machine::Machine& machine) {
@@ -291,6 +319,14 @@ void SdlWindow::Present(const machine::Frame& frame) {
     std::lock_guard lock(handOverMutex_);
     pendingFrame_ = frame;
     framePending_ = true;
+  }
+  Wake();
+}
+
+void SdlWindow::WarpPointer(int x, int y) {
+  {
+    std::lock_guard lock(handOverMutex_);
+    pendingWarp_ = std::make_pair(x, y);
   }
   Wake();
 }

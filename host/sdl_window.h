@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "host/front_end.h"
 #include "machine/result.h"
@@ -41,6 +42,7 @@ class SdlWindow : public FrontEnd {
   void Pace(machine::Machine& machine) override;
   bool FrameDue() override;
   void Present(const machine::Frame& frame) override;
+  void WarpPointer(int x, int y) override;
   void ShowProgramName(const std::string& name) override;
   void Beep() override;
 
@@ -53,6 +55,8 @@ class SdlWindow : public FrontEnd {
   void HandleEvent(const SDL_Event& event, MachineInput& input);
   void HandleKey(const SDL_KeyboardEvent& key, MachineInput& input);
   void ShowPendingFrame();
+  void ShowTitleMessage(const std::string& message);
+  void EndTitleMessage();
   void SaveScreenshot();
   void StopFinishedTone();
 
@@ -68,9 +72,13 @@ class SdlWindow : public FrontEnd {
   machine::Frame pendingFrame_;
   bool framePending_ = false;
   std::optional<std::string> pendingTitle_;
+  std::optional<std::pair<int, int>> pendingWarp_;  // screen pixels
 
-  // Window thread: what the window shows (and F12 saves).
+  // Window thread: what the window shows (and F12 saves), the program's
+  // title, and when a message in the title gives way to it again.
   machine::Frame shownFrame_;
+  std::string programTitle_ = "txpc";
+  std::optional<WallClock::time_point> titleMessageEndsAt_;
 
   // Machine thread: pacing, frame rate and the tone.
   std::optional<WallClock::time_point> wallAnchor_;

@@ -6,6 +6,7 @@
 #include "machine/dos/dos.h"
 #include "machine/dos/processes.h"
 #include "machine/dos/programs.h"
+#include "machine/mouse/mouse.h"
 #include "machine/png.h"
 #include "machine/screen/screen_text.h"
 #include "machine/vga/vga.h"
@@ -91,6 +92,10 @@ void Session::OnPoll(machine::Machine& machine) {
     input_.PowerOff();
   }
   ShowProgramName();
+  if (Mouse* mouse = machine.MouseDriver(); mouse != nullptr) {
+    if (const std::optional<Mouse::ScreenPoint> at = mouse->TakeProgramMove())
+      frontEnd_.WarpPointer(at->x, at->y);
+  }
   if (frontEnd_.FrameDue()) {
     machine.RenderFrame(frame_);
     frontEnd_.Present(frame_);

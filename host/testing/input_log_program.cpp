@@ -64,6 +64,8 @@ class InputLog : public machine::Program {
     char line[40];
     std::snprintf(line, sizeof line, "key %04X %c", key, ascii >= 0x20 && ascii < 0x7F ? ascii : '.');
     Record(line);
+    // "r" resets the mouse driver, which puts the pointer in the middle.
+    if (ascii == 'r' && Call(0x33, 0x0000).ax == 0xFFFF) Call(0x33, 0x0001);
     return ascii != kEscape;
   }
 

@@ -148,6 +148,7 @@ void Mouse::Reset(Regs& regs) {
   }
   textScreenMask_ = kDefaultTextScreenMask;
   textCursorMask_ = kDefaultTextCursorMask;
+  ProgramMoved();
   regs.ax = 0xFFFF;
   regs.bx = 2;
 }
@@ -171,6 +172,7 @@ void Mouse::GetState(Regs& regs) {
 void Mouse::SetPosition(Regs& regs) {
   x_.position = std::clamp(static_cast<int>(static_cast<int16_t>(regs.cx)), x_.min, x_.max);
   y_.position = std::clamp(static_cast<int>(static_cast<int16_t>(regs.dx)), y_.min, y_.max);
+  ProgramMoved();
 }
 
 // INT 33h AX=0005h: presses of button BX since the last call, and where the last was.
@@ -215,10 +217,27 @@ void SetLimits(int& min, int& max, int& position, const Regs& regs) {
 }  // namespace
 
 // INT 33h AX=0007h: horizontal limits CX..DX (either order).
-void Mouse::HorizontalLimits(Regs& regs) { SetLimits(x_.min, x_.max, x_.position, regs); }
+void Mouse::HorizontalLimits(Regs& regs) {
+  const int before = x_.position;
+  SetLimits(x_.min, x_.max, x_.position, regs);
+  if (x_.position != before) ProgramMoved();
+}
 
 // INT 33h AX=0008h: vertical limits CX..DX (either order).
-void Mouse::VerticalLimits(Regs& regs) { SetLimits(y_.min, y_.max, y_.position, regs); }
+void Mouse::VerticalLimits(Regs& regs) {
+  const int before = y_.position;
+  SetLimits(y_.min, y_.max, y_.position, regs);
+  if (y_.position != before) ProgramMoved();
+}
+
+void Mouse::ProgramMoved() { programMoved_ = true; }
+
+std::optional<Mouse::ScreenPoint> Mouse::TakeProgramMove() {
+  if (!programMoved_) return std::nullopt;
+  programMoved_ = false;
+  // The text screen is rendered 400 pixels high over a 200-unit space.
+  return ScreenPoint{x_.position, TextMode() ? 2 * y_.position : y_.position};
+}
 
 // INT 33h AX=0009h: graphics pointer; hot spot BX, CX; ES:DX 16 AND words, 16 XOR words.
 void Mouse::GraphicsPointer(Regs& regs) {

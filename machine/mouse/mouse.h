@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 
 #include "machine/interrupts.h"
 #include "machine/machine.h"
@@ -41,6 +42,15 @@ class Mouse : public IrqSource {
   int X() const { return ReportedX(); }
   int Y() const { return ReportedY(); }
   uint8_t Buttons() const { return buttons_; }
+
+  // Machine thread: where the pointer is, in pixels of the rendered screen,
+  // when a program has put it somewhere itself (reset, 04h, limits that moved
+  // it) since the last call; the window moves the host pointer there.
+  struct ScreenPoint {
+    int x = 0;
+    int y = 0;
+  };
+  std::optional<ScreenPoint> TakeProgramMove();
 
  private:
   struct HostEvent {
@@ -85,6 +95,7 @@ class Mouse : public IrqSource {
   void MoveTo(int x, int y);
   void Button(int button, bool down);
   void PressSeen();
+  void ProgramMoved();
   void DrawGraphicsPointer(Frame& frame);
   void DrawTextPointer(Frame& frame);
 
@@ -106,6 +117,7 @@ class Mouse : public IrqSource {
   std::array<uint16_t, 16> xorMask_{};
   uint16_t textScreenMask_ = 0;
   uint16_t textCursorMask_ = 0;
+  bool programMoved_ = false;
 };
 
 }  // namespace txpc::machine

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The real window as a user meets it: txpc (with the INPUTLOG test program)
-# under Xvfb; xdotool types a key and clicks; the window is closed as a window
-# manager would close it. The program must have seen the key and the click, and
-# txpc must power off cleanly (exit code 0, the text dump written).
+# under Xvfb; xdotool types a key and clicks, has the program reset the mouse
+# and clicks again without moving, saves a screenshot with F12; the window is
+# closed as a window manager would close it. The program must have seen the
+# key and the clicks where the pointer was drawn, the title must name the
+# program again after F12's message, and txpc must power off cleanly (exit
+# code 0, the text dump written).
 #   window_test.sh TXPC CLOSE_WINDOW
 # Exit code 77 (skipped) when Xvfb or xdotool is missing.
 set -euo pipefail
@@ -65,6 +68,23 @@ xdotool mousemove --window "$window" 200 400
 sleep 0.3
 xdotool click --window "$window" 1
 sleep 0.5
+# "r" makes INPUTLOG reset the mouse: the pointer is drawn in the middle
+# (320,200 on the 640x400 text screen, cell 320,96), and the host pointer
+# must be there too, so a click without a move lands where it is drawn.
+xdotool key --window "$window" r
+sleep 0.5
+xdotool click 1
+sleep 0.5
+# F12 saves a screenshot and says so in the title, which names the program
+# again two seconds later.
+xdotool key --window "$window" F12
+sleep 0.5
+title=$(xdotool getwindowname "$window")
+case $title in "txpc: saved $work/data/txpc/screenshots/txpc-"*.png) ;; *) fail "F12 gave the title '$title'" ;; esac
+ls "$work/data/txpc/screenshots/"*.png >/dev/null 2>&1 || fail "F12 saved no screenshot"
+sleep 2.5
+title=$(xdotool getwindowname "$window")
+[ "$title" = "txpc - INPUTLOG" ] || fail "two seconds after F12 the title is '$title'"
 
 "$close_window" "$window"
 status=0
@@ -80,4 +100,6 @@ txpc_pid=""
 grep -q "key 2D78 x" "$work/screen.txt" || fail "the key did not reach the program: $(cat "$work/screen.txt")"
 grep -q "left down at 96,96" "$work/screen.txt" || fail "the click did not reach the program: $(cat "$work/screen.txt")"
 grep -q "left up at 96,96" "$work/screen.txt" || fail "the release did not reach the program"
-echo "passed: key and click reached INPUTLOG; the window closed cleanly"
+grep -q "left down at 320,96" "$work/screen.txt" ||
+  fail "after the mouse reset the click did not land at the drawn pointer: $(cat "$work/screen.txt")"
+echo "passed: key and click reached INPUTLOG, the host pointer followed the reset, F12's title went back; the window closed cleanly"
