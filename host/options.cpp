@@ -79,8 +79,8 @@ machine::Result<Options, OptionsExit> ParseOptions(int argc, const char* const* 
   } catch (const CLI::CallForHelp&) {
     return machine::Fail(OptionsExit{0, app.help()});
   } catch (const CLI::ParseError& error) {
-    return machine::Fail(OptionsExit{kExitUsage,
-                            std::string("txpc: ") + error.what() + "; run 'txpc --help' for the options\n"});
+    return machine::Fail(OptionsExit{
+        kExitUsage, std::string("txpc: ") + error.what() + "; run 'txpc --help' for the options\n"});
   }
   return options;
 }

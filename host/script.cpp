@@ -103,7 +103,7 @@ StepResult Expect(bool ok, const char* usage) {
 
 StepResult ParseWait(const Tokens& args) {
   const auto duration = args.size() == 1 ? Duration(args[0]) : std::nullopt;
-  if (TooLong(duration)) return Fail(TooLongText(args[0]));
+  if (TooLong(duration)) return machine::Fail(TooLongText(args[0]));
   if (!duration) return Expect(false, "wait DURATION (500ms, 2s or 18t)");
   return ScriptStep{.kind = ScriptStep::Kind::kWait, .durationUs = *duration};
 }
@@ -163,7 +163,7 @@ StepResult ParseUntilText(const Tokens& args) {
       .kind = ScriptStep::Kind::kUntilText, .durationUs = kDefaultUntilTextTimeoutUs, .text = *screenText};
   for (size_t i = 1; i < args.size(); ++i) {
     if (const auto timeout = Duration(args[i])) {
-      if (TooLong(timeout)) return Fail(TooLongText(args[i]));
+      if (TooLong(timeout)) return machine::Fail(TooLongText(args[i]));
       step.durationUs = *timeout;
     } else if (step.file.empty()) {
       step.file = args[i].text;
@@ -178,7 +178,7 @@ StepResult ParseKeysTaken(const Tokens& args) {
   ScriptStep step{.kind = ScriptStep::Kind::kKeysTaken, .durationUs = kDefaultKeysTakenTimeoutUs};
   if (args.empty()) return step;
   const auto timeout = args.size() == 1 ? Duration(args[0]) : std::nullopt;
-  if (TooLong(timeout)) return Fail(TooLongText(args[0]));
+  if (TooLong(timeout)) return machine::Fail(TooLongText(args[0]));
   if (!timeout) return Expect(false, "keys-taken [TIMEOUT]");
   step.durationUs = *timeout;
   return step;

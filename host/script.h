@@ -44,7 +44,7 @@ struct ScriptStep {
   Kind kind = Kind::kWait;
   int line = 0;
   uint64_t durationUs = 0;       // kWait; kKeysTaken, kUntilText: the time-out
-  machine::KeyStroke key{};               // kKey
+  machine::KeyStroke key{};      // kKey
   std::string text{};            // kType; kUntilText: in code page 437
   int x = 0, y = 0;              // kMove, kClick
   int button = 0;                // kPress, kRelease, kClick: 0 left, 1 right, 2 middle

@@ -36,8 +36,9 @@ machine::Result<std::vector<uint8_t>, std::string> LoadSystemFont(const std::fil
   constexpr size_t kGlyphBytes = 256 * 16;
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) {
-    return Fail("cannot read the font " + file.string() +
-                (std::filesystem::is_directory(file, error) ? ": it is a directory" : ": no such file"));
+    return machine::Fail(
+        "cannot read the font " + file.string() +
+        (std::filesystem::is_directory(file, error) ? ": it is a directory" : ": no such file"));
   }
   std::ifstream in(file, std::ios::binary);
   if (!in) return machine::Fail("cannot read the font " + file.string());
@@ -139,7 +140,7 @@ bool ScriptPlayer::Click(MachineInput& input, const ScriptStep& step, uint64_t n
 // type-ahead, and the next key sent is read, not dropped.
 bool ScriptPlayer::KeysTaken(machine::Machine& machine, const ScriptStep& step, uint64_t now) {
   if (!deadlineUs_) deadlineUs_ = now + step.durationUs;
-  const uint64_t emptyPolls = machine.KeyBoard().EmptyRingPolls();
+  const uint64_t emptyPolls = machine.Keyboard().EmptyRingPolls();
   if (!KeyboardRingEmpty(machine)) {
     emptyPollsAtEmptyRing_.reset();
   } else if (!emptyPollsAtEmptyRing_) {
@@ -158,7 +159,7 @@ bool ScriptPlayer::UntilText(machine::Machine& machine, const ScriptStep& step, 
   if (!deadlineUs_) deadlineUs_ = now + step.durationUs;
   if (now < nextTextCheckUs_ && now < *deadlineUs_) return false;
   nextTextCheckUs_ = now + kTextCheckUs;
-  std::vector<NamedFont> fonts;
+  std::vector<machine::NamedFont> fonts;
   if (!step.file.empty()) {
     auto cached = fonts_.find(step.file);
     if (cached == fonts_.end()) {
@@ -169,16 +170,16 @@ bool ScriptPlayer::UntilText(machine::Machine& machine, const ScriptStep& step, 
       }
       cached = fonts_.emplace(step.file, std::move(*loaded)).first;
     }
-    fonts.push_back(NamedFont{step.file.filename().string(), cached->second, 16});
+    fonts.push_back(machine::NamedFont{step.file.filename().string(), cached->second, 16});
   }
-  if (ScreenHasText(machine, step.text, fonts)) {
+  if (machine::ScreenHasText(machine, step.text, fonts)) {
     Advance();
     return true;
   }
   if (now >= *deadlineUs_) {
     Fail(step, "\"" + Cp437ToUtf8(step.text) + "\" did not appear on the screen within " +
                    Seconds(step.durationUs) + " of machine time (looked in " +
-                   TextSearchPlaces(machine, fonts) + ")");
+                   machine::TextSearchPlaces(machine, fonts) + ")");
   }
   return false;
 }

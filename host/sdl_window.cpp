@@ -91,7 +91,7 @@ machine::Result<std::unique_ptr<SdlWindow>, std::string> SdlWindow::Create(const
   return window;
 }
 
-machine::Result<Done, std::string> SdlWindow::Open() {
+machine::Result<machine::Done, std::string> SdlWindow::Open() {
   // Probing for a display that is not there prints its own complaints; a
   // driver asked for by name (SDL_VIDEODRIVER=kmsdrm on a console) is tried.
   if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr &&

@@ -92,8 +92,8 @@ void Session::OnPoll(machine::Machine& machine) {
     input_.PowerOff();
   }
   ShowProgramName();
-  if (Mouse* mouse = machine.MouseDriver(); mouse != nullptr) {
-    if (const std::optional<Mouse::ScreenPoint> at = mouse->TakeProgramMove())
+  if (machine::Mouse* mouse = machine.MouseDriver(); mouse != nullptr) {
+    if (const std::optional<machine::Mouse::ScreenPoint> at = mouse->TakeProgramMove())
       frontEnd_.WarpPointer(at->x, at->y);
   }
   if (frontEnd_.FrameDue()) {
@@ -135,9 +135,9 @@ bool Session::WriteOutputs() {
 
 std::string TextDump(machine::Machine& machine) {
   std::string dump;
-  if (machine.VideoCard().GraphicsMode()) {
+  if (machine.Vga().GraphicsMode()) {
     dump = std::string(kGraphicsDumpHeading) + "\n";
-    for (const std::string& row : GraphicsTextGrid(machine)) dump += Cp437ToUtf8(row) + "\n";
+    for (const std::string& row : machine::GraphicsTextGrid(machine)) dump += Cp437ToUtf8(row) + "\n";
     return dump;
   }
   for (int row = 0; row < kTextRows; ++row) dump += Cp437ToUtf8(TextRow(machine, row)) + "\n";

@@ -68,7 +68,7 @@ class NestingScanner {
   }
 
  private:
-  struct Frame {
+  struct Bracket {
     int base = 0;
     bool table = false;  // an inline table: its entries start with keys
   };
@@ -98,7 +98,7 @@ class NestingScanner {
   int max_;
   size_t at_ = 0;
   int line_ = 1;
-  std::vector<Frame> frames_;
+  std::vector<Bracket> frames_;
   bool inKey_ = true;
   bool inHeader_ = false;
   int headerLevels_ = 0;
@@ -355,9 +355,9 @@ fs::path DefaultDataDir() {
   return fs::current_path() / "txpc-data";
 }
 
-DriveConfig DefaultDiskette(const fs::path& dir) {
+machine::DriveConfig DefaultDiskette(const fs::path& dir) {
   constexpr uint16_t kDisketteSectors = 2847;  // 1.44 MB less the boot sector, FATs and root directory
-  DriveConfig a;
+  machine::DriveConfig a;
   a.letter = 'A';
   a.hostRoot = dir;
   a.removable = true;
@@ -382,11 +382,11 @@ HostSettings DefaultSettings(const fs::path& dataDir) {
   return settings;
 }
 
-machine::Result<Done, std::string> LoadConfigText(std::string_view text, std::string_view sourceName,
-                                         const fs::path& baseDir, HostSettings& settings) {
+machine::Result<machine::Done, std::string> LoadConfigText(std::string_view text, std::string_view sourceName,
+                                                           const fs::path& baseDir, HostSettings& settings) {
   if (const std::optional<int> line = NestingScanner(kMaxConfigNesting).FirstLineTooDeep(text)) {
-    return machine::Fail(std::string(sourceName) + ":" + std::to_string(*line) + ": settings nested deeper than " +
-                std::to_string(kMaxConfigNesting) + " levels");
+    return machine::Fail(std::string(sourceName) + ":" + std::to_string(*line) +
+                         ": settings nested deeper than " + std::to_string(kMaxConfigNesting) + " levels");
   }
   try {
     const toml::table root = toml::parse(text, sourceName);
@@ -397,8 +397,9 @@ machine::Result<Done, std::string> LoadConfigText(std::string_view text, std::st
   }
 }
 
-machine::Result<Done, std::string> LoadConfigFile(const fs::path& file, HostSettings& settings) {
-  machine::Result<std::string, std::string> text = ReadTextFile(file, "the configuration file", kMaxConfigBytes);
+machine::Result<machine::Done, std::string> LoadConfigFile(const fs::path& file, HostSettings& settings) {
+  machine::Result<std::string, std::string> text =
+      ReadTextFile(file, "the configuration file", kMaxConfigBytes);
   if (!text) return machine::Fail(text.Error());
   return LoadConfigText(*text, file.string(), file.parent_path(), settings);
 }
@@ -422,7 +423,7 @@ std::vector<std::string> DriveOptionParts(std::string_view rest) {
 
 }  // namespace
 
-machine::Result<DriveConfig, std::string> ParseDriveOption(std::string_view text) {
+machine::Result<machine::DriveConfig, std::string> ParseDriveOption(std::string_view text) {
   const auto bad = [&](const std::string& why) {
     return machine::Fail(
         "--drive " + std::string(text) + ": " + why +

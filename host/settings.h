@@ -27,7 +27,7 @@ struct HostSettings {
 // dataDir: $XDG_DATA_HOME/txpc or ~/.local/share/txpc.
 HostSettings DefaultSettings(const std::filesystem::path& dataDir);
 // A 1.44 MB diskette over dir: 2847 sectors of 512 bytes, 1,457,664 bytes free when empty.
-DriveConfig DefaultDiskette(const std::filesystem::path& dir);
+machine::DriveConfig DefaultDiskette(const std::filesystem::path& dir);
 std::filesystem::path DefaultDataDir();
 
 // Reads a TOML configuration file over `settings`. Errors name the file and line.

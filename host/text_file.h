@@ -10,11 +10,11 @@
 
 #include "machine/result.h"
 
-namespace txpc {
+namespace txpc::host {
 
 // what: "the script", "the configuration file". Errors read "cannot read the
 // script DIR: it is a directory".
-Result<std::string, std::string> ReadTextFile(const std::filesystem::path& file, std::string_view what,
-                                              uintmax_t maxBytes);
+machine::Result<std::string, std::string> ReadTextFile(const std::filesystem::path& file,
+                                                       std::string_view what, uintmax_t maxBytes);
 
-}  // namespace txpc
+}  // namespace txpc::host

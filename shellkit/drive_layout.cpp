@@ -115,7 +115,8 @@ machine::Result<fs::path, std::string> MakeDirectory(const fs::path& parent, std
   if (const std::optional<fs::path> existing = FindEntry(parent, name)) {
     // What is laid out stays inside the drive's directory.
     if (fs::is_symlink(*existing)) {
-      return Fail(dosPath + " is a symbolic link, and nothing is laid out through one: " + existing->string());
+      return machine::Fail(dosPath +
+                           " is a symbolic link, and nothing is laid out through one: " + existing->string());
     }
     if (!fs::is_directory(*existing)) {
       return machine::Fail(dosPath + " exists and is not a directory: " + existing->string());

@@ -11,7 +11,7 @@
 #include "machine/machine.h"
 #include "standins/standins.h"
 
-namespace txpc {
+namespace txpc::host {
 namespace {
 
 namespace fs = std::filesystem;
@@ -19,19 +19,19 @@ namespace fs = std::filesystem;
 // A program that pages as the system's lists do: it reads a key, redraws
 // (polls of the tick count) and empties the type-ahead, then reads again.
 // With `takesKeys` false it never reads the keyboard at all.
-class Pager : public Program {
+class Pager : public machine::Program {
  public:
   Pager(std::shared_ptr<int> keysRead, bool takesKeys)
       : keysRead_(std::move(keysRead)), takesKeys_(takesKeys) {}
 
-  void Run(Machine& machine) override {
+  void Run(machine::Machine& machine) override {
     for (;;) {
-      Regs read;
+      machine::Regs read;
       read.ax = takesKeys_ ? 0x0000 : 0x0200;  // INT 16h AH=00h: wait for a key; AH=02h: shift flags
       machine.Int(0x16, read);
       if (takesKeys_) ++*keysRead_;
       for (int i = 0; i < 20; ++i) {
-        Regs ticks;
+        machine::Regs ticks;
         ticks.ax = 0x0000;  // INT 1Ah AH=00h: the tick count
         machine.Int(0x1A, ticks);
       }
@@ -55,10 +55,10 @@ Outcome RunPager(const std::string& scriptText, bool takesKeys = true) {
   std::random_device random;
   const fs::path dir = fs::temp_directory_path() / ("txpc-keys-test-" + std::to_string(random()));
   fs::create_directories(dir);
-  std::ofstream(dir / "PAGER.EXE", std::ios::binary) << ProgramMarker("PAGER");
-  MachineConfig config;
+  std::ofstream(dir / "PAGER.EXE", std::ios::binary) << machine::ProgramMarker("PAGER");
+  machine::MachineConfig config;
   config.clockStartLocalUs = 0;
-  DriveConfig c;
+  machine::DriveConfig c;
   c.letter = 'C';
   c.hostRoot = dir;
   config.drives.push_back(c);
@@ -68,7 +68,7 @@ Outcome RunPager(const std::string& scriptText, bool takesKeys = true) {
   plan.maxTimeUs = 30'000'000;
   auto keysRead = std::make_shared<int>(0);
   HeadlessFrontEnd frontEnd;
-  Session session(config, plan, frontEnd, [&](ProgramRegistry& registry) {
+  Session session(config, plan, frontEnd, [&](machine::ProgramRegistry& registry) {
     standins::RegisterStandins(registry);
     registry.Register("PAGER", [&] { return std::make_unique<Pager>(keysRead, takesKeys); });
   });
@@ -102,4 +102,4 @@ TEST(KeysTakenTest, AProgramThatTakesNoKeysFailsTheStep) {
 }
 
 }  // namespace
-}  // namespace txpc
+}  // namespace txpc::host

@@ -164,25 +164,25 @@ TEST(SessionTest, NoCommandInterpreterIsAClearError) {
 
 // A program that leaves a text page behind, switches to the graphics screen
 // and writes there with the BIOS teletype, then waits for keys.
-class GraphicsWriter : public Program {
+class GraphicsWriter : public machine::Program {
  public:
-  void Run(Machine& machine) override {
+  void Run(machine::Machine& machine) override {
     for (const char c : std::string("stale page")) {
-      Regs out;
+      machine::Regs out;
       out.ax = static_cast<uint16_t>(0x0E00 | static_cast<uint8_t>(c));  // INT 10h AH=0Eh: teletype
       machine.Int(0x10, out);
     }
-    Regs mode;
+    machine::Regs mode;
     mode.ax = 0x0012;  // INT 10h AH=00h: mode 12h
     machine.Int(0x10, mode);
     for (const char c : std::string("\r\n\r\nGraphics at last")) {
-      Regs out;
+      machine::Regs out;
       out.ax = static_cast<uint16_t>(0x0E00 | static_cast<uint8_t>(c));
       out.bx = 0x000E;  // yellow
       machine.Int(0x10, out);
     }
     for (;;) {
-      Regs read;
+      machine::Regs read;
       read.ax = 0x0000;
       machine.Int(0x16, read);
     }
@@ -191,15 +191,15 @@ class GraphicsWriter : public Program {
 
 TEST(SessionTest, TheTextDumpOfTheGraphicsScreenReadsItsTextGrid) {
   const TemporaryDirectory dir;
-  MachineConfig config = ConfigWithInputLog(dir.Path());
-  std::ofstream(dir.Path() / "c" / "GRAPHICS.EXE", std::ios::binary) << ProgramMarker("GRAPHICS");
+  machine::MachineConfig config = ConfigWithInputLog(dir.Path());
+  std::ofstream(dir.Path() / "c" / "GRAPHICS.EXE", std::ios::binary) << machine::ProgramMarker("GRAPHICS");
   RunPlan plan;
   plan.command = "GRAPHICS";
   plan.script = *ParseScript("wait 2s\npoweroff\n", "test");
   plan.maxTimeUs = 10'000'000;
   plan.textDump = dir.Path() / "screen.txt";
   HeadlessFrontEnd frontEnd;
-  Session session(config, plan, frontEnd, [](ProgramRegistry& registry) {
+  Session session(config, plan, frontEnd, [](machine::ProgramRegistry& registry) {
     standins::RegisterStandins(registry);
     registry.Register("GRAPHICS", [] { return std::make_unique<GraphicsWriter>(); });
   });

@@ -128,17 +128,17 @@ TEST(DefaultMachineTest, ADisketteAndAPrinterInTheDataDirectory) {
   ASSERT_TRUE(fs::create_directories(dir / "C"));
   ASSERT_TRUE(CheckDrives(settings.machine).Ok());
   {
-    Machine machine(settings.machine);
+    machine::Machine machine(settings.machine);
     EXPECT_FALSE(fs::exists(dir / "A")) << "made before a program used A:";
     EXPECT_FALSE(fs::exists(dir / "printer-lpt1.txt")) << "made before anything was printed";
-    Regs space;
+    machine::Regs space;
     space.ax = 0x3600;  // INT 21h AH=36h: free space of drive DL (1 = A:)
     space.dx = 1;
     machine.Int(0x21, space);
     EXPECT_EQ(uint64_t{space.ax} * space.cx * space.dx, 1'457'664u) << "capacity";
     EXPECT_EQ(uint64_t{space.ax} * space.cx * space.bx, 1'457'664u) << "free when empty";
     EXPECT_TRUE(fs::is_directory(dir / "A"));
-    Regs print;
+    machine::Regs print;
     print.ax = 0x0041;  // INT 17h AH=00h: print 'A' on LPT1
     print.dx = 0;
     machine.Int(0x17, print);

@@ -117,7 +117,7 @@ bool ScreenHasText(Machine& machine, std::string_view text, std::span<const Name
 }
 
 std::string TextSearchPlaces(Machine& machine, std::span<const NamedFont> fonts) {
-  if (!machine.VideoCard().GraphicsMode()) return "the text screen's rows";
+  if (!machine.Vga().GraphicsMode()) return "the text screen's rows";
   std::string names = "the ROM's 8x8, 8x14 and 8x16 fonts";
   for (const NamedFont& font : fonts) names += " and " + font.name;
   return names + ", glyphs 8, 9 or 10 pixels apart, in single and double height";

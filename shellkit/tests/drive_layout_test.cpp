@@ -151,7 +151,7 @@ TEST_F(DriveLayoutTest, ASymbolicLinkOutOfTheDriveIsNotFollowed) {
   fs::create_directories(outside);
   fs::create_directories(dir_);
   fs::create_directory_symlink(outside, dir_ / "talvex");
-  Result<Done, std::string> done = InitDrive(dir_);
+  machine::Result<machine::Done, std::string> done = InitDrive(dir_);
   ASSERT_FALSE(done);
   EXPECT_NE(done.Error().find("C:\\TALVEX is a symbolic link"), std::string::npos) << done.Error();
   EXPECT_TRUE(fs::is_empty(outside));

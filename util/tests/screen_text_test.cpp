@@ -34,9 +34,10 @@ class ScreenTextTest : public UtilScenario {
   void ExpectTexts(const std::vector<Expectation>& table, const std::string& screen) {
     const std::vector<uint8_t> glyphs = SystemFont();
     ASSERT_EQ(glyphs.size(), 4096u);
-    const std::vector<NamedFont> fonts = {NamedFont{"TALVEX2.FNT", glyphs, 16}};
+    const std::vector<machine::NamedFont> fonts = {machine::NamedFont{"TALVEX2.FNT", glyphs, 16}};
     for (const Expectation& e : table) {
-      EXPECT_EQ(ScreenHasText(pc_->Pc(), e.text, fonts), e.onScreen) << screen << ": \"" << e.text << "\"";
+      EXPECT_EQ(machine::ScreenHasText(pc_->Machine(), e.text, fonts), e.onScreen)
+          << screen << ": \"" << e.text << "\"";
     }
   }
 };
