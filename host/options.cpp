@@ -18,15 +18,17 @@ constexpr const char* kDescription =
 
 constexpr const char* kFooter =
     "Without options txpc opens a window with the default machine: C: is the user's data\n"
-    "directory ($XDG_DATA_HOME/txpc/C or ~/.local/share/txpc/C), A: an empty removable drive\n"
-    "beside it (C: is laid out from the shell kit when its directory is missing or empty).\n"
+    "directory ($XDG_DATA_HOME/txpc/C or ~/.local/share/txpc/C, laid out from the shell kit\n"
+    "when it is missing or empty), A: an empty 1.44 MB diskette beside it, and LPT1 prints\n"
+    "into printer-lpt1.txt there. Bring host files in as a drive: --drive D=~/Documents.\n"
     "The first program is the command interpreter C:\\COMMAND.COM: it runs C:\\AUTOEXEC.BAT\n"
     "(CD \\TALVEX, then TX_UTIL), or the --exec command line in its place, and then stays at\n"
-    "its prompt until the machine powers off. In the window F12 saves a screenshot under the\n"
-    "data directory.\n"
+    "its prompt until the machine powers off; closing the window powers it off. In the\n"
+    "window F12 saves a screenshot under the data directory.\n"
     "Headless runs stop after --max-time (default 3600 s of machine time).\n"
-    "Exit code: 0 when the machine powered off, 1 when a script failed, 2 for a bad command\n"
-    "line or configuration, 3 when the run could not go on.";
+    "Exit code: 0 when the machine powered off, 1 when a script failed or had not ended at\n"
+    "--max-time, 2 for a bad command line or configuration or no display, 3 when the run\n"
+    "could not go on.";
 
 // A readable range, and a number that converts to machine time without overflow.
 CLI::Validator MaxTimeCheck() {
