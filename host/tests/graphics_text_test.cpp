@@ -103,9 +103,10 @@ TEST_F(GraphicsTextTest, WithoutTheFontTheTextIsNotSeen) {
   const auto [code, error] = Run("until-text \"Ready\" 2s\n");
   EXPECT_EQ(code, kExitScriptFailed);
   EXPECT_NE(error.find("\"Ready\" did not appear"), std::string::npos) << error;
-  EXPECT_NE(error.find("(looked in the ROM's 8x8, 8x14 and 8x16 fonts, glyphs 8, 9 or 10 pixels apart, in "
-                       "single and double height)"),
-            std::string::npos)
+  EXPECT_NE(
+      error.find("(looked in the ROM's 8x8, 8x14 and 8x16 fonts, glyphs 8, 9, 10 or 16 pixels apart, in "
+                 "single and double height)"),
+      std::string::npos)
       << error;
 }
 

@@ -32,9 +32,21 @@ class GlyphMatcher {
     return true;
   }
 
+  // No ink in the columns between two cells of a pitch wider than a glyph.
+  bool GapClear(int x, int y, uint8_t ink) const {
+    for (int line = 0; line < CellHeight(); ++line) {
+      for (int column = x; column < x + layout_.pitch - kGlyphWidth; ++column) {
+        if (image_.At(column, y + line) == ink) return false;
+      }
+    }
+    return true;
+  }
+
   bool TextMatches(int x, int y, uint8_t ink) const {
     for (size_t i = 0; i < text_.size(); ++i) {
-      if (!CellMatches(Glyph(i), x + static_cast<int>(i) * layout_.pitch, y, ink)) return false;
+      const int cellX = x + static_cast<int>(i) * layout_.pitch;
+      if (!CellMatches(Glyph(i), cellX, y, ink)) return false;
+      if (i + 1 < text_.size() && !GapClear(cellX + kGlyphWidth, y, ink)) return false;
     }
     return true;
   }

@@ -9,7 +9,8 @@
 // stripe, the background pattern, a shadow), but none of them the ink. A blank
 // glyph (a space) so matches a cell without ink, and a text of blanks only is
 // never found. Cells lie `pitch` pixels apart, at any pixel position; the
-// columns between cells of a wider pitch are not looked at.
+// columns between the cells of a wider pitch hold no ink either, so a text
+// at a wide pitch is not found among the letters of one drawn closer.
 
 #include <cstdint>
 #include <optional>

@@ -90,7 +90,8 @@ IndexImage GraphicsScreen(Machine& machine) {
 }
 
 std::span<const GlyphLayout> DrawnGlyphLayouts() {
-  static constexpr GlyphLayout kLayouts[] = {{8, 1}, {9, 1}, {10, 1}, {8, 2}, {9, 2}, {10, 2}};
+  static constexpr GlyphLayout kLayouts[] = {{8, 1}, {9, 1}, {10, 1}, {16, 1},
+                                             {8, 2}, {9, 2}, {10, 2}, {16, 2}};
   return kLayouts;
 }
 
@@ -120,7 +121,7 @@ std::string TextSearchPlaces(Machine& machine, std::span<const NamedFont> fonts)
   if (!machine.Vga().GraphicsMode()) return "the text screen's rows";
   std::string names = "the ROM's 8x8, 8x14 and 8x16 fonts";
   for (const NamedFont& font : fonts) names += " and " + font.name;
-  return names + ", glyphs 8, 9 or 10 pixels apart, in single and double height";
+  return names + ", glyphs 8, 9, 10 or 16 pixels apart, in single and double height";
 }
 
 std::optional<TextMatch> FindText(Machine& machine, std::string_view text, std::span<const uint8_t> font,

@@ -33,7 +33,7 @@ struct NamedFont {
   int glyphHeight = 16;
 };
 
-// The layouts the programs draw glyphs in: 8, 9 and 10 pixels apart, in
+// The layouts the programs draw glyphs in: 8, 9, 10 and 16 (a title) pixels apart, in
 // single and double height.
 std::span<const GlyphLayout> DrawnGlyphLayouts();
 

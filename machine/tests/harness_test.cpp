@@ -136,7 +136,7 @@ TEST(GlyphFinderTest, GlyphsOverStripesAndShadowsInOtherColours) {
 
 // A text is found in the layout it was drawn in, not in another.
 TEST(GlyphFinderTest, PitchesAndDoubleHeight) {
-  const std::vector<GlyphLayout> layouts = {{8, 1}, {9, 1}, {10, 1}, {8, 2}, {10, 2}};
+  const std::vector<GlyphLayout> layouts = {{8, 1}, {9, 1}, {10, 1}, {16, 1}, {8, 2}, {10, 2}, {16, 2}};
   for (const GlyphLayout& drawn : layouts) {
     IndexImage image = Noise(200, 40);
     Draw(image, "THE LIST", 5, 3, {14}, drawn);
@@ -149,6 +149,11 @@ TEST(GlyphFinderTest, PitchesAndDoubleHeight) {
       }
     }
   }
+  // Every other letter of a text drawn 8 apart is no text drawn 16 apart.
+  IndexImage image = Noise(100, 20);
+  Draw(image, "[-A-]", 3, 4, {15});
+  EXPECT_FALSE(Find(image, "--", {16, 1}).has_value());
+  EXPECT_TRUE(Find(image, "-A-").has_value());
 }
 
 TEST(HeadlessMachineTest, FindsTextDrawnThroughTheVgaRegistersAndScreenshotsIt) {

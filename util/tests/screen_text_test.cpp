@@ -48,6 +48,7 @@ TEST_F(ScreenTextTest, FirstScreenHoldsItsTextsAndNoGhosts) {
     ExpectTexts(
         {
             {"C:\\TALVEX\\*.*", true},
+            {"Directory/File Utility", true},
             {"talvex.exe", true},
             {"tx_setup.exe", true},
             {"talvex2.fnt      4103", true},
