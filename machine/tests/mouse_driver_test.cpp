@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "machine/machine.h"
@@ -52,6 +54,30 @@ TEST_F(MouseDriverTest, InstalledDriverAnswersResetWithTwoButtons) {
   const Regs regs = Call(0x0000);
   EXPECT_EQ(regs.ax, 0xFFFF);
   EXPECT_EQ(regs.bx, 2);
+}
+
+// Where the window is to move the host pointer: only where a program put the
+// pointer itself, in pixels of the rendered screen, once.
+TEST_F(MouseDriverTest, APlaceTheProgramSetsIsReportedOnceInScreenPixels) {
+  using Point = std::optional<std::pair<int, int>>;
+  const auto take = [this]() -> Point {
+    const auto at = Driver().TakeProgramMove();
+    return at ? Point(std::make_pair(at->x, at->y)) : std::nullopt;
+  };
+  ResetIn(kGraphicsMode);
+  EXPECT_EQ(take(), Point(std::make_pair(320, 240)));
+  EXPECT_EQ(take(), std::nullopt);
+  Driver().HostMove(100, 50);
+  Call(0x0003);
+  EXPECT_EQ(take(), std::nullopt) << "the host's own move";
+  Call(0x0004, 0, 200, 300);
+  EXPECT_EQ(take(), Point(std::make_pair(200, 300)));
+  Call(0x0007, 0, 0, 100);  // horizontal limits 0..100 move the pointer to 100
+  EXPECT_EQ(take(), Point(std::make_pair(100, 300)));
+  Call(0x0008, 0, 0, 479);  // vertical limits that leave it where it is
+  EXPECT_EQ(take(), std::nullopt);
+  ResetIn(kTextMode);
+  EXPECT_EQ(take(), Point(std::make_pair(320, 200))) << "the text screen is rendered 400 pixels high";
 }
 
 TEST_F(MouseDriverTest, NoDriverWhenTheConfigurationHasNoMouse) {
