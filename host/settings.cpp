@@ -43,24 +43,29 @@ class NestingScanner {
         while (at_ + 1 < text.size() && text[at_ + 1] != '\n') ++at_;
       } else if (c == '\n') {
         ++line_;
-        if (frames_.empty()) inKey_ = true, inHeader_ = false, keyDots_ = 0;
+        if (frames_.empty()) {
+          inHeader_ = false;
+          StartKey(true);
+        }
       } else if (inHeader_) {
         if (c == '.') ++headerLevels_;
         if (c == ']') inHeader_ = false;
       } else if (c == '[' && frames_.empty() && inKey_) {
-        inHeader_ = true, headerLevels_ = 1, keyDots_ = 0;
+        inHeader_ = true;
+        headerLevels_ = 1;
+        StartKey(true);
       } else if (c == '.' && inKey_) {
         ++keyDots_;
       } else if (c == '=') {
         inKey_ = false;
       } else if (c == '[' || c == '{') {
         frames_.push_back({Level() + 1, c == '{'});
-        inKey_ = c == '{', keyDots_ = 0;
+        StartKey(c == '{');
       } else if ((c == ']' || c == '}') && !frames_.empty()) {
         frames_.pop_back();
-        inKey_ = false, keyDots_ = 0;
+        StartKey(false);
       } else if (c == ',' && !frames_.empty()) {
-        inKey_ = frames_.back().table, keyDots_ = 0;
+        StartKey(frames_.back().table);
       }
       if (Level() > max_) return line_;
     }
@@ -72,6 +77,12 @@ class NestingScanner {
     int base = 0;
     bool table = false;  // an inline table: its entries start with keys
   };
+
+  // Where a key (or, false, a value) starts.
+  void StartKey(bool key) {
+    inKey_ = key;
+    keyDots_ = 0;
+  }
 
   int Level() const {
     if (inHeader_) return headerLevels_;
@@ -95,7 +106,7 @@ class NestingScanner {
     }
   }
 
-  int max_;
+  int max_ = 0;
   size_t at_ = 0;
   int line_ = 1;
   std::vector<Bracket> frames_;
