@@ -1,6 +1,9 @@
 #include "toolkit/keyboard_timer.h"
 
 #include "machine/machine.h"
+#include "runtime/keyboard.h"
+#include "toolkit/key_codes.h"
+#include "toolkit/program.h"
 
 namespace txpc::toolkit {
 namespace {
@@ -45,5 +48,7 @@ void WaitTicks(machine::Machine& pc, int16_t n) {
     }
   }
 }
+
+int16_t PollKeyCode(ProgramContext& ctx) { return ToKeyCode(runtime::InKey(ctx.machine)); }
 
 }  // namespace txpc::toolkit

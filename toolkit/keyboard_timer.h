@@ -11,6 +11,8 @@ class Machine;
 
 namespace txpc::toolkit {
 
+struct ProgramContext;
+
 // The ring holds 16 slots of which 15 can be filled: head equal to tail is empty.
 inline constexpr int kKeyBufferKeys = 15;
 
@@ -24,5 +26,8 @@ void StuffKeys(machine::Machine& pc, std::string_view keys);
 uint32_t TickCount(machine::Machine& pc);
 // Waits for n changes of the tick count: between n-1 and n tick periods.
 void WaitTicks(machine::Machine& pc, int16_t n);
+
+// One key read without waiting (INKEY$), as a KeyCode (key_codes.h).
+int16_t PollKeyCode(ProgramContext& ctx);
 
 }  // namespace txpc::toolkit

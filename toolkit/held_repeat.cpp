@@ -1,0 +1,17 @@
+#include "toolkit/held_repeat.h"
+
+#include "toolkit/keyboard_timer.h"
+#include "toolkit/program.h"
+
+namespace txpc::toolkit {
+
+void HeldButtonRepeat::BeforeStep(ProgramContext& ctx) {
+  if (steps_ < timing_.delayedSteps) {
+    WaitTicks(ctx.machine, timing_.firstDelayTicks);
+    ++steps_;
+  } else {
+    WaitTicks(ctx.machine, timing_.repeatStepTicks);
+  }
+}
+
+}  // namespace txpc::toolkit
