@@ -1,9 +1,14 @@
 #pragma once
-// TX_UTIL as a program of the machine: its entry routine and the program
-// class registered under its DOS name.
+// TX_UTIL as a program of the suite: its entry routine and its registration
+// under its DOS name.
 
-#include "machine/dos/programs.h"
+#include <string_view>
+
 #include "util/utility_state.h"
+
+namespace txpc::machine {
+class ProgramRegistry;
+}  // namespace txpc::machine
 
 namespace txpc::util {
 
@@ -13,11 +18,9 @@ inline constexpr std::string_view kFileUtilityName = "TX_UTIL";
 // routine, then the return to the shell.
 [[noreturn]] void FileUtilityMain(UtilContext& ctx, FileUtilityState& state);
 
-// One run of TX_UTIL: its toolkit, runtime, settings and main-module state.
-class FileUtilityProgram : public machine::Program {
- public:
-  void Run(machine::Machine& machine) override;
-};
+// One run of TX_UTIL: the defaults of its settings and a fresh main-module
+// state over the program's context.
+void FileUtilityStart(toolkit::ProgramContext& program);
 
 void RegisterFileUtility(machine::ProgramRegistry& registry);
 

@@ -1,5 +1,5 @@
 #pragma once
-// One running TX_UTIL: the toolkit, the runtime and the settings block that
+// One running TX_UTIL: the program's context with the settings block that
 // every module uses (UtilContext), and the main module's variables, which the
 // main loop passes to the command routines (FileUtilityState). Both belong to
 // the running program instance; a second TX_UTIL has its own.
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "toolkit/program.h"
 #include "toolkit/settings.h"
 #include "toolkit/toolkit.h"
 #include "util/file_list.h"
@@ -34,9 +35,7 @@ struct PickerMemory {
   int16_t repeatCount = 0;
 };
 
-struct UtilContext {
-  toolkit::Toolkit& kit;
-  runtime::Runtime& rt;
+struct UtilContext : toolkit::ProgramContext {
   toolkit::UtilShellSettings& settings;
   PickerMemory picker{};
   // The directory of the previous listing without its leading backslash (""

@@ -132,18 +132,11 @@ void TextViewerMain(ViewerContext& ctx) {
   text.Cls();
 }
 
-void TextViewerProgram::Run(machine::Machine& machine) {
-  auto kit = toolkit::Toolkit::Create(machine);
-  if (!kit) return;  // no memory for the toolkit's work areas: nothing can be shown
-  runtime::Runtime rt(machine);
-  rt.Execute([&](runtime::Runtime& runtime) {
-    ViewerContext ctx{**kit, runtime};
+void RegisterTextViewer(machine::ProgramRegistry& registry) {
+  toolkit::RegisterProgram(registry, kTextViewerName, [](toolkit::ProgramContext& program) {
+    ViewerContext ctx{program};
     TextViewerMain(ctx);
   });
-}
-
-void RegisterTextViewer(machine::ProgramRegistry& registry) {
-  registry.Register("TX_VIEW", [] { return std::make_unique<TextViewerProgram>(); });
 }
 
 }  // namespace txpc::viewer

@@ -5,22 +5,23 @@
 // request, and the end with the screen cleared.
 
 #include <cstdint>
+#include <string_view>
 
-#include "machine/dos/programs.h"
 #include "viewer/viewer_context.h"
 
+namespace txpc::machine {
+class ProgramRegistry;
+}  // namespace txpc::machine
+
 namespace txpc::viewer {
+
+inline constexpr std::string_view kTextViewerName = "TX_VIEW";
 
 // The program's start: views the file named on the command line until Esc.
 void TextViewerMain(ViewerContext& ctx);
 // The double-line box on rows 17 to 20 from column 25 that the print
 // messages stand in, drawn in attribute.
 void DrawPrintBox(ViewerContext& ctx, int16_t attribute);
-
-class TextViewerProgram : public machine::Program {
- public:
-  void Run(machine::Machine& machine) override;
-};
 
 // Registers TX_VIEW under its DOS name.
 void RegisterTextViewer(machine::ProgramRegistry& registry);

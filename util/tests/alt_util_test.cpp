@@ -22,7 +22,7 @@ constexpr std::string_view kDefaultFile =
 void RunUtil(ModalPc& pc, const std::function<void(UtilContext&)>& body) {
   pc.Run([&](toolkit::Toolkit& kit, runtime::Runtime& rt) {
     toolkit::UtilShellSettings settings = toolkit::UtilDefaults();
-    UtilContext ctx{kit, rt, settings, {}, {}};
+    UtilContext ctx{{pc.Machine(), kit, rt}, settings, {}, {}};
     body(ctx);
   });
 }

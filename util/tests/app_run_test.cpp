@@ -70,7 +70,7 @@ class HandOffPc {
       if (!kit) throw std::runtime_error("no memory for the toolkit");
       runtime::Runtime rt(pc);
       toolkit::UtilShellSettings settings = toolkit::UtilDefaults();
-      UtilContext ctx{**kit, rt, settings, {}, {}};
+      UtilContext ctx{{pc, **kit, rt}, settings, {}, {}};
       Enter(ctx, at.homeDrive, at.homeDir);
       CreateAltUtilWhenMissing(ctx);
       rt.Screen().SetMode(machine::VideoMode::kGraphics640x480);

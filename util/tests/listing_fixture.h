@@ -77,7 +77,7 @@ class ListingPc {
       toolkit::UtilShellSettings settings = toolkit::UtilDefaults();
       settings.systemFontPointer = LoadFont(pc);
       toolkit::SetDrive(**kit, "C");
-      UtilContext ctx{**kit, rt, settings, PickerMemory{}, std::string()};
+      UtilContext ctx{{pc, **kit, rt}, settings, PickerMemory{}, std::string()};
       body(ctx);
     });
   }

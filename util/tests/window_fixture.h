@@ -41,7 +41,7 @@ class UtilScreen {
     pc_.Run([&](toolkit::Toolkit& kit, runtime::Runtime& rt) {
       toolkit::UtilShellSettings settings = chosen;
       toolkit::LoadSystemFont(kit, rt, kHomePath, settings.fontNumber, settings.systemFontPointer);
-      UtilContext ctx{kit, rt, settings, {}, {}};
+      UtilContext ctx{{pc_.Machine(), kit, rt}, settings, {}, {}};
       body(ctx);
     });
   }
