@@ -279,13 +279,6 @@ class FieldEdit {
 
 }  // namespace
 
-int16_t ToKeyCode(const std::string& key) {
-  if (key.empty()) return kKeyNone;
-  if (key[0] == '\0')
-    return key.size() > 1 ? static_cast<int16_t>(-static_cast<uint8_t>(key[1])) : int16_t{kKeyNone};
-  return static_cast<int16_t>(static_cast<uint8_t>(key[0]));
-}
-
 void EditField(Toolkit& kit, runtime::Runtime& rt, std::string& text, int16_t scroll, int16_t width,
                int16_t maxLen, int16_t filter, int16_t& key, int16_t row, int16_t col, int16_t fg, int16_t bg,
                int16_t exitFg, int16_t exitBg) {

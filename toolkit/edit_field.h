@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "toolkit/key_codes.h"
 #include "toolkit/toolkit.h"
 
 namespace txpc::runtime {
@@ -16,33 +17,6 @@ class Runtime;
 }  // namespace txpc::runtime
 
 namespace txpc::toolkit {
-
-// A polled key as one number: its character code, minus the scan code of an
-// extended key, 0 for none; the field also ends with 1000 for a click outside.
-enum KeyCode : int16_t {
-  kKeyNone = 0,
-  kKeyBackspace = 8,
-  kKeyTab = 9,
-  kKeyEnter = 13,
-  kKeyEsc = 27,
-  kKeyAltR = -19,
-  kKeyAltC = -46,
-  kKeyF1 = -59,
-  kKeyF2 = -60,
-  kKeyHome = -71,
-  kKeyUp = -72,
-  kKeyPgUp = -73,
-  kKeyLeft = -75,
-  kKeyRight = -77,
-  kKeyEnd = -79,
-  kKeyDown = -80,
-  kKeyPgDn = -81,
-  kKeyIns = -82,
-  kKeyDel = -83,
-  kKeyCtrlLeft = -115,
-  kKeyCtrlRight = -116,
-  kKeyClickOutside = 1000,
-};
 
 // Which characters can be typed.
 enum EditFieldFilter : int16_t {
@@ -52,10 +26,6 @@ enum EditFieldFilter : int16_t {
   kFilterNone = 3,       // typing refused, editing keys work
   kFilterUpperCase = 4,  // any, a-z turned to capitals
 };
-
-// The KeyCode of a key as a key read gives it ("" none, one character, or NUL
-// and the scan code).
-int16_t ToKeyCode(const std::string& key);
 
 // Edits text (out: exactly maxLen characters, blank-padded) in a window of
 // width cells (clamped to 1..maxLen) at text row and column col, showing text

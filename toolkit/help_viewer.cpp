@@ -8,13 +8,14 @@
 #include "runtime/keyboard.h"
 #include "runtime/runtime.h"
 #include "toolkit/bios_text.h"
-#include "toolkit/edit_field.h"
 #include "toolkit/files.h"
 #include "toolkit/gprint.h"
 #include "toolkit/graphics_text.h"
 #include "toolkit/icon_button.h"
+#include "toolkit/key_codes.h"
 #include "toolkit/mouse.h"
 #include "toolkit/panels.h"
+#include "toolkit/screen_area.h"
 
 namespace txpc::toolkit {
 namespace {
@@ -149,13 +150,16 @@ class HelpViewer {
 
   // The zones of the close button and the six page buttons, bounds excluded.
   static std::optional<HelpCommand> ZoneCommand(const MouseState& mouse) {
-    if (mouse.buttons != 1 || !(23 < mouse.y && mouse.y < 64)) return std::nullopt;
-    if (15 < mouse.x && mouse.x < 56) return HelpCommand::kClose;
+    if (mouse.buttons != 1) return std::nullopt;
+    if (ZoneAt(15, 56).HoldsStrictly(mouse.x, mouse.y)) return HelpCommand::kClose;
     for (size_t i = 0; i < kPageButtons.size(); ++i) {
       const int left = 56 + kButtonStep * static_cast<int>(i);
-      if (left < mouse.x && mouse.x < left + kButtonStep) return kPageButtons[i].command;
+      if (ZoneAt(left, left + kButtonStep).HoldsStrictly(mouse.x, mouse.y)) return kPageButtons[i].command;
     }
     return std::nullopt;
+  }
+  static constexpr ScreenArea ZoneAt(int left, int right) {
+    return {static_cast<int16_t>(left), 23, static_cast<int16_t>(right), 64};
   }
 
   HelpCommand WaitCommand() {

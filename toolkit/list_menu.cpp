@@ -9,10 +9,13 @@
 #include "runtime/runtime.h"
 #include "toolkit/bios_text.h"
 #include "toolkit/dos_block.h"
-#include "toolkit/edit_field.h"
+#include "toolkit/key_codes.h"
 #include "toolkit/keyboard_timer.h"
 #include "toolkit/mouse.h"
+#include "toolkit/paged_cursor.h"
 #include "toolkit/panels.h"
+#include "toolkit/program.h"
+#include "toolkit/screen_area.h"
 
 namespace txpc::toolkit {
 namespace {
@@ -31,8 +34,8 @@ constexpr std::array<StepButton, 4> kButtons = {{
     {45, kGlyphDownBar, 8},
 }};
 constexpr int16_t kButtonDx = -37;
-constexpr int kHeldButtonWaitTicks = 5;
-constexpr int kWaitedSteps = 2;
+constexpr int16_t kButtonZoneRightDx = -11;
+constexpr int16_t kButtonHeight = 26;
 
 enum class MenuEnd { kChoose, kCancel };
 
@@ -42,8 +45,8 @@ class Menu {
        int16_t width, int16_t row, int16_t col, int16_t maxRow)
       : kit_(kit),
         rt_(rt),
+        ctx_{kit.Machine(), kit, rt},
         items_(items),
-        count_(count),
         row_(row),
         col_(col),
         w_(width > 10 ? width : static_cast<int>(Item(1).size())),
@@ -51,7 +54,8 @@ class Menu {
         r_(16 * row),
         bottomRow_(std::max(row + 1, std::min(row + count, static_cast<int>(maxRow)))),
         pageLines_(bottomRow_ - row),
-        scrolling_(pageLines_ < count) {}
+        cursor_(PageBounds{count, pageLines_, pageLines_, pageLines_ + 1}, top_, cur_),
+        scrolling_(cursor_.CanPage()) {}
 
   // The saved rectangle, kept inside the screen.
   void Save() {
@@ -88,7 +92,7 @@ class Menu {
     }
   }
 
-  int16_t Chosen() const { return static_cast<int16_t>(top_ + cur_ - 1); }
+  int16_t Chosen() const { return cursor_.Line(); }
   std::string Item(int i) const {
     return i >= 0 && static_cast<size_t>(i) < items_.size() ? items_[static_cast<size_t>(i)] : std::string();
   }
@@ -115,22 +119,24 @@ class Menu {
     for (int i = 0; i < Buttons(); ++i) DrawButton(i, false);
   }
 
-  bool InList(int mx, int my) const {
-    return c_ - 5 < mx && mx < c_ + 8 * w_ + 5 && r_ - 17 < my && my < 16 * bottomRow_ - 17;
+  ScreenArea ListArea() const {
+    return {Px(c_ - 5), Px(r_ - 17), Px(c_ + 8 * w_ + 5), Px(16 * bottomRow_ - 17)};
   }
-  bool Outside(int mx, int my) const {
-    return mx < c_ - 42 || mx > c_ + 8 * w_ + 8 || my < r_ - 38 || my > 16 * bottomRow_ - 11;
+  ScreenArea MenuArea() const {
+    return {Px(c_ - 42), Px(r_ - 38), Px(c_ + 8 * w_ + 8), Px(16 * bottomRow_ - 11)};
+  }
+  ScreenArea ButtonArea(int top, int bottom) const {
+    return {Px(c_ + kButtonDx), Px(top), Px(c_ + kButtonZoneRightDx), Px(bottom)};
   }
   // The button column's place just below the page-down button, where no
   // button is drawn, chooses the highlighted line, even outside the menu.
   bool UnderTheButtons(int mx, int my) const {
-    return scrolling_ && c_ - 37 < mx && mx < c_ - 11 && r_ + 71 < my && my < r_ + 98;
+    return scrolling_ && ButtonArea(r_ + 71, r_ + 98).HoldsStrictly(mx, my);
   }
   std::optional<MenuStep> ButtonAt(int mx, int my) const {
-    if (!(c_ - 37 < mx && mx < c_ - 11)) return std::nullopt;
     for (int i = 0; i < Buttons(); ++i) {
       const int top = r_ + kButtons[static_cast<size_t>(i)].dy;
-      if (top < my && my < top + 26) return static_cast<MenuStep>(i);
+      if (ButtonArea(top, top + kButtonHeight).HoldsStrictly(mx, my)) return static_cast<MenuStep>(i);
     }
     return std::nullopt;
   }
@@ -153,31 +159,29 @@ class Menu {
   // Polls without delay until a key or a click gives something to do; does a
   // step, or tells how the menu ends.
   std::optional<MenuEnd> PollAndStep() {
-    int16_t& repeatCount = kit_.ListMenuRepeatCount();
+    HeldButtonRepeat& repeat = kit_.ListMenuRepeat();
     for (;;) {
       int16_t code = ToKeyCode(runtime::InKey(kit_.Machine()));
       const MouseState mouse = MouseGetState(kit_);
       std::optional<MenuStep> step;
       if (mouse.buttons == 1) {
-        if (InList(mouse.x, mouse.y)) {
-          cur_ = mouse.y / 16 - row_ + 2;
+        if (ListArea().HoldsStrictly(mouse.x, mouse.y)) {
+          cursor_.Place(Px(mouse.y / 16 - row_ + 2));
           MouseHide(kit_);
           DrawPage();
           MouseShow(kit_);
           WaitMouseRelease(kit_);
           code = kKeyEnter;
         }
-        if (Outside(mouse.x, mouse.y)) code = kKeyEsc;
+        if (!MenuArea().HoldsInclusive(mouse.x, mouse.y)) code = kKeyEsc;
         if (UnderTheButtons(mouse.x, mouse.y)) code = kKeyEnter;
         step = ButtonAt(mouse.x, mouse.y);
       }
       if (step) {
-        // A held button waits before each of its first two steps, then runs free.
-        if (repeatCount < kWaitedSteps) WaitTicks(kit_.Machine(), kHeldButtonWaitTicks);
-        ++repeatCount;
+        repeat.BeforeStep(ctx_);
         Perform(*step);
       } else {
-        repeatCount = 0;
+        repeat.Release();
       }
       // The key read in the same poll still counts after a button's step.
       if (code == kKeyEnter) return MenuEnd::kChoose;
@@ -191,42 +195,19 @@ class Menu {
   void Perform(MenuStep step) {
     MouseHide(kit_);
     DrawButton(static_cast<int>(step), true);
-    const int count = count_;
     bool redraw = true;
     switch (step) {
       case MenuStep::kLineUp:
-        if (--cur_ < 1) {
-          --top_;
-          cur_ = 1;
-        }
-        if (top_ < 1) {
-          top_ = 1;
-          redraw = false;  // already at the first line: the buttons alone
-        }
+        redraw = cursor_.LineUp();  // already at the first line: the buttons alone
         break;
       case MenuStep::kLineDown:
-        if (++cur_ > pageLines_) {
-          ++top_;
-          cur_ = pageLines_;
-        }
-        if (top_ > count - pageLines_ + 1) {
-          --top_;
-          redraw = false;  // already at the last line
-        }
+        redraw = cursor_.LineDown();  // already at the last line
         break;
       case MenuStep::kPageUp:
-        top_ -= pageLines_;
-        if (top_ < 1) {
-          top_ = 1;
-          cur_ = 1;
-        }
+        cursor_.PageUp();
         break;
       case MenuStep::kPageDown:
-        top_ += pageLines_;
-        if (top_ + pageLines_ > count) {
-          top_ = count - pageLines_ + 1;
-          cur_ = std::min(cur_ + pageLines_ - 1, pageLines_);
-        }
+        cursor_.PageDown();
         break;
     }
     if (redraw) DrawPage();
@@ -234,16 +215,17 @@ class Menu {
 
   Toolkit& kit_;
   runtime::Runtime& rt_;
+  ProgramContext ctx_;
   const std::vector<std::string>& items_;
-  const int count_;
   const int row_, col_;
   const int w_;
   const int c_, r_;
   const int bottomRow_;
   const int pageLines_;
+  int16_t top_ = 1;
+  int16_t cur_ = 1;
+  PagedCursor cursor_;
   const bool scrolling_;
-  int top_ = 1;
-  int cur_ = 1;
   int x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
   std::optional<DosBlock> saved_;
 };

@@ -12,6 +12,7 @@
 #include "machine/dos/dos_error.h"
 #include "machine/interrupts.h"
 #include "machine/result.h"
+#include "toolkit/held_repeat.h"
 
 namespace txpc::machine {
 class Machine;
@@ -72,9 +73,8 @@ class Toolkit {
     machine::FarPtr font8x14{};
     machine::FarPtr graphicsFont{};
   };
-  // The steps the list menu's held button has made: its first two wait; kept
-  // from one menu to the next.
-  int16_t& ListMenuRepeatCount() { return listMenuRepeatCount_; }
+  // The list menu's held button, kept from one menu to the next.
+  HeldButtonRepeat& ListMenuRepeat() { return listMenuRepeat_; }
 
   const RomFontPointers& RomFonts() const { return romFonts_; }
   void SetRomFonts(const RomFontPointers& fonts) { romFonts_ = fonts; }
@@ -105,7 +105,8 @@ class Toolkit {
   DosCallState callState_;
   uint8_t mousePresent_ = 0;
   RomFontPointers romFonts_;
-  int16_t listMenuRepeatCount_ = 0;
+  // 5 ticks before each of the first two steps, then a step at every poll.
+  HeldButtonRepeat listMenuRepeat_{RepeatTiming{5, 2, 0}};
 };
 
 }  // namespace txpc::toolkit

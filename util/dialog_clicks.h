@@ -5,32 +5,25 @@
 
 #include <cstdint>
 
-#include "toolkit/edit_field.h"
+#include "toolkit/key_codes.h"
 #include "toolkit/mouse.h"
+#include "toolkit/screen_area.h"
 
 namespace txpc::util {
 
 struct DialogZones {
-  int16_t left = 0;  // the panel, its edges included
-  int16_t top = 0;
-  int16_t right = 0;
-  int16_t bottom = 0;
-  int16_t buttonX = 0;  // the Enter button's top-left corner
-  int16_t buttonY = 0;
+  toolkit::ScreenArea panel;        // its edges still on it
+  toolkit::ScreenArea enterButton;  // its edges on neither
 };
 
 // The panel (70, 215)-(390, 285) with its Enter button at (359, 220): the file
 // spec and the switches dialogs.
-inline constexpr DialogZones kFieldDialog{70, 215, 390, 285, 359, 220};
+inline constexpr DialogZones kFieldDialog{{70, 215, 390, 285}, {359, 220, 359 + 26, 220 + 26}};
 
 // Esc, Enter, or kKeyNone to edit again.
 constexpr int16_t ClickAsKey(const toolkit::MouseState& at, const DialogZones& zones) {
-  if (at.x < zones.left || at.x > zones.right || at.y < zones.top || at.y > zones.bottom)
-    return toolkit::kKeyEsc;
-  if (at.x > zones.buttonX && at.x < zones.buttonX + 26 && at.y > zones.buttonY &&
-      at.y < zones.buttonY + 26) {
-    return toolkit::kKeyEnter;
-  }
+  if (!zones.panel.HoldsInclusive(at.x, at.y)) return toolkit::kKeyEsc;
+  if (zones.enterButton.HoldsStrictly(at.x, at.y)) return toolkit::kKeyEnter;
   return toolkit::kKeyNone;
 }
 

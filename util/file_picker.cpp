@@ -4,18 +4,18 @@
 #include <optional>
 
 #include "machine/machine.h"
-#include "runtime/keyboard.h"
 #include "runtime/runtime.h"
 #include "toolkit/bios_text.h"
-#include "toolkit/edit_field.h"
 #include "toolkit/files.h"
 #include "toolkit/icon_button.h"
+#include "toolkit/key_codes.h"
 #include "toolkit/keyboard_timer.h"
 #include "toolkit/mouse.h"
+#include "toolkit/paged_cursor.h"
 #include "toolkit/panels.h"
+#include "toolkit/screen_area.h"
 #include "toolkit/settings.h"
 #include "util/picker_buttons.h"
-#include "util/screen_area.h"
 #include "util/utility_files.h"
 #include "util/window.h"
 
@@ -23,14 +23,7 @@ namespace txpc::util {
 namespace {
 
 using toolkit::MouseState;
-
-constexpr int16_t kKeyF10 = -68;
-constexpr int16_t kKeyPlus = '+';
-constexpr int16_t kKeyMinus = '-';
-
-// The held move buttons wait this long before each of their first two steps.
-constexpr int16_t kHeldButtonWaitTicks = 3;
-constexpr int16_t kWaitedSteps = 2;
+using toolkit::ScreenArea;
 
 constexpr int16_t kLeftButtonAlone = 1;
 
@@ -58,31 +51,31 @@ class PickerPage {
         n_(static_cast<int>(list.size()) - 1),
         h_(std::max(0, std::min(n_, step_))),
         lastRow_(std::min(top + std::max(n_, 0), static_cast<int>(bottom))),
-        pickRow_(pickRow),
-        pickTop_(pickTop) {}
+        cursor_(toolkit::PageBounds{n_, h_, step_, step_}, pickTop, pickRow) {}
   PickerPage(const PickerPage&) = delete;
   PickerPage& operator=(const PickerPage&) = delete;
 
   void Draw() {
     toolkit::MouseHide(ctx_.kit);
-    if (pickRow_ <= 1) DrawPanels();
-    KeepCursorOnTheList();
+    if (cursor_.Current() <= 1) DrawPanels();
+    // A cursor the caller left past the list's end is brought back onto it.
+    cursor_.KeepOnList();
     DrawPage();
     DrawPickerButtons(ctx_, top_, left_);
     ShowAndDropTypeAhead();
   }
 
   int Lines() const { return n_; }
-  bool Pages() const { return n_ > step_ - 1; }
-  int16_t CursorLine() const { return n_ > 0 ? Px(pickTop_ + pickRow_ - 1) : 0; }
+  bool Pages() const { return cursor_.CanPage(); }
+  int16_t CursorLine() const { return n_ > 0 ? cursor_.Line() : 0; }
 
   // The page with the cursor on the row of a list line at pixel row y; false
   // when y is on no line.
   bool PickRowAt(int16_t x, int16_t y) {
     const ScreenArea lines = {Px(8 * left_ - 5), Px(16 * top_ - 17), Px(8 * (left_ + 40) + 5),
                               Px(16 * lastRow_ - 17)};
-    if (!lines.Holds(x, y)) return false;
-    pickRow_ = Px(y / 16 - top_ + 2);
+    if (!lines.HoldsStrictly(x, y)) return false;
+    cursor_.Place(Px(y / 16 - top_ + 2));
     toolkit::MouseHide(ctx_.kit);
     DrawPage();
     toolkit::MouseShow(ctx_.kit);
@@ -104,7 +97,7 @@ class PickerPage {
 
   // The cursor one line down for the next call, the page left as it is.
   void StepDownForNextCall() {
-    if (n_ > 0) LineDown();
+    if (n_ > 0) cursor_.LineDown();
   }
 
  private:
@@ -121,11 +114,11 @@ class PickerPage {
     const int16_t background = ctx_.settings.backgroundColour;
     const bool lightBackground = background == 2 || background == 3 || background == 7;
     for (int row = 1; row <= h_; ++row) DrawLine(row, lightBackground ? 0 : 7, background);
-    if (h_ > 0) DrawLine(pickRow_, 0, TextColour());
+    if (h_ > 0) DrawLine(cursor_.Current(), 0, TextColour());
   }
 
   void DrawLine(int row, int16_t fg, int16_t bg) {
-    const int index = pickTop_ + row - 1;
+    const int index = cursor_.Top() + row - 1;
     if (index < 1 || index > n_) return;
     toolkit::PrintGraphTextAt(ctx_.kit.Machine(), list_[static_cast<size_t>(index)].Text(),
                               Px(top_ + row - 1), Px(left_ + 1), fg, bg);
@@ -137,63 +130,22 @@ class PickerPage {
     toolkit::ClearKeyBuffer(ctx_.kit.Machine());
   }
 
-  // A cursor the caller left past the list's end is brought back onto it.
-  void KeepCursorOnTheList() {
-    if (n_ <= 0) return;
-    pickTop_ = Px(std::clamp<int>(pickTop_, 1, n_ - h_ + 1));
-    pickRow_ = Px(std::clamp<int>(pickRow_, 1, h_));
-  }
-
   // The cursor arithmetic of a move; false when the page stays as it was.
   bool Step(PickerButton button) {
     switch (button) {
       case PickerButton::kLineUp:
-        return LineUp();
+        return cursor_.LineUp();
       case PickerButton::kLineDown:
-        return LineDown();
+        return cursor_.LineDown();
       case PickerButton::kPageUp:
-        pickTop_ = Px(pickTop_ - step_);
-        if (pickTop_ < 1) {
-          pickTop_ = 1;
-          pickRow_ = 1;
-        }
+        cursor_.PageUp();
         return true;
       case PickerButton::kPageDown:
-        pickTop_ = Px(pickTop_ + step_);
-        if (pickTop_ + step_ > n_) {
-          pickTop_ = Px(n_ - step_ + 1);
-          pickRow_ = Px(std::min(pickRow_ + step_ - 1, step_));
-        }
+        cursor_.PageDown();
         return true;
       default:
         return false;
     }
-  }
-
-  bool LineDown() {
-    if (++pickRow_ > h_) {
-      ++pickTop_;
-      pickRow_ = Px(h_);
-    }
-    if (pickTop_ + h_ - 1 > n_) {
-      --pickTop_;
-      pickRow_ = Px(h_);
-      return false;  // already on the last line
-    }
-    return true;
-  }
-
-  bool LineUp() {
-    if (--pickRow_ < 1) {
-      --pickTop_;
-      pickRow_ = 1;
-    }
-    if (pickTop_ < 1) {
-      pickTop_ = 1;
-      pickRow_ = 1;
-      return false;  // already on the first line
-    }
-    return true;
   }
 
   int16_t TextColour() const {
@@ -212,8 +164,7 @@ class PickerPage {
   const int n_;
   const int h_;        // page height
   const int lastRow_;  // r: the page's last line ends above this text row's top, 16 r - 16
-  int16_t& pickRow_;
-  int16_t& pickTop_;
+  toolkit::PagedCursor cursor_;
 };
 
 // One call of the picker: the polls and the ways it ends.
@@ -247,7 +198,7 @@ class PickerSession {
  private:
   // One poll: a key, the pointer, the tool grid; true when the picker ends.
   bool Poll() {
-    int16_t key = toolkit::ToKeyCode(runtime::InKey(ctx_.kit.Machine()));
+    int16_t key = toolkit::PollKeyCode(ctx_);
     const MouseState mouse = toolkit::MouseGetState(ctx_.kit);
     ToolGridHover(ctx_, mouse.x, mouse.y, mouse.buttons, pickerCode_, toolsPage_, toolText_);
     if (pickerCode_ == kToggleRightClick) {
@@ -270,13 +221,13 @@ class PickerSession {
   // What the left button is on, each test on the same position: a key to act
   // on, or a move button held down.
   std::optional<PickerButton> LeftButton(const MouseState& mouse, int16_t& key) {
-    if (kHelpIcon.Holds(mouse.x, mouse.y)) key = kKeyF10;
+    if (kHelpIcon.HoldsStrictly(mouse.x, mouse.y)) key = toolkit::kKeyF10;
     if (page_.PickRowAt(mouse.x, mouse.y)) {
       key = toolkit::kKeyEnter;
       toolkit::WaitMouseRelease(ctx_.kit);
     }
-    if (kExitIcon.Holds(mouse.x, mouse.y)) key = toolkit::kKeyEsc;
-    if (kTitleBar.Holds(mouse.x, mouse.y)) key = toolkit::kKeyTab;
+    if (kExitIcon.HoldsStrictly(mouse.x, mouse.y)) key = toolkit::kKeyEsc;
+    if (kTitleBar.HoldsStrictly(mouse.x, mouse.y)) key = toolkit::kKeyTab;
     const std::optional<PickerButton> button = PickerButtonAt(top_, left_, mouse.x, mouse.y);
     if (!button) return std::nullopt;
     switch (*button) {
@@ -284,10 +235,10 @@ class PickerSession {
         key = toolkit::kKeyEnter;
         return std::nullopt;
       case PickerButton::kPlus:
-        key = kKeyPlus;
+        key = '+';
         return std::nullopt;
       case PickerButton::kMinus:
-        key = kKeyMinus;
+        key = '-';
         return std::nullopt;
       case PickerButton::kPageUp:
       case PickerButton::kPageDown:
@@ -298,16 +249,14 @@ class PickerSession {
     }
   }
 
-  // A held move button waits before each of its first two steps, then steps
-  // at every poll; a poll without one starts the count again.
+  // A poll without a held move button starts the repeat's count again.
   void RepeatMove(std::optional<PickerButton> move) {
-    int16_t& repeatCount = ctx_.picker.repeatCount;
+    toolkit::HeldButtonRepeat& repeat = ctx_.picker.moveRepeat;
     if (!move) {
-      repeatCount = 0;
+      repeat.Release();
       return;
     }
-    if (repeatCount < kWaitedSteps) toolkit::WaitTicks(ctx_.kit.Machine(), kHeldButtonWaitTicks);
-    ++repeatCount;
+    repeat.BeforeStep(ctx_);
     page_.Move(*move);
   }
 
@@ -335,13 +284,12 @@ class PickerSession {
       case toolkit::kKeyUp:
         page_.Move(PickerButton::kLineUp);
         return false;
-      case kKeyPlus:
-      case kKeyMinus:
+      case '+':
+      case '-':
         if (page_.Lines() == 0) return false;
-        TagAllEnding(key == kKeyPlus ? PickerButton::kPlus : PickerButton::kMinus,
-                     key == kKeyPlus ? "+" : "-");
+        TagAllEnding(key == '+' ? PickerButton::kPlus : PickerButton::kMinus, key == '+' ? "+" : "-");
         return true;
-      case kKeyF10:
+      case toolkit::kKeyF10:
         HelpEnding();
         return true;
       default:

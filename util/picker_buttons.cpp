@@ -5,6 +5,7 @@
 
 #include "toolkit/gprint.h"
 #include "toolkit/panels.h"
+#include "toolkit/screen_area.h"
 
 namespace txpc::util {
 namespace {
@@ -65,9 +66,10 @@ void DrawPickerButtons(UtilContext& ctx, int16_t top, int16_t left) {
 }
 
 std::optional<PickerButton> PickerButtonAt(int16_t top, int16_t left, int16_t x, int16_t y) {
-  if (!(8 * left + kButtonDx < x && x < 8 * left + kZoneRightDx)) return std::nullopt;
   for (const ButtonForm& form : kButtons) {
-    if (16 * top + form.dy < y && y < 16 * top + form.zoneBottom) return form.button;
+    const toolkit::ScreenArea zone = {Px(8 * left + kButtonDx), Px(16 * top + form.dy),
+                                      Px(8 * left + kZoneRightDx), Px(16 * top + form.zoneBottom)};
+    if (zone.HoldsStrictly(x, y)) return form.button;
   }
   return std::nullopt;
 }

@@ -7,8 +7,8 @@
 #include "toolkit/gprint.h"
 #include "toolkit/mouse.h"
 #include "toolkit/pointer_shapes.h"
+#include "toolkit/screen_area.h"
 #include "toolkit/settings.h"
-#include "util/screen_area.h"
 
 namespace txpc::util {
 namespace {
@@ -19,8 +19,12 @@ constexpr std::array<int16_t, 4> kRowBounds = {122, 164, 205, 246};
 constexpr int kColumns = 5;
 constexpr int kRows = 3;
 
+using toolkit::ScreenArea;
+
 constexpr ScreenArea kToolPanel = {408, 122, 612, 245};
 constexpr ScreenArea kToggle = {592, 75, 617, 106};
+// Outside it, edges excluded, the default text comes back.
+constexpr ScreenArea kAroundTheGrid = {423, 122, 586, 245};
 
 struct BuiltInTool {
   int16_t code;
@@ -102,11 +106,11 @@ void HoverToolPanel(UtilContext& ctx, int16_t x, int16_t y, int16_t buttons, int
 
 void ToolGridHover(UtilContext& ctx, int16_t x, int16_t y, int16_t buttons, int16_t& pickerCode,
                    int16_t toolsPage, const ToolTexts& toolText) {
-  if (kToolPanel.Holds(x, y)) {
+  if (kToolPanel.HoldsStrictly(x, y)) {
     HoverToolPanel(ctx, x, y, buttons, pickerCode, toolsPage, toolText);
     return;
   }
-  if (kToggle.Holds(x, y)) {
+  if (kToggle.HoldsStrictly(x, y)) {
     // The shape stays, but the arrow is set again once the pointer leaves.
     ctx.picker.pointerIsArrow = false;
     if (buttons == kLeftButtonAlone) pickerCode = kToggleLeftClick;
@@ -114,8 +118,7 @@ void ToolGridHover(UtilContext& ctx, int16_t x, int16_t y, int16_t buttons, int1
     ShowHint(ctx, kToggleHint, kToggleText);
     return;
   }
-  const bool awayFromTheGrid = x < 423 || x > 586 || y < 122 || y > 245;
-  if (awayFromTheGrid && !ctx.picker.pointerIsArrow) {
+  if (!kAroundTheGrid.HoldsInclusive(x, y) && !ctx.picker.pointerIsArrow) {
     PointArrow(ctx);
     ctx.picker.pointerIsArrow = true;
     ShowStatusLine(ctx, kDefaultText);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "toolkit/held_repeat.h"
 #include "toolkit/program.h"
 #include "toolkit/settings.h"
 #include "toolkit/toolkit.h"
@@ -23,7 +24,7 @@ inline constexpr int kToolCount = 15;
 
 // What the picker keeps for the whole run: the hover state of the tool grid
 // (lastHint: 0 the default text, code - 1 for a cell, 16 the toggle) and the
-// repeat counter of a held move button.
+// repeat of a held move button.
 struct PickerMemory {
   int16_t lastHint = 0;
   // The hover's own record of the arrow: cleared over the tool panel and the
@@ -32,7 +33,8 @@ struct PickerMemory {
   // The shape shown is the arrow, also when a command set it; over the tool
   // panel it turns into the ring.
   bool arrowShown = true;
-  int16_t repeatCount = 0;
+  // 3 ticks before each of the first two steps, then a step at every poll.
+  toolkit::HeldButtonRepeat moveRepeat{toolkit::RepeatTiming{3, 2, 0}};
 };
 
 struct UtilContext : toolkit::ProgramContext {

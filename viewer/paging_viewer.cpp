@@ -6,10 +6,10 @@
 
 #include "editor/shared/string_arrays.h"
 #include "machine/machine.h"
-#include "runtime/keyboard.h"
 #include "toolkit/dos_block.h"
 #include "toolkit/dos_call.h"
-#include "toolkit/edit_field.h"
+#include "toolkit/key_codes.h"
+#include "toolkit/keyboard_timer.h"
 #include "toolkit/mouse.h"
 #include "toolkit/panels.h"
 #include "toolkit/strings.h"
@@ -46,12 +46,6 @@ constexpr std::array<KeyLineSpot, 11> kKeyLineSpots{{
     {55, 59, toolkit::kKeyEnd, false},
     {72, 80, toolkit::kKeyEsc, true},
 }};
-
-int16_t KeyCodeOf(const std::string& key) {
-  if (key.empty()) return 0;
-  if (key.size() == 2 && key[0] == '\0') return static_cast<int16_t>(-static_cast<uint8_t>(key[1]));
-  return static_cast<uint8_t>(key[0]);
-}
 
 // Leaves ViewTextFile at once when a line does not fit into the text storage
 // or into a 16-bit length.
@@ -150,7 +144,7 @@ void PagingViewer::Run(int16_t& printRequest) {
 }
 
 int16_t PagingViewer::NextKey(int16_t& printRequest) {
-  int16_t key = KeyCodeOf(runtime::InKey(ctx_.kit.Machine()));
+  int16_t key = toolkit::PollKeyCode(ctx_);
   if (mouse_) {
     int16_t column = 0, row = 0, buttons = 0;
     MouseGetTextPos(ctx_.kit, ctx_.video, column, row, buttons);

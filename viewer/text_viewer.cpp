@@ -9,6 +9,8 @@
 #include "runtime/keyboard.h"
 #include "toolkit/dos_block.h"
 #include "toolkit/dos_call.h"
+#include "toolkit/key_codes.h"
+#include "toolkit/keyboard_timer.h"
 #include "toolkit/mouse.h"
 #include "toolkit/strings.h"
 #include "viewer/handle_io.h"
@@ -25,7 +27,6 @@ constexpr int16_t kPageColour = 3;
 constexpr int16_t kBoxAttribute = 3;
 constexpr int16_t kMessageAttribute = 7;
 constexpr int16_t kNothingRead = 62;
-constexpr char kEscKey = 27;
 
 constexpr std::string_view kKeyLine =
     "ESC  Ctrl-Left  Left  Right  Up  Dn  PgUp  PgDn  Home  End              (P)rint ";
@@ -83,7 +84,7 @@ PrintEnd PrintFile(ViewerContext& ctx, std::string_view viewFileName) {
       end = PrintEnd::kPrinterStopped;
       break;
     }
-    if (runtime::InKey(pc) == std::string(1, kEscKey) || error != 0) break;
+    if (toolkit::PollKeyCode(ctx) == toolkit::kKeyEsc || error != 0) break;
   }
   CloseHandle(ctx.kit, handle);
   return end;

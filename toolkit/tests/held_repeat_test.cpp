@@ -17,13 +17,13 @@ using testing::ModalPc;
 std::vector<uint32_t> TicksWaited(RepeatTiming timing, int steps, int stepsAfterRelease) {
   ModalPc pc;
   std::vector<uint32_t> waited;
-  pc.Run([&](Toolkit& kit, Runtime& rt) {
-    ProgramContext ctx{pc.Pc(), kit, rt};
+  pc.Run([&](Toolkit& kit, runtime::Runtime& rt) {
+    ProgramContext ctx{pc.Machine(), kit, rt};
     HeldButtonRepeat repeat(timing);
     auto step = [&] {
-      const uint32_t before = TickCount(ctx.pc);
+      const uint32_t before = TickCount(ctx.machine);
       repeat.BeforeStep(ctx);
-      waited.push_back(TickCount(ctx.pc) - before);
+      waited.push_back(TickCount(ctx.machine) - before);
     };
     for (int i = 0; i < steps; ++i) step();
     repeat.Release();

@@ -26,49 +26,49 @@ TEST(KeyCodes, EveryNamedKeyReadsAsItsCode) {
       {"a", 'a'},
       {"Shift-p", 'P'},
       {"+", '+'},
-      {"Ctrl-A", keyCtrlA},
-      {"Ctrl-Z", keyCtrlZ},
-      {"Esc", keyEsc},
-      {"Enter", keyEnter},
-      {"Tab", keyTab},
-      {"Backspace", keyBackspace},
-      {"Shift-Tab", keyShiftTab},
-      {"Alt-Q", keyAltQ},
-      {"Alt-R", keyAltR},
-      {"Alt-C", keyAltC},
-      {"Alt-M", keyAltM},
-      {"F1", keyF1},
-      {"F3", keyF3},
-      {"F10", keyF10},
-      {"Shift-F1", keyShiftF1},
-      {"Shift-F10", keyShiftF10},
-      {"Up", keyUp},
-      {"Down", keyDown},
-      {"Left", keyLeft},
-      {"Right", keyRight},
-      {"Home", keyHome},
-      {"End", keyEnd},
-      {"PgUp", keyPgUp},
-      {"PgDn", keyPgDn},
-      {"Ins", keyIns},
-      {"Del", keyDel},
-      {"Ctrl-Left", keyCtrlLeft},
-      {"Ctrl-Right", keyCtrlRight},
-      {"Ctrl-Home", keyCtrlHome},
-      {"Ctrl-End", keyCtrlEnd},
-      {"Ctrl-PgUp", keyCtrlPgUp},
-      {"Ctrl-PgDn", keyCtrlPgDn},
+      {"Ctrl-A", kKeyCtrlA},
+      {"Ctrl-Z", kKeyCtrlZ},
+      {"Esc", kKeyEsc},
+      {"Enter", kKeyEnter},
+      {"Tab", kKeyTab},
+      {"Backspace", kKeyBackspace},
+      {"Shift-Tab", kKeyShiftTab},
+      {"Alt-Q", kKeyAltQ},
+      {"Alt-R", kKeyAltR},
+      {"Alt-C", kKeyAltC},
+      {"Alt-M", kKeyAltM},
+      {"F1", kKeyF1},
+      {"F3", kKeyF3},
+      {"F10", kKeyF10},
+      {"Shift-F1", kKeyShiftF1},
+      {"Shift-F10", kKeyShiftF10},
+      {"Up", kKeyUp},
+      {"Down", kKeyDown},
+      {"Left", kKeyLeft},
+      {"Right", kKeyRight},
+      {"Home", kKeyHome},
+      {"End", kKeyEnd},
+      {"PgUp", kKeyPgUp},
+      {"PgDn", kKeyPgDn},
+      {"Ins", kKeyIns},
+      {"Del", kKeyDel},
+      {"Ctrl-Left", kKeyCtrlLeft},
+      {"Ctrl-Right", kKeyCtrlRight},
+      {"Ctrl-Home", kKeyCtrlHome},
+      {"Ctrl-End", kKeyCtrlEnd},
+      {"Ctrl-PgUp", kKeyCtrlPgUp},
+      {"Ctrl-PgDn", kKeyCtrlPgDn},
   };
   ModalPc pc;
   std::vector<std::string_view> keys;
   for (const Case& c : cases) keys.push_back(c.key);
   pc.Keys(100 * kMs, keys, 100 * kMs);
   std::vector<int16_t> read;
-  pc.Run([&](Toolkit& kit, Runtime& rt) {
-    ProgramContext ctx{pc.Pc(), kit, rt};
+  pc.Run([&](Toolkit& kit, runtime::Runtime& rt) {
+    ProgramContext ctx{pc.Machine(), kit, rt};
     while (read.size() < cases.size()) {
       const int16_t code = PollKeyCode(ctx);
-      if (code != keyNone) read.push_back(code);
+      if (code != kKeyNone) read.push_back(code);
     }
   });
   ASSERT_EQ(read.size(), cases.size());
@@ -76,11 +76,11 @@ TEST(KeyCodes, EveryNamedKeyReadsAsItsCode) {
 }
 
 TEST(KeyCodes, AKeyReadBecomesOneNumber) {
-  EXPECT_EQ(ToKeyCode(""), keyNone);
+  EXPECT_EQ(ToKeyCode(""), kKeyNone);
   EXPECT_EQ(ToKeyCode("A"), 'A');
   EXPECT_EQ(ToKeyCode("\xE9"), 0xE9);  // a character above 127 stays positive
-  EXPECT_EQ(ToKeyCode(std::string_view("\0D", 2)), keyF10);
-  EXPECT_EQ(ToKeyCode(std::string_view("\0", 1)), keyNone);
+  EXPECT_EQ(ToKeyCode(std::string_view("\0D", 2)), kKeyF10);
+  EXPECT_EQ(ToKeyCode(std::string_view("\0", 1)), kKeyNone);
 }
 
 }  // namespace
