@@ -94,22 +94,22 @@ bool DrawsNothing(std::string_view text, int16_t fg, int16_t bg) {
 
 }  // namespace
 
-void PrintGraphText(machine::Machine& pc, std::string_view text, int16_t x, int16_t y, int16_t fg,
+void PrintGraphText(ProgramContext& ctx, std::string_view text, int16_t x, int16_t y, int16_t fg,
                     int16_t bg) {
   if (DrawsNothing(text, fg, bg)) return;
-  CellPainter painter(pc, fg, bg);
+  CellPainter painter(ctx.machine, fg, bg);
   const auto column = static_cast<uint16_t>(static_cast<uint16_t>(x) >> 3);
   const auto offset = static_cast<uint16_t>(static_cast<uint16_t>(y) * painter.BytesPerLine() + column);
-  PaintCells(pc, text, painter, offset, x & 7);
+  PaintCells(ctx.machine, text, painter, offset, x & 7);
 }
 
-void PrintGraphTextAt(machine::Machine& pc, std::string_view text, int16_t row, int16_t col, int16_t fg,
+void PrintGraphTextAt(ProgramContext& ctx, std::string_view text, int16_t row, int16_t col, int16_t fg,
                       int16_t bg) {
   if (DrawsNothing(text, fg, bg)) return;
-  CellPainter painter(pc, fg, bg);
+  CellPainter painter(ctx.machine, fg, bg);
   const auto y = static_cast<uint16_t>((row - 1) * painter.CharacterHeight());
   const auto offset = static_cast<uint16_t>(y * painter.BytesPerLine() + (col - 1));
-  PaintCells(pc, text, painter, offset, 0);
+  PaintCells(ctx.machine, text, painter, offset, 0);
 }
 
 }  // namespace txpc::toolkit

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "toolkit/program.h"
+
 namespace txpc::machine {
 class Machine;
 }  // namespace txpc::machine
@@ -17,10 +19,9 @@ namespace txpc::toolkit {
 inline constexpr int16_t kTransparent = 255;
 
 // Cells from (x, y), y the top row of the characters. fg and bg 0-15 or 255.
-void PrintGraphText(machine::Machine& pc, std::string_view text, int16_t x, int16_t y, int16_t fg,
-                    int16_t bg);
+void PrintGraphText(ProgramContext& ctx, std::string_view text, int16_t x, int16_t y, int16_t fg, int16_t bg);
 // At 1-based text cell (row, col): x = 8 * (col - 1), y = (row - 1) * character height.
-void PrintGraphTextAt(machine::Machine& pc, std::string_view text, int16_t row, int16_t col, int16_t fg,
+void PrintGraphTextAt(ProgramContext& ctx, std::string_view text, int16_t row, int16_t col, int16_t fg,
                       int16_t bg);
 
 }  // namespace txpc::toolkit

@@ -57,8 +57,8 @@ void DaySuffix(int16_t day, std::string& suffix) {
   }
 }
 
-void ShowDate(Toolkit& kit, runtime::Runtime& rt, const ShellSettings& settings) {
-  const std::string date = runtime::Date(rt.Machine());  // mm-dd-yyyy
+void ShowDate(ProgramContext& ctx, const ShellSettings& settings) {
+  const std::string date = runtime::Date(ctx.rt.Machine());  // mm-dd-yyyy
   const auto month = static_cast<int16_t>(TwoDigitValue(date, 0));
   const auto day = static_cast<int16_t>(TwoDigitValue(date, 3));
   std::string weekday, monthName, suffix;
@@ -68,26 +68,25 @@ void ShowDate(Toolkit& kit, runtime::Runtime& rt, const ShellSettings& settings)
   const std::string dayText = date[3] == '0' ? date.substr(4, 1) : date.substr(3, 2);
   const std::string text = weekday + monthName + dayText + suffix + date.substr(date.size() - 4);
   // Nothing is cleared and the pointer is left as it is: the caller owns the panel.
-  GPrint(kit, rt, settings.systemFontPointer, text, 80, 425, kStyleShadowedTall, TextColour(settings), kPitch,
-         0, 0);
+  GPrint(ctx, settings.systemFontPointer, text, 80, 425, kStyleShadowedTall, TextColour(settings), kPitch, 0,
+         0);
 }
 
-void ShowClock(Toolkit& kit, runtime::Runtime& rt, const ShellSettings& settings, std::string& time,
-               int16_t stripe) {
-  const std::string now = runtime::Time(rt.Machine());  // hh:mm:ss, 24-hour
+void ShowClock(ProgramContext& ctx, const ShellSettings& settings, std::string& time, int16_t stripe) {
+  const std::string now = runtime::Time(ctx.rt.Machine());  // hh:mm:ss, 24-hour
   int h = TwoDigitValue(now, 0) + 100;
   const std::string suffix = h > 111 ? "PM" : "AM";
   if (h > 112) h -= 12;
   time = std::to_string(h).substr(1) + now.substr(2, 3) + " " + suffix;
 
-  MouseHide(kit);
-  rt.Graphics().Line(kClockLeft, kClockTop, kClockRight, kClockBottom, kPanelGrey,
-                     runtime::LineShape::kFilledBox);
+  MouseHide(ctx);
+  ctx.rt.Graphics().Line(kClockLeft, kClockTop, kClockRight, kClockBottom, kPanelGrey,
+                         runtime::LineShape::kFilledBox);
   for (int y = kClockTop; y <= kClockBottom - 1; y += 2)
-    rt.Graphics().Line(kClockLeft, y, kClockRight, y, stripe);
-  GPrint(kit, rt, settings.systemFontPointer, time, 450, 425, kStyleShadowedTall, TextColour(settings),
-         kPitch, 0, 0);
-  MouseShow(kit);
+    ctx.rt.Graphics().Line(kClockLeft, y, kClockRight, y, stripe);
+  GPrint(ctx, settings.systemFontPointer, time, 450, 425, kStyleShadowedTall, TextColour(settings), kPitch, 0,
+         0);
+  MouseShow(ctx);
 }
 
 }  // namespace txpc::toolkit

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "toolkit/program.h"
 #include "toolkit/settings.h"
 #include "toolkit/toolkit.h"
 
@@ -23,10 +24,9 @@ void DaySuffix(int16_t day, std::string& suffix);  // 1 to 31
 // "Monday, March 7th, 1994" at (80, 425), shadowed double height, in the
 // settings' text colour, over what the caller drew there; the pointer is
 // hidden while it draws.
-void ShowDate(Toolkit& kit, runtime::Runtime& rt, const ShellSettings& settings);
+void ShowDate(ProgramContext& ctx, const ShellSettings& settings);
 // A striped panel (438, 421)-(550, 444) with the clock ("09:45 AM") on it,
 // drawn with the pointer hidden; time receives the clock text.
-void ShowClock(Toolkit& kit, runtime::Runtime& rt, const ShellSettings& settings, std::string& time,
-               int16_t stripe);
+void ShowClock(ProgramContext& ctx, const ShellSettings& settings, std::string& time, int16_t stripe);
 
 }  // namespace txpc::toolkit

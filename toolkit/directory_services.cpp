@@ -144,61 +144,61 @@ std::string ToFcbName(std::string_view name) {
 
 }  // namespace
 
-void ChangeDir(Toolkit& toolkit, std::string_view path) {
-  DosCallFrame frame(toolkit);
+void ChangeDir(ProgramContext& ctx, std::string_view path) {
+  DosCallFrame frame(ctx.kit);
   frame.Run([&] {
     // INT 21h AH=3Bh: change directory
     if (const auto code = PathRequest(frame, 0x3B, path); code && *code != 0) frame.SetDosError(*code);
   });
 }
 
-void MakeDir(Toolkit& toolkit, std::string_view path) {
-  DosCallFrame frame(toolkit);
+void MakeDir(ProgramContext& ctx, std::string_view path) {
+  DosCallFrame frame(ctx.kit);
   frame.Run([&] {
     // INT 21h AH=39h: make directory
     const auto code = PathRequest(frame, 0x39, path);
-    if (code && *code != 0) frame.SetDosError(frame.RefineCreateDenied(*code, toolkit.PathBuffer()));
+    if (code && *code != 0) frame.SetDosError(frame.RefineCreateDenied(*code, ctx.kit.PathBuffer()));
   });
 }
 
-void RemoveDir(Toolkit& toolkit, std::string_view path) {
-  DosCallFrame frame(toolkit);
+void RemoveDir(ProgramContext& ctx, std::string_view path) {
+  DosCallFrame frame(ctx.kit);
   frame.Run([&] {
     // INT 21h AH=3Ah: remove directory
     if (const auto code = PathRequest(frame, 0x3A, path); code && *code != 0) frame.SetDosError(*code);
   });
 }
 
-void RenameFile(Toolkit& toolkit, std::string_view oldName, std::string_view newName) {
-  DosCallFrame frame(toolkit);
+void RenameFile(ProgramContext& ctx, std::string_view oldName, std::string_view newName) {
+  DosCallFrame frame(ctx.kit);
   frame.Run([&] {
-    if (!frame.PathToAsciiz(oldName) || !frame.StrToAsciizAt(toolkit.NewNameBuffer(), newName)) return;
+    if (!frame.PathToAsciiz(oldName) || !frame.StrToAsciizAt(ctx.kit.NewNameBuffer(), newName)) return;
     // INT 21h AH=56h: rename DS:DX to ES:DI
-    machine::Regs request = DosRequestAt(0x56, 0, toolkit.PathBuffer());
-    request.es = toolkit.NewNameBuffer().seg;
-    request.di = toolkit.NewNameBuffer().off;
+    machine::Regs request = DosRequestAt(0x56, 0, ctx.kit.PathBuffer());
+    request.es = ctx.kit.NewNameBuffer().seg;
+    request.di = ctx.kit.NewNameBuffer().off;
     const DosAnswer answer = frame.Call(request);
-    if (!answer) frame.SetDosError(frame.RefineRenameDenied(answer.Error(), toolkit.NewNameBuffer()));
+    if (!answer) frame.SetDosError(frame.RefineRenameDenied(answer.Error(), ctx.kit.NewNameBuffer()));
   });
 }
 
-std::string GetCurDir(Toolkit& toolkit, std::string_view drive) {
+std::string GetCurDir(ProgramContext& ctx, std::string_view drive) {
   std::string directory;
-  DosCallFrame frame(toolkit);
+  DosCallFrame frame(ctx.kit);
   frame.Run([&] {
     const DosAnswer answer = ReadCurDir(frame, DriveNumber(drive));
     if (!answer) {
       frame.SetDosError(answer.Error());
       return;
     }
-    directory = "\\" + PeekAsciiz(toolkit.Machine(), toolkit.PathBuffer(), Toolkit::kPathBufferBytes);
+    directory = "\\" + PeekAsciiz(ctx.kit.Machine(), ctx.kit.PathBuffer(), Toolkit::kPathBufferBytes);
   });
   return directory;
 }
 
-int16_t CountSubdirs(Toolkit& toolkit, std::string_view spec) {
+int16_t CountSubdirs(ProgramContext& ctx, std::string_view spec) {
   uint16_t count = 0;
-  DosCallFrame frame(toolkit);
+  DosCallFrame frame(ctx.kit);
   frame.Run([&] {
     if (!frame.PathToAsciiz(spec)) return;
     const SearchEnd end = ForEachMatch(frame, kMaskPlainDirectories, [&](const FoundEntry& entry) {
@@ -213,8 +213,8 @@ int16_t CountSubdirs(Toolkit& toolkit, std::string_view spec) {
   return static_cast<int16_t>(count);
 }
 
-void ListSubdirNames(Toolkit& toolkit, std::span<std::string> elements) {
-  DosCallFrame frame(toolkit);
+void ListSubdirNames(ProgramContext& ctx, std::span<std::string> elements) {
+  DosCallFrame frame(ctx.kit);
   frame.Run([&] {
     if (elements.empty() || !frame.PathToAsciiz(elements[0])) return;
     size_t written = 0;
@@ -233,14 +233,14 @@ void ListSubdirNames(Toolkit& toolkit, std::span<std::string> elements) {
       frame.SetDosError(end.code);
     } else if (end.code != 0 && !IsNoMatch(end.code)) {
       frame.SetDosError(end.code);
-    } else if (written == 0 && !DosErrorPending(toolkit)) {
+    } else if (written == 0 && !DosErrorPending(ctx)) {
       frame.SetDosError(Code(machine::DosError::kFileNotFound));
     }
   });
 }
 
-void ListSubdirNamesAt(Toolkit& toolkit, std::string_view spec, machine::FarPtr at, int capacity) {
-  DosCallFrame frame(toolkit);
+void ListSubdirNamesAt(ProgramContext& ctx, std::string_view spec, machine::FarPtr at, int capacity) {
+  DosCallFrame frame(ctx.kit);
   frame.Run([&] {
     if (!frame.PathToAsciiz(spec)) return;
     int written = 0;
@@ -250,7 +250,7 @@ void ListSubdirNamesAt(Toolkit& toolkit, std::string_view spec, machine::FarPtr 
         frame.SetDosError(own_code::kTooShort);
         return false;
       }
-      PokeText(toolkit.Machine(),
+      PokeText(ctx.kit.Machine(),
                machine::FarPtr{at.seg, static_cast<uint16_t>(at.off + written * kSubdirNameBytes)},
                PadTo(entry.name, kSubdirNameBytes));
       ++written;
@@ -258,14 +258,14 @@ void ListSubdirNamesAt(Toolkit& toolkit, std::string_view spec, machine::FarPtr 
     });
     if (end.atFirst || (end.code != 0 && !IsNoMatch(end.code))) {
       frame.SetDosError(end.code);
-    } else if (written == 0 && !DosErrorPending(toolkit)) {
+    } else if (written == 0 && !DosErrorPending(ctx)) {
       frame.SetDosError(Code(machine::DosError::kFileNotFound));
     }
   });
 }
 
-void ListFiles(Toolkit& toolkit, std::span<std::string> elements) {
-  DosCallFrame frame(toolkit);
+void ListFiles(ProgramContext& ctx, std::span<std::string> elements) {
+  DosCallFrame frame(ctx.kit);
   frame.Run([&] {
     if (elements.empty() || !frame.PathToAsciiz(elements[0])) return;
     size_t index = 1;
@@ -356,19 +356,19 @@ void RenameDirSteps(DosCallFrame& frame, std::string_view path, std::string_view
 
 }  // namespace
 
-void RenameDir(Toolkit& toolkit, std::string_view path, std::string_view newName) {
-  DosCallFrame frame(toolkit);
+void RenameDir(ProgramContext& ctx, std::string_view path, std::string_view newName) {
+  DosCallFrame frame(ctx.kit);
   RenameDirWork work;
   frame.Run([&] { RenameDirSteps(frame, path, newName, work); });
   if (!work.changed) return;
   work.changed = false;
   // The change back, once; a critical error during it leaves its own number.
-  const int16_t earlier = toolkit.ErrorNumber();
-  toolkit.SetErrorNumber(0);
+  const int16_t earlier = ctx.kit.ErrorNumber();
+  ctx.kit.SetErrorNumber(0);
   const bool back =
-      frame.PathToAsciiz(work.held) && frame.Call(DosRequestAt(0x3B, 0, toolkit.PathBuffer())).Ok();
-  if (DosErrorPending(toolkit) && !back) return;
-  toolkit.SetErrorNumber(back || work.failedItself ? earlier : DosErrorTable(own_code::kCannotReturn));
+      frame.PathToAsciiz(work.held) && frame.Call(DosRequestAt(0x3B, 0, ctx.kit.PathBuffer())).Ok();
+  if (DosErrorPending(ctx) && !back) return;
+  ctx.kit.SetErrorNumber(back || work.failedItself ? earlier : DosErrorTable(own_code::kCannotReturn));
 }
 
 }  // namespace txpc::toolkit

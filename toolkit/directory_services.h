@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "machine/address.h"
+#include "toolkit/program.h"
 #include "toolkit/toolkit.h"
 
 namespace txpc::toolkit {
@@ -25,29 +26,29 @@ inline constexpr size_t kFileLineBytes = 37;
 // The tree list holds indices 1 to 500.
 inline constexpr int kTreeEntries = 500;
 
-void ChangeDir(Toolkit& toolkit, std::string_view path);
-void MakeDir(Toolkit& toolkit, std::string_view path);
-void RemoveDir(Toolkit& toolkit, std::string_view path);
-void RenameFile(Toolkit& toolkit, std::string_view oldName, std::string_view newName);
+void ChangeDir(ProgramContext& ctx, std::string_view path);
+void MakeDir(ProgramContext& ctx, std::string_view path);
+void RemoveDir(ProgramContext& ctx, std::string_view path);
+void RenameFile(ProgramContext& ctx, std::string_view oldName, std::string_view newName);
 // Renames the last component of path to newName (1 to 12 characters) in its
 // parent; the drive's current directory is the one before the call afterwards.
-void RenameDir(Toolkit& toolkit, std::string_view path, std::string_view newName);
+void RenameDir(ProgramContext& ctx, std::string_view path, std::string_view newName);
 // "\" and the drive's current directory ("\" for the root); empty on failure.
-std::string GetCurDir(Toolkit& toolkit, std::string_view drive);
+std::string GetCurDir(ProgramContext& ctx, std::string_view drive);
 
 // Plain subdirectories (attribute exactly 16, not "." or "..") that spec matches.
-int16_t CountSubdirs(Toolkit& toolkit, std::string_view spec);
+int16_t CountSubdirs(ProgramContext& ctx, std::string_view spec);
 // elements[0] holds the spec; every directory found (any other attribute bits
 // too) goes into the next element, which must hold at least 12 characters:
 // its first 12 become the padded name. A missing or shorter element stops the
 // listing with 83.
-void ListSubdirNames(Toolkit& toolkit, std::span<std::string> elements);
+void ListSubdirNames(ProgramContext& ctx, std::span<std::string> elements);
 // The directories CountSubdirs counts, as 12-byte records from at; at most
 // capacity records, a further directory stops it with 83.
-void ListSubdirNamesAt(Toolkit& toolkit, std::string_view spec, machine::FarPtr at, int capacity);
+void ListSubdirNamesAt(ProgramContext& ctx, std::string_view spec, machine::FarPtr at, int capacity);
 // elements[0] holds the spec; every file found becomes the first 37
 // characters of the next element, which must hold at least 37.
-void ListFiles(Toolkit& toolkit, std::span<std::string> elements);
+void ListFiles(ProgramContext& ctx, std::span<std::string> elements);
 
 // The file line of one directory entry (DOS date and time words).
 std::string FileLine(std::string_view name, uint32_t sizeBytes, uint16_t dosDate, uint16_t dosTime);
@@ -56,6 +57,6 @@ std::string FileLine(std::string_view name, uint32_t sizeBytes, uint16_t dosDate
 // directories in a pre-order walk (C:\, C:\A, C:\A\B, C:\C ...): the root and
 // eight levels below it, at most 500. driveSpec is a drive letter and a colon.
 // The current drive and the drive's current directory stay as they were.
-void GetTree(Toolkit& toolkit, std::string_view driveSpec, std::vector<std::string>& list);
+void GetTree(ProgramContext& ctx, std::string_view driveSpec, std::vector<std::string>& list);
 
 }  // namespace txpc::toolkit

@@ -28,63 +28,63 @@ struct TreeScan {
 };
 
 // The names of the current directory's plain subdirectories, in directory order.
-std::vector<std::string> SubdirNames(Toolkit& kit, const TreeScan& scan) {
-  const int16_t count = CountSubdirs(kit, scan.spec);
+std::vector<std::string> SubdirNames(ProgramContext& ctx, const TreeScan& scan) {
+  const int16_t count = CountSubdirs(ctx, scan.spec);
   if (count <= 0) return {};
-  DosBlock block(kit.Machine(), static_cast<uint32_t>(count) * kSubdirNameBytes);
+  DosBlock block(ctx.kit.Machine(), static_cast<uint32_t>(count) * kSubdirNameBytes);
   if (!block.At()) return {};
   const machine::FarPtr at = *block.At();
-  ListSubdirNamesAt(kit, scan.spec, at, count);
+  ListSubdirNamesAt(ctx, scan.spec, at, count);
   std::vector<std::string> names;
   for (int i = 0; i < count; ++i) {
     std::string record;
     for (size_t b = 0; b < kSubdirNameBytes; ++b) {
       record.push_back(static_cast<char>(
-          kit.Machine().Peek8(at.seg, static_cast<uint16_t>(at.off + i * kSubdirNameBytes + b))));
+          ctx.kit.Machine().Peek8(at.seg, static_cast<uint16_t>(at.off + i * kSubdirNameBytes + b))));
     }
     if (std::string name = StripBlanks(record); !name.empty()) names.push_back(std::move(name));
   }
   return names;
 }
 
-void ScanDirs(Toolkit& kit, TreeScan& scan, int depth, std::vector<std::string>& list) {
+void ScanDirs(ProgramContext& ctx, TreeScan& scan, int depth, std::vector<std::string>& list) {
   if (depth > kDeepestListed || scan.next > kTreeEntries) return;
-  std::string current = GetCurDir(kit, "");
+  std::string current = GetCurDir(ctx, "");
   while (!current.empty() && current.back() == ' ') current.pop_back();
   if (current.empty()) return;
   list[static_cast<size_t>(scan.next++)] = std::string{scan.listedDrive, ':'} + current;
   const std::string base = current == "\\" ? std::string() : current;
-  for (const std::string& name : SubdirNames(kit, scan)) {
+  for (const std::string& name : SubdirNames(ctx, scan)) {
     // A directory that cannot be entered (gone, a path too long, a bad
     // medium) is left out with what lies below it.
-    ChangeDir(kit, base + "\\" + name);
-    if (DosErrorPending(kit)) continue;
-    ScanDirs(kit, scan, depth + kDepthStep, list);
+    ChangeDir(ctx, base + "\\" + name);
+    if (DosErrorPending(ctx)) continue;
+    ScanDirs(ctx, scan, depth + kDepthStep, list);
   }
 }
 
 }  // namespace
 
-void GetTree(Toolkit& toolkit, std::string_view driveSpec, std::vector<std::string>& list) {
+void GetTree(ProgramContext& ctx, std::string_view driveSpec, std::vector<std::string>& list) {
   list.assign(static_cast<size_t>(kTreeEntries) + 1, std::string());
   TreeScan scan;
   scan.spec = std::string(driveSpec) + "*.*";
   if (driveSpec.size() >= 2 && driveSpec[1] == ':') scan.driveLetter = std::string(1, FoldCase(driveSpec[0]));
 
-  const std::string keptDirectory = GetCurDir(toolkit, scan.driveLetter);
-  const auto keptDrive = static_cast<char>(CurrentDrive(toolkit));
+  const std::string keptDirectory = GetCurDir(ctx, scan.driveLetter);
+  const auto keptDrive = static_cast<char>(CurrentDrive(ctx));
   bool onDrive = true;
   if (!scan.driveLetter.empty()) {
-    SetDrive(toolkit, scan.driveLetter);
-    onDrive = !DosErrorPending(toolkit);
+    SetDrive(ctx, scan.driveLetter);
+    onDrive = !DosErrorPending(ctx);
   }
   if (onDrive && !keptDirectory.empty()) {
-    scan.listedDrive = static_cast<char>(CurrentDrive(toolkit));
-    ChangeDir(toolkit, "\\");
-    if (!DosErrorPending(toolkit)) ScanDirs(toolkit, scan, kRootDepth, list);
-    ChangeDir(toolkit, keptDirectory);  // on the tree's drive, which is still current
+    scan.listedDrive = static_cast<char>(CurrentDrive(ctx));
+    ChangeDir(ctx, "\\");
+    if (!DosErrorPending(ctx)) ScanDirs(ctx, scan, kRootDepth, list);
+    ChangeDir(ctx, keptDirectory);  // on the tree's drive, which is still current
   }
-  if (!scan.driveLetter.empty()) SetDrive(toolkit, std::string(1, keptDrive));
+  if (!scan.driveLetter.empty()) SetDrive(ctx, std::string(1, keptDrive));
 }
 
 }  // namespace txpc::toolkit

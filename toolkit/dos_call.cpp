@@ -15,9 +15,9 @@ constexpr uint8_t kAttributeReadOnly = 0x01;
 
 }  // namespace
 
-bool DosErrorPending(const Toolkit& toolkit) { return toolkit.ErrorNumber() != 0; }
-int16_t DosErrorNumber(const Toolkit& toolkit) { return toolkit.ErrorNumber(); }
-void SetDosErrorNumber(Toolkit& toolkit, int16_t number) { toolkit.SetErrorNumber(number); }
+bool DosErrorPending(const ProgramContext& ctx) { return ctx.kit.ErrorNumber() != 0; }
+int16_t DosErrorNumber(const ProgramContext& ctx) { return ctx.kit.ErrorNumber(); }
+void SetDosErrorNumber(ProgramContext& ctx, int16_t number) { ctx.kit.SetErrorNumber(number); }
 
 uint8_t DriveNumber(std::string_view drive) {
   return drive.empty() ? 0 : static_cast<uint8_t>(FoldCase(drive[0]) - 'A' + 1);

@@ -17,14 +17,15 @@
 #include "machine/regs.h"
 #include "machine/result.h"
 #include "toolkit/dos_errors.h"
+#include "toolkit/program.h"
 #include "toolkit/toolkit.h"
 
 namespace txpc::toolkit {
 
 // -1 when dosErrorNumber is not 0.
-bool DosErrorPending(const Toolkit& toolkit);
-int16_t DosErrorNumber(const Toolkit& toolkit);
-void SetDosErrorNumber(Toolkit& toolkit, int16_t number);
+bool DosErrorPending(const ProgramContext& ctx);
+int16_t DosErrorNumber(const ProgramContext& ctx);
+void SetDosErrorNumber(ProgramContext& ctx, int16_t number);
 
 // DOS's registers after a request, or its error code when carry came back set.
 using DosAnswer = machine::Result<machine::Regs, uint16_t>;

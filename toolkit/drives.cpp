@@ -85,30 +85,30 @@ void PokeText(machine::Machine& pc, machine::FarPtr at, std::string_view text) {
 
 }  // namespace
 
-bool DriveReady(Toolkit& toolkit, std::string_view drive) {
+bool DriveReady(ProgramContext& ctx, std::string_view drive) {
   bool ready = false;
-  DosCallFrame frame(toolkit);
+  DosCallFrame frame(ctx.kit);
   frame.Run([&] { ready = ReadCurrentDirectory(frame, drive); });
   return ready;
 }
 
-bool DriveWritable(Toolkit& toolkit, std::string_view drive) {
+bool DriveWritable(ProgramContext& ctx, std::string_view drive) {
   bool writable = false;
-  DosCallFrame frame(toolkit);
+  DosCallFrame frame(ctx.kit);
   frame.Run([&] {
     for (int attempt = 0; attempt < kWritableTestNames; ++attempt) {
       if (!frame.PathToAsciiz(DrivePrefix(drive) + WritableTestName(attempt))) return;
       // INT 21h AH=5Bh: create a new file; never truncates one that exists.
       const DosAnswer created =
-          frame.Call(WithCx(DosRequestAt(0x5B, 0, toolkit.PathBuffer()), kAttributeArchive));
+          frame.Call(WithCx(DosRequestAt(0x5B, 0, ctx.kit.PathBuffer()), kAttributeArchive));
       if (created) {
         (void)frame.Call(WithBx(DosRequest(0x3E), created->ax));
-        (void)frame.Call(DosRequestAt(0x41, 0, toolkit.PathBuffer()));
+        (void)frame.Call(DosRequestAt(0x41, 0, ctx.kit.PathBuffer()));
         writable = true;
         return;
       }
       if (created.Error() == Code(machine::DosError::kFileExists)) continue;
-      uint16_t code = frame.RefineCreateDenied(created.Error(), toolkit.PathBuffer());
+      uint16_t code = frame.RefineCreateDenied(created.Error(), ctx.kit.PathBuffer());
       if (code == Code(machine::DosError::kPathNotFound)) code = Code(machine::DosError::kInvalidDrive);
       frame.SetDosError(code);
       return;
@@ -118,9 +118,9 @@ bool DriveWritable(Toolkit& toolkit, std::string_view drive) {
   return writable;
 }
 
-std::string GetVolumeLabel(Toolkit& toolkit, std::string_view drive) {
+std::string GetVolumeLabel(ProgramContext& ctx, std::string_view drive) {
   std::string label;
-  DosCallFrame frame(toolkit);
+  DosCallFrame frame(ctx.kit);
   frame.Run([&] {
     PrepareLabelSearch(frame, drive);
     if (!TestDrive(frame, drive)) return;
@@ -128,30 +128,30 @@ std::string GetVolumeLabel(Toolkit& toolkit, std::string_view drive) {
       frame.SetDosError(Code(machine::DosError::kFileNotFound));
       return;
     }
-    const machine::FarPtr fcb = toolkit.SearchFcb();
+    const machine::FarPtr fcb = ctx.kit.SearchFcb();
     for (uint16_t i = 0; i < kLabelBytes; ++i) {
-      label.push_back(static_cast<char>(toolkit.Machine().Peek8(fcb.seg, fcb.off + kFcbName + i)));
+      label.push_back(static_cast<char>(ctx.kit.Machine().Peek8(fcb.seg, fcb.off + kFcbName + i)));
     }
   });
   return label;
 }
 
-void SetVolumeLabel(Toolkit& toolkit, std::string_view drive, std::string_view label) {
-  DosCallFrame frame(toolkit);
+void SetVolumeLabel(ProgramContext& ctx, std::string_view drive, std::string_view label) {
+  DosCallFrame frame(ctx.kit);
   frame.Run([&] {
     PrepareLabelSearch(frame, drive);
     if (!TestDrive(frame, drive)) return;
     std::string name(label.substr(0, kLabelBytes));
     name.resize(kLabelBytes, ' ');
-    const machine::FarPtr fcb = toolkit.SearchFcb();
+    const machine::FarPtr fcb = ctx.kit.SearchFcb();
     if (FcbCall(frame, 0x11)) {
       // The search left the found entry in the block; rename it (17h).
-      PokeText(toolkit.Machine(), machine::FarPtr{fcb.seg, static_cast<uint16_t>(fcb.off + kFcbNewName)},
+      PokeText(ctx.kit.Machine(), machine::FarPtr{fcb.seg, static_cast<uint16_t>(fcb.off + kFcbNewName)},
                name);
       if (!FcbCall(frame, 0x17)) frame.SetDosError(Code(machine::DosError::kAccessDenied));
       return;
     }
-    PokeText(toolkit.Machine(), machine::FarPtr{fcb.seg, static_cast<uint16_t>(fcb.off + kFcbName)}, name);
+    PokeText(ctx.kit.Machine(), machine::FarPtr{fcb.seg, static_cast<uint16_t>(fcb.off + kFcbName)}, name);
     if (!FcbCall(frame, 0x16)) {  // FCB create
       frame.SetDosError(own_code::kDirectoryFull);
       return;
@@ -160,34 +160,34 @@ void SetVolumeLabel(Toolkit& toolkit, std::string_view drive, std::string_view l
   });
 }
 
-int16_t CurrentDrive(Toolkit& toolkit) {
-  toolkit.SetErrorNumber(0);
-  return static_cast<int16_t>('A' + CurrentDriveIndex(toolkit.Machine()));
+int16_t CurrentDrive(ProgramContext& ctx) {
+  ctx.kit.SetErrorNumber(0);
+  return static_cast<int16_t>('A' + CurrentDriveIndex(ctx.kit.Machine()));
 }
 
-void SetDrive(Toolkit& toolkit, std::string_view drive) {
+void SetDrive(ProgramContext& ctx, std::string_view drive) {
   if (drive.empty()) {
-    toolkit.SetErrorNumber(DosErrorTable(own_code::kNoDriveNamed));
+    ctx.kit.SetErrorNumber(DosErrorTable(own_code::kNoDriveNamed));
     return;
   }
-  toolkit.SetErrorNumber(0);
-  if (!SelectDrive(toolkit.Machine(), DriveIndex(drive)))
-    toolkit.SetErrorNumber(DosErrorTable(Code(machine::DosError::kInvalidDrive)));
+  ctx.kit.SetErrorNumber(0);
+  if (!SelectDrive(ctx.kit.Machine(), DriveIndex(drive)))
+    ctx.kit.SetErrorNumber(DosErrorTable(Code(machine::DosError::kInvalidDrive)));
 }
 
-bool DriveExists(Toolkit& toolkit, std::string_view drive) {
-  toolkit.SetErrorNumber(0);
+bool DriveExists(ProgramContext& ctx, std::string_view drive) {
+  ctx.kit.SetErrorNumber(0);
   if (drive.empty()) return false;
-  machine::Machine& pc = toolkit.Machine();
+  machine::Machine& pc = ctx.kit.Machine();
   const uint8_t previous = CurrentDriveIndex(pc);
   const bool exists = SelectDrive(pc, DriveIndex(drive));
   (void)SelectDrive(pc, previous);
   return exists;
 }
 
-int16_t LastDrive(Toolkit& toolkit) {
-  toolkit.SetErrorNumber(0);
-  machine::Machine& pc = toolkit.Machine();
+int16_t LastDrive(ProgramContext& ctx) {
+  ctx.kit.SetErrorNumber(0);
+  machine::Machine& pc = ctx.kit.Machine();
   const uint8_t previous = CurrentDriveIndex(pc);
   uint8_t last = previous;
   while (last < kLastDriveIndex && SelectDrive(pc, static_cast<uint8_t>(last + 1))) ++last;

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "machine/machine.h"
-#include "runtime/keyboard.h"
 #include "runtime/runtime.h"
 #include "toolkit/bios_text.h"
 #include "toolkit/keyboard_timer.h"
@@ -59,10 +58,9 @@ std::optional<char> Filtered(int16_t filter, char c) {
 
 class FieldEdit {
  public:
-  FieldEdit(Toolkit& kit, runtime::Runtime& rt, const std::string& initial, int16_t scroll, int16_t width,
-            int16_t maxLen, int16_t filter, int16_t row, int16_t col, int16_t fg, int16_t bg)
-      : kit_(kit),
-        rt_(rt),
+  FieldEdit(ProgramContext& ctx, const std::string& initial, int16_t scroll, int16_t width, int16_t maxLen,
+            int16_t filter, int16_t row, int16_t col, int16_t fg, int16_t bg)
+      : ctx_(ctx),
         initial_(initial),
         filter_(filter),
         maxLen_(std::max<int16_t>(maxLen, 1)),
@@ -90,10 +88,9 @@ class FieldEdit {
   void Redraw(int16_t fg, int16_t bg) {
     if (maxLen_ - scroll_ + 1 < width_) scroll_ = static_cast<int16_t>(maxLen_ - width_ + 1);
     if (scroll_ < 1) scroll_ = 1;
-    MouseHide(kit_);
-    PrintGraphTextAt(kit_.Machine(), std::string_view(buffer_).substr(scroll_ - 1, width_), row_, col_, fg,
-                     bg);
-    MouseShow(kit_);
+    MouseHide(ctx_);
+    PrintGraphTextAt(ctx_, std::string_view(buffer_).substr(scroll_ - 1, width_), row_, col_, fg, bg);
+    MouseShow(ctx_);
   }
   void Redraw() { Redraw(fg_, bg_); }
   const std::string& Buffer() const { return buffer_; }
@@ -109,15 +106,15 @@ class FieldEdit {
 
   // The double quote is read and thrown away: it can never be typed.
   int16_t ReadKey() {
-    std::string key = runtime::InKey(kit_.Machine());
-    while (key == "\"") key = runtime::InKey(kit_.Machine());
-    return ToKeyCode(key);
+    int16_t key = PollKeyCode(ctx_);
+    while (key == '"') key = PollKeyCode(ctx_);
+    return key;
   }
 
   // Places the cursor from a left press in the window, scrolls once the press
   // is armed; true for a click outside, after its release.
   bool TrackMouse() {
-    const MouseState mouse = MouseGetState(kit_);
+    const MouseState mouse = MouseGetState(ctx_);
     if (mouse.buttons != 1) {
       outside_ = armed_ = pressed_ = false;
       return false;
@@ -125,14 +122,14 @@ class FieldEdit {
     const int cellCol = mouse.x / 8 + 1;
     const int cellRow = mouse.y / 16 + 1;
     if (cellRow != row_ || cellCol < col_ || cellCol > LastCell()) {
-      WaitMouseRelease(kit_);
+      WaitMouseRelease(ctx_);
       outside_ = true;
       return true;
     }
     cc_ = static_cast<int16_t>(cellCol);
     if (!pressed_) {
-      t0_ = TickCount(kit_.Machine());
-    } else if (TicksSince(t0_, TickCount(kit_.Machine())) > kArmTicks) {
+      t0_ = TickCount(ctx_);
+    } else if (TicksSince(t0_, TickCount(ctx_)) > kArmTicks) {
       armed_ = true;
     }
     if (armed_ && cellCol == LastCell()) Step(1, 1);
@@ -250,16 +247,15 @@ class FieldEdit {
     const int x = 8 * cc_ - 8;
     const int y = 16 * row_ - 1;
     for (const int16_t colour : {cursorColour_, bg_}) {
-      MouseHide(kit_);
-      rt_.Graphics().Line(x, y, x + 7, y + 1, colour, runtime::LineShape::kFilledBox);
-      MouseShow(kit_);
-      WaitTicks(kit_.Machine(), 1);
+      MouseHide(ctx_);
+      ctx_.rt.Graphics().Line(x, y, x + 7, y + 1, colour, runtime::LineShape::kFilledBox);
+      MouseShow(ctx_);
+      WaitTicks(ctx_, 1);
     }
   }
 
  private:
-  Toolkit& kit_;
-  runtime::Runtime& rt_;
+  ProgramContext& ctx_;
   const std::string initial_;
   const int16_t filter_;
   const int16_t maxLen_;
@@ -279,19 +275,19 @@ class FieldEdit {
 
 }  // namespace
 
-void EditField(Toolkit& kit, runtime::Runtime& rt, std::string& text, int16_t scroll, int16_t width,
-               int16_t maxLen, int16_t filter, int16_t& key, int16_t row, int16_t col, int16_t fg, int16_t bg,
-               int16_t exitFg, int16_t exitBg) {
-  FieldEdit edit(kit, rt, text, scroll, width, maxLen, filter, row, col, fg, bg);
+void EditField(ProgramContext& ctx, std::string& text, int16_t scroll, int16_t width, int16_t maxLen,
+               int16_t filter, int16_t& key, int16_t row, int16_t col, int16_t fg, int16_t bg, int16_t exitFg,
+               int16_t exitBg) {
+  FieldEdit edit(ctx, text, scroll, width, maxLen, filter, row, col, fg, bg);
   edit.Redraw();
-  MouseShow(kit);
+  MouseShow(ctx);
   std::optional<int16_t> ended;
   while (!(ended = edit.Cycle())) {
   }
   text = edit.Buffer();
   edit.Redraw(exitFg, exitBg);
   key = *ended;
-  MouseHide(kit);
+  MouseHide(ctx);
 }
 
 }  // namespace txpc::toolkit

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "toolkit/key_codes.h"
+#include "toolkit/program.h"
 #include "toolkit/toolkit.h"
 
 namespace txpc::runtime {
@@ -32,8 +33,8 @@ enum EditFieldFilter : int16_t {
 // from position scroll. Ends on Tab, Enter, Esc, F1, F2, Up, Down, PgUp, PgDn
 // or a left click outside the window (key 1000), redraws the window in exitFg
 // on exitBg and returns with the mouse pointer hidden.
-void EditField(Toolkit& kit, runtime::Runtime& rt, std::string& text, int16_t scroll, int16_t width,
-               int16_t maxLen, int16_t filter, int16_t& key, int16_t row, int16_t col, int16_t fg, int16_t bg,
-               int16_t exitFg, int16_t exitBg);
+void EditField(ProgramContext& ctx, std::string& text, int16_t scroll, int16_t width, int16_t maxLen,
+               int16_t filter, int16_t& key, int16_t row, int16_t col, int16_t fg, int16_t bg, int16_t exitFg,
+               int16_t exitBg);
 
 }  // namespace txpc::toolkit

@@ -20,9 +20,9 @@ DosAnswer FindFirst(DosCallFrame& frame, uint8_t mask) {
 
 }  // namespace
 
-bool FileExists(Toolkit& toolkit, std::string_view spec) {
+bool FileExists(ProgramContext& ctx, std::string_view spec) {
   bool found = false;
-  DosCallFrame frame(toolkit);
+  DosCallFrame frame(ctx.kit);
   frame.Run([&] {
     if (!frame.PathToAsciiz(spec)) return;
     const DosAnswer first = FindFirst(frame, kFileSearchMask);
@@ -32,9 +32,9 @@ bool FileExists(Toolkit& toolkit, std::string_view spec) {
   return found;
 }
 
-int16_t CountFiles(Toolkit& toolkit, std::string_view spec) {
+int16_t CountFiles(ProgramContext& ctx, std::string_view spec) {
   uint16_t count = 0;
-  DosCallFrame frame(toolkit);
+  DosCallFrame frame(ctx.kit);
   frame.Run([&] {
     if (!frame.PathToAsciiz(spec)) return;
     DosAnswer next = FindFirst(frame, kFileSearchMask);
@@ -51,9 +51,9 @@ int16_t CountFiles(Toolkit& toolkit, std::string_view spec) {
   return static_cast<int16_t>(count);
 }
 
-int32_t FileSize(Toolkit& toolkit, std::string_view name) {
+int32_t FileSize(ProgramContext& ctx, std::string_view name) {
   int32_t size = -1;
-  DosCallFrame frame(toolkit);
+  DosCallFrame frame(ctx.kit);
   frame.Run([&] {
     if (!frame.PathToAsciiz(name)) return;
     const DosAnswer first = FindFirst(frame, kFileSearchMask);
@@ -61,18 +61,18 @@ int32_t FileSize(Toolkit& toolkit, std::string_view name) {
       frame.SetDosError(first.Error());
       return;
     }
-    const machine::FarPtr dta = toolkit.TransferArea();
-    size = static_cast<int32_t>(toolkit.Machine().Peek32(dta.seg, dta.off + kDtaSize));
+    const machine::FarPtr dta = ctx.kit.TransferArea();
+    size = static_cast<int32_t>(ctx.kit.Machine().Peek32(dta.seg, dta.off + kDtaSize));
   });
   return size;
 }
 
-int16_t GetFileAttr(Toolkit& toolkit, std::string_view name) {
+int16_t GetFileAttr(ProgramContext& ctx, std::string_view name) {
   int16_t attribute = -1;
-  DosCallFrame frame(toolkit);
+  DosCallFrame frame(ctx.kit);
   frame.Run([&] {
     if (!frame.PathToAsciiz(name)) return;
-    const DosAnswer answer = frame.Call(DosRequestAt(0x43, 0x00, toolkit.PathBuffer()));
+    const DosAnswer answer = frame.Call(DosRequestAt(0x43, 0x00, ctx.kit.PathBuffer()));
     if (!answer) {
       frame.SetDosError(answer.Error());
       return;
@@ -82,29 +82,29 @@ int16_t GetFileAttr(Toolkit& toolkit, std::string_view name) {
   return attribute;
 }
 
-void SetFileAttr(Toolkit& toolkit, std::string_view name, int16_t attribute) {
-  DosCallFrame frame(toolkit);
+void SetFileAttr(ProgramContext& ctx, std::string_view name, int16_t attribute) {
+  DosCallFrame frame(ctx.kit);
   frame.Run([&] {
     if (!frame.PathToAsciiz(name)) return;
     const machine::Regs request =
-        WithCx(DosRequestAt(0x43, 0x01, toolkit.PathBuffer()), static_cast<uint16_t>(attribute));
+        WithCx(DosRequestAt(0x43, 0x01, ctx.kit.PathBuffer()), static_cast<uint16_t>(attribute));
     if (const DosAnswer answer = frame.Call(request); !answer) frame.SetDosError(answer.Error());
   });
 }
 
-void DeleteFile(Toolkit& toolkit, std::string_view name) {
-  DosCallFrame frame(toolkit);
+void DeleteFile(ProgramContext& ctx, std::string_view name) {
+  DosCallFrame frame(ctx.kit);
   frame.Run([&] {
     if (!frame.PathToAsciiz(name)) return;
-    if (const DosAnswer answer = frame.Call(DosRequestAt(0x41, 0, toolkit.PathBuffer())); !answer) {
+    if (const DosAnswer answer = frame.Call(DosRequestAt(0x41, 0, ctx.kit.PathBuffer())); !answer) {
       frame.SetDosError(answer.Error());
     }
   });
 }
 
-DiskInfo GetDiskInfo(Toolkit& toolkit, std::string_view drive) {
+DiskInfo GetDiskInfo(ProgramContext& ctx, std::string_view drive) {
   DiskInfo info;
-  DosCallFrame frame(toolkit);
+  DosCallFrame frame(ctx.kit);
   frame.Run([&] {
     machine::Regs request = DosRequest(0x36);  // INT 21h AH=36h: free space
     request.SetDl(DriveNumber(drive));
@@ -122,9 +122,9 @@ DiskInfo GetDiskInfo(Toolkit& toolkit, std::string_view drive) {
 namespace {
 
 // Bytes a cluster as the 16-bit product, times a cluster count, unsigned 32-bit.
-int32_t DiskBytes(Toolkit& toolkit, std::string_view drive, bool total) {
-  const DiskInfo info = GetDiskInfo(toolkit, drive);
-  if (DosErrorPending(toolkit)) return 0;
+int32_t DiskBytes(ProgramContext& ctx, std::string_view drive, bool total) {
+  const DiskInfo info = GetDiskInfo(ctx, drive);
+  if (DosErrorPending(ctx)) return 0;
   const auto clusterBytes = static_cast<uint16_t>(info.sectorsPerCluster * info.bytesPerSector);
   const auto clusters = static_cast<uint16_t>(total ? info.totalClusters : info.freeClusters);
   return static_cast<int32_t>(static_cast<uint32_t>(clusterBytes) * clusters);
@@ -132,8 +132,8 @@ int32_t DiskBytes(Toolkit& toolkit, std::string_view drive, bool total) {
 
 }  // namespace
 
-int32_t DiskTotalBytes(Toolkit& toolkit, std::string_view drive) { return DiskBytes(toolkit, drive, true); }
-int32_t DiskFreeBytes(Toolkit& toolkit, std::string_view drive) { return DiskBytes(toolkit, drive, false); }
+int32_t DiskTotalBytes(ProgramContext& ctx, std::string_view drive) { return DiskBytes(ctx, drive, true); }
+int32_t DiskFreeBytes(ProgramContext& ctx, std::string_view drive) { return DiskBytes(ctx, drive, false); }
 
 int LastNonEmpty(std::span<const std::string> elements) {
   for (size_t i = elements.size(); i > 0; --i) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/program.h"
 #include "toolkit/toolkit.h"
 
 namespace txpc::toolkit {
@@ -21,20 +22,20 @@ namespace txpc::toolkit {
 inline constexpr uint8_t kFileSearchMask = 39;
 
 // True when a file matches spec (wildcards allowed).
-bool FileExists(Toolkit& toolkit, std::string_view spec);
-int16_t CountFiles(Toolkit& toolkit, std::string_view spec);
+bool FileExists(ProgramContext& ctx, std::string_view spec);
+int16_t CountFiles(ProgramContext& ctx, std::string_view spec);
 // Size of the first match, -1 on failure.
-int32_t FileSize(Toolkit& toolkit, std::string_view name);
+int32_t FileSize(ProgramContext& ctx, std::string_view name);
 // The attribute byte, -1 on failure.
-int16_t GetFileAttr(Toolkit& toolkit, std::string_view name);
-void SetFileAttr(Toolkit& toolkit, std::string_view name, int16_t attribute);
-void DeleteFile(Toolkit& toolkit, std::string_view name);
+int16_t GetFileAttr(ProgramContext& ctx, std::string_view name);
+void SetFileAttr(ProgramContext& ctx, std::string_view name, int16_t attribute);
+void DeleteFile(ProgramContext& ctx, std::string_view name);
 
 // Copies source to target through buffer (longer than 64 bytes; its contents are
 // overwritten), keeping the source's date and time. stage tells how far it got:
 // 0 buffer too short, 1 source not named or opened, 2 the source was open. A
 // failed copy leaves no target.
-void CopyFile(Toolkit& toolkit, std::string_view source, std::string_view target, MachineBuffer buffer,
+void CopyFile(ProgramContext& ctx, std::string_view source, std::string_view target, MachineBuffer buffer,
               int16_t& stage);
 
 struct DiskInfo {
@@ -43,25 +44,25 @@ struct DiskInfo {
   int16_t freeClusters = 0;
   int16_t totalClusters = 0;
 };
-DiskInfo GetDiskInfo(Toolkit& toolkit, std::string_view drive);
-int32_t DiskTotalBytes(Toolkit& toolkit, std::string_view drive);
-int32_t DiskFreeBytes(Toolkit& toolkit, std::string_view drive);
+DiskInfo GetDiskInfo(ProgramContext& ctx, std::string_view drive);
+int32_t DiskTotalBytes(ProgramContext& ctx, std::string_view drive);
+int32_t DiskFreeBytes(ProgramContext& ctx, std::string_view drive);
 
 // True when the drive's current directory can be read.
-bool DriveReady(Toolkit& toolkit, std::string_view drive);
+bool DriveReady(ProgramContext& ctx, std::string_view drive);
 // True when a new file can be created in the drive's current directory.
-bool DriveWritable(Toolkit& toolkit, std::string_view drive);
+bool DriveWritable(ProgramContext& ctx, std::string_view drive);
 // The 11 characters of the volume label as stored, or an empty text.
-std::string GetVolumeLabel(Toolkit& toolkit, std::string_view drive);
-void SetVolumeLabel(Toolkit& toolkit, std::string_view drive, std::string_view label);
+std::string GetVolumeLabel(ProgramContext& ctx, std::string_view drive);
+void SetVolumeLabel(ProgramContext& ctx, std::string_view drive, std::string_view label);
 
 // Letter code of the current drive (65 = A).
-int16_t CurrentDrive(Toolkit& toolkit);
-void SetDrive(Toolkit& toolkit, std::string_view drive);
+int16_t CurrentDrive(ProgramContext& ctx);
+void SetDrive(ProgramContext& ctx, std::string_view drive);
 // True when the drive can be made current; the current drive stays.
-bool DriveExists(Toolkit& toolkit, std::string_view drive);
+bool DriveExists(ProgramContext& ctx, std::string_view drive);
 // Letter code of the last drive that can be made current, counting up from the current one.
-int16_t LastDrive(Toolkit& toolkit);
+int16_t LastDrive(ProgramContext& ctx);
 
 // Position (1 to n) of the last non-empty element, 0 when all are empty.
 int LastNonEmpty(std::span<const std::string> elements);

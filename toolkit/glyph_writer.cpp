@@ -177,19 +177,19 @@ class GlyphPen {
 uint8_t NormalPad(uint8_t code) { return PadFrom(kNormalPads, code); }
 uint8_t WidePad(uint8_t code) { return PadFrom(kWidePads, code); }
 
-void WriteGlyphs(machine::Machine& pc, machine::FarPtr font, GlyphStyle style, std::string_view text,
+void WriteGlyphs(ProgramContext& ctx, machine::FarPtr font, GlyphStyle style, std::string_view text,
                  int16_t& x, int16_t& y, int16_t dx, int16_t dy, int16_t colour) {
   // Sequencer 2: all four planes; Graphics 1: every plane from Set/Reset.
-  pc.Out16(kSequencerIndex, static_cast<uint16_t>(kMapMask | 0x0F00));
-  pc.Out16(kGraphicsIndex, static_cast<uint16_t>(kEnableSetReset | 0x0F00));
+  ctx.machine.Out16(kSequencerIndex, static_cast<uint16_t>(kMapMask | 0x0F00));
+  ctx.machine.Out16(kGraphicsIndex, static_cast<uint16_t>(kEnableSetReset | 0x0F00));
   // A Font24 glyph is placed from its right half, at x + 8.
   const int16_t xBias = style.font == GlyphFont::kFont24 ? 8 : 0;
   auto penX = static_cast<int16_t>(x + xBias);
   int16_t penY = y;
-  pc.Out16(kGraphicsIndex, static_cast<uint16_t>(kSetReset | (static_cast<uint8_t>(colour) << 8)));
-  pc.Out8(kGraphicsIndex, kBitMask);
+  ctx.machine.Out16(kGraphicsIndex, static_cast<uint16_t>(kSetReset | (static_cast<uint8_t>(colour) << 8)));
+  ctx.machine.Out8(kGraphicsIndex, kBitMask);
 
-  GlyphPen pen(pc, font, style);
+  GlyphPen pen(ctx.machine, font, style);
   for (size_t i = 0; i < text.size(); ++i) {
     const auto code = static_cast<uint8_t>(text[i]);
     pen.Draw(code, penX, penY);
@@ -202,8 +202,8 @@ void WriteGlyphs(machine::Machine& pc, machine::FarPtr font, GlyphStyle style, s
     penY = static_cast<int16_t>(penY + dy);
   }
 
-  pc.Out16(kGraphicsIndex, static_cast<uint16_t>(kEnableSetReset | 0x0000));
-  pc.Out16(kGraphicsIndex, static_cast<uint16_t>(kBitMask | 0xFF00));
+  ctx.machine.Out16(kGraphicsIndex, static_cast<uint16_t>(kEnableSetReset | 0x0000));
+  ctx.machine.Out16(kGraphicsIndex, static_cast<uint16_t>(kBitMask | 0xFF00));
   x = static_cast<int16_t>(penX - xBias);
   y = penY;
 }

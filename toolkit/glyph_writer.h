@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "machine/address.h"
+#include "toolkit/program.h"
 
 namespace txpc::machine {
 class Machine;
@@ -64,7 +65,7 @@ uint8_t WidePad(uint8_t code);
 // glyph's left edge). Nothing is clipped: offsets wrap inside the plane.
 // Leaves the map mask 0Fh, Enable Set/Reset 0, the Bit Mask FFh and the colour
 // in Set/Reset.
-void WriteGlyphs(machine::Machine& pc, machine::FarPtr font, GlyphStyle style, std::string_view text,
+void WriteGlyphs(ProgramContext& ctx, machine::FarPtr font, GlyphStyle style, std::string_view text,
                  int16_t& x, int16_t& y, int16_t dx, int16_t dy, int16_t colour);
 
 }  // namespace txpc::toolkit

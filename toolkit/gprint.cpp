@@ -37,17 +37,17 @@ std::optional<StyleForm> FormOf(int16_t style) {
 
 }  // namespace
 
-void GPrint(Toolkit& kit, runtime::Runtime& rt, machine::FarPtr systemFont, std::string_view text, int16_t x,
-            int16_t y, int16_t style, int16_t colour, int16_t dx, int16_t underline, int16_t emboss) {
+void GPrint(ProgramContext& ctx, machine::FarPtr systemFont, std::string_view text, int16_t x, int16_t y,
+            int16_t style, int16_t colour, int16_t dx, int16_t underline, int16_t emboss) {
   const std::optional<StyleForm> form = FormOf(style);
   if (!form) return;
   const auto copy = [&](int16_t offsetX, int16_t offsetY, int16_t ink) {
     auto atX = static_cast<int16_t>(x + offsetX);
     auto atY = static_cast<int16_t>(y + offsetY);
     if (form->tall) {
-      GPrintFont16Tall(kit, systemFont, text, atX, atY, dx, 0, ink);
+      GPrintFont16Tall(ctx, systemFont, text, atX, atY, dx, 0, ink);
     } else {
-      GPrintFont16(kit, systemFont, text, atX, atY, dx, 0, ink);
+      GPrintFont16(ctx, systemFont, text, atX, atY, dx, 0, ink);
     }
   };
   if (!form->shadowed) {
@@ -62,7 +62,7 @@ void GPrint(Toolkit& kit, runtime::Runtime& rt, machine::FarPtr systemFont, std:
   if (emboss == 0 || colour != kBlack) copy(form->upperDx, form->upperDy, topInk);
   if (underline != 1) return;
   // The first character's mark: a box one line lower and right of a line.
-  runtime::Graphics& gfx = rt.Graphics();
+  runtime::Graphics& gfx = ctx.rt.Graphics();
   gfx.Line(x + 1, y + form->markTop, x + 7, y + form->markBottom, shadowInk, runtime::LineShape::kFilledBox);
   gfx.Line(x, y + form->markTop, x + 6, y + form->markTop, topInk);
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "machine/address.h"
+#include "toolkit/program.h"
 #include "toolkit/toolkit.h"
 
 namespace txpc::runtime {
@@ -29,7 +30,7 @@ enum GPrintStyle : int16_t {
 // the shadow takes the colour and the top copy black; colour 0 draws no
 // shadow. underline 1 marks the first character in the shadowed styles. Any
 // other style draws nothing. x and y are inputs only.
-void GPrint(Toolkit& kit, runtime::Runtime& rt, machine::FarPtr systemFont, std::string_view text, int16_t x,
-            int16_t y, int16_t style, int16_t colour, int16_t dx, int16_t underline, int16_t emboss);
+void GPrint(ProgramContext& ctx, machine::FarPtr systemFont, std::string_view text, int16_t x, int16_t y,
+            int16_t style, int16_t colour, int16_t dx, int16_t underline, int16_t emboss);
 
 }  // namespace txpc::toolkit

@@ -16,6 +16,7 @@
 
 #include "machine/address.h"
 #include "toolkit/glyph_writer.h"
+#include "toolkit/program.h"
 #include "toolkit/toolkit.h"
 
 namespace txpc::toolkit {
@@ -26,61 +27,61 @@ constexpr uint16_t DoubleBits(int16_t b) { return WidenGlyphRow(static_cast<uint
 // The ROM members: the BIOS 8x8 table at F000:FA6E (codes 0-127; a higher code
 // draws nothing) and the video BIOS 8x14 table that GetFontPointers named
 // (which must have run before).
-void GPrintRom8(Toolkit& kit, std::string_view text, int16_t& x, int16_t& y, int16_t dx, int16_t dy,
+void GPrintRom8(ProgramContext& ctx, std::string_view text, int16_t& x, int16_t& y, int16_t dx, int16_t dy,
                 int16_t colour);
-void GPrintPropRom8(Toolkit& kit, std::string_view text, int16_t& x, int16_t& y, int16_t dx, int16_t dy,
-                    int16_t colour);
-void GPrintRom14(Toolkit& kit, std::string_view text, int16_t& x, int16_t& y, int16_t dx, int16_t dy,
+void GPrintPropRom8(ProgramContext& ctx, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
+                    int16_t dy, int16_t colour);
+void GPrintRom14(ProgramContext& ctx, std::string_view text, int16_t& x, int16_t& y, int16_t dx, int16_t dy,
                  int16_t colour);
-void GPrintPropRom14(Toolkit& kit, std::string_view text, int16_t& x, int16_t& y, int16_t dx, int16_t dy,
-                     int16_t colour);
-void GPrintRom14Tall(Toolkit& kit, std::string_view text, int16_t& x, int16_t& y, int16_t dx, int16_t dy,
-                     int16_t colour);
-void GPrintPropRom14Tall(Toolkit& kit, std::string_view text, int16_t& x, int16_t& y, int16_t dx, int16_t dy,
-                         int16_t colour);
-void GPrintRom8Tall(Toolkit& kit, std::string_view text, int16_t& x, int16_t& y, int16_t dx, int16_t dy,
-                    int16_t colour);
-void GPrintPropRom8Tall(Toolkit& kit, std::string_view text, int16_t& x, int16_t& y, int16_t dx, int16_t dy,
-                        int16_t colour);
-void GPrintRom14Wide(Toolkit& kit, std::string_view text, int16_t& x, int16_t& y, int16_t dx, int16_t dy,
-                     int16_t colour);
-void GPrintPropRom14Wide(Toolkit& kit, std::string_view text, int16_t& x, int16_t& y, int16_t dx, int16_t dy,
-                         int16_t colour);
-void GPrintRom8WideTall(Toolkit& kit, std::string_view text, int16_t& x, int16_t& y, int16_t dx, int16_t dy,
-                        int16_t colour);
-void GPrintPropRom8WideTall(Toolkit& kit, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
+void GPrintPropRom14(ProgramContext& ctx, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
+                     int16_t dy, int16_t colour);
+void GPrintRom14Tall(ProgramContext& ctx, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
+                     int16_t dy, int16_t colour);
+void GPrintPropRom14Tall(ProgramContext& ctx, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
+                         int16_t dy, int16_t colour);
+void GPrintRom8Tall(ProgramContext& ctx, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
+                    int16_t dy, int16_t colour);
+void GPrintPropRom8Tall(ProgramContext& ctx, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
+                        int16_t dy, int16_t colour);
+void GPrintRom14Wide(ProgramContext& ctx, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
+                     int16_t dy, int16_t colour);
+void GPrintPropRom14Wide(ProgramContext& ctx, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
+                         int16_t dy, int16_t colour);
+void GPrintRom8WideTall(ProgramContext& ctx, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
+                        int16_t dy, int16_t colour);
+void GPrintPropRom8WideTall(ProgramContext& ctx, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
                             int16_t dy, int16_t colour);
-void GPrintRom14WideSpaced2(Toolkit& kit, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
+void GPrintRom14WideSpaced2(ProgramContext& ctx, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
                             int16_t dy, int16_t colour);
-void GPrintPropRom14WideSpaced2(Toolkit& kit, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
-                                int16_t dy, int16_t colour);
-void GPrintRom14WideSpaced3(Toolkit& kit, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
+void GPrintPropRom14WideSpaced2(ProgramContext& ctx, std::string_view text, int16_t& x, int16_t& y,
+                                int16_t dx, int16_t dy, int16_t colour);
+void GPrintRom14WideSpaced3(ProgramContext& ctx, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
                             int16_t dy, int16_t colour);
-void GPrintPropRom14WideSpaced3(Toolkit& kit, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
-                                int16_t dy, int16_t colour);
+void GPrintPropRom14WideSpaced3(ProgramContext& ctx, std::string_view text, int16_t& x, int16_t& y,
+                                int16_t dx, int16_t dy, int16_t colour);
 
 // The caller-font members take the font's address: 8x16 glyphs at font, or
 // 16x24 glyphs from offset 0 of font's segment (its offset is not read), each
 // row right half first, with 256 pad words behind the 256 glyphs.
-void GPrintFont24(Toolkit& kit, machine::FarPtr font, std::string_view text, int16_t& x, int16_t& y,
+void GPrintFont24(ProgramContext& ctx, machine::FarPtr font, std::string_view text, int16_t& x, int16_t& y,
                   int16_t dx, int16_t dy, int16_t colour);
-void GPrintPropFont24(Toolkit& kit, machine::FarPtr font, std::string_view text, int16_t& x, int16_t& y,
-                      int16_t dx, int16_t dy, int16_t colour);
-void GPrintFont16(Toolkit& kit, machine::FarPtr font, std::string_view text, int16_t& x, int16_t& y,
+void GPrintPropFont24(ProgramContext& ctx, machine::FarPtr font, std::string_view text, int16_t& x,
+                      int16_t& y, int16_t dx, int16_t dy, int16_t colour);
+void GPrintFont16(ProgramContext& ctx, machine::FarPtr font, std::string_view text, int16_t& x, int16_t& y,
                   int16_t dx, int16_t dy, int16_t colour);
-void GPrintPropFont16(Toolkit& kit, machine::FarPtr font, std::string_view text, int16_t& x, int16_t& y,
-                      int16_t dx, int16_t dy, int16_t colour);
-void GPrintFont16Tall(Toolkit& kit, machine::FarPtr font, std::string_view text, int16_t& x, int16_t& y,
-                      int16_t dx, int16_t dy, int16_t colour);
-void GPrintPropFont16Tall(Toolkit& kit, machine::FarPtr font, std::string_view text, int16_t& x, int16_t& y,
-                          int16_t dx, int16_t dy, int16_t colour);
-void GPrintFont16Wide(Toolkit& kit, machine::FarPtr font, std::string_view text, int16_t& x, int16_t& y,
-                      int16_t dx, int16_t dy, int16_t colour);
-void GPrintPropFont16Wide(Toolkit& kit, machine::FarPtr font, std::string_view text, int16_t& x, int16_t& y,
-                          int16_t dx, int16_t dy, int16_t colour);
-void GPrintFont16WideSpaced2(Toolkit& kit, machine::FarPtr font, std::string_view text, int16_t& x,
+void GPrintPropFont16(ProgramContext& ctx, machine::FarPtr font, std::string_view text, int16_t& x,
+                      int16_t& y, int16_t dx, int16_t dy, int16_t colour);
+void GPrintFont16Tall(ProgramContext& ctx, machine::FarPtr font, std::string_view text, int16_t& x,
+                      int16_t& y, int16_t dx, int16_t dy, int16_t colour);
+void GPrintPropFont16Tall(ProgramContext& ctx, machine::FarPtr font, std::string_view text, int16_t& x,
+                          int16_t& y, int16_t dx, int16_t dy, int16_t colour);
+void GPrintFont16Wide(ProgramContext& ctx, machine::FarPtr font, std::string_view text, int16_t& x,
+                      int16_t& y, int16_t dx, int16_t dy, int16_t colour);
+void GPrintPropFont16Wide(ProgramContext& ctx, machine::FarPtr font, std::string_view text, int16_t& x,
+                          int16_t& y, int16_t dx, int16_t dy, int16_t colour);
+void GPrintFont16WideSpaced2(ProgramContext& ctx, machine::FarPtr font, std::string_view text, int16_t& x,
                              int16_t& y, int16_t dx, int16_t dy, int16_t colour);
-void GPrintPropFont16WideSpaced2(Toolkit& kit, machine::FarPtr font, std::string_view text, int16_t& x,
+void GPrintPropFont16WideSpaced2(ProgramContext& ctx, machine::FarPtr font, std::string_view text, int16_t& x,
                                  int16_t& y, int16_t dx, int16_t dy, int16_t colour);
 
 }  // namespace txpc::toolkit

@@ -7,10 +7,10 @@ namespace txpc::toolkit {
 
 void HeldButtonRepeat::BeforeStep(ProgramContext& ctx) {
   if (steps_ < timing_.delayedSteps) {
-    WaitTicks(ctx.machine, timing_.firstDelayTicks);
+    WaitTicks(ctx, timing_.firstDelayTicks);
     ++steps_;
   } else {
-    WaitTicks(ctx.machine, timing_.repeatStepTicks);
+    WaitTicks(ctx, timing_.repeatStepTicks);
   }
 }
 

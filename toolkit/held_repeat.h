@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "toolkit/program.h"
+
 namespace txpc::toolkit {
 
 struct ProgramContext;

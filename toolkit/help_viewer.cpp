@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "runtime/keyboard.h"
 #include "runtime/runtime.h"
 #include "toolkit/bios_text.h"
 #include "toolkit/files.h"
@@ -13,6 +12,7 @@
 #include "toolkit/graphics_text.h"
 #include "toolkit/icon_button.h"
 #include "toolkit/key_codes.h"
+#include "toolkit/keyboard_timer.h"
 #include "toolkit/mouse.h"
 #include "toolkit/panels.h"
 #include "toolkit/screen_area.h"
@@ -48,24 +48,24 @@ constexpr int16_t kBlack = 0;
 
 class HelpViewer {
  public:
-  HelpViewer(Toolkit& kit, runtime::Runtime& rt, ShellSettings& settings, int16_t colour)
-      : kit_(kit), rt_(rt), settings_(settings), colour_(colour) {}
+  HelpViewer(ProgramContext& ctx, ShellSettings& settings, int16_t colour)
+      : ctx_(ctx), settings_(settings), colour_(colour) {}
 
   void DrawScreen(std::string_view path, std::string_view helpFile) {
     int16_t textColour = 0;
     GetTextColour(settings_, settings_.backgroundColour, textColour);
     const std::string shade(76, static_cast<char>(kShade));
     for (int16_t y = 65; y <= 433; y = static_cast<int16_t>(y + 16)) {
-      PrintGraphText(kit_.Machine(), shade, 16, y, colour_, kLightGrey);
+      PrintGraphText(ctx_, shade, 16, y, colour_, kLightGrey);
     }
-    runtime::Graphics& gfx = rt_.Graphics();
+    runtime::Graphics& gfx = ctx_.rt.Graphics();
     gfx.Line(57, 24, 303, 63, kLightGrey, runtime::LineShape::kFilledBox);
     // The shell's own help has a shorter title bar.
     gfx.Line(304, 26, helpFile == "TALVEX.HLP" ? 458 : 580, 61, colour_, runtime::LineShape::kFilledBox);
-    LoadSystemFont(kit_, rt_, path, settings_.fontNumber, settings_.systemFontPointer);
+    LoadSystemFont(ctx_, path, settings_.fontNumber, settings_.systemFontPointer);
     Print("H e l p !!", 340, 36, textColour, 10);
     for (size_t i = 0; i < kPageButtons.size(); ++i) {
-      DrawIconButton(kit_, rt_, "", ButtonX(i), kButtonsTop, kIconDraw);
+      DrawIconButton(ctx_, "", ButtonX(i), kButtonsTop, kIconDraw);
       Print(kPageButtons[i].label, kPageButtons[i].labelX, 35, kWhite, kPageButtons[i].pitch);
     }
     gfx.Line(41, 92, 598, 419, kWhite, runtime::LineShape::kBox);
@@ -75,8 +75,8 @@ class HelpViewer {
   void ReadFile(std::string_view helpFile) {
     // Opening a missing file by records would create it: it stays missing
     // and the page stays empty.
-    if (!FileExists(kit_, helpFile)) return;
-    runtime::Files& files = rt_.Files();
+    if (!FileExists(ctx_, helpFile)) return;
+    runtime::Files& files = ctx_.rt.Files();
     const int number = files.FreeFile();
     files.Open(helpFile, runtime::FileMode::kRandom, number, kHelpRecordBytes);
     const int64_t bytes = files.Lof(number);
@@ -92,14 +92,14 @@ class HelpViewer {
   void Run() {
     for (;;) {
       DrawPage();
-      MouseShow(kit_);
+      MouseShow(ctx_);
       const HelpCommand command = WaitCommand();
-      MouseHide(kit_);
+      MouseHide(ctx_);
       if (command == HelpCommand::kClose) break;
       Move(command);
     }
-    DrawIconButton(kit_, rt_, "", kCloseButtonX, kButtonsTop, kIconPressed);
-    WaitMouseRelease(kit_);
+    DrawIconButton(ctx_, "", kCloseButtonX, kButtonsTop, kIconPressed);
+    WaitMouseRelease(ctx_);
   }
 
  private:
@@ -108,21 +108,21 @@ class HelpViewer {
   }
 
   void Print(std::string_view text, int16_t x, int16_t y, int16_t colour, int16_t pitch) {
-    GPrint(kit_, rt_, settings_.systemFontPointer, text, x, y, kStyleShadowedTall, colour, pitch, 0, 0);
+    GPrint(ctx_, settings_.systemFontPointer, text, x, y, kStyleShadowedTall, colour, pitch, 0, 0);
   }
 
   int Lines() const { return static_cast<int>(records_.size()); }
 
   void DrawPage() {
-    rt_.Graphics().Line(42, 93, 597, 418, kLightGrey, runtime::LineShape::kFilledBox);
+    ctx_.rt.Graphics().Line(42, 93, 597, 418, kLightGrey, runtime::LineShape::kFilledBox);
     for (int k = 0; k < kHelpPageLines && top_ + k <= Lines(); ++k) {
       int16_t x = 50;
       auto y = static_cast<int16_t>(96 + 16 * k);
-      GPrintFont16(kit_, settings_.systemFontPointer, records_[static_cast<size_t>(top_ + k - 1)], x, y, 9, 0,
+      GPrintFont16(ctx_, settings_.systemFontPointer, records_[static_cast<size_t>(top_ + k - 1)], x, y, 9, 0,
                    kBlack);
     }
     for (size_t i = 0; i < kPageButtons.size(); ++i)
-      DrawIconButton(kit_, rt_, "", ButtonX(i), kButtonsTop, kIconReleased);
+      DrawIconButton(ctx_, "", ButtonX(i), kButtonsTop, kIconReleased);
   }
 
   static std::optional<HelpCommand> KeyCommand(int16_t code) {
@@ -164,8 +164,8 @@ class HelpViewer {
 
   HelpCommand WaitCommand() {
     for (;;) {
-      if (const auto command = KeyCommand(ToKeyCode(runtime::InKey(kit_.Machine())))) return *command;
-      if (const auto command = ZoneCommand(MouseGetState(kit_))) return *command;
+      if (const auto command = KeyCommand(PollKeyCode(ctx_))) return *command;
+      if (const auto command = ZoneCommand(MouseGetState(ctx_))) return *command;
     }
   }
 
@@ -175,7 +175,7 @@ class HelpViewer {
     const auto button = std::find_if(kPageButtons.begin(), kPageButtons.end(),
                                      [command](const PageButton& b) { return b.command == command; });
     if (button == kPageButtons.end()) return;
-    DrawIconButton(kit_, rt_, "", ButtonX(static_cast<size_t>(button - kPageButtons.begin())), kButtonsTop,
+    DrawIconButton(ctx_, "", ButtonX(static_cast<size_t>(button - kPageButtons.begin())), kButtonsTop,
                    kIconPressed);
     const int last = Lines() - kHelpPageLines;
     switch (command) {
@@ -203,8 +203,7 @@ class HelpViewer {
     top_ = std::max(top_, 1);
   }
 
-  Toolkit& kit_;
-  runtime::Runtime& rt_;
+  ProgramContext& ctx_;
   ShellSettings& settings_;
   const int16_t colour_;
   std::vector<std::string> records_;
@@ -213,9 +212,9 @@ class HelpViewer {
 
 }  // namespace
 
-void ShowHelp(Toolkit& kit, runtime::Runtime& rt, ShellSettings& settings, std::string_view path,
-              std::string_view helpFile, int16_t colour) {
-  HelpViewer viewer(kit, rt, settings, colour);
+void ShowHelp(ProgramContext& ctx, ShellSettings& settings, std::string_view path, std::string_view helpFile,
+              int16_t colour) {
+  HelpViewer viewer(ctx, settings, colour);
   viewer.DrawScreen(path, helpFile);
   viewer.ReadFile(helpFile);
   viewer.Run();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "toolkit/program.h"
 #include "toolkit/settings.h"
 #include "toolkit/toolkit.h"
 
@@ -23,7 +24,7 @@ inline constexpr int kHelpPageLines = 20;
 // helpFile: the help file's full name; colour: the desktop background colour.
 // The pointer is hidden on entry and on return; the caller redraws its screen.
 // A missing help file shows an empty page and is not created.
-void ShowHelp(Toolkit& kit, runtime::Runtime& rt, ShellSettings& settings, std::string_view path,
-              std::string_view helpFile, int16_t colour);
+void ShowHelp(ProgramContext& ctx, ShellSettings& settings, std::string_view path, std::string_view helpFile,
+              int16_t colour);
 
 }  // namespace txpc::toolkit

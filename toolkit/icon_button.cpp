@@ -28,14 +28,14 @@ constexpr std::string_view kCantFind = "Can't Find: ";
 
 // The icon file read into a buffer when it holds a 32x32 icon.
 // The buffer goes back to DOS when the caller has put the picture.
-std::unique_ptr<DosBlock> LoadIcon(Toolkit& kit, runtime::Runtime& rt, std::string_view iconFile) {
+std::unique_ptr<DosBlock> LoadIcon(ProgramContext& ctx, std::string_view iconFile) {
   if (iconFile.find_first_of("*?") != std::string_view::npos) return nullptr;
-  if (!FileExists(kit, iconFile)) return nullptr;
-  auto buffer = std::make_unique<DosBlock>(kit.Machine(), kIconBufferBytes);
+  if (!FileExists(ctx, iconFile)) return nullptr;
+  auto buffer = std::make_unique<DosBlock>(ctx.kit.Machine(), kIconBufferBytes);
   const std::optional<machine::FarPtr> at = buffer->At();
   if (!at) return nullptr;
-  if (rt.Files().LoadImage(iconFile, *at, kIconBufferBytes) != kIconImageBytes) return nullptr;
-  machine::Machine& pc = kit.Machine();
+  if (ctx.rt.Files().LoadImage(iconFile, *at, kIconBufferBytes) != kIconImageBytes) return nullptr;
+  machine::Machine& pc = ctx.kit.Machine();
   if (pc.Peek16(at->seg, at->off) != kIconSide || pc.Peek16(at->seg, at->off + 2) != kIconSide)
     return nullptr;
   return buffer;
@@ -49,25 +49,25 @@ std::string_view BareName(std::string_view iconFile) {
 using MessageWriter = std::function<void(std::string_view name)>;
 
 // A red box with a light-red and dark-grey bevel and a black inner frame.
-void DrawMessageBox(runtime::Runtime& rt) { DrawBox3D(rt, 80, 117, 300, 153, 12, 8, 4, 0, 0); }
+void DrawMessageBox(ProgramContext& ctx) { DrawBox3D(ctx, 80, 117, 300, 153, 12, 8, 4, 0, 0); }
 
 // The red box over the saved screen for 50 ticks. Without memory to save the
 // screen under it, no box is shown rather than leave it on the window.
-void ShowMissingIcon(Toolkit& kit, runtime::Runtime& rt, std::string_view name, const MessageWriter& write) {
-  runtime::Graphics& gfx = rt.Graphics();
-  const DosBlock saved(kit.Machine(),
+void ShowMissingIcon(ProgramContext& ctx, std::string_view name, const MessageWriter& write) {
+  runtime::Graphics& gfx = ctx.rt.Graphics();
+  const DosBlock saved(ctx.kit.Machine(),
                        runtime::Graphics::CaptureBytes(kSavedX2 - kSavedX1 + 1, kSavedY2 - kSavedY1 + 1));
   if (!saved.At()) return;
   gfx.Capture(kSavedX1, kSavedY1, kSavedX2, kSavedY2, *saved.At());
   write(name);
-  WaitTicks(kit.Machine(), kMessageWaitTicks);
+  WaitTicks(ctx, kMessageWaitTicks);
   gfx.Put(kSavedX1, kSavedY1, *saved.At());
 }
 
-void DrawIconButtonWith(Toolkit& kit, runtime::Runtime& rt, std::string_view iconFile, int16_t x, int16_t y,
-                        int16_t mode, const MessageWriter& write) {
+void DrawIconButtonWith(ProgramContext& ctx, std::string_view iconFile, int16_t x, int16_t y, int16_t mode,
+                        const MessageWriter& write) {
   const auto panel = [&](int16_t hi, int16_t lo, int16_t frame, int16_t panelMode) {
-    DrawBox3D(rt, static_cast<int16_t>(x - 6), static_cast<int16_t>(y - 6), static_cast<int16_t>(x + 35),
+    DrawBox3D(ctx, static_cast<int16_t>(x - 6), static_cast<int16_t>(y - 6), static_cast<int16_t>(x + 35),
               static_cast<int16_t>(y + 35), hi, lo, 7, frame, panelMode);
   };
   switch (mode) {
@@ -86,36 +86,35 @@ void DrawIconButtonWith(Toolkit& kit, runtime::Runtime& rt, std::string_view ico
     panel(15, 8, 7, -1);
     return;
   }
-  const std::unique_ptr<DosBlock> icon = LoadIcon(kit, rt, iconFile);
+  const std::unique_ptr<DosBlock> icon = LoadIcon(ctx, iconFile);
   panel(15, 8, 7, -1);
   if (icon) {
-    rt.Graphics().Put(x - 1, y - 1, *icon->At());
+    ctx.rt.Graphics().Put(x - 1, y - 1, *icon->At());
   } else {
-    ShowMissingIcon(kit, rt, BareName(iconFile), write);
+    ShowMissingIcon(ctx, BareName(iconFile), write);
   }
 }
 
 }  // namespace
 
-void DrawIconButton(Toolkit& kit, runtime::Runtime& rt, std::string_view iconFile, int16_t x, int16_t y,
-                    int16_t mode) {
+void DrawIconButton(ProgramContext& ctx, std::string_view iconFile, int16_t x, int16_t y, int16_t mode) {
   // "Can't Find: " takes 12 of the 26 cells that fit inside the saved rectangle.
   constexpr size_t kNameCells = 14;
-  DrawIconButtonWith(kit, rt, iconFile, x, y, mode, [&](std::string_view name) {
-    DrawMessageBox(rt);
+  DrawIconButtonWith(ctx, iconFile, x, y, mode, [&](std::string_view name) {
+    DrawMessageBox(ctx);
     const std::string text = std::string(kCantFind) + std::string(name.substr(0, kNameCells));
-    PrintGraphText(kit.Machine(), text, 92, 128, 14, 4);
+    PrintGraphText(ctx, text, 92, 128, 14, 4);
   });
 }
 
-void DrawIconButtonInSystemFont(Toolkit& kit, runtime::Runtime& rt, ShellSettings& settings,
-                                std::string_view iconFile, int16_t x, int16_t y, int16_t mode) {
+void DrawIconButtonInSystemFont(ProgramContext& ctx, ShellSettings& settings, std::string_view iconFile,
+                                int16_t x, int16_t y, int16_t mode) {
   constexpr size_t kNameCharacters = 12;
-  DrawIconButtonWith(kit, rt, iconFile, x, y, mode, [&](std::string_view name) {
-    LoadFontChecked(kit, rt, settings.fontNumber, settings.systemFontPointer);
-    DrawMessageBox(rt);
+  DrawIconButtonWith(ctx, iconFile, x, y, mode, [&](std::string_view name) {
+    LoadFontChecked(ctx, settings.fontNumber, settings.systemFontPointer);
+    DrawMessageBox(ctx);
     const std::string text = std::string(kCantFind) + std::string(name.substr(0, kNameCharacters));
-    GPrint(kit, rt, settings.systemFontPointer, text, 90, 131, kStyleShadowed, 14, 8, 0, 0);
+    GPrint(ctx, settings.systemFontPointer, text, 90, 131, kStyleShadowed, 14, 8, 0, 0);
   });
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "toolkit/program.h"
 #include "toolkit/toolkit.h"
 
 namespace txpc::runtime {
@@ -26,13 +27,12 @@ enum IconButtonMode : int16_t {
 // file that is missing or is no 32x32 icon (or a name with wildcards) gives the
 // panel alone and, in mode 0, "Can't Find: " and its bare name in a red box
 // for 50 ticks, with the screen under the box put back afterwards.
-void DrawIconButton(Toolkit& kit, runtime::Runtime& rt, std::string_view iconFile, int16_t x, int16_t y,
-                    int16_t mode);
+void DrawIconButton(ProgramContext& ctx, std::string_view iconFile, int16_t x, int16_t y, int16_t mode);
 
 // TX_ICON's form: the same, except that the red box's message is drawn in the
 // system font, loaded again first (the current font number), and shows at most
 // the first 12 characters of the name.
-void DrawIconButtonInSystemFont(Toolkit& kit, runtime::Runtime& rt, ShellSettings& settings,
-                                std::string_view iconFile, int16_t x, int16_t y, int16_t mode);
+void DrawIconButtonInSystemFont(ProgramContext& ctx, ShellSettings& settings, std::string_view iconFile,
+                                int16_t x, int16_t y, int16_t mode);
 
 }  // namespace txpc::toolkit

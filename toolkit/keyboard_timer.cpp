@@ -16,35 +16,35 @@ constexpr uint16_t kTickCount = 0x006C;
 
 }  // namespace
 
-void ClearKeyBuffer(machine::Machine& pc) {
+void ClearKeyBuffer(ProgramContext& ctx) {
   // The keyboard interrupt moves the tail: both pointers change with interrupts off.
-  const machine::InterruptsOff guard(pc);
-  pc.Poke16(kBiosData, kKeyHead, kKeyBufferStart);
-  pc.Poke16(kBiosData, kKeyTail, kKeyBufferStart);
+  const machine::InterruptsOff guard(ctx.machine);
+  ctx.machine.Poke16(kBiosData, kKeyHead, kKeyBufferStart);
+  ctx.machine.Poke16(kBiosData, kKeyTail, kKeyBufferStart);
 }
 
-void StuffKeys(machine::Machine& pc, std::string_view keys) {
+void StuffKeys(ProgramContext& ctx, std::string_view keys) {
   if (keys.empty()) return;
-  const machine::InterruptsOff guard(pc);
-  pc.Poke16(kBiosData, kKeyHead, kKeyBufferStart);
+  const machine::InterruptsOff guard(ctx.machine);
+  ctx.machine.Poke16(kBiosData, kKeyHead, kKeyBufferStart);
   uint16_t slot = kKeyBufferStart;
   int stuffed = 0;
   for (size_t i = 0; i < keys.size() && stuffed < kKeyBufferKeys; ++i, ++stuffed, slot += 2) {
     uint16_t word = static_cast<uint8_t>(keys[i]);
     if (keys[i] == '\0' && i + 1 < keys.size())
       word = static_cast<uint16_t>(static_cast<uint8_t>(keys[++i]) << 8);
-    pc.Poke16(kBiosData, slot, word);
+    ctx.machine.Poke16(kBiosData, slot, word);
   }
-  pc.Poke16(kBiosData, kKeyTail, slot);
+  ctx.machine.Poke16(kBiosData, kKeyTail, slot);
 }
 
-uint32_t TickCount(machine::Machine& pc) { return pc.Peek32(kBiosData, kTickCount); }
+uint32_t TickCount(ProgramContext& ctx) { return ctx.machine.Peek32(kBiosData, kTickCount); }
 
-void WaitTicks(machine::Machine& pc, int16_t n) {
+void WaitTicks(ProgramContext& ctx, int16_t n) {
   for (int16_t i = 0; i < n; ++i) {
-    const uint8_t start = pc.Peek8(kBiosData, kTickCount);
+    const uint8_t start = ctx.machine.Peek8(kBiosData, kTickCount);
     // Each read of the tick count is a poll: machine time moves while we wait.
-    while (pc.Peek8(kBiosData, kTickCount) == start) {
+    while (ctx.machine.Peek8(kBiosData, kTickCount) == start) {
     }
   }
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "toolkit/program.h"
+
 namespace txpc::machine {
 class Machine;
 }  // namespace txpc::machine
@@ -16,16 +18,16 @@ struct ProgramContext;
 // The ring holds 16 slots of which 15 can be filled: head equal to tail is empty.
 inline constexpr int kKeyBufferKeys = 15;
 
-void ClearKeyBuffer(machine::Machine& pc);
+void ClearKeyBuffer(ProgramContext& ctx);
 // The keys become the only content of the buffer: an ordinary character with
 // scan code 0, a NUL and the next byte one extended key (NUL and 62 is F4). At
 // most 15 keys are put in; the rest of the text is dropped.
-void StuffKeys(machine::Machine& pc, std::string_view keys);
+void StuffKeys(ProgramContext& ctx, std::string_view keys);
 
 // Ticks since midnight, about 18.2 a second.
-uint32_t TickCount(machine::Machine& pc);
+uint32_t TickCount(ProgramContext& ctx);
 // Waits for n changes of the tick count: between n-1 and n tick periods.
-void WaitTicks(machine::Machine& pc, int16_t n);
+void WaitTicks(ProgramContext& ctx, int16_t n);
 
 // One key read without waiting (INKEY$), as a KeyCode (key_codes.h).
 int16_t PollKeyCode(ProgramContext& ctx);

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "machine/machine.h"
-#include "runtime/keyboard.h"
 #include "runtime/runtime.h"
 #include "toolkit/bios_text.h"
 #include "toolkit/dos_block.h"
@@ -41,11 +40,9 @@ enum class MenuEnd { kChoose, kCancel };
 
 class Menu {
  public:
-  Menu(Toolkit& kit, runtime::Runtime& rt, const std::vector<std::string>& items, int16_t count,
-       int16_t width, int16_t row, int16_t col, int16_t maxRow)
-      : kit_(kit),
-        rt_(rt),
-        ctx_{kit.Machine(), kit, rt},
+  Menu(ProgramContext& ctx, const std::vector<std::string>& items, int16_t count, int16_t width, int16_t row,
+       int16_t col, int16_t maxRow)
+      : ctx_(ctx),
         items_(items),
         row_(row),
         col_(col),
@@ -63,17 +60,17 @@ class Menu {
     y1_ = std::max(0, r_ - 51);
     x2_ = std::min(639, c_ + 8 * w_ + 25);
     y2_ = std::min(479, std::max(16 * bottomRow_ - 5, r_ + 108));
-    saved_.emplace(kit_.Machine(), runtime::Graphics::CaptureBytes(x2_ - x1_ + 1, y2_ - y1_ + 1));
-    if (saved_->At()) rt_.Graphics().Capture(x1_, y1_, x2_, y2_, *saved_->At());
+    saved_.emplace(ctx_.kit.Machine(), runtime::Graphics::CaptureBytes(x2_ - x1_ + 1, y2_ - y1_ + 1));
+    if (saved_->At()) ctx_.rt.Graphics().Capture(x1_, y1_, x2_, y2_, *saved_->At());
   }
   void Restore() {
-    if (saved_ && saved_->At()) rt_.Graphics().Put(x1_, y1_, *saved_->At());
+    if (saved_ && saved_->At()) ctx_.rt.Graphics().Put(x1_, y1_, *saved_->At());
   }
 
   void DrawFrame(std::string_view title) {
-    DrawBox3D(rt_, Px(c_ - 42), Px(r_ - 38), Px(c_ - 6), Px(scrolling_ ? r_ + 76 : r_ + 24), 15, 8, 7, 0, 0);
-    DrawBox3D(rt_, Px(c_ - 6), Px(r_ - 38), Px(c_ + 8 * w_ + 5), Px(16 * bottomRow_ - 11), 15, 8, 7, 0, 0);
-    PrintGraphText(kit_.Machine(), title, Px(c_), Px(r_ - 32), 15, 0);
+    DrawBox3D(ctx_, Px(c_ - 42), Px(r_ - 38), Px(c_ - 6), Px(scrolling_ ? r_ + 76 : r_ + 24), 15, 8, 7, 0, 0);
+    DrawBox3D(ctx_, Px(c_ - 6), Px(r_ - 38), Px(c_ + 8 * w_ + 5), Px(16 * bottomRow_ - 11), 15, 8, 7, 0, 0);
+    PrintGraphText(ctx_, title, Px(c_), Px(r_ - 32), 15, 0);
   }
 
   void DrawPage() {
@@ -85,8 +82,8 @@ class Menu {
     DrawPage();
     for (;;) {
       DrawButtons();
-      MouseShow(kit_);
-      ClearKeyBuffer(kit_.Machine());
+      MouseShow(ctx_);
+      ClearKeyBuffer(ctx_);
       const std::optional<MenuEnd> end = PollAndStep();
       if (end) return *end;
     }
@@ -103,16 +100,16 @@ class Menu {
   void DrawLine(int pageLine, int16_t fg, int16_t bg) {
     std::string text = Item(top_ + pageLine - 1).substr(0, static_cast<size_t>(w_));
     text.resize(static_cast<size_t>(w_), ' ');
-    PrintGraphTextAt(kit_.Machine(), text, Px(row_ + pageLine - 1), Px(col_ + 1), fg, bg);
+    PrintGraphTextAt(ctx_, text, Px(row_ + pageLine - 1), Px(col_ + 1), fg, bg);
   }
 
   int Buttons() const { return scrolling_ ? 4 : 2; }
   void DrawButton(int i, bool pressed) {
     const StepButton& b = kButtons[static_cast<size_t>(i)];
     if (pressed) {
-      DrawGlyphButton(rt_, Px(c_ + kButtonDx), Px(r_ + b.dy), b.pressedHi, 11, 3, 8, kNoColour, b.glyph);
+      DrawGlyphButton(ctx_, Px(c_ + kButtonDx), Px(r_ + b.dy), b.pressedHi, 11, 3, 8, kNoColour, b.glyph);
     } else {
-      DrawGlyphButton(rt_, Px(c_ + kButtonDx), Px(r_ + b.dy), 11, 8, 3, 11, kNoColour, b.glyph);
+      DrawGlyphButton(ctx_, Px(c_ + kButtonDx), Px(r_ + b.dy), 11, 8, 3, 11, kNoColour, b.glyph);
     }
   }
   void DrawButtons() {
@@ -159,18 +156,18 @@ class Menu {
   // Polls without delay until a key or a click gives something to do; does a
   // step, or tells how the menu ends.
   std::optional<MenuEnd> PollAndStep() {
-    HeldButtonRepeat& repeat = kit_.ListMenuRepeat();
+    HeldButtonRepeat& repeat = ctx_.kit.ListMenuRepeat();
     for (;;) {
-      int16_t code = ToKeyCode(runtime::InKey(kit_.Machine()));
-      const MouseState mouse = MouseGetState(kit_);
+      int16_t code = PollKeyCode(ctx_);
+      const MouseState mouse = MouseGetState(ctx_);
       std::optional<MenuStep> step;
       if (mouse.buttons == 1) {
         if (ListArea().HoldsStrictly(mouse.x, mouse.y)) {
           cursor_.Place(Px(mouse.y / 16 - row_ + 2));
-          MouseHide(kit_);
+          MouseHide(ctx_);
           DrawPage();
-          MouseShow(kit_);
-          WaitMouseRelease(kit_);
+          MouseShow(ctx_);
+          WaitMouseRelease(ctx_);
           code = kKeyEnter;
         }
         if (!MenuArea().HoldsInclusive(mouse.x, mouse.y)) code = kKeyEsc;
@@ -193,7 +190,7 @@ class Menu {
   }
 
   void Perform(MenuStep step) {
-    MouseHide(kit_);
+    MouseHide(ctx_);
     DrawButton(static_cast<int>(step), true);
     bool redraw = true;
     switch (step) {
@@ -213,9 +210,7 @@ class Menu {
     if (redraw) DrawPage();
   }
 
-  Toolkit& kit_;
-  runtime::Runtime& rt_;
-  ProgramContext ctx_;
+  ProgramContext& ctx_;
   const std::vector<std::string>& items_;
   const int row_, col_;
   const int w_;
@@ -237,9 +232,9 @@ std::string WithoutLeadingBlanks(const std::string& text) {
 
 }  // namespace
 
-void ListMenu(Toolkit& kit, runtime::Runtime& rt, std::vector<std::string>& items, std::string_view title,
-              int16_t& count, std::string& choice, int16_t& width, int16_t row, int16_t col, int16_t maxRow) {
-  MouseHide(kit);
+void ListMenu(ProgramContext& ctx, std::vector<std::string>& items, std::string_view title, int16_t& count,
+              std::string& choice, int16_t& width, int16_t row, int16_t col, int16_t maxRow) {
+  MouseHide(ctx);
   if (count < 1) {
     count = 0;
     width = 0;
@@ -247,13 +242,13 @@ void ListMenu(Toolkit& kit, runtime::Runtime& rt, std::vector<std::string>& item
     return;
   }
   const bool keepScreen = width != -1;
-  Menu menu(kit, rt, items, count, width, row, col, maxRow);
+  Menu menu(ctx, items, count, width, row, col, maxRow);
   if (keepScreen) menu.Save();
   menu.DrawFrame(title);
   const MenuEnd end = menu.Run();
-  MouseHide(kit);
+  MouseHide(ctx);
   if (end == MenuEnd::kChoose) {
-    WaitMouseRelease(kit);
+    WaitMouseRelease(ctx);
     count = menu.Chosen();
     width = 1;
     choice = WithoutLeadingBlanks(menu.Item(count));
@@ -263,7 +258,7 @@ void ListMenu(Toolkit& kit, runtime::Runtime& rt, std::vector<std::string>& item
   }
   if (keepScreen) menu.Restore();
   items.clear();
-  WaitMouseRelease(kit);
+  WaitMouseRelease(ctx);
 }
 
 }  // namespace txpc::toolkit

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/program.h"
 #include "toolkit/toolkit.h"
 
 namespace txpc::runtime {
@@ -27,7 +28,7 @@ namespace txpc::toolkit {
 // row, col: the text row of the first line and the column left of it; at most
 // maxRow - row lines show at once. Lines longer than the width are cut to it.
 // Returns with the pointer hidden and no mouse button down.
-void ListMenu(Toolkit& kit, runtime::Runtime& rt, std::vector<std::string>& items, std::string_view title,
-              int16_t& count, std::string& choice, int16_t& width, int16_t row, int16_t col, int16_t maxRow);
+void ListMenu(ProgramContext& ctx, std::vector<std::string>& items, std::string_view title, int16_t& count,
+              std::string& choice, int16_t& width, int16_t row, int16_t col, int16_t maxRow);
 
 }  // namespace txpc::toolkit

@@ -15,43 +15,43 @@ machine::Regs MouseRequest(uint16_t function) {
 
 }  // namespace
 
-bool MouseReset(Toolkit& toolkit) {
-  machine::Machine& pc = toolkit.Machine();
+bool MouseReset(ProgramContext& ctx) {
+  machine::Machine& pc = ctx.kit.Machine();
   // A driver counts as installed when the offset word of its vector is not 0.
   if (pc.Peek16(0, kMouseVector * 4) == 0) {
-    toolkit.SetMousePresent(0);
+    ctx.kit.SetMousePresent(0);
     return false;
   }
   machine::Regs regs = MouseRequest(0x0000);  // INT 33h AX=0: reset, AX = -1 with a mouse
   pc.Int(kMouseVector, regs);
-  toolkit.SetMousePresent(regs.Al());
+  ctx.kit.SetMousePresent(regs.Al());
   return regs.ax == 0xFFFF;
 }
 
-void MouseShow(Toolkit& toolkit) {
-  if (toolkit.MousePresent() == 0) return;
+void MouseShow(ProgramContext& ctx) {
+  if (ctx.kit.MousePresent() == 0) return;
   machine::Regs regs = MouseRequest(0x0001);  // INT 33h AX=1: show the pointer
-  toolkit.Machine().Int(kMouseVector, regs);
+  ctx.kit.Machine().Int(kMouseVector, regs);
 }
 
-void MouseHide(Toolkit& toolkit) {
-  if (toolkit.MousePresent() == 0) return;
+void MouseHide(ProgramContext& ctx) {
+  if (ctx.kit.MousePresent() == 0) return;
   machine::Regs regs = MouseRequest(0x0002);  // INT 33h AX=2: hide the pointer
-  toolkit.Machine().Int(kMouseVector, regs);
+  ctx.kit.Machine().Int(kMouseVector, regs);
 }
 
-MouseState MouseGetState(Toolkit& toolkit) {
-  if (toolkit.MousePresent() == 0) return {};
+MouseState MouseGetState(ProgramContext& ctx) {
+  if (ctx.kit.MousePresent() == 0) return {};
   machine::Regs regs = MouseRequest(0x0003);  // INT 33h AX=3: position in CX, DX, buttons in BX
-  toolkit.Machine().Int(kMouseVector, regs);
+  ctx.kit.Machine().Int(kMouseVector, regs);
   return MouseState{static_cast<int16_t>(regs.cx), static_cast<int16_t>(regs.dx),
                     static_cast<int16_t>(regs.bx & 0x07)};
 }
 
-void MouseSetGraphCursor(Toolkit& toolkit, int16_t hotX, int16_t hotY, std::span<const uint8_t> shape) {
-  if (toolkit.MousePresent() == 0 || shape.size() < kPointerMaskBytes) return;
-  machine::Machine& pc = toolkit.Machine();
-  const machine::FarPtr masks = toolkit.PointerMasks();
+void MouseSetGraphCursor(ProgramContext& ctx, int16_t hotX, int16_t hotY, std::span<const uint8_t> shape) {
+  if (ctx.kit.MousePresent() == 0 || shape.size() < kPointerMaskBytes) return;
+  machine::Machine& pc = ctx.kit.Machine();
+  const machine::FarPtr masks = ctx.kit.PointerMasks();
   for (uint16_t i = 0; i < kPointerMaskBytes; ++i) pc.Poke8(masks.seg, masks.off + i, shape[i]);
   machine::Regs regs = MouseRequest(0x0009);  // INT 33h AX=9: graphics pointer, hot spot BX, CX, masks ES:DX
   regs.bx = static_cast<uint16_t>(hotX);
@@ -61,20 +61,20 @@ void MouseSetGraphCursor(Toolkit& toolkit, int16_t hotX, int16_t hotY, std::span
   pc.Int(kMouseVector, regs);
 }
 
-void MouseSetTextCursor(Toolkit& toolkit, int16_t fg, int16_t bg) {
-  if (toolkit.MousePresent() == 0) return;
+void MouseSetTextCursor(ProgramContext& ctx, int16_t fg, int16_t bg) {
+  if (ctx.kit.MousePresent() == 0) return;
   const TextCursorMasks masks = TextCursorMasksFor(fg, bg);
   machine::Regs regs = MouseRequest(0x000A);  // INT 33h AX=0Ah: text pointer, BX 0 = the driver-drawn one
   regs.bx = 0;
   regs.cx = masks.screenMask;
   regs.dx = masks.cursorMask;
-  toolkit.Machine().Int(kMouseVector, regs);
+  ctx.kit.Machine().Int(kMouseVector, regs);
 }
 
-void SetPointerShape(Toolkit& toolkit, PointerMaskBlock& shape, int kind) {
+void SetPointerShape(ProgramContext& ctx, PointerMaskBlock& shape, int kind) {
   shape = BuildPointerMasks(kind);
   const PointerHotSpot hot = PointerHotSpotOf(kind);
-  MouseSetGraphCursor(toolkit, hot.x, hot.y, shape);
+  MouseSetGraphCursor(ctx, hot.x, hot.y, shape);
 }
 
 }  // namespace txpc::toolkit

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "toolkit/pointer_shapes.h"
+#include "toolkit/program.h"
 #include "toolkit/toolkit.h"
 
 namespace txpc::toolkit {
@@ -18,15 +19,15 @@ struct MouseState {
 };
 
 // Resets the driver when one is installed; true when it found a mouse.
-bool MouseReset(Toolkit& toolkit);
-void MouseShow(Toolkit& toolkit);
-void MouseHide(Toolkit& toolkit);
-MouseState MouseGetState(Toolkit& toolkit);
+bool MouseReset(ProgramContext& ctx);
+void MouseShow(ProgramContext& ctx);
+void MouseHide(ProgramContext& ctx);
+MouseState MouseGetState(ProgramContext& ctx);
 // Installs a graphics pointer from the first 64 bytes of shape; a shorter shape does nothing.
-void MouseSetGraphCursor(Toolkit& toolkit, int16_t hotX, int16_t hotY, std::span<const uint8_t> shape);
+void MouseSetGraphCursor(ProgramContext& ctx, int16_t hotX, int16_t hotY, std::span<const uint8_t> shape);
 // The driver-drawn text pointer: -1 keeps a colour, -2 inverts it, another value sets it.
-void MouseSetTextCursor(Toolkit& toolkit, int16_t fg, int16_t bg);
+void MouseSetTextCursor(ProgramContext& ctx, int16_t fg, int16_t bg);
 // Builds pointer kind 1 to 5 into shape and installs it with its hot spot.
-void SetPointerShape(Toolkit& toolkit, PointerMaskBlock& shape, int kind);
+void SetPointerShape(ProgramContext& ctx, PointerMaskBlock& shape, int kind);
 
 }  // namespace txpc::toolkit

@@ -74,9 +74,9 @@ void DrawPrimitive(runtime::Graphics& gfx, int x, int y, const Primitive& p, con
 
 }  // namespace
 
-void DrawBox3D(runtime::Runtime& rt, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t hi, int16_t lo,
+void DrawBox3D(ProgramContext& ctx, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t hi, int16_t lo,
                int16_t face, int16_t frame, int16_t mode) {
-  runtime::Graphics& gfx = rt.Graphics();
+  runtime::Graphics& gfx = ctx.rt.Graphics();
   if (mode != kBevelOnly) DrawOutline(gfx, x1, y1, x2, y2, kBlack);
   DrawBevel(gfx, x1, y1, x2, y2, hi, lo);
   if (mode == kBevelOnly) return;
@@ -84,8 +84,8 @@ void DrawBox3D(runtime::Runtime& rt, int16_t x1, int16_t y1, int16_t x2, int16_t
   if (frame != kNoColour) DrawOutline(gfx, x1 + 5, y1 + 5, x2 - 5, y2 - 5, frame);
 }
 
-void DrawSunkenBox(runtime::Runtime& rt, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  runtime::Graphics& gfx = rt.Graphics();
+void DrawSunkenBox(ProgramContext& ctx, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  runtime::Graphics& gfx = ctx.rt.Graphics();
   DrawLine(gfx, x1, y1, x2, y1, kBlack);
   DrawLine(gfx, x1, y1, x1, y2, kBlack);
   DrawLine(gfx, x2, y1, x2, y2, kWhite);
@@ -93,9 +93,9 @@ void DrawSunkenBox(runtime::Runtime& rt, int16_t x1, int16_t y1, int16_t x2, int
   DrawFilled(gfx, x1 + 1, y1 + 1, x2 - 1, y2 - 1, kLightGrey);
 }
 
-void DrawGlyphButton(runtime::Runtime& rt, int16_t x, int16_t y, int16_t hi, int16_t lo, int16_t face,
+void DrawGlyphButton(ProgramContext& ctx, int16_t x, int16_t y, int16_t hi, int16_t lo, int16_t face,
                      int16_t glyphColour, int16_t shadow, int16_t glyph) {
-  runtime::Graphics& gfx = rt.Graphics();
+  runtime::Graphics& gfx = ctx.rt.Graphics();
   constexpr int kLast = kGlyphButtonSide - 1;
   DrawOutline(gfx, x, y, x + kLast, y + kLast, kBlack);
   DrawBevel(gfx, x, y, x + kLast, y + kLast, hi, lo);
@@ -108,9 +108,9 @@ void DrawGlyphButton(runtime::Runtime& rt, int16_t x, int16_t y, int16_t hi, int
   for (const Primitive& p : GlyphPicture(glyph)) DrawPrimitive(gfx, x, y, p, inks);
 }
 
-void DrawCell(runtime::Runtime& rt, int16_t x, int16_t y, int16_t size, int16_t colour, int16_t frame,
+void DrawCell(ProgramContext& ctx, int16_t x, int16_t y, int16_t size, int16_t colour, int16_t frame,
               int16_t mode) {
-  runtime::Graphics& gfx = rt.Graphics();
+  runtime::Graphics& gfx = ctx.rt.Graphics();
   if (mode == 1) {
     if (frame != kNoColour) DrawOutline(gfx, x - 1, y - 1, x + size, y + size, frame);
     DrawFilled(gfx, x, y, x + size - 1, y + size - 1, colour);
@@ -119,9 +119,9 @@ void DrawCell(runtime::Runtime& rt, int16_t x, int16_t y, int16_t size, int16_t 
   }
 }
 
-void WaitMouseRelease(Toolkit& kit) {
+void WaitMouseRelease(ProgramContext& ctx) {
   // Each state read is a poll, so machine time moves while the button is held.
-  while (MouseGetState(kit).buttons != 0) {
+  while (MouseGetState(ctx).buttons != 0) {
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "toolkit/program.h"
 #include "toolkit/toolkit.h"
 
 namespace txpc::runtime {
@@ -41,21 +42,21 @@ enum ButtonGlyph : int16_t {
 // A panel over (x1, y1)-(x2, y2): black outline, bevel in hi and lo, face, and
 // an inner frame line 5 pixels in unless frame is -1. mode -2 draws the bevel
 // alone and leaves the outline, the face and what is on it.
-void DrawBox3D(runtime::Runtime& rt, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t hi, int16_t lo,
+void DrawBox3D(ProgramContext& ctx, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t hi, int16_t lo,
                int16_t face, int16_t frame, int16_t mode);
 // The box behind an input field: black on top and left, white on bottom and
 // right, face 7.
-void DrawSunkenBox(runtime::Runtime& rt, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void DrawSunkenBox(ProgramContext& ctx, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // A 27x27 button at (x, y) with a bevel in hi and lo, a face, a picture in
 // glyphColour and, unless shadow is -1, a drop shadow right of and below it.
 // A glyph outside 0-10 leaves the button blank.
-void DrawGlyphButton(runtime::Runtime& rt, int16_t x, int16_t y, int16_t hi, int16_t lo, int16_t face,
+void DrawGlyphButton(ProgramContext& ctx, int16_t x, int16_t y, int16_t hi, int16_t lo, int16_t face,
                      int16_t glyphColour, int16_t shadow, int16_t glyph);
 // A cell of size pixels at (x, y). mode 1: framed (unless frame is -1) and
 // filled; any other mode: cell and frame line in the one colour.
-void DrawCell(runtime::Runtime& rt, int16_t x, int16_t y, int16_t size, int16_t colour, int16_t frame,
+void DrawCell(ProgramContext& ctx, int16_t x, int16_t y, int16_t size, int16_t colour, int16_t frame,
               int16_t mode);
 // Returns once no mouse button is down (at once without a mouse).
-void WaitMouseRelease(Toolkit& kit);
+void WaitMouseRelease(ProgramContext& ctx);
 
 }  // namespace txpc::toolkit

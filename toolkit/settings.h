@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "machine/address.h"
+#include "toolkit/program.h"
 #include "toolkit/toolkit.h"
 
 namespace txpc::runtime {
@@ -53,12 +54,10 @@ ShellSettings IconDefaults();
 // directory; else ending in a backslash), each only when it exists and holds a
 // value; a missing or empty file, or a number file without digits, leaves the
 // default.
-void ReadSettingsFiles(Toolkit& toolkit, runtime::Runtime& runtime, std::string_view dir,
-                       ShellSettings& settings);
+void ReadSettingsFiles(ProgramContext& ctx, std::string_view dir, ShellSettings& settings);
 // TX_WORD's reading of the same files from its program directory: the text
 // colour as a number, 0 (and text that is no number) becoming 15.
-void ReadWordSettings(Toolkit& toolkit, runtime::Runtime& runtime, std::string_view programDir,
-                      WordShellSettings& settings);
+void ReadWordSettings(ProgramContext& ctx, std::string_view programDir, WordShellSettings& settings);
 
 // Which words a program stops with when the shell's version file is missing.
 enum class OutsideShellMessage {
@@ -67,10 +66,10 @@ enum class OutsideShellMessage {
 };
 // Ends the program with its abort lines on the current screen unless
 // TALVEX.VER is in the current directory.
-void RequireShellVersion(Toolkit& toolkit, runtime::Runtime& runtime, OutsideShellMessage message);
+void RequireShellVersion(ProgramContext& ctx, OutsideShellMessage message);
 // TX_UTIL's and TX_PHON's reader: the settings files of the current directory,
 // then the test for TALVEX.VER.
-void ReadShellSettings(Toolkit& toolkit, runtime::Runtime& runtime, ShellSettings& settings);
+void ReadShellSettings(ProgramContext& ctx, ShellSettings& settings);
 
 // colour := the numeric value of textColour, rounded; text that is no number
 // gives 0. The first argument is not read (callers pass backgroundColour).
@@ -78,7 +77,7 @@ void GetTextColour(const ShellSettings& settings, int16_t ignored, int16_t& colo
 
 // Asks the video BIOS (INT 10h 1130h) for its 8x14 font and the INT 43h font and
 // keeps both for the ROM-font text routines.
-Toolkit::RomFontPointers GetFontPointers(Toolkit& toolkit);
+Toolkit::RomFontPointers GetFontPointers(ProgramContext& ctx);
 
 // "TALVEX" + n + ".FNT", n without leading zeros.
 std::string SystemFontFileName(int16_t fontNumber);
@@ -86,18 +85,17 @@ std::string SystemFontFileName(int16_t fontNumber);
 // font pointers and points systemFontPointer at the buffer. A missing file is
 // the runtime's "File not found". A file shorter than the table leaves the rest
 // of it zero; a longer one fills the buffer and no more.
-void LoadSystemFont(Toolkit& toolkit, runtime::Runtime& runtime, std::string_view path, int16_t fontNumber,
+void LoadSystemFont(ProgramContext& ctx, std::string_view path, int16_t fontNumber,
                     machine::FarPtr& systemFontPointer);
 // The same from the current directory after testing that the file is there;
 // without it the program ends in the text mode with "Missing: TALVEXn.FNT  file."
 // and "Program Abort !!".
-void LoadFontChecked(Toolkit& toolkit, runtime::Runtime& runtime, int16_t fontNumber,
-                     machine::FarPtr& systemFontPointer);
+void LoadFontChecked(ProgramContext& ctx, int16_t fontNumber, machine::FarPtr& systemFontPointer);
 
 // When path + LASTREAD.DAT exists it is written anew: "Talvex SHELL",
 // "TX000000.TXN", its lines 3 and 4 as they were (empty when the file is
 // shorter), and 0 twice. The new file is written under another name first, so a
 // failed write leaves the old one whole.
-void ResetLastRead(Toolkit& toolkit, runtime::Runtime& runtime, std::string_view path);
+void ResetLastRead(ProgramContext& ctx, std::string_view path);
 
 }  // namespace txpc::toolkit

@@ -27,7 +27,7 @@ AltUtilTable DefaultAltUtilTable() {
 }
 
 void CreateAltUtilWhenMissing(UtilContext& ctx) {
-  if (toolkit::FileExists(ctx.kit, kAltUtilName)) return;
+  if (toolkit::FileExists(ctx, kAltUtilName)) return;
   const AltUtilTable table = DefaultAltUtilTable();
   runtime::Files& files = ctx.rt.Files();
   files.Open(kAltUtilName, runtime::FileMode::kOutput, kFileNumber);
@@ -40,7 +40,7 @@ void CreateAltUtilWhenMissing(UtilContext& ctx) {
 AltUtilTable ReadAltUtil(UtilContext& ctx, std::string_view homePath) {
   AltUtilTable table{};
   const std::string path = std::string(homePath) + std::string(kAltUtilName);
-  if (!toolkit::FileExists(ctx.kit, path)) return table;
+  if (!toolkit::FileExists(ctx, path)) return table;
   runtime::Files& files = ctx.rt.Files();
   files.Open(path, runtime::FileMode::kInput, kFileNumber);
   for (int k = 1; k <= kAltUtilRecords; ++k) {

@@ -4,7 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include "runtime/keyboard.h"
 #include "runtime/runtime.h"
 #include "toolkit/bios_text.h"
 #include "toolkit/directory_services.h"
@@ -77,11 +76,11 @@ std::string ExtensionOf(std::string_view name) {
 
 // The red message box for 40 ticks.
 void ShowRefusal(UtilContext& ctx, std::string_view text) {
-  toolkit::MouseHide(ctx.kit);
-  toolkit::DrawBox3D(ctx.rt, 60, 117, 390, 161, 12, 8, 4, 4, 0);
-  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, text, 75, 131, 2, 14, 8, 0, 0);
-  toolkit::MouseShow(ctx.kit);
-  toolkit::WaitTicks(ctx.kit.Machine(), kMessageTicks);
+  toolkit::MouseHide(ctx);
+  toolkit::DrawBox3D(ctx, 60, 117, 390, 161, 12, 8, 4, 4, 0);
+  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, text, 75, 131, 2, 14, 8, 0, 0);
+  toolkit::MouseShow(ctx);
+  toolkit::WaitTicks(ctx, kMessageTicks);
 }
 
 [[noreturn]] void HandOff(UtilContext& ctx, const HandOffHome& home, std::span<const std::string> commands,
@@ -108,25 +107,23 @@ void RunAssignedProgram(UtilContext& ctx, const FileList& list, int16_t first, i
 // The switches typed for a tagged program, without blanks around them;
 // nothing when the user cancels.
 std::optional<std::string> AskSwitches(UtilContext& ctx, std::string_view name) {
-  runtime::Runtime& rt = ctx.rt;
-  toolkit::MouseHide(ctx.kit);
-  toolkit::DrawBox3D(rt, 70, 215, 390, 285, 15, 8, 7, 0, 0);
-  toolkit::GPrint(ctx.kit, rt, ctx.settings.systemFontPointer, "Type in any switches", 125, 230, 2, 15, 9, 0,
-                  0);
-  toolkit::DrawGlyphButton(rt, 359, 220, 10, 8, 2, 10, -1, toolkit::kGlyphEnter);
-  toolkit::PrintGraphText(ctx.kit.Machine(), name, 82, 256, 0, 7);
+  toolkit::MouseHide(ctx);
+  toolkit::DrawBox3D(ctx, 70, 215, 390, 285, 15, 8, 7, 0, 0);
+  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, "Type in any switches", 125, 230, 2, 15, 9, 0, 0);
+  toolkit::DrawGlyphButton(ctx, 359, 220, 10, 8, 2, 10, -1, toolkit::kGlyphEnter);
+  toolkit::PrintGraphText(ctx, name, 82, 256, 0, 7);
   const auto column = static_cast<int16_t>(name.size() + 12);
-  toolkit::DrawSunkenBox(rt, static_cast<int16_t>(8 * column - 10), 254,
+  toolkit::DrawSunkenBox(ctx, static_cast<int16_t>(8 * column - 10), 254,
                          static_cast<int16_t>(8 * column + 170), 274);
   std::string switches;
   int16_t key = 0;
   do {
-    toolkit::EditField(ctx.kit, rt, switches, 1, 22, 40, toolkit::kFilterAny, key, 17, column, 1, 7, 0, 7);
-    if (key == toolkit::kKeyClickOutside) key = ClickAsKey(toolkit::MouseGetState(ctx.kit), kFieldDialog);
+    toolkit::EditField(ctx, switches, 1, 22, 40, toolkit::kFilterAny, key, 17, column, 1, 7, 0, 7);
+    if (key == toolkit::kKeyClickOutside) key = ClickAsKey(toolkit::MouseGetState(ctx), kFieldDialog);
   } while (key != toolkit::kKeyEsc && key != toolkit::kKeyEnter);
   if (key == toolkit::kKeyEnter)
-    toolkit::DrawGlyphButton(rt, 359, 220, 8, 10, 2, 8, -1, toolkit::kGlyphEnter);
-  toolkit::MouseShow(ctx.kit);
+    toolkit::DrawGlyphButton(ctx, 359, 220, 8, 10, 2, 8, -1, toolkit::kGlyphEnter);
+  toolkit::MouseShow(ctx);
   if (key == toolkit::kKeyEsc) return std::nullopt;
   return toolkit::StripBlanks(switches);
 }
@@ -150,8 +147,8 @@ void WriteAppRunBat(UtilContext& ctx, const HandOffHome& home, std::span<const s
   files.PrintLine(kFileNumber, "CLS");
   const bool inListing = place == BatchPlace::kInListing;
   if (inListing) {
-    files.PrintLine(kFileNumber, std::string{static_cast<char>(toolkit::CurrentDrive(ctx.kit)), ':'});
-    files.PrintLine(kFileNumber, "CD" + BatchName(toolkit::GetCurDir(ctx.kit, "")));
+    files.PrintLine(kFileNumber, std::string{static_cast<char>(toolkit::CurrentDrive(ctx)), ':'});
+    files.PrintLine(kFileNumber, "CD" + BatchName(toolkit::GetCurDir(ctx, "")));
   }
   for (const std::string& command : commands) files.PrintLine(kFileNumber, command);
   if (inListing) {
@@ -167,15 +164,14 @@ void AppRunHandOff(UtilContext& ctx, const HandOffHome& home, BatchPlace place) 
   runtime::Files& files = ctx.rt.Files();
   WriteOneLine(files, Joined(home.homePath, kNowName), home.listSpec);
   if (place == BatchPlace::kInListing) WriteOneLine(files, Joined(home.homePath, kMarkerName), "UTIL");
-  toolkit::SetDrive(ctx.kit, home.homeDrive);
+  toolkit::SetDrive(ctx, home.homeDrive);
   // A home at the root is "\": changing to an empty text would stay in the listing.
-  toolkit::ChangeDir(ctx.kit, home.homeDir.empty() ? std::string_view("\\") : home.homeDir);
+  toolkit::ChangeDir(ctx, home.homeDir.empty() ? std::string_view("\\") : home.homeDir);
   ctx.rt.Screen().Cls();
   ctx.rt.Screen().SetMode(machine::VideoMode::kText80x25);
-  machine::Machine& pc = ctx.kit.Machine();
-  while (!runtime::InKey(pc).empty()) {
+  while (toolkit::PollKeyCode(ctx) != toolkit::kKeyNone) {
   }
-  toolkit::StuffKeys(pc, kStuffedKeys);
+  toolkit::StuffKeys(ctx, kStuffedKeys);
   ctx.rt.End(0);
 }
 

@@ -54,14 +54,14 @@ SpecParts SplitSpec(std::string_view listSpec) {
 // backslash is taken for the listing itself and not entered.
 std::string EnterListingDirectory(UtilContext& ctx, std::string_view listSpec, std::string directoryPart) {
   if (directoryPart != "\\" && listSpec.find("..") != std::string_view::npos) {
-    toolkit::ChangeDir(ctx.kit, "..");
+    toolkit::ChangeDir(ctx, "..");
     directoryPart.clear();
   }
-  const std::string cwd = toolkit::GetCurDir(ctx.kit, "");
+  const std::string cwd = toolkit::GetCurDir(ctx, "");
   const bool enter =
       !directoryPart.empty() && directoryPart != ctx.previousPath && (cwd == "\\" || directoryPart != cwd);
-  if (enter) toolkit::ChangeDir(ctx.kit, directoryPart);
-  std::string directory = toolkit::GetCurDir(ctx.kit, "");
+  if (enter) toolkit::ChangeDir(ctx, directoryPart);
+  std::string directory = toolkit::GetCurDir(ctx, "");
   if (directory == "\\") directory.clear();
   ctx.previousPath = directory.empty() ? std::string() : directory.substr(1);
   return directory;
@@ -84,17 +84,17 @@ std::vector<FileListEntry> DriveEntries(int16_t lastDrive, int16_t currentDrive)
 FileList NonFileLines(UtilContext& ctx, int16_t lastDrive, const std::string& directory) {
   FileList lines{FileListEntry{}};
   if (!directory.empty()) lines.emplace_back("..");
-  for (FileListEntry& entry : DriveEntries(lastDrive, toolkit::CurrentDrive(ctx.kit))) lines.push_back(entry);
+  for (FileListEntry& entry : DriveEntries(lastDrive, toolkit::CurrentDrive(ctx))) lines.push_back(entry);
   const int firstSubdir = static_cast<int>(lines.size());
   ctx.settings.firstSubdirIndex = static_cast<int16_t>(firstSubdir);
 
   const std::string spec = directory + "\\*.*";
-  const int16_t subdirCount = toolkit::CountSubdirs(ctx.kit, spec);
+  const int16_t subdirCount = toolkit::CountSubdirs(ctx, spec);
   if (subdirCount <= 0) return lines;
   std::vector<std::string> names(static_cast<std::size_t>(subdirCount) + 1,
                                  std::string(toolkit::kSubdirNameBytes, ' '));
   names[0] = spec;
-  toolkit::ListSubdirNames(ctx.kit, names);
+  toolkit::ListSubdirNames(ctx, names);
   for (std::size_t i = 1; i < names.size(); ++i) lines.emplace_back(names[i]);
   ShellSortByName(lines, 0, firstSubdir, static_cast<int>(lines.size()) - 1);
   return lines;
@@ -103,12 +103,12 @@ FileList NonFileLines(UtilContext& ctx, int16_t lastDrive, const std::string& di
 // The file lines in directory order: ListFiles writes columns 1-37 of lines
 // that already carry the bar.
 std::vector<std::string> FileLines(UtilContext& ctx, const std::string& mask) {
-  const int16_t count = std::max<int16_t>(toolkit::CountFiles(ctx.kit, mask), 0);
+  const int16_t count = std::max<int16_t>(toolkit::CountFiles(ctx, mask), 0);
   FileListEntry blank;
   blank.Put(39, FileListEntry::kBar);
   std::vector<std::string> lines(static_cast<std::size_t>(count) + 1, blank.Text());
   lines[0] = mask;
-  if (count > 0) toolkit::ListFiles(ctx.kit, lines);
+  if (count > 0) toolkit::ListFiles(ctx, lines);
   return lines;
 }
 
@@ -119,9 +119,9 @@ void ReadDirectoryList(UtilContext& ctx, int16_t lastDrive, std::string& listSpe
   if (listSpec.find(':') != std::string::npos) {
     std::string drive = listSpec.substr(0, 2);
     toolkit::UpperCaseInPlace(drive);
-    toolkit::SetDrive(ctx.kit, drive);
+    toolkit::SetDrive(ctx, drive);
   }
-  const std::string driveText{static_cast<char>(toolkit::CurrentDrive(ctx.kit)), ':'};
+  const std::string driveText{static_cast<char>(toolkit::CurrentDrive(ctx)), ':'};
   const SpecParts parts = SplitSpec(listSpec);
   const std::string directory = EnterListingDirectory(ctx, listSpec, parts.directory);
 
@@ -142,28 +142,28 @@ void SortByMenu(UtilContext& ctx, int16_t& sortMode) {
   int16_t count = static_cast<int16_t>(items.size() - 1);
   std::string choice;
   int16_t width = 0;  // the width of the first item
-  toolkit::ListMenu(ctx.kit, ctx.rt, items, "  Sort By:  ", count, choice, width, 12, 60, 25);
+  toolkit::ListMenu(ctx, items, "  Sort By:  ", count, choice, width, 12, 60, 25);
   sortMode = count;
 }
 
 int16_t CheckDrive(UtilContext& ctx, std::string_view spec, int16_t checkWrite) {
   const std::size_t colon = spec.find(':');
   const std::string_view drive = colon == std::string_view::npos ? std::string_view() : spec.substr(0, colon);
-  if (!toolkit::DriveReady(ctx.kit, drive)) {
-    toolkit::MouseHide(ctx.kit);
-    toolkit::DrawBox3D(ctx.rt, 30, 75, 592, 106, 12, 8, 4, 0, -1);
-    toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, "Disk Drive Not Ready!!!", 88, 88,
+  if (!toolkit::DriveReady(ctx, drive)) {
+    toolkit::MouseHide(ctx);
+    toolkit::DrawBox3D(ctx, 30, 75, 592, 106, 12, 8, 4, 0, -1);
+    toolkit::GPrint(ctx, ctx.settings.systemFontPointer, "Disk Drive Not Ready!!!", 88, 88,
                     toolkit::kStyleShadowed, 14, 20, 0, 0);
-    toolkit::MouseShow(ctx.kit);
-    toolkit::WaitTicks(ctx.kit.Machine(), kNotReadyTicks);
+    toolkit::MouseShow(ctx);
+    toolkit::WaitTicks(ctx, kNotReadyTicks);
     return 0;
   }
   if (checkWrite != 0) {
-    const bool writable = toolkit::DriveWritable(ctx.kit, drive);
-    toolkit::MouseHide(ctx.kit);
+    const bool writable = toolkit::DriveWritable(ctx, drive);
+    toolkit::MouseHide(ctx);
     ctx.rt.Graphics().Line(408, 386, 611, 404, writable ? 7 : 4, runtime::LineShape::kFilledBox);
-    if (!writable) toolkit::PrintGraphText(ctx.kit.Machine(), "Disk Write Protected !", 411, 388, 14, 4);
-    toolkit::MouseShow(ctx.kit);
+    if (!writable) toolkit::PrintGraphText(ctx, "Disk Write Protected !", 411, 388, 14, 4);
+    toolkit::MouseShow(ctx);
   }
   return -1;
 }

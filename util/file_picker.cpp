@@ -56,7 +56,7 @@ class PickerPage {
   PickerPage& operator=(const PickerPage&) = delete;
 
   void Draw() {
-    toolkit::MouseHide(ctx_.kit);
+    toolkit::MouseHide(ctx_);
     if (cursor_.Current() <= 1) DrawPanels();
     // A cursor the caller left past the list's end is brought back onto it.
     cursor_.KeepOnList();
@@ -76,14 +76,14 @@ class PickerPage {
                               Px(16 * lastRow_ - 17)};
     if (!lines.HoldsStrictly(x, y)) return false;
     cursor_.Place(Px(y / 16 - top_ + 2));
-    toolkit::MouseHide(ctx_.kit);
+    toolkit::MouseHide(ctx_);
     DrawPage();
-    toolkit::MouseShow(ctx_.kit);
+    toolkit::MouseShow(ctx_);
     return true;
   }
 
   void Move(PickerButton button) {
-    toolkit::MouseHide(ctx_.kit);
+    toolkit::MouseHide(ctx_);
     DrawPickerButton(ctx_, top_, left_, button, true);
     const bool redraw = n_ > 0 && Step(button);
     if (redraw) DrawPage();
@@ -91,7 +91,7 @@ class PickerPage {
     if (redraw) {
       ShowAndDropTypeAhead();
     } else {
-      toolkit::MouseShow(ctx_.kit);
+      toolkit::MouseShow(ctx_);
     }
   }
 
@@ -104,10 +104,10 @@ class PickerPage {
   void DrawPanels() {
     const int c = 8 * left_;
     const int r = 16 * top_;
-    toolkit::DrawBox3D(ctx_.rt, Px(c - 42), Px(r - 38), Px(c - 6), Px(r + 154), 15, 8, 7, 0, kPanelFrame);
-    toolkit::DrawBox3D(ctx_.rt, Px(c - 6), Px(r - 38), Px(8 * (left_ + 40) + 5), Px(16 * lastRow_ - 11), 15,
-                       8, 7, 0, kPanelFrame);
-    toolkit::PrintGraphText(ctx_.kit.Machine(), header_, Px(c), Px(r - 32), TextColour(), 0);
+    toolkit::DrawBox3D(ctx_, Px(c - 42), Px(r - 38), Px(c - 6), Px(r + 154), 15, 8, 7, 0, kPanelFrame);
+    toolkit::DrawBox3D(ctx_, Px(c - 6), Px(r - 38), Px(8 * (left_ + 40) + 5), Px(16 * lastRow_ - 11), 15, 8,
+                       7, 0, kPanelFrame);
+    toolkit::PrintGraphText(ctx_, header_, Px(c), Px(r - 32), TextColour(), 0);
   }
 
   void DrawPage() {
@@ -120,14 +120,14 @@ class PickerPage {
   void DrawLine(int row, int16_t fg, int16_t bg) {
     const int index = cursor_.Top() + row - 1;
     if (index < 1 || index > n_) return;
-    toolkit::PrintGraphTextAt(ctx_.kit.Machine(), list_[static_cast<size_t>(index)].Text(),
-                              Px(top_ + row - 1), Px(left_ + 1), fg, bg);
+    toolkit::PrintGraphTextAt(ctx_, list_[static_cast<size_t>(index)].Text(), Px(top_ + row - 1),
+                              Px(left_ + 1), fg, bg);
   }
 
   void ShowAndDropTypeAhead() {
-    toolkit::MouseShow(ctx_.kit);
+    toolkit::MouseShow(ctx_);
     // Keys typed while the page moved must not run on past it.
-    toolkit::ClearKeyBuffer(ctx_.kit.Machine());
+    toolkit::ClearKeyBuffer(ctx_);
   }
 
   // The cursor arithmetic of a move; false when the page stays as it was.
@@ -199,7 +199,7 @@ class PickerSession {
   // One poll: a key, the pointer, the tool grid; true when the picker ends.
   bool Poll() {
     int16_t key = toolkit::PollKeyCode(ctx_);
-    const MouseState mouse = toolkit::MouseGetState(ctx_.kit);
+    const MouseState mouse = toolkit::MouseGetState(ctx_);
     ToolGridHover(ctx_, mouse.x, mouse.y, mouse.buttons, pickerCode_, toolsPage_, toolText_);
     if (pickerCode_ == kToggleRightClick) {
       RunToolSetup();
@@ -224,7 +224,7 @@ class PickerSession {
     if (kHelpIcon.HoldsStrictly(mouse.x, mouse.y)) key = toolkit::kKeyF10;
     if (page_.PickRowAt(mouse.x, mouse.y)) {
       key = toolkit::kKeyEnter;
-      toolkit::WaitMouseRelease(ctx_.kit);
+      toolkit::WaitMouseRelease(ctx_);
     }
     if (kExitIcon.HoldsStrictly(mouse.x, mouse.y)) key = toolkit::kKeyEsc;
     if (kTitleBar.HoldsStrictly(mouse.x, mouse.y)) key = toolkit::kKeyTab;
@@ -299,48 +299,48 @@ class PickerSession {
 
   // Enter, a line, a tool cell or TX_SETUP.
   void EnterEnding() {
-    toolkit::MouseHide(ctx_.kit);
+    toolkit::MouseHide(ctx_);
     DrawPickerButton(ctx_, top_, left_, PickerButton::kEnter, true);
-    toolkit::WaitMouseRelease(ctx_.kit);
+    toolkit::WaitMouseRelease(ctx_);
     selectedLine_ = page_.CursorLine();
     pickerKey_ = "\r";
     page_.StepDownForNextCall();
-    toolkit::MouseShow(ctx_.kit);
+    toolkit::MouseShow(ctx_);
   }
 
   void TagAllEnding(PickerButton button, std::string_view key) {
-    toolkit::MouseHide(ctx_.kit);
+    toolkit::MouseHide(ctx_);
     DrawPickerButton(ctx_, top_, left_, button, true);
-    toolkit::WaitMouseRelease(ctx_.kit);
+    toolkit::WaitMouseRelease(ctx_);
     selectedLine_ = page_.CursorLine();
     pickerCode_ = kPickerLine;
     pickerKey_ = key;
-    toolkit::MouseShow(ctx_.kit);
+    toolkit::MouseShow(ctx_);
   }
 
   void HelpEnding() {
-    toolkit::MouseHide(ctx_.kit);
-    toolkit::DrawIconButton(ctx_.kit, ctx_.rt, "", kHelpIconX, kIconY, toolkit::kIconPressed);
-    toolkit::WaitMouseRelease(ctx_.kit);
+    toolkit::MouseHide(ctx_);
+    toolkit::DrawIconButton(ctx_, "", kHelpIconX, kIconY, toolkit::kIconPressed);
+    toolkit::WaitMouseRelease(ctx_);
     pickerCode_ = kPickerHelp;
-    toolkit::MouseShow(ctx_.kit);
+    toolkit::MouseShow(ctx_);
   }
 
   // Leaving for the shell: the pointer stays hidden.
   void LeaveByTab() {
-    toolkit::MouseHide(ctx_.kit);
+    toolkit::MouseHide(ctx_);
     int16_t colour = 0;
     toolkit::GetTextColour(ctx_.settings, ctx_.settings.backgroundColour, colour);
     ctx_.rt.Graphics().Line(kTitleBar.x1, kTitleBar.y1, kTitleBar.x2, kTitleBar.y2, colour,
                             runtime::LineShape::kBox);
-    toolkit::ResetLastRead(ctx_.kit, ctx_.rt, homePath_);
+    toolkit::ResetLastRead(ctx_, homePath_);
     pickerCode_ = kPickerLeave;
     selectedLine_ = 0;
   }
 
   void LeaveByEsc() {
-    toolkit::MouseHide(ctx_.kit);
-    toolkit::DrawIconButton(ctx_.kit, ctx_.rt, "", kExitIconX, kIconY, toolkit::kIconPressed);
+    toolkit::MouseHide(ctx_);
+    toolkit::DrawIconButton(ctx_, "", kExitIconX, kIconY, toolkit::kIconPressed);
     pickerCode_ = kPickerLeave;
     selectedLine_ = 0;
   }
@@ -348,12 +348,12 @@ class PickerSession {
   // The toggle's bevel pressed, in the colours of the page shown, until the
   // buttons come up.
   void PressToggle() {
-    toolkit::MouseHide(ctx_.kit);
+    toolkit::MouseHide(ctx_);
     const bool userPage = toolsPage_ != 0;
     const int16_t light = userPage ? 12 : 11;
     const int16_t face = userPage ? 4 : 3;
-    toolkit::DrawBox3D(ctx_.rt, 592, 75, 617, 106, 8, light, face, face, toolkit::kBevelOnly);
-    toolkit::WaitMouseRelease(ctx_.kit);
+    toolkit::DrawBox3D(ctx_, 592, 75, 617, 106, 8, light, face, face, toolkit::kBevelOnly);
+    toolkit::WaitMouseRelease(ctx_);
   }
 
   // TX_SETUP from the home directory, with "*" in front of its argument when
@@ -363,7 +363,7 @@ class PickerSession {
     const std::string home(homePath_);
     const std::string command = home + (toolsPage_ != 0 ? "TX_SETUP " : "TX_SETUP *") + home;
     ctx_.rt.Shell(command);
-    toolkit::MouseShow(ctx_.kit);
+    toolkit::MouseShow(ctx_);
   }
 
   // UTOOLS.PAG in the home directory remembers that the user page is shown.
@@ -378,12 +378,12 @@ class PickerSession {
       files.Close(1);
     } else {
       toolsPage_ = 0;
-      if (toolkit::FileExists(ctx_.kit, marker)) toolkit::DeleteFile(ctx_.kit, marker);
+      if (toolkit::FileExists(ctx_, marker)) toolkit::DeleteFile(ctx_, marker);
     }
     ShowToolsToggle(ctx_, toolsPage_);
     pickerCode_ = 0;
     DrawToolIcons(ctx_, homePath_, toolsPage_, toolIcon_);
-    toolkit::MouseShow(ctx_.kit);
+    toolkit::MouseShow(ctx_);
   }
 
   UtilContext& ctx_;

@@ -16,14 +16,13 @@ namespace {
 constexpr int16_t kMaskLength = 20;
 
 void DrawFileSpecDialog(UtilContext& ctx) {
-  runtime::Runtime& rt = ctx.rt;
-  toolkit::DrawBox3D(rt, 70, 215, 390, 285, 15, 8, 7, 0, 0);
-  toolkit::GPrint(ctx.kit, rt, ctx.settings.systemFontPointer, "Type in a new file spec.", 115, 230,
+  toolkit::DrawBox3D(ctx, 70, 215, 390, 285, 15, 8, 7, 0, 0);
+  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, "Type in a new file spec.", 115, 230,
                   toolkit::kStyleShadowedTall, 15, 9, 0, 0);
-  toolkit::DrawGlyphButton(rt, 359, 220, 10, 8, 2, 10, -1, toolkit::kGlyphEnter);
-  toolkit::PrintGraphText(ctx.kit.Machine(), "File Spec.:", 88, 256, 0, 7);
-  toolkit::DrawSunkenBox(rt, 181, 254, 354, 274);
-  toolkit::PrintGraphText(ctx.kit.Machine(), "\\", 184, 256, 0, 7);
+  toolkit::DrawGlyphButton(ctx, 359, 220, 10, 8, 2, 10, -1, toolkit::kGlyphEnter);
+  toolkit::PrintGraphText(ctx, "File Spec.:", 88, 256, 0, 7);
+  toolkit::DrawSunkenBox(ctx, 181, 254, 354, 274);
+  toolkit::PrintGraphText(ctx, "\\", 184, 256, 0, 7);
 }
 
 }  // namespace
@@ -34,16 +33,15 @@ void EditFileSpec(UtilContext& ctx, FileUtilityState& state) {
   const std::string directory = state.listSpec.substr(0, maskStart);
   std::string mask = state.listSpec.substr(maskStart);
 
-  toolkit::MouseHide(ctx.kit);
+  toolkit::MouseHide(ctx);
   DrawFileSpecDialog(ctx);
   int16_t key = toolkit::kKeyNone;
   while (key != toolkit::kKeyEsc && key != toolkit::kKeyEnter) {
-    toolkit::EditField(ctx.kit, ctx.rt, mask, 1, kMaskLength, kMaskLength, toolkit::kFilterAny, key, 17, 25,
-                       1, 7, 0, 7);
-    if (key == toolkit::kKeyClickOutside) key = ClickAsKey(toolkit::MouseGetState(ctx.kit), kFieldDialog);
+    toolkit::EditField(ctx, mask, 1, kMaskLength, kMaskLength, toolkit::kFilterAny, key, 17, 25, 1, 7, 0, 7);
+    if (key == toolkit::kKeyClickOutside) key = ClickAsKey(toolkit::MouseGetState(ctx), kFieldDialog);
   }
   if (key == toolkit::kKeyEnter) {
-    toolkit::DrawGlyphButton(ctx.rt, 359, 220, 8, 10, 2, 8, -1, toolkit::kGlyphEnter);
+    toolkit::DrawGlyphButton(ctx, 359, 220, 8, 10, 2, 8, -1, toolkit::kGlyphEnter);
     toolkit::UpperCaseInPlace(mask);
     // The mask's trailing blanks go when the list is read.
     state.listSpec = directory + mask;
@@ -52,7 +50,7 @@ void EditFileSpec(UtilContext& ctx, FileUtilityState& state) {
     state.refreshFreeSpace = -1;
   }
   // The field leaves the pointer hidden.
-  toolkit::MouseShow(ctx.kit);
+  toolkit::MouseShow(ctx);
 }
 
 }  // namespace txpc::util

@@ -11,7 +11,7 @@ namespace txpc::util {
 void FileUtilityMain(UtilContext& ctx, FileUtilityState& state) {
   CreateAltUtilWhenMissing(ctx);
   FileUtilityLoop(ctx, state);
-  ReturnToShell(ctx.kit, ctx.rt, ctx.settings, MissingShell::kSayCantFind);
+  ReturnToShell(ctx, ctx.settings, MissingShell::kSayCantFind);
 }
 
 void FileUtilityStart(toolkit::ProgramContext& program) {

@@ -28,39 +28,37 @@ constexpr int16_t kListBottom = 25;
 enum class PassEnd { kListPass, kFullRedraw, kLeave };
 
 void StartUp(UtilContext& ctx, FileUtilityState& state) {
-  toolkit::Toolkit& kit = ctx.kit;
-  state.lastDrive = toolkit::LastDrive(kit);
+  state.lastDrive = toolkit::LastDrive(ctx);
   state.refreshFreeSpace = 1;
   state.rereadFlag = -1;
-  state.homeDrive = std::string(1, static_cast<char>(toolkit::CurrentDrive(kit)));
-  state.homeDir = toolkit::GetCurDir(kit, state.homeDrive);
+  state.homeDrive = std::string(1, static_cast<char>(toolkit::CurrentDrive(ctx)));
+  state.homeDir = toolkit::GetCurDir(ctx, state.homeDrive);
   if (state.homeDir == "\\") state.homeDir.clear();
   state.homePath = state.homeDrive + ":" + state.homeDir + "\\";
   state.sortMode = ReadSortMode(ctx);
   state.listSpec = TakeSavedSpec(ctx);
-  if (toolkit::FileExists(kit, kZipListFile)) toolkit::DeleteFile(kit, kZipListFile);
-  toolkit::ReadShellSettings(kit, ctx.rt, ctx.settings);
+  if (toolkit::FileExists(ctx, kZipListFile)) toolkit::DeleteFile(ctx, kZipListFile);
+  toolkit::ReadShellSettings(ctx, ctx.settings);
   ReadUserTools(ctx, state.homePath, state);
-  state.toolsPage = toolkit::FileExists(kit, state.homePath + std::string(kToolsPageFile)) ? 1 : 0;
+  state.toolsPage = toolkit::FileExists(ctx, state.homePath + std::string(kToolsPageFile)) ? 1 : 0;
   ctx.rt.Screen().SetMode(machine::VideoMode::kGraphics640x480);
 }
 
 void FullRedraw(UtilContext& ctx, FileUtilityState& state) {
-  toolkit::LoadSystemFont(ctx.kit, ctx.rt, state.homePath, ctx.settings.fontNumber,
-                          ctx.settings.systemFontPointer);
+  toolkit::LoadSystemFont(ctx, state.homePath, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
   DrawMainWindow(ctx, state.homePath, kUtilityTitle, ctx.settings.backgroundColour, state.toolsPage);
   DrawToolIcons(ctx, state.homePath, state.toolsPage, state.toolIcon);
-  toolkit::MouseReset(ctx.kit);
+  toolkit::MouseReset(ctx);
   PointArrow(ctx);
   DrawInfoPanelFrame(ctx);
-  toolkit::MouseShow(ctx.kit);
+  toolkit::MouseShow(ctx);
 }
 
 void ShowTagTotals(UtilContext& ctx, const FileUtilityState& state) {
-  toolkit::MouseHide(ctx.kit);
+  toolkit::MouseHide(ctx);
   ShowInfoNumber(ctx, InfoLine::kTagged, state.taggedCount);
   ShowInfoNumber(ctx, InfoLine::kTaggedSize, state.taggedSize);
-  toolkit::MouseShow(ctx.kit);
+  toolkit::MouseShow(ctx);
 }
 
 // The directory read again, its file lines in lower case, and the panel's
@@ -87,23 +85,22 @@ void ReadListing(UtilContext& ctx, FileUtilityState& state) {
 
 // Everything of a list pass before the picker runs.
 void ShowListing(UtilContext& ctx, FileUtilityState& state) {
-  toolkit::Toolkit& kit = ctx.kit;
-  toolkit::MouseHide(kit);
+  toolkit::MouseHide(ctx);
   ClearListArea(ctx);
   if (state.rereadFlag != 0) ReadListing(ctx, state);
-  state.diskLabel = toolkit::GetVolumeLabel(kit, state.listSpec.substr(0, 1));
+  state.diskLabel = toolkit::GetVolumeLabel(ctx, state.listSpec.substr(0, 1));
   ShowDiskLabel(ctx, state.diskLabel);
-  toolkit::MouseShow(kit);
+  toolkit::MouseShow(ctx);
   if (state.sortMode > 0 && state.fileCount > 0) {
     SortFileList(state.fileList, state.nonFileCount, state.fileCount, state.sortMode);
   }
-  toolkit::MouseHide(kit);
+  toolkit::MouseHide(ctx);
   ShowSortMode(ctx, state.sortMode);
   if (state.refreshFreeSpace != 0) {
-    ShowInfoNumber(ctx, InfoLine::kFree, toolkit::DiskFreeBytes(kit, ""));
+    ShowInfoNumber(ctx, InfoLine::kFree, toolkit::DiskFreeBytes(ctx, ""));
     state.refreshFreeSpace = 0;
   }
-  toolkit::MouseShow(kit);
+  toolkit::MouseShow(ctx);
 }
 
 // Enter on a file line tags or untags it; "+" tags every file, "-" none.
@@ -189,9 +186,9 @@ PassEnd ListPass(UtilContext& ctx, FileUtilityState& state) {
 // Back to the directory TX_UTIL was started in; "\" when that is a root,
 // since changing to an empty path changes nothing.
 void GoHome(UtilContext& ctx, const FileUtilityState& state) {
-  toolkit::SetDrive(ctx.kit, state.homeDrive);
-  toolkit::ChangeDir(ctx.kit, state.homeDir.empty() ? std::string("\\") : state.homeDir);
-  toolkit::WaitMouseRelease(ctx.kit);
+  toolkit::SetDrive(ctx, state.homeDrive);
+  toolkit::ChangeDir(ctx, state.homeDir.empty() ? std::string("\\") : state.homeDir);
+  toolkit::WaitMouseRelease(ctx);
 }
 
 }  // namespace

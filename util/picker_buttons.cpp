@@ -54,11 +54,11 @@ void DrawPickerButton(UtilContext& ctx, int16_t top, int16_t left, PickerButton 
   const ButtonForm& form = FormOf(button);
   const Look& look = pressed ? form.pressed : form.raised;
   const int16_t y = Px(16 * top + form.dy);
-  toolkit::DrawGlyphButton(ctx.rt, Px(8 * left + kButtonDx), y, look.hi, look.lo, look.face, look.glyphColour,
+  toolkit::DrawGlyphButton(ctx, Px(8 * left + kButtonDx), y, look.hi, look.lo, look.face, look.glyphColour,
                            kNoColour, form.glyph);
   if (form.sign.empty()) return;
-  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, form.sign, Px(8 * left + kSignDx),
-                  Px(y + kSignDy), toolkit::kStyleShadowedTall, look.hi, kSignPitch, 0, 0);
+  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, form.sign, Px(8 * left + kSignDx), Px(y + kSignDy),
+                  toolkit::kStyleShadowedTall, look.hi, kSignPitch, 0, 0);
 }
 
 void DrawPickerButtons(UtilContext& ctx, int16_t top, int16_t left) {

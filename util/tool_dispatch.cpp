@@ -43,23 +43,22 @@ struct Tool {
 
 // The tools that are still to come show this and return.
 void ShowNotAvailableYet(UtilContext& ctx, FileUtilityState&) {
-  toolkit::MouseHide(ctx.kit);
+  toolkit::MouseHide(ctx);
   ShowListMessage(ctx, "Not Available Yet !!");
-  toolkit::MouseShow(ctx.kit);
+  toolkit::MouseShow(ctx);
 }
 
 void SortBy(UtilContext& ctx, FileUtilityState& state) {
   SortByMenu(ctx, state.sortMode);
-  toolkit::MouseShow(ctx.kit);  // the menu leaves the pointer hidden
+  toolkit::MouseShow(ctx);  // the menu leaves the pointer hidden
   WriteSortMode(ctx, state);
-  toolkit::LoadSystemFont(ctx.kit, ctx.rt, state.homePath, ctx.settings.fontNumber,
-                          ctx.settings.systemFontPointer);
+  toolkit::LoadSystemFont(ctx, state.homePath, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
   state.rereadFlag = -1;
 }
 
 void Help(UtilContext& ctx, FileUtilityState& state) {
-  toolkit::MouseHide(ctx.kit);
-  toolkit::ShowHelp(ctx.kit, ctx.rt, ctx.settings, state.homePath, state.homePath + "TX_UTIL.HLP",
+  toolkit::MouseHide(ctx);
+  toolkit::ShowHelp(ctx, ctx.settings, state.homePath, state.homePath + "TX_UTIL.HLP",
                     ctx.settings.backgroundColour);
 }
 
@@ -112,9 +111,9 @@ const Tool* ToolOf(int16_t code) {
 }
 
 void DrawButton(UtilContext& ctx, const Tool& tool, toolkit::IconButtonMode mode) {
-  toolkit::MouseHide(ctx.kit);
-  toolkit::DrawIconButton(ctx.kit, ctx.rt, "", tool.ButtonX(), tool.ButtonY(), mode);
-  toolkit::MouseShow(ctx.kit);
+  toolkit::MouseHide(ctx);
+  toolkit::DrawIconButton(ctx, "", tool.ButtonX(), tool.ButtonY(), mode);
+  toolkit::MouseShow(ctx);
 }
 
 // A cell of the user tools page: its UTOOLS.DAT command line.
@@ -138,9 +137,9 @@ Repaint DispatchToolCode(UtilContext& ctx, FileUtilityState& state) {
     }
   }
   if (tool->needsTags && state.taggedSize <= 0) {
-    toolkit::MouseHide(ctx.kit);
+    toolkit::MouseHide(ctx);
     ShowNoFilesTagged(ctx);
-    toolkit::MouseShow(ctx.kit);
+    toolkit::MouseShow(ctx);
   } else {
     tool->command(ctx, state);
   }

@@ -77,7 +77,7 @@ std::optional<int> CellAt(int16_t x, int16_t y) {
 
 void SetPointer(UtilContext& ctx, int kind) {
   toolkit::PointerMaskBlock shape{};
-  toolkit::SetPointerShape(ctx.kit, shape, kind);
+  toolkit::SetPointerShape(ctx, shape, kind);
 }
 
 void ShowHint(UtilContext& ctx, int16_t hint, std::string_view text) {
@@ -136,13 +136,13 @@ void ShowStatusLine(UtilContext& ctx, std::string_view text) {
   int16_t textColour = 0;
   toolkit::GetTextColour(ctx.settings, background, textColour);
   runtime::Graphics& gfx = ctx.rt.Graphics();
-  toolkit::MouseHide(ctx.kit);
+  toolkit::MouseHide(ctx);
   gfx.Line(17, 419, 622, 447, 8, runtime::LineShape::kFilledBox);
   for (int y = 419; y <= 447; y += 2) gfx.Line(17, y, 622, y, background);
   gfx.Line(17, 448, 622, 448, 7);
-  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, text, 25, 426, toolkit::kStyleShadowedTall,
-                  textColour, 10, 0, 0);
-  toolkit::MouseShow(ctx.kit);
+  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, text, 25, 426, toolkit::kStyleShadowedTall, textColour,
+                  10, 0, 0);
+  toolkit::MouseShow(ctx);
 }
 
 }  // namespace txpc::util

@@ -36,7 +36,7 @@ void ReadUserToolsFile(runtime::Runtime& rt, const std::string& path, FileUtilit
 
 void ReadUserTools(UtilContext& ctx, std::string_view homePath, FileUtilityState& state) {
   const std::string path = Joined(homePath, kUserToolsFile);
-  if (toolkit::FileExists(ctx.kit, path)) {
+  if (toolkit::FileExists(ctx, path)) {
     ReadUserToolsFile(ctx.rt, path, state);
   } else {
     CreateUserTools(ctx.rt, path);
@@ -45,11 +45,11 @@ void ReadUserTools(UtilContext& ctx, std::string_view homePath, FileUtilityState
 
 void RereadUserTools(UtilContext& ctx, std::string_view homePath, FileUtilityState& state) {
   const std::string path = Joined(homePath, kUserToolsFile);
-  if (toolkit::FileExists(ctx.kit, path)) ReadUserToolsFile(ctx.rt, path, state);
+  if (toolkit::FileExists(ctx, path)) ReadUserToolsFile(ctx.rt, path, state);
 }
 
 int16_t ReadSortMode(UtilContext& ctx) {
-  if (!toolkit::FileExists(ctx.kit, kSortModeFile)) return 0;
+  if (!toolkit::FileExists(ctx, kSortModeFile)) return 0;
   runtime::Files& files = ctx.rt.Files();
   const int number = files.FreeFile();
   files.Open(kSortModeFile, runtime::FileMode::kInput, number);
@@ -71,14 +71,14 @@ void WriteSortMode(UtilContext& ctx, const FileUtilityState& state) {
 }
 
 std::string TakeSavedSpec(UtilContext& ctx) {
-  if (!toolkit::FileExists(ctx.kit, kSavedSpecFile)) return {};
+  if (!toolkit::FileExists(ctx, kSavedSpecFile)) return {};
   runtime::Files& files = ctx.rt.Files();
   const int number = files.FreeFile();
   files.Open(kSavedSpecFile, runtime::FileMode::kInput, number);
   std::string spec;
   if (!files.Eof(number)) spec = files.LineInput(number);
   files.Close(number);
-  toolkit::DeleteFile(ctx.kit, kSavedSpecFile);
+  toolkit::DeleteFile(ctx, kSavedSpecFile);
   return spec;
 }
 

@@ -79,7 +79,7 @@ int16_t TextColour(const UtilContext& ctx) {
 }
 
 void PrintInfo(UtilContext& ctx, std::string_view text, int16_t y) {
-  toolkit::PrintGraphText(ctx.rt.Machine(), text, kInfoX, y, kBlack, kLightGrey);
+  toolkit::PrintGraphText(ctx, text, kInfoX, y, kBlack, kLightGrey);
 }
 
 // STR$ of the value right-aligned in width, then blanks over the cells a
@@ -100,7 +100,7 @@ void DrawMainWindow(UtilContext& ctx, std::string_view homePath, std::string_vie
   runtime::Graphics& gfx = rt.Graphics();
   gfx.Line(0, 0, 639, 479, kLightGrey, runtime::LineShape::kBox);
   gfx.Line(1, 1, 638, 478, backgroundColour, runtime::LineShape::kFilledBox);
-  toolkit::DrawBox3D(rt, 10, 18, 629, 454, kWhite, kDarkGrey, kLightGrey, kBlack, toolkit::kNoColour);
+  toolkit::DrawBox3D(ctx, 10, 18, 629, 454, kWhite, kDarkGrey, kLightGrey, kBlack, toolkit::kNoColour);
 
   // The title bar: dark grey striped every second line in the background colour.
   gfx.Line(15, 23, 624, 64, kBlack, runtime::LineShape::kBox);
@@ -109,16 +109,16 @@ void DrawMainWindow(UtilContext& ctx, std::string_view homePath, std::string_vie
 
   const std::string shades = Repeated(kShade, 76);
   for (int16_t y = 65; y <= 401; y += 16)
-    toolkit::PrintGraphText(rt.Machine(), shades, 16, y, backgroundColour, kLightGrey);
+    toolkit::PrintGraphText(ctx, shades, 16, y, backgroundColour, kLightGrey);
 
-  toolkit::GPrint(ctx.kit, rt, ctx.settings.systemFontPointer, title, 145, 36, toolkit::kStyleShadowedTall,
+  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, title, 145, 36, toolkit::kStyleShadowedTall,
                   TextColour(ctx), 16, 0, 0);
   gfx.Line(15, 417, 624, 417, kBlack);
 
   const std::string home(homePath);
-  toolkit::DrawIconButton(ctx.kit, rt, home + "TALVEX01.ICN", 21, 29, toolkit::kIconDraw);
-  toolkit::DrawIconButton(ctx.kit, rt, home + "TALVEX08.ICN", 589, 29, toolkit::kIconDraw);
-  toolkit::DrawBox3D(rt, 402, 116, 617, 249, kWhite, kDarkGrey, kLightGrey, kBlack, toolkit::kNoColour);
+  toolkit::DrawIconButton(ctx, home + "TALVEX01.ICN", 21, 29, toolkit::kIconDraw);
+  toolkit::DrawIconButton(ctx, home + "TALVEX08.ICN", 589, 29, toolkit::kIconDraw);
+  toolkit::DrawBox3D(ctx, 402, 116, 617, 249, kWhite, kDarkGrey, kLightGrey, kBlack, toolkit::kNoColour);
   ShowToolsToggle(ctx, toolsPage);
 }
 
@@ -130,7 +130,7 @@ void DrawToolIcons(UtilContext& ctx, std::string_view homePath, int16_t toolsPag
                                    ? std::string(homePath) + std::string(kBuiltInIcons[row][column])
                                    : toolIcon[5 * row + column + 1];
       const auto x = static_cast<int16_t>(kToolLeftX + kToolPitch * static_cast<int16_t>(column));
-      toolkit::DrawIconButton(ctx.kit, ctx.rt, file, x, kToolRowY[row], toolkit::kIconDraw);
+      toolkit::DrawIconButton(ctx, file, x, kToolRowY[row], toolkit::kIconDraw);
     }
   }
 }
@@ -138,31 +138,30 @@ void DrawToolIcons(UtilContext& ctx, std::string_view homePath, int16_t toolsPag
 void ShowToolsToggle(UtilContext& ctx, int16_t toolsPage) {
   const int16_t colour = toolsPage != 0 ? kLightRed : kLightCyan;
   const auto face = static_cast<int16_t>(colour - 8);
-  toolkit::DrawBox3D(ctx.rt, 592, 75, 617, 106, colour, kDarkGrey, face, face, toolkit::kNoColour);
-  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, kArrow, 601, 82,
-                  toolkit::kStyleShadowedTall, colour, 16, 0, 0);
+  toolkit::DrawBox3D(ctx, 592, 75, 617, 106, colour, kDarkGrey, face, face, toolkit::kNoColour);
+  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, kArrow, 601, 82, toolkit::kStyleShadowedTall, colour,
+                  16, 0, 0);
 }
 
 void DrawSpecBanner(UtilContext& ctx, std::string_view label, std::string_view spec) {
   const int16_t colour = TextColour(ctx);
-  toolkit::MouseHide(ctx.kit);
-  toolkit::DrawBox3D(ctx.rt, 30, 75, 592, 106, kWhite, kDarkGrey, kLightGrey, kBlack, toolkit::kNoColour);
-  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, label, 38, 88, toolkit::kStyleShadowed,
-                  kWhite, 8, 0, 0);
+  toolkit::MouseHide(ctx);
+  toolkit::DrawBox3D(ctx, 30, 75, 592, 106, kWhite, kDarkGrey, kLightGrey, kBlack, toolkit::kNoColour);
+  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, label, 38, 88, toolkit::kStyleShadowed, kWhite, 8, 0,
+                  0);
   // The spec goes left-aligned into a field that a longer label makes shorter.
   const std::size_t fieldChars = kBannerFieldBase - std::min(label.size(), kBannerFieldBase);
   std::string field(spec.substr(0, fieldChars));
   field.resize(fieldChars, ' ');
-  toolkit::PrintGraphText(ctx.rt.Machine(), std::string_view(field).substr(0, kBannerShownChars), 128, 83,
-                          colour, kBlack);
-  toolkit::MouseShow(ctx.kit);
+  toolkit::PrintGraphText(ctx, std::string_view(field).substr(0, kBannerShownChars), 128, 83, colour, kBlack);
+  toolkit::MouseShow(ctx);
 }
 
 void ShowListMessage(UtilContext& ctx, std::string_view text) {
-  toolkit::DrawBox3D(ctx.rt, 60, 117, 390, 161, kLightRed, kDarkGrey, 4, 4, 0);
-  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, text, 75, 131, toolkit::kStyleShadowedTall,
-                  kYellow, 11, 0, 0);
-  toolkit::WaitTicks(ctx.rt.Machine(), 40);
+  toolkit::DrawBox3D(ctx, 60, 117, 390, 161, kLightRed, kDarkGrey, 4, 4, 0);
+  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, text, 75, 131, toolkit::kStyleShadowedTall, kYellow,
+                  11, 0, 0);
+  toolkit::WaitTicks(ctx, 40);
 }
 
 void ShowNoFilesTagged(UtilContext& ctx) { ShowListMessage(ctx, "No Files Have Been Tagged !!"); }
@@ -170,12 +169,12 @@ void ShowNoFilesTagged(UtilContext& ctx) { ShowListMessage(ctx, "No Files Have B
 void ClearListArea(UtilContext& ctx) {
   const std::string shades = Repeated(kShade, 47);
   for (int16_t y = 105; y <= 393; y += 16) {
-    toolkit::PrintGraphText(ctx.rt.Machine(), shades, 22, y, ctx.settings.backgroundColour, kLightGrey);
+    toolkit::PrintGraphText(ctx, shades, 22, y, ctx.settings.backgroundColour, kLightGrey);
   }
 }
 
 void DrawInfoPanelFrame(UtilContext& ctx) {
-  toolkit::DrawBox3D(ctx.rt, 402, 249, 617, 410, kWhite, kDarkGrey, kLightGrey, kBlack, toolkit::kNoColour);
+  toolkit::DrawBox3D(ctx, 402, 249, 617, 410, kWhite, kDarkGrey, kLightGrey, kBlack, toolkit::kNoColour);
   ctx.rt.Graphics().Line(407, 385, 612, 385, kBlack);
 }
 

@@ -74,12 +74,12 @@ void SkipLineEnd(DosCallFrame& frame, int16_t handle, MachineBuffer buffer, cons
 
 }  // namespace
 
-void OpenFile(toolkit::Toolkit& kit, std::string_view name, int16_t& handle) {
+void OpenFile(toolkit::ProgramContext& ctx, std::string_view name, int16_t& handle) {
   handle = kNoHandle;
-  DosCallFrame frame(kit);
+  DosCallFrame frame(ctx.kit);
   frame.Run([&] {
     if (!frame.PathToAsciiz(name)) return;
-    const DosAnswer answer = frame.Call(DosRequestAt(0x3D, 0x00, kit.PathBuffer()));  // open for reading
+    const DosAnswer answer = frame.Call(DosRequestAt(0x3D, 0x00, ctx.kit.PathBuffer()));  // open for reading
     if (!answer) {
       const uint16_t code = answer.Error();
       frame.SetDosError(code == kAccessDenied ? frame.RefineShareDenied(code) : code);
@@ -89,8 +89,8 @@ void OpenFile(toolkit::Toolkit& kit, std::string_view name, int16_t& handle) {
   });
 }
 
-void CloseHandle(toolkit::Toolkit& kit, int16_t handle) {
-  DosCallFrame frame(kit);
+void CloseHandle(toolkit::ProgramContext& ctx, int16_t handle) {
+  DosCallFrame frame(ctx.kit);
   frame.Run([&] {
     if (handle >= 0 && handle <= kLastStandardHandle) {
       frame.SetDosError(kInvalidHandle);
@@ -101,8 +101,8 @@ void CloseHandle(toolkit::Toolkit& kit, int16_t handle) {
   });
 }
 
-void SeekHandle(toolkit::Toolkit& kit, int16_t handle, uint32_t position) {
-  DosCallFrame frame(kit);
+void SeekHandle(toolkit::ProgramContext& ctx, int16_t handle, uint32_t position) {
+  DosCallFrame frame(ctx.kit);
   frame.Run([&] {
     if (handle == 0) {
       frame.SetDosError(kInvalidHandle);
@@ -112,9 +112,9 @@ void SeekHandle(toolkit::Toolkit& kit, int16_t handle, uint32_t position) {
   });
 }
 
-int32_t HandleSize(toolkit::Toolkit& kit, int16_t handle) {
+int32_t HandleSize(toolkit::ProgramContext& ctx, int16_t handle) {
   int32_t size = -1;
-  DosCallFrame frame(kit);
+  DosCallFrame frame(ctx.kit);
   frame.Run([&] {
     const DosAnswer here = Seek(frame, handle, 1, 0);
     if (!here) return frame.SetDosError(here.Error());
@@ -127,9 +127,9 @@ int32_t HandleSize(toolkit::Toolkit& kit, int16_t handle) {
   return size;
 }
 
-int32_t HandlePosition(toolkit::Toolkit& kit, int16_t handle) {
+int32_t HandlePosition(toolkit::ProgramContext& ctx, int16_t handle) {
   int32_t position = -1;
-  DosCallFrame frame(kit);
+  DosCallFrame frame(ctx.kit);
   frame.Run([&] {
     const DosAnswer here = Seek(frame, handle, 1, 0);
     if (!here) return frame.SetDosError(here.Error());
@@ -138,9 +138,9 @@ int32_t HandlePosition(toolkit::Toolkit& kit, int16_t handle) {
   return position;
 }
 
-int16_t AtEof(toolkit::Toolkit& kit, int16_t handle, MachineBuffer buffer) {
+int16_t AtEof(toolkit::ProgramContext& ctx, int16_t handle, MachineBuffer buffer) {
   int16_t atEnd = -1;
-  DosCallFrame frame(kit);
+  DosCallFrame frame(ctx.kit);
   frame.Run([&] {
     const DosAnswer read = Read(frame, handle, buffer.at, 1);
     if (!read) return frame.SetDosError(read.Error());
@@ -153,15 +153,15 @@ int16_t AtEof(toolkit::Toolkit& kit, int16_t handle, MachineBuffer buffer) {
   return atEnd;
 }
 
-std::string ReadLine(toolkit::Toolkit& kit, int16_t handle, MachineBuffer buffer) {
+std::string ReadLine(toolkit::ProgramContext& ctx, int16_t handle, MachineBuffer buffer) {
   std::string line;
-  DosCallFrame frame(kit);
+  DosCallFrame frame(ctx.kit);
   frame.Run([&] {
     if (buffer.sizeBytes == 0) return frame.SetDosError(toolkit::own_code::kTooShort);
     const DosAnswer read = Read(frame, handle, buffer.at, buffer.sizeBytes);
     if (!read) return frame.SetDosError(read.Error());
     if (read->ax == 0) return frame.SetDosError(toolkit::own_code::kNothingRead);
-    const std::string bytes = BytesAt(kit.Machine(), buffer.at, read->ax);
+    const std::string bytes = BytesAt(ctx.kit.Machine(), buffer.at, read->ax);
     const size_t end = bytes.find_first_of("\r\n");
     if (end != std::string::npos) {
       line = bytes.substr(0, end);

@@ -118,8 +118,8 @@ bool PagingViewer::Start(std::string_view name) {
   text.Locate({}, {}, false);
   std::string fileName = toolkit::StripBlanks(name);
   toolkit::UpperCaseInPlace(fileName);
-  OpenFile(ctx_.kit, fileName, handle_);
-  if (toolkit::DosErrorPending(ctx_.kit)) return false;
+  OpenFile(ctx_, fileName, handle_);
+  if (toolkit::DosErrorPending(ctx_)) return false;
   index_[1] = 1;
   int16_t n = 1;
   for (int16_t error = 0; n <= rows_ && error == 0; ++n) {
@@ -136,7 +136,7 @@ void PagingViewer::Run(int16_t& printRequest) {
     if (!indexComplete_) ReadAhead();
     const int16_t key = NextKey(printRequest);
     if (key >= 0 && key != toolkit::kKeyEsc) continue;
-    toolkit::WaitMouseRelease(ctx_.kit);
+    toolkit::WaitMouseRelease(ctx_);
     if (key == toolkit::kKeyEsc) return;
     Act(key);
     Display();
@@ -147,7 +147,7 @@ int16_t PagingViewer::NextKey(int16_t& printRequest) {
   int16_t key = toolkit::PollKeyCode(ctx_);
   if (mouse_) {
     int16_t column = 0, row = 0, buttons = 0;
-    MouseGetTextPos(ctx_.kit, ctx_.video, column, row, buttons);
+    MouseGetTextPos(ctx_, ctx_.video, column, row, buttons);
     if (buttons == 1 && row == kKeyLineRow) {
       for (const KeyLineSpot& spot : kKeyLineSpots) {
         if (column < spot.firstColumn || column > spot.lastColumn) continue;
@@ -165,10 +165,10 @@ int16_t PagingViewer::NextKey(int16_t& printRequest) {
 
 void PagingViewer::Display() {
   ctx_.rt.Screen().Locate(top_ + 1, left_);
-  FastPrintLines(ctx_.kit, ctx_.video, std::span(page_).subspan(1), rows_, firstShownColumn_, width_,
+  FastPrintLines(ctx_, ctx_.video, std::span(page_).subspan(1), rows_, firstShownColumn_, width_,
                  pageAttribute_);
-  toolkit::MouseShow(ctx_.kit);
-  toolkit::WaitMouseRelease(ctx_.kit);
+  toolkit::MouseShow(ctx_);
+  toolkit::WaitMouseRelease(ctx_);
 }
 
 void PagingViewer::Act(int16_t key) {
@@ -288,12 +288,12 @@ void PagingViewer::ReadRowsInTurn() {
 int16_t PagingViewer::ReadRow(std::string& row) {
   row.clear();
   if (!ReadJoinedLine(ctx_, handle_, buffer_, PageBytes(), row)) throw TextStorageShort{};
-  return toolkit::DosErrorNumber(ctx_.kit);
+  return toolkit::DosErrorNumber(ctx_);
 }
 
 void PagingViewer::Index(int16_t n, std::string& row) {
   if (n < kIndexEntries) {
-    index_[static_cast<size_t>(n) + 1] = HandlePosition(ctx_.kit, handle_) + 1;
+    index_[static_cast<size_t>(n) + 1] = HandlePosition(ctx_, handle_) + 1;
   }
   Prepare(row);
 }
@@ -301,7 +301,7 @@ void PagingViewer::Index(int16_t n, std::string& row) {
 void PagingViewer::Prepare(std::string& row) {
   PrepareViewLine(row, filter_);
   if (row.size() > kLongestLineChars) {
-    toolkit::SetDosErrorNumber(ctx_.kit, kTextStorageShort);
+    toolkit::SetDosErrorNumber(ctx_, kTextStorageShort);
     throw TextStorageShort{};
   }
   longest_ = MaxInt(longest_, LenOf(row));
@@ -309,13 +309,13 @@ void PagingViewer::Prepare(std::string& row) {
 
 // Unsigned, as DOS takes it: an entry not yet written seeks far past the end and reads nothing.
 void PagingViewer::SeekLine(int16_t n) {
-  SeekHandle(ctx_.kit, handle_, static_cast<uint32_t>(index_[static_cast<size_t>(n)] - 1));
+  SeekHandle(ctx_, handle_, static_cast<uint32_t>(index_[static_cast<size_t>(n)] - 1));
 }
 
 bool PagingViewer::TextAt(int16_t n) {
   if (n < 1 || n > kIndexEntries) return false;
   SeekLine(n);
-  return AtEof(ctx_.kit, handle_, buffer_) == 0;
+  return AtEof(ctx_, handle_, buffer_) == 0;
 }
 
 size_t PagingViewer::PageBytes() const {
@@ -325,8 +325,8 @@ size_t PagingViewer::PageBytes() const {
 }
 
 void PagingViewer::Leave() {
-  CloseHandle(ctx_.kit, handle_);
-  toolkit::MouseHide(ctx_.kit);
+  CloseHandle(ctx_, handle_);
+  toolkit::MouseHide(ctx_);
 }
 
 }  // namespace
@@ -335,11 +335,11 @@ bool ReadJoinedLine(ViewerContext& ctx, int16_t handle, toolkit::MachineBuffer b
                     std::string& line) {
   do {
     if (ctx.rt.FreeStringSpace() < heldBytes + line.size() + kTextStorageReserveBytes) {
-      toolkit::SetDosErrorNumber(ctx.kit, kTextStorageShort);
+      toolkit::SetDosErrorNumber(ctx, kTextStorageShort);
       return false;
     }
-    line += ReadLine(ctx.kit, handle, buffer);
-  } while (toolkit::DosErrorNumber(ctx.kit) == kLineContinues);
+    line += ReadLine(ctx, handle, buffer);
+  } while (toolkit::DosErrorNumber(ctx) == kLineContinues);
   return true;
 }
 
@@ -371,7 +371,7 @@ void ViewTextFile(ViewerContext& ctx, std::string_view viewFileName, int16_t wid
                   int16_t /*colour*/, int16_t filter, int16_t /*mode*/, int16_t mousePresent,
                   int16_t& printRequest) {
   const toolkit::DosBlock readBuffer(ctx.kit.Machine(), kReadBufferBytes);
-  if (!readBuffer.At()) return toolkit::SetDosErrorNumber(ctx.kit, kTextStorageShort);
+  if (!readBuffer.At()) return toolkit::SetDosErrorNumber(ctx, kTextStorageShort);
   PagingViewer viewer(ctx, toolkit::MachineBuffer{*readBuffer.At(), kReadBufferBytes}, width, rows, filter,
                       mousePresent != 0);
   try {

@@ -140,9 +140,9 @@ void CellMetrics(machine::Machine& pc, VideoState& video) {
   video.cellHeight = sevenRows ? 7 : 8;
 }
 
-void FastPrintLines(toolkit::Toolkit& kit, VideoState& video, std::span<const std::string> lines, int16_t n,
-                    int16_t startPosition, int16_t width, int16_t attribute) {
-  machine::Machine& pc = kit.Machine();
+void FastPrintLines(toolkit::ProgramContext& ctx, VideoState& video, std::span<const std::string> lines,
+                    int16_t n, int16_t startPosition, int16_t width, int16_t attribute) {
+  machine::Machine& pc = ctx.kit.Machine();
   DetectVideo(pc, video);
   const int columns = VideoCall(pc, 0x0F00).Ah();              // INT 10h AH=0Fh: columns in AH
   const machine::Regs cursor = VideoCall(pc, 0x0300, 0x0000);  // INT 10h AH=03h: cursor of page 0
@@ -159,16 +159,17 @@ void FastPrintLines(toolkit::Toolkit& kit, VideoState& video, std::span<const st
   }
 }
 
-void PrintAtCursor(toolkit::Toolkit& kit, VideoState& video, std::string_view text, int16_t attribute) {
-  machine::Machine& pc = kit.Machine();
+void PrintAtCursor(toolkit::ProgramContext& ctx, VideoState& video, std::string_view text,
+                   int16_t attribute) {
+  machine::Machine& pc = ctx.kit.Machine();
   DetectVideo(pc, video);
-  toolkit::MouseHide(kit);
+  toolkit::MouseHide(ctx);
   const machine::Regs mode = VideoCall(pc, 0x0F00);  // INT 10h AH=0Fh: columns in AH, active page in BH
   const machine::Regs cursor = VideoCall(pc, 0x0300, static_cast<uint16_t>(mode.Bh() << 8));
   const uint16_t pageStart = static_cast<uint16_t>(mode.Bh() * pc.Peek16(kBiosData, kPageSizeWord));
   CellWriter at{pc, video, static_cast<uint16_t>(pageStart + (cursor.Dh() * mode.Ah() + cursor.Dl()) * 2)};
   for (const char ch : text) WriteCell(at, static_cast<uint8_t>(ch), attribute);
-  toolkit::MouseShow(kit);
+  toolkit::MouseShow(ctx);
 }
 
 int16_t MakeAttr(int16_t foreground, int16_t background) {
@@ -180,10 +181,10 @@ void SplitAttr(int16_t attribute, int16_t& foreground, int16_t& background) {
   background = static_cast<int16_t>((attribute & 112) / 16);
 }
 
-void MouseTextWindow(toolkit::Toolkit& kit, VideoState& video, int16_t top, int16_t left, int16_t bottom,
-                     int16_t right) {
-  if (kit.MousePresent() == 0) return;
-  machine::Machine& pc = kit.Machine();
+void MouseTextWindow(toolkit::ProgramContext& ctx, VideoState& video, int16_t top, int16_t left,
+                     int16_t bottom, int16_t right) {
+  if (ctx.kit.MousePresent() == 0) return;
+  machine::Machine& pc = ctx.kit.Machine();
   DetectVideo(pc, video);
   const int16_t width = CellWidthOf(pc);
   const bool egaClass = !MonochromePort(pc) && EgaInformation(pc).has_value();
@@ -200,12 +201,12 @@ void MouseTextWindow(toolkit::Toolkit& kit, VideoState& video, int16_t top, int1
   pc.Int(0x33, vertical);
 }
 
-void MouseGetTextPos(toolkit::Toolkit& kit, VideoState& video, int16_t& column, int16_t& row,
+void MouseGetTextPos(toolkit::ProgramContext& ctx, VideoState& video, int16_t& column, int16_t& row,
                      int16_t& buttons) {
   column = row = buttons = 0;
-  if (kit.MousePresent() == 0) return;
-  CellMetrics(kit.Machine(), video);
-  const toolkit::MouseState state = toolkit::MouseGetState(kit);
+  if (ctx.kit.MousePresent() == 0) return;
+  CellMetrics(ctx.kit.Machine(), video);
+  const toolkit::MouseState state = toolkit::MouseGetState(ctx);
   buttons = state.buttons;
   row = static_cast<int16_t>(state.y / video.cellHeight + 1);
   column = static_cast<int16_t>(state.x / video.cellWidth + 1);

@@ -33,11 +33,11 @@ inline constexpr int16_t kKeepAttributes = 0xFF;
 // Writes n rows (1 to 255) from the cursor's row and column of page 0, one a
 // text from lines[0] on: the characters from position startPosition (from 1)
 // on, at most width of them, then blanks up to width cells. The cursor stays.
-void FastPrintLines(toolkit::Toolkit& kit, VideoState& video, std::span<const std::string> lines, int16_t n,
-                    int16_t startPosition, int16_t width, int16_t attribute);
+void FastPrintLines(toolkit::ProgramContext& ctx, VideoState& video, std::span<const std::string> lines,
+                    int16_t n, int16_t startPosition, int16_t width, int16_t attribute);
 // Writes text from the cursor cell of the active page on, running into the
 // next row at a row's end, with the pointer hidden meanwhile. The cursor stays.
-void PrintAtCursor(toolkit::Toolkit& kit, VideoState& video, std::string_view text, int16_t attribute);
+void PrintAtCursor(toolkit::ProgramContext& ctx, VideoState& video, std::string_view text, int16_t attribute);
 
 // Where the next cell is stored in the text screen.
 struct CellWriter {
@@ -53,11 +53,11 @@ int16_t MakeAttr(int16_t foreground, int16_t background);
 void SplitAttr(int16_t attribute, int16_t& foreground, int16_t& background);
 
 // Keeps the pointer inside the cell rectangle (rows and columns from 1).
-void MouseTextWindow(toolkit::Toolkit& kit, VideoState& video, int16_t top, int16_t left, int16_t bottom,
-                     int16_t right);
+void MouseTextWindow(toolkit::ProgramContext& ctx, VideoState& video, int16_t top, int16_t left,
+                     int16_t bottom, int16_t right);
 // The pointer's cell (from 1) and the button bits (1 left, 2 right, 4
 // middle); all 0 without a mouse.
-void MouseGetTextPos(toolkit::Toolkit& kit, VideoState& video, int16_t& column, int16_t& row,
+void MouseGetTextPos(toolkit::ProgramContext& ctx, VideoState& video, int16_t& column, int16_t& row,
                      int16_t& buttons);
 
 // Fills the adapter type, video segment and CGA status port, once.

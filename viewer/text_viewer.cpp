@@ -40,7 +40,7 @@ constexpr PrintMessage kNotReady{"    Printer is not ready.    ", "  Press <ANY-
 
 void PrintAt(ViewerContext& ctx, int row, int column, std::string_view text, int16_t attribute) {
   ctx.rt.Screen().Locate(row, column);
-  PrintAtCursor(ctx.kit, ctx.video, text, attribute);
+  PrintAtCursor(ctx, ctx.video, text, attribute);
 }
 
 // Row 1: the file's name, then the title over it from column 55; row 25: the keys.
@@ -70,13 +70,13 @@ PrintEnd PrintFile(ViewerContext& ctx, std::string_view viewFileName) {
   if (!block.At()) return PrintEnd::kDone;
   const toolkit::MachineBuffer buffer{*block.At(), kReadBufferBytes};
   int16_t handle = kNoHandle;
-  OpenFile(ctx.kit, toolkit::StripBlanks(viewFileName), handle);
-  if (toolkit::DosErrorPending(ctx.kit)) return PrintEnd::kDone;
+  OpenFile(ctx, toolkit::StripBlanks(viewFileName), handle);
+  if (toolkit::DosErrorPending(ctx)) return PrintEnd::kDone;
   PrintEnd end = PrintEnd::kDone;
   for (;;) {
     std::string line;
     if (!ReadJoinedLine(ctx, handle, buffer, 0, line)) break;
-    const int16_t error = toolkit::DosErrorNumber(ctx.kit);
+    const int16_t error = toolkit::DosErrorNumber(ctx);
     if (error == kNothingRead && line.empty()) break;
     int16_t result = 0;
     editor::PrintString(pc, kPrinterPort, line + "\r\n", result);
@@ -86,7 +86,7 @@ PrintEnd PrintFile(ViewerContext& ctx, std::string_view viewFileName) {
     }
     if (toolkit::PollKeyCode(ctx) == toolkit::kKeyEsc || error != 0) break;
   }
-  CloseHandle(ctx.kit, handle);
+  CloseHandle(ctx, handle);
   return end;
 }
 
@@ -116,10 +116,10 @@ void TextViewerMain(ViewerContext& ctx) {
   const std::string viewFileName = ctx.rt.CommandTail();
   runtime::Screen& text = ctx.rt.Screen();
   text.SetMode(machine::VideoMode::kText80x25);
-  const int16_t mousePresent = toolkit::MouseReset(ctx.kit) ? -1 : 0;
+  const int16_t mousePresent = toolkit::MouseReset(ctx) ? -1 : 0;
   if (mousePresent != 0) {
-    toolkit::MouseSetTextCursor(ctx.kit, -2, -2);
-    MouseTextWindow(ctx.kit, ctx.video, 1, 1, 25, 80);
+    toolkit::MouseSetTextCursor(ctx, -2, -2);
+    MouseTextWindow(ctx, ctx.video, 1, 1, 25, 80);
   }
   text.Cls();
   for (;;) {

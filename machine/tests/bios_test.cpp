@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "machine/machine.h"
+#include "machine/testing/dos_test_support.h"
 #include "machine/testing/headless_machine.h"
-#include "machine/tests/dos_test_support.h"
 
 namespace txpc::machine {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "machine/dos/calendar.h"
-#include "machine/tests/dos_test_support.h"
+#include "machine/testing/dos_test_support.h"
 
 namespace txpc::machine {
 namespace {

@@ -8,7 +8,7 @@
 #include "machine/dos/dos.h"
 #include "machine/dos/file_system.h"
 #include "machine/dos/program_exit.h"
-#include "machine/tests/dos_test_support.h"
+#include "machine/testing/dos_test_support.h"
 
 namespace txpc::machine {
 namespace {

@@ -13,7 +13,7 @@
 #include "machine/dos/file_system.h"
 #include "machine/dos/processes.h"
 #include "machine/dos/programs.h"
-#include "machine/tests/dos_test_support.h"
+#include "machine/testing/dos_test_support.h"
 
 namespace txpc::machine {
 namespace {

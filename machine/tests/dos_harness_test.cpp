@@ -7,8 +7,8 @@
 #include "machine/dos/memory_arena.h"
 #include "machine/dos/processes.h"
 #include "machine/dos/programs.h"
+#include "machine/testing/dos_test_support.h"
 #include "machine/testing/headless_machine.h"
-#include "machine/tests/dos_test_support.h"
 #include "machine/tests/vga_test_support.h"
 
 namespace txpc::machine {

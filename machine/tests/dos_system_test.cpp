@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "machine/tests/dos_test_support.h"
+#include "machine/testing/dos_test_support.h"
 
 namespace txpc::machine {
 namespace {

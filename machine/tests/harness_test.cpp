@@ -6,9 +6,9 @@
 
 #include "machine/bios/keys.h"
 #include "machine/screen/glyph_finder.h"
+#include "machine/testing/dos_test_support.h"
 #include "machine/testing/headless_machine.h"
 #include "machine/testing/png_reader.h"
-#include "machine/tests/dos_test_support.h"
 #include "machine/tests/vga_test_support.h"
 #include "machine/vga/rom_fonts.h"
 

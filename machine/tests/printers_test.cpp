@@ -11,7 +11,7 @@
 #include <string>
 
 #include "machine/machine.h"
-#include "machine/tests/dos_test_support.h"
+#include "machine/testing/dos_test_support.h"
 
 namespace txpc::machine {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "machine/png.h"
+#include "machine/testing/dos_test_support.h"
 #include "machine/testing/png_reader.h"
-#include "machine/tests/dos_test_support.h"
 #include "machine/tests/vga_test_support.h"
 #include "machine/vga/rom_fonts.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "machine/bios/printers.h"
-#include "machine/tests/dos_test_support.h"
+#include "machine/testing/dos_test_support.h"
 #include "runtime/tests/runtime_test_support.h"
 
 namespace txpc::runtime::testing {

@@ -6,7 +6,7 @@
 #include "machine/dos/dos.h"
 #include "machine/dos/processes.h"
 #include "machine/dos/programs.h"
-#include "machine/tests/dos_test_support.h"
+#include "machine/testing/dos_test_support.h"
 #include "runtime/date_time.h"
 #include "runtime/tests/runtime_test_support.h"
 

@@ -11,6 +11,7 @@
 #include "machine/dos/programs.h"
 #include "machine/machine.h"
 #include "machine/testing/headless_machine.h"
+#include "machine/testing/lambda_program.h"
 #include "runtime/runtime.h"
 
 namespace txpc::runtime::testing {
@@ -37,25 +38,8 @@ inline void ExpectDefaultVgaRegisters(machine::Machine& machine) {
   EXPECT_EQ(ReadIndexed(machine, 0x3CE, 8), 0xFF) << "bit mask";
 }
 
-// A program whose body is the test's.
-class LambdaProgram : public machine::Program {
- public:
-  explicit LambdaProgram(std::function<void(machine::Machine&)> body) : body_(std::move(body)) {}
-  void Run(machine::Machine& machine) override { body_(machine); }
-
- private:
-  std::function<void(machine::Machine&)> body_;
-};
-
-// Runs body as a child program of whatever runs now, so that its end (4Ch)
-// has a boundary to unwind to; the status it ended with.
-inline machine::ExitStatus RunAsProgram(machine::Machine& machine,
-                                        std::function<void(machine::Machine&)> body) {
-  auto status = machine.Dos().ProcessTable().Run([body] { return std::make_unique<LambdaProgram>(body); },
-                                                 machine::ExecRequest{.path = "C:\\TEST.EXE", .tail = ""});
-  EXPECT_TRUE(status.Ok());
-  return status.Ok() ? *status : machine::ExitStatus{};
-}
+using machine::testing::LambdaProgram;
+using machine::testing::RunAsProgram;
 
 class RuntimeTest : public ::testing::Test {
  protected:

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "runtime/runtime.h"
 #include "standins/command/command_line.h"
 #include "standins/dos_api.h"
 #include "standins/tests/standins_test_support.h"
 #include "toolkit/keyboard_timer.h"
+#include "toolkit/program.h"
+#include "toolkit/toolkit.h"
 
 namespace txpc::standins {
 namespace {
@@ -18,6 +22,16 @@ std::string CurrentPlace(machine::Machine& machine) {
   const int drive = dos.CurrentDrive();
   const auto directory = dos.CurrentDirectory(drive);
   return std::string{static_cast<char>('A' + drive), ':', '\\'} + (directory ? *directory : "?");
+}
+
+// What a program of the suite does before it ends: keys for the interpreter
+// in the type-ahead buffer, through the toolkit.
+void StuffKeysAsAProgram(machine::Machine& machine, std::string_view keys) {
+  auto kit = toolkit::Toolkit::Create(machine);
+  ASSERT_TRUE(kit.Ok());
+  runtime::Runtime rt(machine);
+  toolkit::ProgramContext ctx{machine, **kit, rt};
+  toolkit::StuffKeys(ctx, keys);
 }
 
 void WriteDosFile(machine::Machine& machine, const std::string& path, const std::string& bytes) {
@@ -50,7 +64,7 @@ TEST_F(StandinsTest, StuffedKeysRunTheHandOffBatchWhichIsNotReadAgain) {
       WriteDosFile(
           machine, "APP_RUN.BAT",
           "@ECHO OFF\r\nCLS\r\nD:\r\nCD\\DOCS\r\nTX_VIEW readme.txt\r\nCD\\\r\nC:\r\nCD\\TALVEX\r\nTX_UTIL ");
-      toolkit::StuffKeys(machine, "APP_RUN.BAT\r");
+      StuffKeysAsAProgram(machine, "APP_RUN.BAT\r");
     } else if (utilRuns == 2) {
       WriteDosFile(machine, "APP_RUN.BAT", "@ECHO OFF\r\nTX_VIEW again.txt\r\nTX_UTIL ");
     }
@@ -73,7 +87,7 @@ TEST_F(StandinsTest, APermanentInterpreterRunsItsFirstLineThenStaysAtThePrompt) 
           [&](machine::Machine& machine) { runs.push_back("TX_UTIL" + DosApi(machine).CommandTail()); });
   Install("TX_VIEW", [&](machine::Machine& machine) {
     runs.push_back("TX_VIEW" + DosApi(machine).CommandTail());
-    toolkit::StuffKeys(machine, "TX_UTIL again\r");
+    StuffKeysAsAProgram(machine, "TX_UTIL again\r");
   });
   pc_->PowerOffAt(3'000'000);
   pc_->Run([](machine::Machine& machine) {

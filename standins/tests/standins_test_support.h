@@ -16,21 +16,15 @@
 #include "machine/dos/processes.h"
 #include "machine/dos/programs.h"
 #include "machine/machine.h"
+#include "machine/testing/dos_test_support.h"
 #include "machine/testing/headless_machine.h"
-#include "machine/tests/dos_test_support.h"
+#include "machine/testing/lambda_program.h"
 #include "shellkit/drive_layout.h"
 #include "standins/standins.h"
 
 namespace txpc::standins {
 
-class LambdaProgram : public machine::Program {
- public:
-  explicit LambdaProgram(std::function<void(machine::Machine&)> body) : body_(std::move(body)) {}
-  void Run(machine::Machine& machine) override { body_(machine); }
-
- private:
-  std::function<void(machine::Machine&)> body_;
-};
+using machine::testing::LambdaProgram;
 
 class StandinsTest : public ::testing::Test {
  protected:

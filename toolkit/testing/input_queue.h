@@ -11,6 +11,8 @@
 namespace txpc::toolkit::testing {
 
 inline constexpr uint64_t kMs = 1000;
+// 1994-03-07 09:45:00, machine local time: the clock most tests start from.
+inline constexpr int64_t kMonday7March1994 = (int64_t{8831} * 86'400 + 9 * 3600 + 45 * 60) * 1'000'000;
 
 class InputQueue {
  public:

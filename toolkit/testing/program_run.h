@@ -24,9 +24,6 @@ class ProgramRegistry;
 
 namespace txpc::toolkit::testing {
 
-// 1994-03-07 09:45:00, machine local time.
-inline constexpr int64_t kMonday7March1994 = (int64_t{8831} * 86'400 + 9 * 3600 + 45 * 60) * 1'000'000;
-
 class ProgramRun : public InputQueue {
  public:
   using Registration = std::function<void(machine::ProgramRegistry&)>;

@@ -42,7 +42,7 @@ TEST(PrintGraphText, PaintsCellsInBothColoursOrEitherAlone) {
     ScreenPc pc;
     ScreenModel model;
     ModelCells(model, "Wg\xDB", c.x, 200, c.fg, c.bg);
-    PrintGraphText(pc.Machine(), "Wg\xDB", c.x, 200, c.fg, c.bg);
+    PrintGraphText(pc.Ctx(), "Wg\xDB", c.x, 200, c.fg, c.bg);
     EXPECT_TRUE(pc.Matches(model));
     EXPECT_TRUE(pc.RegistersDefault());
   }
@@ -52,7 +52,7 @@ TEST(PrintGraphText, AtTextCellWritesWhiteOnRed) {
   ScreenPc pc;
   ScreenModel model;
   ModelCells(model, "AB", 16, 16, 15, 4);
-  PrintGraphTextAt(pc.Machine(), "AB", 2, 3, 15, 4);
+  PrintGraphTextAt(pc.Ctx(), "AB", 2, 3, 15, 4);
   EXPECT_TRUE(pc.Matches(model));
   EXPECT_TRUE(pc.RegistersDefault());
 }
@@ -68,8 +68,8 @@ TEST(PrintGraphText, DrawingNothingLeavesTheControllerAlone) {
     SCOPED_TRACE("text '" + c.text + "' fg " + std::to_string(c.fg));
     ScreenPc pc;
     pc.Machine().Out16(0x3CE, 0x0305);  // write mode 3 left in place, index 5 selected
-    PrintGraphText(pc.Machine(), c.text, 13, 20, c.fg, c.bg);
-    PrintGraphTextAt(pc.Machine(), c.text, 3, 3, c.fg, c.bg);
+    PrintGraphText(pc.Ctx(), c.text, 13, 20, c.fg, c.bg);
+    PrintGraphTextAt(pc.Ctx(), c.text, 3, 3, c.fg, c.bg);
     EXPECT_TRUE(pc.Matches(ScreenModel{}));
     EXPECT_EQ(pc.Card().GraphicsRegisters().Get(machine::GraphicsController::kMode), 0x03);
     EXPECT_EQ(pc.Card().GraphicsRegisters().Index(), 5);

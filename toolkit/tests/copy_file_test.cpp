@@ -8,7 +8,7 @@
 #include "toolkit/dos_call.h"
 #include "toolkit/files.h"
 #include "toolkit/keyboard_timer.h"
-#include "toolkit_fixture.h"
+#include "toolkit/testing/toolkit_fixture.h"
 
 namespace txpc::toolkit {
 namespace {
@@ -64,8 +64,8 @@ TEST(CopyFileTest, BufferOfSixtyFourBytesDoesNothing) {
   WriteHostFile(pc.Host('C', "SRC.TXT"), "data");
   InterruptSpy spy(pc.Machine(), 0x21);
   int16_t stage = -1;
-  CopyFile(pc.Kit(), "SRC.TXT", "DST.TXT", Buffer(pc, 64), stage);
-  EXPECT_EQ(DosErrorNumber(pc.Kit()), 83);
+  CopyFile(pc.Ctx(), "SRC.TXT", "DST.TXT", Buffer(pc, 64), stage);
+  EXPECT_EQ(DosErrorNumber(pc.Ctx()), 83);
   EXPECT_EQ(stage, 0);
   EXPECT_EQ(spy.Count(0x3D), 0);
   EXPECT_FALSE(std::filesystem::exists(pc.Host('C', "DST.TXT")));
@@ -80,11 +80,11 @@ TEST(CopyFileTest, CopiesInBlocksOfTheBufferAndKeepsDateAndTime) {
       std::filesystem::last_write_time(pc.Host('C', "SRC.TXT")) - std::chrono::hours(24 * 400));
   std::filesystem::create_directories(pc.Host('C', "OUT"));
   const int handles = OpenHandles(pc);
-  StuffKeys(pc.Machine(), "abc");
+  StuffKeys(pc.Ctx(), "abc");
   InterruptSpy spy(pc.Machine(), 0x21);
   int16_t stage = -1;
-  CopyFile(pc.Kit(), "SRC.TXT", "C:\\OUT\\DST.TXT", Buffer(pc, 65), stage);
-  EXPECT_EQ(DosErrorNumber(pc.Kit()), 0);
+  CopyFile(pc.Ctx(), "SRC.TXT", "C:\\OUT\\DST.TXT", Buffer(pc, 65), stage);
+  EXPECT_EQ(DosErrorNumber(pc.Ctx()), 0);
   EXPECT_EQ(stage, 2);
   EXPECT_EQ(ReadHostFile(pc.Host('C', "OUT/DST.TXT")), data);
   std::vector<uint16_t> reads;
@@ -108,8 +108,8 @@ TEST(CopyFileTest, OverwritesAnExistingTarget) {
   WriteHostFile(pc.Host('C', "SRC.TXT"), "new");
   WriteHostFile(pc.Host('C', "DST.TXT"), "older and longer");
   int16_t stage = -1;
-  CopyFile(pc.Kit(), "SRC.TXT", "DST.TXT", Buffer(pc, 4096), stage);
-  EXPECT_EQ(DosErrorNumber(pc.Kit()), 0);
+  CopyFile(pc.Ctx(), "SRC.TXT", "DST.TXT", Buffer(pc, 4096), stage);
+  EXPECT_EQ(DosErrorNumber(pc.Ctx()), 0);
   EXPECT_EQ(ReadHostFile(pc.Host('C', "DST.TXT")), "new");
 }
 
@@ -123,8 +123,8 @@ TEST(CopyFileTest, DiskFullLeavesNoPartialTarget) {
   WriteHostFile(pc.Host('C', "BIG.TXT"), Pattern(1000));
   const int handles = OpenHandles(pc);
   int16_t stage = -1;
-  CopyFile(pc.Kit(), "BIG.TXT", "D:BIG.TXT", Buffer(pc, 512), stage);
-  EXPECT_EQ(DosErrorNumber(pc.Kit()), 61);
+  CopyFile(pc.Ctx(), "BIG.TXT", "D:BIG.TXT", Buffer(pc, 512), stage);
+  EXPECT_EQ(DosErrorNumber(pc.Ctx()), 61);
   EXPECT_EQ(stage, 2);
   EXPECT_FALSE(std::filesystem::exists(pc.Host('D', "BIG.TXT")));
   EXPECT_EQ(OpenHandles(pc), handles);
@@ -144,8 +144,8 @@ TEST(CopyFileTest, DriveFailingAfterTheFirstBlockLeavesNoTarget) {
     const int handles = OpenHandles(pc);
     const std::string screen = pc.TextScreen();
     int16_t stage = -1;
-    CopyFile(pc.Kit(), "SRC.TXT", "E:\\DST.TXT", Buffer(pc, 512), stage);
-    EXPECT_NE(DosErrorNumber(pc.Kit()), 0);
+    CopyFile(pc.Ctx(), "SRC.TXT", "E:\\DST.TXT", Buffer(pc, 512), stage);
+    EXPECT_NE(DosErrorNumber(pc.Ctx()), 0);
     EXPECT_EQ(stage, 2);
     EXPECT_FALSE(std::filesystem::exists(pc.Host('E', "DST.TXT")));
     EXPECT_EQ(OpenHandles(pc), handles);
@@ -162,8 +162,8 @@ TEST(CopyFileTest, OntoItselfUnderAnotherSpellingTouchesNothing) {
   const int handles = OpenHandles(pc);
   for (const char* target : {"c:\\sub\\src.txt", "SUB\\..\\SUB\\.\\SRC.TXT", "C:SUB\\SRC.TXT"}) {
     int16_t stage = -1;
-    CopyFile(pc.Kit(), "SUB\\SRC.TXT", target, Buffer(pc, 512), stage);
-    EXPECT_EQ(DosErrorNumber(pc.Kit()), 75) << target;
+    CopyFile(pc.Ctx(), "SUB\\SRC.TXT", target, Buffer(pc, 512), stage);
+    EXPECT_EQ(DosErrorNumber(pc.Ctx()), 75) << target;
     EXPECT_EQ(stage, 2) << target;
     EXPECT_EQ(ReadHostFile(pc.Host('C', "SUB/SRC.TXT")), "keep me") << target;
   }
@@ -177,8 +177,8 @@ TEST(CopyFileTest, OntoALinkToItselfTouchesNothing) {
   std::filesystem::create_hard_link(pc.Host('C', "SRC.TXT"), pc.Host('C', "HARD.TXT"));
   for (const char* target : {"SOFT.TXT", "HARD.TXT"}) {
     int16_t stage = -1;
-    CopyFile(pc.Kit(), "SRC.TXT", target, Buffer(pc, 512), stage);
-    EXPECT_EQ(DosErrorNumber(pc.Kit()), 75) << target;
+    CopyFile(pc.Ctx(), "SRC.TXT", target, Buffer(pc, 512), stage);
+    EXPECT_EQ(DosErrorNumber(pc.Ctx()), 75) << target;
     EXPECT_EQ(ReadHostFile(pc.Host('C', "SRC.TXT")), "keep me") << target;
   }
 }
@@ -187,7 +187,7 @@ TEST(CopyFileTest, FailuresAndTheirStages) {
   ToolkitPc pc;
   WriteHostFile(pc.Host('C', "SRC.TXT"), "source");
   WriteHostFile(pc.Host('C', "LOCKED.TXT"), "read-only");
-  SetFileAttr(pc.Kit(), "LOCKED.TXT", 1);
+  SetFileAttr(pc.Ctx(), "LOCKED.TXT", 1);
   const int handles = OpenHandles(pc);
   struct Case {
     std::string source, target;
@@ -207,8 +207,8 @@ TEST(CopyFileTest, FailuresAndTheirStages) {
   };
   for (const Case& c : cases) {
     int16_t stage = -1;
-    CopyFile(pc.Kit(), c.source, c.target, Buffer(pc, 512), stage);
-    EXPECT_EQ(DosErrorNumber(pc.Kit()), c.number) << c.source << " -> " << c.target;
+    CopyFile(pc.Ctx(), c.source, c.target, Buffer(pc, 512), stage);
+    EXPECT_EQ(DosErrorNumber(pc.Ctx()), c.number) << c.source << " -> " << c.target;
     EXPECT_EQ(stage, c.stage) << c.source << " -> " << c.target;
     EXPECT_EQ(OpenHandles(pc), handles) << c.target;
   }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "machine/vga/rom_fonts.h"
-#include "modal_fixture.h"
 #include "toolkit/gprint.h"
+#include "toolkit/testing/modal_fixture.h"
 
 namespace txpc::toolkit {
 namespace {
@@ -117,16 +117,16 @@ TEST(DateClockTest, ShowDateDrawsTheLongDateLeavingThePointerAlone) {
     ModalPc pc(c.clock);
     std::vector<uint8_t> drawn, expected;
     std::vector<PointerWatch::Event> events;
-    pc.Run([&](Toolkit& kit, runtime::Runtime& rt) {
-      const ShellSettings settings = SettingsWithFont(kit, "14");
+    pc.Run([&](ProgramContext& ctx) {
+      const ShellSettings settings = SettingsWithFont(ctx.kit, "14");
       {
         PointerWatch watch(pc.Machine(), 60, 400, 639, 450);
-        ShowDate(kit, rt, settings);
+        ShowDate(ctx, settings);
         events = watch.Events();
       }
       drawn = Pixels(pc.Machine(), 60, 400, 639, 450);
-      rt.Graphics().Line(60, 400, 639, 450, 0, runtime::LineShape::kFilledBox);
-      GPrint(kit, rt, settings.systemFontPointer, c.text, 80, 425, kStyleShadowedTall, 14, 10, 0, 0);
+      ctx.rt.Graphics().Line(60, 400, 639, 450, 0, runtime::LineShape::kFilledBox);
+      GPrint(ctx, settings.systemFontPointer, c.text, 80, 425, kStyleShadowedTall, 14, 10, 0, 0);
       expected = Pixels(pc.Machine(), 60, 400, 639, 450);
     });
     EXPECT_EQ(drawn, expected) << c.text;
@@ -149,20 +149,20 @@ TEST(DateClockTest, ShowClockTwelveHourPanel) {
     std::string time = "unset";
     std::vector<uint8_t> drawn, expected;
     std::vector<PointerWatch::Event> events;
-    pc.Run([&](Toolkit& kit, runtime::Runtime& rt) {
-      const ShellSettings settings = SettingsWithFont(kit, "15");
-      rt.Graphics().Line(420, 410, 570, 460, 6, runtime::LineShape::kFilledBox);
+    pc.Run([&](ProgramContext& ctx) {
+      const ShellSettings settings = SettingsWithFont(ctx.kit, "15");
+      ctx.rt.Graphics().Line(420, 410, 570, 460, 6, runtime::LineShape::kFilledBox);
       {
         PointerWatch watch(pc.Machine(), 420, 410, 570, 460);
-        ShowClock(kit, rt, settings, time, 1);
+        ShowClock(ctx, settings, time, 1);
         events = watch.Events();
       }
       drawn = Pixels(pc.Machine(), 420, 410, 570, 460);
       // The same panel drawn by hand.
-      rt.Graphics().Line(420, 410, 570, 460, 6, runtime::LineShape::kFilledBox);
-      rt.Graphics().Line(438, 421, 550, 444, 8, runtime::LineShape::kFilledBox);
-      for (int y = 421; y <= 443; y += 2) rt.Graphics().Line(438, y, 550, y, 1);
-      GPrint(kit, rt, settings.systemFontPointer, c.text, 450, 425, kStyleShadowedTall, 15, 10, 0, 0);
+      ctx.rt.Graphics().Line(420, 410, 570, 460, 6, runtime::LineShape::kFilledBox);
+      ctx.rt.Graphics().Line(438, 421, 550, 444, 8, runtime::LineShape::kFilledBox);
+      for (int y = 421; y <= 443; y += 2) ctx.rt.Graphics().Line(438, y, 550, y, 1);
+      GPrint(ctx, settings.systemFontPointer, c.text, 450, 425, kStyleShadowedTall, 15, 10, 0, 0);
       expected = Pixels(pc.Machine(), 420, 410, 570, 460);
     });
     EXPECT_EQ(time, c.text);

@@ -9,7 +9,7 @@
 
 #include "toolkit/dos_call.h"
 #include "toolkit/files.h"
-#include "toolkit_fixture.h"
+#include "toolkit/testing/toolkit_fixture.h"
 
 namespace txpc::toolkit {
 namespace {
@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 class DirectoryTest : public ::testing::Test {
  protected:
   Toolkit& Kit() { return pc_.Kit(); }
-  int Number() { return DosErrorNumber(pc_.Kit()); }
+  ProgramContext& Ctx() { return pc_.Ctx(); }
+  int Number() { return DosErrorNumber(pc_.Ctx()); }
   void MakeHostDirs(std::initializer_list<const char*> paths) {
     for (const char* path : paths) fs::create_directories(pc_.Host('C', path));
   }
@@ -40,7 +41,7 @@ class DirectoryTest : public ::testing::Test {
     pc_.Dos(stamp);
     pc_.Dos(WithBx(DosRequest(0x3E), open.ax));
   }
-  void SetAttribute(const std::string& name, uint8_t attribute) { SetFileAttr(Kit(), name, attribute); }
+  void SetAttribute(const std::string& name, uint8_t attribute) { SetFileAttr(Ctx(), name, attribute); }
 
   ToolkitPc pc_;
 };
@@ -84,24 +85,24 @@ TEST_F(DirectoryTest, ListFilesWritesLinesAndKeepsTheRestOfEachElement) {
   MakeHostDirs({"SUB"});
   std::vector<std::string> lines = {"C:\\*.*", std::string(40, '#'), std::string(37, '#'),
                                     std::string(37, '#')};
-  ListFiles(Kit(), lines);
+  ListFiles(Ctx(), lines);
   EXPECT_EQ(Number(), 0);
   EXPECT_EQ(lines[1], "ONE.TXT             5 03-07-94 09:45a###");
   EXPECT_EQ(lines[2], "LONGNAME.DOC  1234567 12-01-94 11:59p");
   EXPECT_EQ(lines[3], std::string(37, '#'));  // the directory is no file
 
   std::vector<std::string> tooShort = {"*.*", std::string(37, '#'), std::string(36, '#')};
-  ListFiles(Kit(), tooShort);
+  ListFiles(Ctx(), tooShort);
   EXPECT_EQ(Number(), 83);
   EXPECT_EQ(tooShort[1].substr(0, 7), "ONE.TXT");
   EXPECT_EQ(tooShort[2], std::string(36, '#'));
 
   std::vector<std::string> noRoom = {"*.*", std::string(37, '#')};
-  ListFiles(Kit(), noRoom);
+  ListFiles(Ctx(), noRoom);
   EXPECT_EQ(Number(), 83);
 
   std::vector<std::string> none = {"*.XYZ", std::string(37, '#')};
-  ListFiles(Kit(), none);
+  ListFiles(Ctx(), none);
   EXPECT_EQ(Number(), 53);
   EXPECT_EQ(none[1], std::string(37, '#'));
 }
@@ -113,12 +114,12 @@ TEST_F(DirectoryTest, SubdirectoryAttributeFilters) {
   SetAttribute("C_RDONLY", 0x11);
   SetAttribute("D_ARCH", 0x30);
 
-  EXPECT_EQ(CountSubdirs(Kit(), "*.*"), 1);
+  EXPECT_EQ(CountSubdirs(Ctx(), "*.*"), 1);
   EXPECT_EQ(Number(), 0);
 
   std::vector<std::string> names(6, std::string(14, '#'));
   names[0] = "*.*";
-  ListSubdirNames(Kit(), names);
+  ListSubdirNames(Ctx(), names);
   EXPECT_EQ(Number(), 0);
   // Names in creation order. Mask 19 finds hidden and read-only directories;
   // the archive one has the directory bit too.
@@ -129,7 +130,7 @@ TEST_F(DirectoryTest, SubdirectoryAttributeFilters) {
   EXPECT_EQ(names[5], std::string(14, '#'));
 
   std::vector<std::string> shortOnes = {"*.*", std::string(12, '#'), std::string(11, '#')};
-  ListSubdirNames(Kit(), shortOnes);
+  ListSubdirNames(Ctx(), shortOnes);
   EXPECT_EQ(Number(), 83);
   EXPECT_EQ(shortOnes[1], "A_PLAIN     ");
   EXPECT_EQ(shortOnes[2], std::string(11, '#'));
@@ -137,12 +138,12 @@ TEST_F(DirectoryTest, SubdirectoryAttributeFilters) {
   // A directory of files only, and a missing one.
   MakeHostDirs({"A_PLAIN/DEEP"});
   WriteHostFile(pc_.Host('C', "D_ARCH/F.TXT"), "x");
-  EXPECT_EQ(CountSubdirs(Kit(), "D_ARCH\\*.*"), 0);
+  EXPECT_EQ(CountSubdirs(Ctx(), "D_ARCH\\*.*"), 0);
   EXPECT_EQ(Number(), 0);
-  EXPECT_EQ(CountSubdirs(Kit(), "NOWHERE\\*.*"), 0);
+  EXPECT_EQ(CountSubdirs(Ctx(), "NOWHERE\\*.*"), 0);
   EXPECT_EQ(Number(), 76);
   std::vector<std::string> empty = {"D_ARCH\\*.*", std::string(12, '#')};
-  ListSubdirNames(Kit(), empty);
+  ListSubdirNames(Ctx(), empty);
   EXPECT_EQ(Number(), 53);
 }
 
@@ -156,54 +157,54 @@ TEST_F(DirectoryTest, ListSubdirNamesAtStopsAtItsCapacity) {
       text.push_back(static_cast<char>(pc_.Machine().Peek8(at.seg, at.off + i)));
     return text;
   };
-  ListSubdirNamesAt(Kit(), "*.*", at, 3);
+  ListSubdirNamesAt(Ctx(), "*.*", at, 3);
   EXPECT_EQ(Number(), 0);
   EXPECT_EQ(records(48), "A           B           C           " + std::string(12, '#'));
 
   for (uint16_t i = 0; i < 48; ++i) pc_.Machine().Poke8(at.seg, at.off + i, '#');
-  ListSubdirNamesAt(Kit(), "*.*", at, 2);
+  ListSubdirNamesAt(Ctx(), "*.*", at, 2);
   EXPECT_EQ(Number(), 83);
   EXPECT_EQ(records(36), "A           B           " + std::string(12, '#'));
 
-  ListSubdirNamesAt(Kit(), "A\\*.*", at, 3);
+  ListSubdirNamesAt(Ctx(), "A\\*.*", at, 3);
   EXPECT_EQ(Number(), 53);
 }
 
 TEST_F(DirectoryTest, ChangeMakeRemoveAndCurrentDirectory) {
-  EXPECT_EQ(GetCurDir(Kit(), ""), "\\");
-  EXPECT_EQ(GetCurDir(Kit(), "Q"), "");
+  EXPECT_EQ(GetCurDir(Ctx(), ""), "\\");
+  EXPECT_EQ(GetCurDir(Ctx(), "Q"), "");
   EXPECT_EQ(Number(), 77);
 
-  MakeDir(Kit(), "C:\\WORK");
+  MakeDir(Ctx(), "C:\\WORK");
   EXPECT_EQ(Number(), 0);
   EXPECT_TRUE(fs::is_directory(pc_.Host('C', "WORK")));
-  MakeDir(Kit(), "C:\\WORK");
+  MakeDir(Ctx(), "C:\\WORK");
   EXPECT_EQ(Number(), 75);
-  MakeDir(Kit(), "NODIR\\NEW");
+  MakeDir(Ctx(), "NODIR\\NEW");
   EXPECT_EQ(Number(), 76);
-  MakeDir(Kit(), "");
+  MakeDir(Ctx(), "");
   EXPECT_EQ(Number(), 64);
-  MakeDir(Kit(), "B:\\NEW");
+  MakeDir(Ctx(), "B:\\NEW");
   EXPECT_EQ(Number(), 70);
 
-  ChangeDir(Kit(), "work");
+  ChangeDir(Ctx(), "work");
   EXPECT_EQ(Number(), 0);
-  EXPECT_EQ(GetCurDir(Kit(), "c"), "\\WORK");
-  ChangeDir(Kit(), "NOWHERE");
+  EXPECT_EQ(GetCurDir(Ctx(), "c"), "\\WORK");
+  ChangeDir(Ctx(), "NOWHERE");
   EXPECT_EQ(Number(), 76);
-  RemoveDir(Kit(), "C:\\WORK");
+  RemoveDir(Ctx(), "C:\\WORK");
   EXPECT_EQ(Number(), 75);  // the current directory
-  ChangeDir(Kit(), "\\");
+  ChangeDir(Ctx(), "\\");
   WriteHostFile(pc_.Host('C', "WORK/F.TXT"), "x");
-  RemoveDir(Kit(), "WORK");
+  RemoveDir(Ctx(), "WORK");
   EXPECT_EQ(Number(), 75);  // not empty
   fs::remove(pc_.Host('C', "WORK/F.TXT"));
-  RemoveDir(Kit(), "WORK");
+  RemoveDir(Ctx(), "WORK");
   EXPECT_EQ(Number(), 0);
   EXPECT_FALSE(fs::exists(pc_.Host('C', "WORK")));
-  RemoveDir(Kit(), "WORK");
+  RemoveDir(Ctx(), "WORK");
   EXPECT_EQ(Number(), 76);
-  GetCurDir(Kit(), "A");
+  GetCurDir(Ctx(), "A");
   EXPECT_EQ(Number(), 71);  // no disk in A:
 }
 
@@ -220,7 +221,7 @@ TEST_F(DirectoryTest, RenameFileOutcomes) {
       {"OLD.TXT", "NODIR\\NEW.TXT", 76}, {"OLD.TXT", "", 64},          {"OLD.TXT", "NEW.TXT", 0},
   };
   for (const Case& c : cases) {
-    RenameFile(Kit(), c.from, c.to);
+    RenameFile(Ctx(), c.from, c.to);
     EXPECT_EQ(Number(), c.number) << c.from << " -> " << c.to;
   }
   EXPECT_EQ(testing::ReadHostFile(pc_.Host('C', "NEW.TXT")), "old");
@@ -230,7 +231,7 @@ TEST_F(DirectoryTest, RenameFileOutcomes) {
 
 TEST_F(DirectoryTest, RenameDirOutcomesKeepTheCurrentDirectory) {
   MakeHostDirs({"DOCS/SUB", "TAKEN", "WORK"});
-  ChangeDir(Kit(), "\\WORK");
+  ChangeDir(Ctx(), "\\WORK");
   struct Case {
     std::string path, newName;
     int number;
@@ -241,9 +242,9 @@ TEST_F(DirectoryTest, RenameDirOutcomesKeepTheCurrentDirectory) {
       {"", "X", 64},      {"C:\\DOCS\\SUB", "INNER.D", 0}, {"c:\\docs", "papers", 0},
   };
   for (const Case& c : cases) {
-    RenameDir(Kit(), c.path, c.newName);
+    RenameDir(Ctx(), c.path, c.newName);
     EXPECT_EQ(Number(), c.number) << c.path << " -> " << c.newName;
-    EXPECT_EQ(GetCurDir(Kit(), "C"), "\\WORK") << c.path;
+    EXPECT_EQ(GetCurDir(Ctx(), "C"), "\\WORK") << c.path;
   }
   EXPECT_TRUE(fs::is_directory(pc_.Host('C', "PAPERS/INNER.D")));
   EXPECT_FALSE(fs::exists(pc_.Host('C', "DOCS")));
@@ -255,16 +256,16 @@ TEST_F(DirectoryTest, RenameDirOutcomesKeepTheCurrentDirectory) {
   std::string dosDeep = "\\" + deep;
   std::replace(dosDeep.begin(), dosDeep.end(), '/', '\\');
   ASSERT_EQ(dosDeep.size(), 64u);
-  ChangeDir(Kit(), dosDeep);
-  ASSERT_EQ(GetCurDir(Kit(), "C"), dosDeep);
-  RenameDir(Kit(), "C:\\TAKEN", "GIVEN");
+  ChangeDir(Ctx(), dosDeep);
+  ASSERT_EQ(GetCurDir(Ctx(), "C"), dosDeep);
+  RenameDir(Ctx(), "C:\\TAKEN", "GIVEN");
   EXPECT_EQ(Number(), 0);
-  EXPECT_EQ(GetCurDir(Kit(), "C"), dosDeep);
+  EXPECT_EQ(GetCurDir(Ctx(), "C"), dosDeep);
   EXPECT_TRUE(fs::is_directory(pc_.Host('C', "GIVEN")));
-  ChangeDir(Kit(), "\\WORK");
+  ChangeDir(Ctx(), "\\WORK");
 
   // Renaming the current directory itself succeeds, but there is no way back.
-  RenameDir(Kit(), "C:\\WORK", "PLAY");
+  RenameDir(Ctx(), "C:\\WORK", "PLAY");
   EXPECT_EQ(Number(), 84);
   EXPECT_TRUE(fs::is_directory(pc_.Host('C', "PLAY")));
 }
@@ -278,33 +279,33 @@ TEST(RenameDirDriveTest, ThePathsDriveNotTheCurrentOne) {
   fs::create_directories(pc.Host('C', "OLD"));
   fs::create_directories(pc.Host('D', "OLD"));
   fs::create_directories(pc.Host('D', "HERE"));
-  ChangeDir(pc.Kit(), "D:\\HERE");
-  RenameDir(pc.Kit(), "D:\\OLD", "NEW");
-  EXPECT_EQ(DosErrorNumber(pc.Kit()), 0);
+  ChangeDir(pc.Ctx(), "D:\\HERE");
+  RenameDir(pc.Ctx(), "D:\\OLD", "NEW");
+  EXPECT_EQ(DosErrorNumber(pc.Ctx()), 0);
   EXPECT_TRUE(fs::is_directory(pc.Host('D', "NEW")));
   EXPECT_TRUE(fs::is_directory(pc.Host('C', "OLD")));
-  EXPECT_EQ(GetCurDir(pc.Kit(), "D"), "\\HERE");
-  EXPECT_EQ(CurrentDrive(pc.Kit()), 'C');
+  EXPECT_EQ(GetCurDir(pc.Ctx(), "D"), "\\HERE");
+  EXPECT_EQ(CurrentDrive(pc.Ctx()), 'C');
 }
 
 TEST_F(DirectoryTest, GetTreeOrderAndRestore) {
   MakeHostDirs({"A", "C", "A/B", "A/B/X"});
   fs::create_directories(pc_.Host('B', "ON_B"));
   SetAttribute("C:\\A\\B\\X", 0x12);  // hidden: not a plain directory, not walked
-  ChangeDir(Kit(), "\\C");
+  ChangeDir(Ctx(), "\\C");
   pc_.SelectDrive('B');
   std::vector<std::string> list;
-  GetTree(Kit(), "C:", list);
+  GetTree(Ctx(), "C:", list);
   ASSERT_EQ(list.size(), 501u);
   EXPECT_EQ(Entries(list), 4);
   EXPECT_EQ(list[1], "C:\\");
   EXPECT_EQ(list[2], "C:\\A");
   EXPECT_EQ(list[3], "C:\\A\\B");
   EXPECT_EQ(list[4], "C:\\C");
-  EXPECT_EQ(CurrentDrive(Kit()), 'B');
-  EXPECT_EQ(GetCurDir(Kit(), "C"), "\\C");
+  EXPECT_EQ(CurrentDrive(Ctx()), 'B');
+  EXPECT_EQ(GetCurDir(Ctx(), "C"), "\\C");
 
-  GetTree(Kit(), "B:", list);
+  GetTree(Ctx(), "B:", list);
   EXPECT_EQ(list[1], "B:\\");
   EXPECT_EQ(list[2], "B:\\ON_B");
   EXPECT_EQ(list[3], "");
@@ -313,7 +314,7 @@ TEST_F(DirectoryTest, GetTreeOrderAndRestore) {
 TEST_F(DirectoryTest, GetTreeListsEightLevelsAndStopsAt500) {
   MakeHostDirs({"L1/L2/L3/L4/L5/L6/L7/L8/L9/L10"});
   std::vector<std::string> list;
-  GetTree(Kit(), "C:", list);
+  GetTree(Ctx(), "C:", list);
   EXPECT_EQ(Entries(list), 9);
   EXPECT_EQ(list[9], "C:\\L1\\L2\\L3\\L4\\L5\\L6\\L7\\L8");
 
@@ -322,10 +323,10 @@ TEST_F(DirectoryTest, GetTreeListsEightLevelsAndStopsAt500) {
     for (int j = 0; j < 21; ++j)
       fs::create_directories(pc_.Host('C', "D" + std::to_string(i) + "/E" + std::to_string(j)));
   }
-  GetTree(Kit(), "C:", list);
+  GetTree(Ctx(), "C:", list);
   EXPECT_EQ(list.size(), 501u);
   EXPECT_EQ(Entries(list), 500);
-  EXPECT_EQ(GetCurDir(Kit(), "C"), "\\");
+  EXPECT_EQ(GetCurDir(Ctx(), "C"), "\\");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "machine/dos/dos.h"
 #include "toolkit/files.h"
-#include "toolkit_fixture.h"
+#include "toolkit/testing/toolkit_fixture.h"
 
 namespace txpc::toolkit {
 namespace {
@@ -18,12 +18,12 @@ using testing::ToolkitPc;
 TEST(DosErrorNumberTest, PendingForEveryNonZeroNumber) {
   ToolkitPc pc;
   for (const int16_t number : {1, 14, 53, 127, -1}) {
-    SetDosErrorNumber(pc.Kit(), number);
-    EXPECT_TRUE(DosErrorPending(pc.Kit())) << number;
-    EXPECT_EQ(DosErrorNumber(pc.Kit()), number);
+    SetDosErrorNumber(pc.Ctx(), number);
+    EXPECT_TRUE(DosErrorPending(pc.Ctx())) << number;
+    EXPECT_EQ(DosErrorNumber(pc.Ctx()), number);
   }
-  SetDosErrorNumber(pc.Kit(), 0);
-  EXPECT_FALSE(DosErrorPending(pc.Kit()));
+  SetDosErrorNumber(pc.Ctx(), 0);
+  EXPECT_FALSE(DosErrorPending(pc.Ctx()));
 }
 
 // Only the frame's own requests (vectors, version) are allowed for a bad name.
@@ -38,7 +38,7 @@ TEST(PathToAsciizTest, OneToSixtyFourCharactersReachDos) {
   const std::string longest = "C:\\" + std::string(57, 'A') + ".TXT";
   ASSERT_EQ(longest.size(), 64u);
   InterruptSpy spy(pc.Machine(), 0x21);
-  EXPECT_FALSE(FileExists(pc.Kit(), longest));
+  EXPECT_FALSE(FileExists(pc.Ctx(), longest));
   EXPECT_GT(spy.Count(0x4E), 0);
   // The buffer holds the text and its NUL.
   const machine::FarPtr buffer = pc.Kit().PathBuffer();
@@ -48,43 +48,43 @@ TEST(PathToAsciizTest, OneToSixtyFourCharactersReachDos) {
 
   for (const std::string& bad : {std::string(), std::string(65, 'A')}) {
     spy.Clear();
-    SetDosErrorNumber(pc.Kit(), 0);
-    EXPECT_FALSE(FileExists(pc.Kit(), bad));
-    EXPECT_EQ(DosErrorNumber(pc.Kit()), 64) << bad.size();
+    SetDosErrorNumber(pc.Ctx(), 0);
+    EXPECT_FALSE(FileExists(pc.Ctx(), bad));
+    EXPECT_EQ(DosErrorNumber(pc.Ctx()), 64) << bad.size();
     EXPECT_EQ(MainWorkRequests(spy), 0) << bad.size();
-    EXPECT_EQ(GetFileAttr(pc.Kit(), bad), -1);
-    EXPECT_EQ(DosErrorNumber(pc.Kit()), 64);
-    EXPECT_EQ(FileSize(pc.Kit(), bad), -1);
-    DeleteFile(pc.Kit(), bad);
-    EXPECT_EQ(DosErrorNumber(pc.Kit()), 64);
+    EXPECT_EQ(GetFileAttr(pc.Ctx(), bad), -1);
+    EXPECT_EQ(DosErrorNumber(pc.Ctx()), 64);
+    EXPECT_EQ(FileSize(pc.Ctx(), bad), -1);
+    DeleteFile(pc.Ctx(), bad);
+    EXPECT_EQ(DosErrorNumber(pc.Ctx()), 64);
     EXPECT_EQ(MainWorkRequests(spy), 0) << bad.size();
   }
 }
 
 TEST(DosCallFrameTest, EveryRoutineStartsWithNoError) {
   ToolkitPc pc;
-  EXPECT_EQ(FileSize(pc.Kit(), "MISSING.TXT"), -1);
-  EXPECT_EQ(DosErrorNumber(pc.Kit()), 53);
+  EXPECT_EQ(FileSize(pc.Ctx(), "MISSING.TXT"), -1);
+  EXPECT_EQ(DosErrorNumber(pc.Ctx()), 53);
   testing::WriteHostFile(pc.Host('C', "HERE.TXT"), "abc");
-  EXPECT_EQ(FileSize(pc.Kit(), "HERE.TXT"), 3);
-  EXPECT_EQ(DosErrorNumber(pc.Kit()), 0);
+  EXPECT_EQ(FileSize(pc.Ctx(), "HERE.TXT"), 3);
+  EXPECT_EQ(DosErrorNumber(pc.Ctx()), 0);
 }
 
 TEST(DosCallFrameTest, CriticalErrorsBecomeNumbersWithoutAPrompt) {
   ToolkitPc pc;
   const machine::FarPtr vectorBefore = pc.Machine().Interrupts().Vector(0x24);
   const std::string screenBefore = pc.TextScreen();
-  EXPECT_FALSE(DriveReady(pc.Kit(), "A"));
-  EXPECT_EQ(DosErrorNumber(pc.Kit()), 71);
-  EXPECT_FALSE(DriveWritable(pc.Kit(), "a"));
-  EXPECT_EQ(DosErrorNumber(pc.Kit()), 71);
-  EXPECT_TRUE(DriveReady(pc.Kit(), "B"));
-  EXPECT_EQ(DosErrorNumber(pc.Kit()), 0);
-  EXPECT_FALSE(DriveWritable(pc.Kit(), "B"));
-  EXPECT_EQ(DosErrorNumber(pc.Kit()), 70);
-  EXPECT_TRUE(DriveReady(pc.Kit(), "C"));
-  EXPECT_TRUE(DriveWritable(pc.Kit(), "C"));
-  EXPECT_EQ(DosErrorNumber(pc.Kit()), 0);
+  EXPECT_FALSE(DriveReady(pc.Ctx(), "A"));
+  EXPECT_EQ(DosErrorNumber(pc.Ctx()), 71);
+  EXPECT_FALSE(DriveWritable(pc.Ctx(), "a"));
+  EXPECT_EQ(DosErrorNumber(pc.Ctx()), 71);
+  EXPECT_TRUE(DriveReady(pc.Ctx(), "B"));
+  EXPECT_EQ(DosErrorNumber(pc.Ctx()), 0);
+  EXPECT_FALSE(DriveWritable(pc.Ctx(), "B"));
+  EXPECT_EQ(DosErrorNumber(pc.Ctx()), 70);
+  EXPECT_TRUE(DriveReady(pc.Ctx(), "C"));
+  EXPECT_TRUE(DriveWritable(pc.Ctx(), "C"));
+  EXPECT_EQ(DosErrorNumber(pc.Ctx()), 0);
   EXPECT_EQ(pc.Machine().Interrupts().Vector(0x24), vectorBefore);
   EXPECT_EQ(pc.TextScreen(), screenBefore);
 }
@@ -93,8 +93,8 @@ TEST(RefinerTest, CreateAndRenameDenied) {
   ToolkitPc pc;
   testing::WriteHostFile(pc.Host('C', "PLAIN.TXT"), "x");
   testing::WriteHostFile(pc.Host('C', "LOCKED.TXT"), "x");
-  SetFileAttr(pc.Kit(), "LOCKED.TXT", 1);
-  ASSERT_EQ(DosErrorNumber(pc.Kit()), 0);
+  SetFileAttr(pc.Ctx(), "LOCKED.TXT", 1);
+  ASSERT_EQ(DosErrorNumber(pc.Ctx()), 0);
   DosCallFrame frame(pc.Kit());
   auto name = [&](const char* text) {
     EXPECT_TRUE(frame.PathToAsciiz(text));
@@ -162,7 +162,7 @@ int CriticalNumber(uint8_t dosMajor, uint8_t code, uint16_t extended) {
   }
   EXPECT_FALSE(reachedTheNextStep);
   EXPECT_EQ(afterRun, 1);
-  return DosErrorNumber(pc.Kit());
+  return DosErrorNumber(pc.Ctx());
 }
 
 TEST(CriticalErrorHandlerTest, SharingAndLockViolationsOnDosThreeAndLater) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "modal_fixture.h"
-#include "screen_cells.h"
+#include "toolkit/testing/modal_fixture.h"
+#include "toolkit/testing/screen_cells.h"
 
 namespace txpc::toolkit {
 namespace {
@@ -38,9 +38,9 @@ struct Outcome {
 Outcome RunField(ModalPc& pc, const Field& field) {
   Outcome out;
   out.text = field.text;
-  pc.Run([&](Toolkit& kit, runtime::Runtime& rt) {
-    EditField(kit, rt, out.text, field.scroll, field.width, field.maxLen, field.filter, out.key, kRow, kCol,
-              1, 7, 0, 7);
+  pc.Run([&](ProgramContext& ctx) {
+    EditField(ctx, out.text, field.scroll, field.width, field.maxLen, field.filter, out.key, kRow, kCol, 1, 7,
+              0, 7);
     out.pointerShown = pc.Machine().MouseDriver()->PointerVisible();
   });
   out.window = CellsAt(pc.Hm(), kRow, kCol, std::min(field.width, field.maxLen), 0, 7);
@@ -210,8 +210,8 @@ TEST(EditFieldTest, MousePlacesTheCursorAndEndsOutside) {
     uint64_t releasedSeenAt = 0;
     Outcome out;
     out.text = "AB";
-    pc.Run([&](Toolkit& kit, runtime::Runtime& rt) {
-      EditField(kit, rt, out.text, 1, 4, 4, kFilterAny, out.key, kRow, kCol, 1, 7, 0, 7);
+    pc.Run([&](ProgramContext& ctx) {
+      EditField(ctx, out.text, 1, 4, 4, kFilterAny, out.key, kRow, kCol, 1, 7, 0, 7);
       releasedSeenAt = pc.Machine().Clock().NowUs();
       out.pointerShown = pc.Machine().MouseDriver()->PointerVisible();
     });

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "toolkit/dos_call.h"
-#include "toolkit_fixture.h"
+#include "toolkit/testing/toolkit_fixture.h"
 
 namespace txpc::toolkit {
 namespace {
@@ -24,7 +24,8 @@ class FilesTest : public ::testing::Test {
     WriteHostFile(pc_.Host('C', "SUB/INNER.TXT"), "in");
   }
   Toolkit& Kit() { return pc_.Kit(); }
-  int Number() { return DosErrorNumber(pc_.Kit()); }
+  ProgramContext& Ctx() { return pc_.Ctx(); }
+  int Number() { return DosErrorNumber(pc_.Ctx()); }
 
   ToolkitPc pc_;
 };
@@ -46,47 +47,47 @@ TEST_F(FilesTest, FileExists) {
       {"Q:ONE.TXT", false, 77},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FileExists(Kit(), c.spec), c.want) << c.spec;
+    EXPECT_EQ(FileExists(Ctx(), c.spec), c.want) << c.spec;
     EXPECT_EQ(Number(), c.number) << c.spec;
   }
 }
 
 TEST_F(FilesTest, CountFiles) {
-  EXPECT_EQ(CountFiles(Kit(), "*.*"), 3);
-  EXPECT_EQ(CountFiles(Kit(), "*.TXT"), 2);
-  EXPECT_EQ(CountFiles(Kit(), "*.XYZ"), 0);
+  EXPECT_EQ(CountFiles(Ctx(), "*.*"), 3);
+  EXPECT_EQ(CountFiles(Ctx(), "*.TXT"), 2);
+  EXPECT_EQ(CountFiles(Ctx(), "*.XYZ"), 0);
   EXPECT_EQ(Number(), 0);
-  EXPECT_EQ(CountFiles(Kit(), "NODIR\\*.*"), 0);
+  EXPECT_EQ(CountFiles(Ctx(), "NODIR\\*.*"), 0);
   EXPECT_EQ(Number(), 76);
 }
 
 TEST_F(FilesTest, FileSize) {
-  EXPECT_EQ(FileSize(Kit(), "ONE.TXT"), 5);
-  EXPECT_EQ(FileSize(Kit(), "TWO.TXT"), 0);
-  EXPECT_EQ(FileSize(Kit(), "THREE.DOC"), 70'000);
-  EXPECT_EQ(FileSize(Kit(), "MISSING.TXT"), -1);
+  EXPECT_EQ(FileSize(Ctx(), "ONE.TXT"), 5);
+  EXPECT_EQ(FileSize(Ctx(), "TWO.TXT"), 0);
+  EXPECT_EQ(FileSize(Ctx(), "THREE.DOC"), 70'000);
+  EXPECT_EQ(FileSize(Ctx(), "MISSING.TXT"), -1);
   EXPECT_EQ(Number(), 53);
 }
 
 TEST_F(FilesTest, AttributesDeleteAndReadOnly) {
-  EXPECT_EQ(GetFileAttr(Kit(), "ONE.TXT"), 32);
-  SetFileAttr(Kit(), "ONE.TXT", 0);
+  EXPECT_EQ(GetFileAttr(Ctx(), "ONE.TXT"), 32);
+  SetFileAttr(Ctx(), "ONE.TXT", 0);
   EXPECT_EQ(Number(), 0);
-  EXPECT_EQ(GetFileAttr(Kit(), "ONE.TXT"), 0);
-  EXPECT_EQ(GetFileAttr(Kit(), "SUB"), 16);
-  EXPECT_EQ(GetFileAttr(Kit(), "MISSING.TXT"), -1);
+  EXPECT_EQ(GetFileAttr(Ctx(), "ONE.TXT"), 0);
+  EXPECT_EQ(GetFileAttr(Ctx(), "SUB"), 16);
+  EXPECT_EQ(GetFileAttr(Ctx(), "MISSING.TXT"), -1);
   EXPECT_EQ(Number(), 53);
-  SetFileAttr(Kit(), "MISSING.TXT", 0);
+  SetFileAttr(Ctx(), "MISSING.TXT", 0);
   EXPECT_EQ(Number(), 53);
 
-  SetFileAttr(Kit(), "TWO.TXT", 1);
-  DeleteFile(Kit(), "TWO.TXT");
+  SetFileAttr(Ctx(), "TWO.TXT", 1);
+  DeleteFile(Ctx(), "TWO.TXT");
   EXPECT_EQ(Number(), 75);
   EXPECT_TRUE(std::filesystem::exists(pc_.Host('C', "TWO.TXT")));
-  DeleteFile(Kit(), "ONE.TXT");
+  DeleteFile(Ctx(), "ONE.TXT");
   EXPECT_EQ(Number(), 0);
   EXPECT_FALSE(std::filesystem::exists(pc_.Host('C', "ONE.TXT")));
-  DeleteFile(Kit(), "ONE.TXT");
+  DeleteFile(Ctx(), "ONE.TXT");
   EXPECT_EQ(Number(), 53);
 }
 
@@ -100,21 +101,21 @@ TEST(DiskTest, CapacityOfTheGeometry) {
   std::vector<machine::DriveConfig> drives = testing::StandardDrives();
   drives.push_back(d);
   ToolkitPc pc(drives);
-  const DiskInfo info = GetDiskInfo(pc.Kit(), "d");
+  const DiskInfo info = GetDiskInfo(pc.Ctx(), "d");
   EXPECT_EQ(info.bytesPerSector, 512);
   EXPECT_EQ(info.sectorsPerCluster, 4);
   EXPECT_EQ(info.totalClusters, 1000);
   EXPECT_EQ(info.freeClusters, 10);
-  EXPECT_EQ(DiskTotalBytes(pc.Kit(), "D"), 2048 * 1000);
-  EXPECT_EQ(DiskFreeBytes(pc.Kit(), "D:"), 2048 * 10);
-  EXPECT_EQ(DosErrorNumber(pc.Kit()), 0);
-  EXPECT_EQ(DiskFreeBytes(pc.Kit(), "Q"), 0);
-  EXPECT_EQ(DosErrorNumber(pc.Kit()), 77);
-  const DiskInfo none = GetDiskInfo(pc.Kit(), "Q");
+  EXPECT_EQ(DiskTotalBytes(pc.Ctx(), "D"), 2048 * 1000);
+  EXPECT_EQ(DiskFreeBytes(pc.Ctx(), "D:"), 2048 * 10);
+  EXPECT_EQ(DosErrorNumber(pc.Ctx()), 0);
+  EXPECT_EQ(DiskFreeBytes(pc.Ctx(), "Q"), 0);
+  EXPECT_EQ(DosErrorNumber(pc.Ctx()), 77);
+  const DiskInfo none = GetDiskInfo(pc.Ctx(), "Q");
   EXPECT_EQ(none.bytesPerSector | none.sectorsPerCluster | none.freeClusters | none.totalClusters, 0);
-  EXPECT_EQ(DiskTotalBytes(pc.Kit(), "Q"), 0);
-  EXPECT_EQ(DosErrorNumber(pc.Kit()), 77);
-  EXPECT_GT(DiskTotalBytes(pc.Kit(), ""), 0);  // the current drive
+  EXPECT_EQ(DiskTotalBytes(pc.Ctx(), "Q"), 0);
+  EXPECT_EQ(DosErrorNumber(pc.Ctx()), 77);
+  EXPECT_GT(DiskTotalBytes(pc.Ctx(), ""), 0);  // the current drive
 }
 
 TEST(LastNonEmptyTest, Cases) {

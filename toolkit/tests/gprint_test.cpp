@@ -72,7 +72,7 @@ TEST(GPrint, StylesPlaceTheirCopiesAndShadows) {
         if (tall) model.Set(100 + copy.dx + 10 * letter, 50 + copy.dy + 1, ink);
       }
     }
-    GPrint(pc.Kit(), pc.Rt(), pc.Font(), "AB", 100, 50, c.style, c.colour, 10, 0, c.emboss);
+    GPrint(pc.Ctx(), pc.Font(), "AB", 100, 50, c.style, c.colour, 10, 0, c.emboss);
     EXPECT_TRUE(pc.Matches(model));
     EXPECT_TRUE(pc.RegistersDefault());
   }
@@ -93,9 +93,9 @@ TEST(GPrint, UnderlineOneMarksTheFirstLetterInShadowedStylesOnly) {
     SCOPED_TRACE("style " + std::to_string(m.style) + " underline " + std::to_string(m.underline) +
                  " emboss " + std::to_string(m.emboss));
     DotFontScreen pc;
-    GPrint(pc.Kit(), pc.Rt(), pc.Font(), "A", 200, 100, m.style, 12, 9, 0, m.emboss);
+    GPrint(pc.Ctx(), pc.Font(), "A", 200, 100, m.style, 12, 9, 0, m.emboss);
     ScreenModel model = pc.Snapshot();
-    GPrint(pc.Kit(), pc.Rt(), pc.Font(), "A", 200, 100, m.style, 12, 9, m.underline, m.emboss);
+    GPrint(pc.Ctx(), pc.Font(), "A", 200, 100, m.style, 12, 9, m.underline, m.emboss);
     if (m.drawn) {
       const uint8_t boxInk = m.emboss != 0 ? 12 : 0;
       const uint8_t lineInk = m.emboss != 0 ? 0 : 12;

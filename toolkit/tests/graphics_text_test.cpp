@@ -26,12 +26,12 @@ struct ModelShape {
   int lineStep = 1;
 };
 
-using Member = std::function<void(Toolkit&, machine::FarPtr, std::string_view, int16_t&, int16_t&, int16_t,
-                                  int16_t, int16_t)>;
+using Member = std::function<void(ProgramContext&, machine::FarPtr, std::string_view, int16_t&, int16_t&,
+                                  int16_t, int16_t, int16_t)>;
 
-Member Rom(void (*member)(Toolkit&, std::string_view, int16_t&, int16_t&, int16_t, int16_t, int16_t)) {
-  return [member](Toolkit& kit, machine::FarPtr, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
-                  int16_t dy, int16_t colour) { member(kit, text, x, y, dx, dy, colour); };
+Member Rom(void (*member)(ProgramContext&, std::string_view, int16_t&, int16_t&, int16_t, int16_t, int16_t)) {
+  return [member](ProgramContext& ctx, machine::FarPtr, std::string_view text, int16_t& x, int16_t& y,
+                  int16_t dx, int16_t dy, int16_t colour) { member(ctx, text, x, y, dx, dy, colour); };
 }
 
 struct MemberCase {
@@ -52,7 +52,7 @@ class GlyphScreen : public ScreenPc {
       withPads.push_back(0);
     }
     font24At_ = Load(withPads);
-    GetFontPointers(Kit());
+    GetFontPointers(Ctx());
   }
 
   machine::FarPtr FontFor(Source source) const {
@@ -196,7 +196,7 @@ TEST(GPrintFamily, DrawsExactlyTheGlyphBitsAndReturnsThePosition) {
       }
       int16_t x = startX;
       int16_t y = startY;
-      c.member(pc.Kit(), pc.FontFor(c.shape.source), text, x, y, dx, dy, 14);
+      c.member(pc.Ctx(), pc.FontFor(c.shape.source), text, x, y, dx, dy, 14);
       EXPECT_TRUE(pc.Matches(model));
       EXPECT_EQ(x, expectX);
       EXPECT_EQ(y, expectY);
@@ -211,7 +211,7 @@ TEST(GPrintFamily, EmptyTextDrawsNothingAndKeepsThePosition) {
     GlyphScreen pc;
     int16_t x = 13;
     int16_t y = 40;
-    c.member(pc.Kit(), pc.FontFor(c.shape.source), "", x, y, 9, 1, 14);
+    c.member(pc.Ctx(), pc.FontFor(c.shape.source), "", x, y, 9, 1, 14);
     EXPECT_TRUE(pc.Matches(ScreenModel{}));
     EXPECT_EQ(x, 13);
     EXPECT_EQ(y, 40);
@@ -236,7 +236,7 @@ TEST(GPrintFamily, ProportionalPitchTakesOffThePadsOfBothNeighbours) {
     pc.ModelGlyph(model, font16, static_cast<uint8_t>(c.text[1]), c.secondAt, 50, 2);
     int16_t x = 100;
     int16_t y = 50;
-    GPrintPropFont16(pc.Kit(), pc.FontFor(Source::kFont16), c.text, x, y, 9, 0, 2);
+    GPrintPropFont16(pc.Ctx(), pc.FontFor(Source::kFont16), c.text, x, y, 9, 0, 2);
     EXPECT_TRUE(pc.Matches(model));
     EXPECT_EQ(x, c.endX);
     EXPECT_EQ(y, 50);
@@ -263,7 +263,7 @@ TEST(GPrintFamily, Rom8CodesFrom128DrawNothingButAdvance) {
   ScreenPc pc;
   int16_t x = 10;
   int16_t y = 10;
-  GPrintRom8(pc.Kit(), "\xC8\xFF", x, y, 8, 0, 15);
+  GPrintRom8(pc.Ctx(), "\xC8\xFF", x, y, 8, 0, 15);
   EXPECT_TRUE(pc.Matches(ScreenModel{}));
   EXPECT_EQ(x, 26);
 }

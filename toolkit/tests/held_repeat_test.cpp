@@ -6,7 +6,7 @@
 
 #include "toolkit/keyboard_timer.h"
 #include "toolkit/program.h"
-#include "toolkit/tests/modal_fixture.h"
+#include "toolkit/testing/modal_fixture.h"
 
 namespace txpc::toolkit {
 namespace {
@@ -17,13 +17,12 @@ using testing::ModalPc;
 std::vector<uint32_t> TicksWaited(RepeatTiming timing, int steps, int stepsAfterRelease) {
   ModalPc pc;
   std::vector<uint32_t> waited;
-  pc.Run([&](Toolkit& kit, runtime::Runtime& rt) {
-    ProgramContext ctx{pc.Machine(), kit, rt};
+  pc.Run([&](ProgramContext& ctx) {
     HeldButtonRepeat repeat(timing);
     auto step = [&] {
-      const uint32_t before = TickCount(ctx.machine);
+      const uint32_t before = TickCount(ctx);
       repeat.BeforeStep(ctx);
-      waited.push_back(TickCount(ctx.machine) - before);
+      waited.push_back(TickCount(ctx) - before);
     };
     for (int i = 0; i < steps; ++i) step();
     repeat.Release();

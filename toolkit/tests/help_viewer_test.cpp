@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "machine/vga/rom_fonts.h"
-#include "modal_fixture.h"
-#include "screen_cells.h"
+#include "toolkit/testing/modal_fixture.h"
+#include "toolkit/testing/screen_cells.h"
 
 namespace txpc::toolkit {
 namespace {
@@ -69,13 +69,13 @@ struct Viewed {
 Viewed View(ModalPc& pc, const std::string& helpFile = "C:\\TX_UTIL.HLP", bool taps = true) {
   WriteFontFile(pc);
   Viewed viewed;
-  pc.Run([&](Toolkit& kit, runtime::Runtime& rt) {
+  pc.Run([&](ProgramContext& ctx) {
     std::optional<Taps> tapping;
     if (taps) tapping.emplace(pc.Machine());
     ShellSettings settings;
     settings.textColour = "14";
     settings.fontNumber = 1;
-    ShowHelp(kit, rt, settings, "C:\\", helpFile, kDesktop);
+    ShowHelp(ctx, settings, "C:\\", helpFile, kDesktop);
     viewed.returnedAtUs = pc.Machine().Clock().NowUs();
     viewed.pointerShown = pc.Machine().MouseDriver()->PointerVisible();
   });

@@ -67,19 +67,19 @@ TEST(DrawIconButton, DrawsThePanelAndTheIconThenPressedAndReleasedBevels) {
   IconScreen pc;
   pc.WriteIcon("TALVEX07.ICN");
   ASSERT_EQ(testing::ReadHostFile(pc.Host('C', "TALVEX07.ICN")).size(), 525u);
-  DrawIconButton(pc.Kit(), pc.Rt(), "C:\\TALVEX07.ICN", kX, kY, kIconDraw);
+  DrawIconButton(pc.Ctx(), "C:\\TALVEX07.ICN", kX, kY, kIconDraw);
   ScreenModel raised = ModelIconButton();
   EXPECT_TRUE(pc.Matches(raised));
   for (int y = kY - 1; y < kY + 31; ++y) EXPECT_EQ(pc.Card().PixelIndex(kX - 1, y), 9) << "row " << y;
 
   ScreenModel pressed = raised;
   pressed.Bevel(kX - 6, kY - 6, kX + 35, kY + 35, 8, 15);
-  DrawIconButton(pc.Kit(), pc.Rt(), "C:\\TALVEX07.ICN", kX, kY, kIconPressed);
+  DrawIconButton(pc.Ctx(), "C:\\TALVEX07.ICN", kX, kY, kIconPressed);
   EXPECT_TRUE(pc.Matches(pressed));
-  DrawIconButton(pc.Kit(), pc.Rt(), "", kX, kY, kIconReleased);
+  DrawIconButton(pc.Ctx(), "", kX, kY, kIconReleased);
   EXPECT_TRUE(pc.Matches(raised));
-  DrawIconButton(pc.Kit(), pc.Rt(), "C:\\TALVEX07.ICN", kX, kY, 3);
-  DrawIconButton(pc.Kit(), pc.Rt(), "C:\\TALVEX07.ICN", kX, kY, -1);
+  DrawIconButton(pc.Ctx(), "C:\\TALVEX07.ICN", kX, kY, 3);
+  DrawIconButton(pc.Ctx(), "C:\\TALVEX07.ICN", kX, kY, -1);
   EXPECT_TRUE(pc.Matches(raised));
   EXPECT_TRUE(pc.RegistersDefault());
 }
@@ -161,11 +161,11 @@ TEST(DrawIconButton, MissingOrBadIconShowsTheBoxAndPutsTheScreenBack) {
       bytes.resize(607, 0);
     });
     IconScreen reference;
-    DrawIconButton(reference.Kit(), reference.Rt(), "", kX, kY, kIconDraw);
+    DrawIconButton(reference.Ctx(), "", kX, kY, kIconDraw);
 
     MessageWatch watch(c.shown);
     pc.Machine().SetHost(&watch);
-    DrawIconButton(pc.Kit(), pc.Rt(), c.iconFile, kX, kY, kIconDraw);
+    DrawIconButton(pc.Ctx(), c.iconFile, kX, kY, kIconDraw);
     pc.Machine().SetHost(nullptr);
 
     ASSERT_TRUE(watch.FirstTick().has_value());
@@ -187,7 +187,7 @@ TEST(DrawIconButton, EmptyNameOrBevelModesShowNoMessage) {
     MessageWatch watch("Can't Find: ");
     pc.Machine().SetHost(&watch);
     const uint64_t start = pc.Machine().Clock().NowUs();
-    DrawIconButton(pc.Kit(), pc.Rt(), mode == kIconDraw ? "" : "NOPE.ICN", kX, kY, mode);
+    DrawIconButton(pc.Ctx(), mode == kIconDraw ? "" : "NOPE.ICN", kX, kY, mode);
     pc.Machine().SetHost(nullptr);
     EXPECT_FALSE(watch.FirstTick().has_value());
     EXPECT_LT(pc.Machine().Clock().NowUs() - start, 1'000'000u);
@@ -204,11 +204,11 @@ TEST(DrawIconButtonInSystemFont, LoadsTheFontAndWritesTheNameInIt) {
   ShellSettings settings = IconDefaults();
   settings.fontNumber = 3;
   IconScreen reference;
-  DrawIconButton(reference.Kit(), reference.Rt(), "", kX, kY, kIconDraw);
+  DrawIconButton(reference.Ctx(), "", kX, kY, kIconDraw);
 
   MessageWatch watch("Can't Find: ABCDEFGHIJKL", machine::RomFont8x16());
   pc.Machine().SetHost(&watch);
-  DrawIconButtonInSystemFont(pc.Kit(), pc.Rt(), settings, "C:\\ICONS\\ABCDEFGHIJKLMNOP", kX, kY, kIconDraw);
+  DrawIconButtonInSystemFont(pc.Ctx(), settings, "C:\\ICONS\\ABCDEFGHIJKLMNOP", kX, kY, kIconDraw);
   pc.Machine().SetHost(nullptr);
 
   EXPECT_EQ(settings.systemFontPointer, pc.Kit().FontBuffer());

@@ -8,7 +8,7 @@
 
 #include "toolkit/keyboard_timer.h"
 #include "toolkit/program.h"
-#include "toolkit/tests/modal_fixture.h"
+#include "toolkit/testing/modal_fixture.h"
 
 namespace txpc::toolkit {
 namespace {
@@ -64,8 +64,7 @@ TEST(KeyCodes, EveryNamedKeyReadsAsItsCode) {
   for (const Case& c : cases) keys.push_back(c.key);
   pc.Keys(100 * kMs, keys, 100 * kMs);
   std::vector<int16_t> read;
-  pc.Run([&](Toolkit& kit, runtime::Runtime& rt) {
-    ProgramContext ctx{pc.Machine(), kit, rt};
+  pc.Run([&](ProgramContext& ctx) {
     while (read.size() < cases.size()) {
       const int16_t code = PollKeyCode(ctx);
       if (code != kKeyNone) read.push_back(code);

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "machine/machine.h"
+#include "runtime/runtime.h"
+#include "toolkit/program.h"
+#include "toolkit/toolkit.h"
 
 namespace txpc::toolkit {
 namespace {
@@ -17,6 +22,26 @@ machine::MachineConfig FixedClock() {
   config.clockStartLocalUs = int64_t{12} * 3600 * 1'000'000;  // noon
   return config;
 }
+
+// A machine with a toolkit and a runtime, as the routines take them.
+class KeyboardPc {
+ public:
+  KeyboardPc() : kit_(MakeKit(pc_)), rt_(pc_), ctx_{pc_, *kit_, rt_} {}
+  ProgramContext& Ctx() { return ctx_; }
+  machine::Machine& Machine() { return pc_; }
+
+ private:
+  static std::unique_ptr<Toolkit> MakeKit(machine::Machine& pc) {
+    auto kit = Toolkit::Create(pc);
+    if (!kit) throw std::runtime_error("no memory for the toolkit");
+    return std::move(*kit);
+  }
+
+  machine::Machine pc_{FixedClock()};
+  std::unique_ptr<Toolkit> kit_;
+  runtime::Runtime rt_;
+  ProgramContext ctx_;
+};
 
 std::vector<uint16_t> BufferedKeys(machine::Machine& pc) {
   std::vector<uint16_t> keys;
@@ -41,10 +66,11 @@ TEST(StuffKeysTest, KeysBecomeTheWholeBufferContent) {
       {std::string(20, 'k'), std::vector<uint16_t>(15, 'k')},  // at most 15 keys
   };
   for (const Case& c : cases) {
-    machine::Machine pc(FixedClock());
+    KeyboardPc kpc;
+    machine::Machine& pc = kpc.Machine();
     pc.Poke16(0x40, 0x1A, 0x30);  // some typing left in the ring
     pc.Poke16(0x40, 0x1C, 0x34);
-    StuffKeys(pc, c.keys);
+    StuffKeys(kpc.Ctx(), c.keys);
     EXPECT_EQ(pc.Peek16(0x40, 0x1A), 0x1E);
     EXPECT_EQ(BufferedKeys(pc), c.want) << c.keys;
     EXPECT_TRUE(pc.InterruptsEnabled());
@@ -52,28 +78,31 @@ TEST(StuffKeysTest, KeysBecomeTheWholeBufferContent) {
 }
 
 TEST(StuffKeysTest, EmptyTextLeavesTheBufferAlone) {
-  machine::Machine pc(FixedClock());
+  KeyboardPc kpc;
+  machine::Machine& pc = kpc.Machine();
   pc.Poke16(0x40, 0x1A, 0x30);
   pc.Poke16(0x40, 0x1C, 0x34);
-  StuffKeys(pc, "");
+  StuffKeys(kpc.Ctx(), "");
   EXPECT_EQ(pc.Peek16(0x40, 0x1A), 0x30);
   EXPECT_EQ(pc.Peek16(0x40, 0x1C), 0x34);
 }
 
 TEST(ClearKeyBufferTest, HeadAndTailAtTheStart) {
-  machine::Machine pc(FixedClock());
+  KeyboardPc kpc;
+  machine::Machine& pc = kpc.Machine();
   pc.Poke16(0x40, 0x1A, 0x30);
   pc.Poke16(0x40, 0x1C, 0x24);
-  ClearKeyBuffer(pc);
+  ClearKeyBuffer(kpc.Ctx());
   EXPECT_EQ(pc.Peek16(0x40, 0x1A), 0x1E);
   EXPECT_EQ(pc.Peek16(0x40, 0x1C), 0x1E);
   EXPECT_TRUE(pc.InterruptsEnabled());
 }
 
 TEST(TickTest, TickCountIsTheBiosCount) {
-  machine::Machine pc(FixedClock());
+  KeyboardPc kpc;
+  machine::Machine& pc = kpc.Machine();
   const uint32_t noon = static_cast<uint32_t>(machine::MachineClock::kTicksPerDay / 2);
-  const uint32_t ticks = TickCount(pc);
+  const uint32_t ticks = TickCount(kpc.Ctx());
   EXPECT_GE(ticks, noon);
   EXPECT_LE(ticks, noon + 1);
   EXPECT_EQ(ticks, pc.Peek32(0x40, 0x6C));
@@ -82,11 +111,12 @@ TEST(TickTest, TickCountIsTheBiosCount) {
 TEST(TickTest, WaitTicksLastsBetweenNMinusOneAndNPeriods) {
   const double tickUs = 1e6 * 86'400 / machine::MachineClock::kTicksPerDay;
   for (const int16_t n : {1, 2, 18}) {
-    machine::Machine pc(FixedClock());
+    KeyboardPc kpc;
+    machine::Machine& pc = kpc.Machine();
     pc.AdvanceTime(20'000);  // somewhere inside a tick period
     const uint32_t ticksBefore = pc.Clock().TicksSinceMidnight();
     const uint64_t before = pc.Clock().NowUs();
-    WaitTicks(pc, n);
+    WaitTicks(kpc.Ctx(), n);
     const double elapsed = static_cast<double>(pc.Clock().NowUs() - before);
     EXPECT_EQ(pc.Clock().TicksSinceMidnight(), ticksBefore + static_cast<uint32_t>(n)) << n;
     EXPECT_GE(elapsed, (n - 1) * tickUs) << n;
@@ -95,10 +125,11 @@ TEST(TickTest, WaitTicksLastsBetweenNMinusOneAndNPeriods) {
 }
 
 TEST(TickTest, WaitTicksOfZeroOrLessReturnsAtOnce) {
-  machine::Machine pc(FixedClock());
+  KeyboardPc kpc;
+  machine::Machine& pc = kpc.Machine();
   const uint64_t before = pc.Clock().NowUs();
-  WaitTicks(pc, 0);
-  WaitTicks(pc, -5);
+  WaitTicks(kpc.Ctx(), 0);
+  WaitTicks(kpc.Ctx(), -5);
   EXPECT_EQ(pc.Clock().NowUs(), before);
 }
 

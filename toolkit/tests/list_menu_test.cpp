@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "machine/machine.h"
-#include "modal_fixture.h"
-#include "screen_cells.h"
 #include "toolkit/keyboard_timer.h"
+#include "toolkit/testing/modal_fixture.h"
+#include "toolkit/testing/screen_cells.h"
 
 namespace txpc::toolkit {
 namespace {
@@ -48,11 +48,11 @@ struct Outcome {
 
 Outcome RunMenu(ModalPc& pc, const Menu& menu) {
   Outcome out;
-  pc.Run([&](Toolkit& kit, runtime::Runtime& rt) {
+  pc.Run([&](ProgramContext& ctx) {
     std::vector<std::string> items = Lines(menu.lines);
     out.count = static_cast<int16_t>(menu.lines);
     out.width = menu.width;
-    ListMenu(kit, rt, items, "Pick one", out.count, out.choice, out.width, kRow, kCol, menu.maxRow);
+    ListMenu(ctx, items, "Pick one", out.count, out.choice, out.width, kRow, kCol, menu.maxRow);
     out.itemsLeft = items.size();
     out.pointerShown = pc.Machine().MouseDriver()->PointerVisible();
     out.returnedAtUs = pc.Machine().Clock().NowUs();
@@ -119,11 +119,11 @@ TEST(ListMenuTest, EscCancelsAndEmptyListsReturnAtOnce) {
   ModalPc pc;
   std::vector<uint8_t> before, after;
   Outcome none;
-  pc.Run([&](Toolkit& kit, runtime::Runtime& rt) {
+  pc.Run([&](ProgramContext& ctx) {
     before = pc.Hm().GraphicsScreen().pixels;
     std::vector<std::string> items = Lines(3);
     none.width = 20;
-    ListMenu(kit, rt, items, "Pick one", none.count, none.choice, none.width, kRow, kCol, kRow + 10);
+    ListMenu(ctx, items, "Pick one", none.count, none.choice, none.width, kRow, kCol, kRow + 10);
     after = pc.Hm().GraphicsScreen().pixels;
     none.returnedAtUs = pc.Machine().Clock().NowUs();
   });
@@ -195,8 +195,8 @@ TEST(ListMenuTest, ClickZonesWithExclusiveBounds) {
     ModalPc both;
     both.Key(100 * kMs, "Down");
     both.Move(300 * kMs, buttonX, kR + 6);
-    both.Hm().At(400 * kMs, [](machine::Machine& m) {
-      StuffKeys(m, "\r");
+    both.Hm().At(400 * kMs, [&both](machine::Machine& m) {
+      StuffKeys(both.Running(), "\r");
       m.MouseDriver()->HostButton(0, true);
     });
     both.Button(460 * kMs, false);
@@ -252,15 +252,15 @@ TEST(ListMenuTest, ScreenUnderTheMenuComesBackByteForByte) {
   ModalPc pc;
   pc.Keys(100 * kMs, {"Down", "PgDn", "Esc"});
   std::vector<uint8_t> before, after;
-  pc.Run([&](Toolkit& kit, runtime::Runtime& rt) {
-    for (int y = 0; y < 480; ++y) rt.Graphics().Line(0, y, 639, y, (y / 3) % 16);
-    for (int x = 0; x < 640; x += 7) rt.Graphics().Line(x, 0, x, 479, (x / 7) % 16);
+  pc.Run([&](ProgramContext& ctx) {
+    for (int y = 0; y < 480; ++y) ctx.rt.Graphics().Line(0, y, 639, y, (y / 3) % 16);
+    for (int x = 0; x < 640; x += 7) ctx.rt.Graphics().Line(x, 0, x, 479, (x / 7) % 16);
     before = pc.Hm().GraphicsScreen().pixels;
     std::vector<std::string> items = Lines(30);
     int16_t count = 30;
     int16_t width = 20;
     std::string choice;
-    ListMenu(kit, rt, items, "Pick one", count, choice, width, kRow, kCol, kRow + 10);
+    ListMenu(ctx, items, "Pick one", count, choice, width, kRow, kCol, kRow + 10);
     after = pc.Hm().GraphicsScreen().pixels;
   });
   EXPECT_EQ(before, after);
@@ -270,11 +270,11 @@ TEST(ListMenuTest, WidthMinusOneLeavesTheMenuOnScreen) {
   ModalPc pc;
   pc.Keys(100 * kMs, {"Down", "Enter"});
   Outcome out;
-  pc.Run([&](Toolkit& kit, runtime::Runtime& rt) {
+  pc.Run([&](ProgramContext& ctx) {
     std::vector<std::string> items = {"", "Alpha one two three", "Beta"};
     out.count = 2;
     out.width = -1;
-    ListMenu(kit, rt, items, "Pick one", out.count, out.choice, out.width, kRow, kCol, kRow + 10);
+    ListMenu(ctx, items, "Pick one", out.count, out.choice, out.width, kRow, kCol, kRow + 10);
   });
   EXPECT_EQ(out.count, 2);
   EXPECT_EQ(out.width, 1);
@@ -289,11 +289,11 @@ TEST(ListMenuTest, LongLinesAreCutToTheWidth) {
   ModalPc pc;
   pc.Keys(100 * kMs, {"Enter"});
   Outcome out;
-  pc.Run([&](Toolkit& kit, runtime::Runtime& rt) {
+  pc.Run([&](ProgramContext& ctx) {
     std::vector<std::string> items = {"", "  Short", "A line much longer than the menu"};
     out.count = 2;
     out.width = -1;
-    ListMenu(kit, rt, items, "Pick one", out.count, out.choice, out.width, kRow, kCol, kRow + 10);
+    ListMenu(ctx, items, "Pick one", out.count, out.choice, out.width, kRow, kCol, kRow + 10);
   });
   EXPECT_EQ(out.choice, "Short");
   EXPECT_EQ(CellsAt(pc.Hm(), kRow + 1, kCol + 1, 7, 7, 8), "A line ");

@@ -6,7 +6,7 @@
 
 #include "machine/frame.h"
 #include "machine/mouse/mouse.h"
-#include "toolkit_fixture.h"
+#include "toolkit/testing/toolkit_fixture.h"
 
 namespace txpc::toolkit {
 namespace {
@@ -16,49 +16,49 @@ using testing::ToolkitPc;
 
 TEST(MouseTest, WithoutADriverEveryCallDoesNothing) {
   ToolkitPc pc(testing::StandardDrives(), 5, /*mouse=*/false);
-  EXPECT_FALSE(MouseReset(pc.Kit()));
+  EXPECT_FALSE(MouseReset(pc.Ctx()));
   EXPECT_EQ(pc.Kit().MousePresent(), 0);
   InterruptSpy spy(pc.Machine(), 0x33);
-  MouseShow(pc.Kit());
-  MouseHide(pc.Kit());
-  const MouseState state = MouseGetState(pc.Kit());
+  MouseShow(pc.Ctx());
+  MouseHide(pc.Ctx());
+  const MouseState state = MouseGetState(pc.Ctx());
   EXPECT_EQ(state.x, 0);
   EXPECT_EQ(state.y, 0);
   EXPECT_EQ(state.buttons, 0);
   PointerMaskBlock shape{};
-  SetPointerShape(pc.Kit(), shape, kPointerArrow);
+  SetPointerShape(pc.Ctx(), shape, kPointerArrow);
   EXPECT_EQ(shape, BuildPointerMasks(kPointerArrow));
-  MouseSetTextCursor(pc.Kit(), -2, -2);
+  MouseSetTextCursor(pc.Ctx(), -2, -2);
   EXPECT_TRUE(spy.Requests().empty());
 }
 
 TEST(MouseTest, NothingReachesTheDriverBeforeReset) {
   ToolkitPc pc;
   InterruptSpy spy(pc.Machine(), 0x33);
-  MouseShow(pc.Kit());
-  EXPECT_EQ(MouseGetState(pc.Kit()).x, 0);
+  MouseShow(pc.Ctx());
+  EXPECT_EQ(MouseGetState(pc.Ctx()).x, 0);
   EXPECT_TRUE(spy.Requests().empty());
 }
 
 TEST(MouseTest, ShowAndHideCountAtTheDriver) {
   ToolkitPc pc;
-  ASSERT_TRUE(MouseReset(pc.Kit()));
+  ASSERT_TRUE(MouseReset(pc.Ctx()));
   const machine::Mouse& driver = *pc.Machine().MouseDriver();
   EXPECT_FALSE(driver.PointerVisible());
-  MouseShow(pc.Kit());
+  MouseShow(pc.Ctx());
   EXPECT_TRUE(driver.PointerVisible());
-  MouseHide(pc.Kit());
-  MouseHide(pc.Kit());
-  MouseShow(pc.Kit());
+  MouseHide(pc.Ctx());
+  MouseHide(pc.Ctx());
+  MouseShow(pc.Ctx());
   EXPECT_FALSE(driver.PointerVisible());
-  MouseShow(pc.Kit());
-  MouseShow(pc.Kit());
+  MouseShow(pc.Ctx());
+  MouseShow(pc.Ctx());
   EXPECT_TRUE(driver.PointerVisible());
 }
 
 TEST(MouseTest, StateKeepsTheLowThreeButtonBits) {
   ToolkitPc pc;
-  ASSERT_TRUE(MouseReset(pc.Kit()));
+  ASSERT_TRUE(MouseReset(pc.Ctx()));
   machine::ServiceHandle fake = pc.Machine().Interrupts().Install([](machine::Regs& regs) {
     if (regs.ax == 3) {
       regs.bx = 0x00FD;
@@ -67,7 +67,7 @@ TEST(MouseTest, StateKeepsTheLowThreeButtonBits) {
     }
   });
   pc.Machine().Interrupts().SetVector(0x33, fake.Address());
-  const MouseState state = MouseGetState(pc.Kit());
+  const MouseState state = MouseGetState(pc.Ctx());
   EXPECT_EQ(state.x, 320);
   EXPECT_EQ(state.y, 479);
   EXPECT_EQ(state.buttons, 5);
@@ -75,14 +75,14 @@ TEST(MouseTest, StateKeepsTheLowThreeButtonBits) {
 
 TEST(MouseTest, GraphicsPointerTakesSixtyFourBytes) {
   ToolkitPc pc;
-  ASSERT_TRUE(MouseReset(pc.Kit()));
+  ASSERT_TRUE(MouseReset(pc.Ctx()));
   InterruptSpy spy(pc.Machine(), 0x33);
   const std::vector<uint8_t> shortShape(63, 0);
-  MouseSetGraphCursor(pc.Kit(), 1, 2, shortShape);
+  MouseSetGraphCursor(pc.Ctx(), 1, 2, shortShape);
   EXPECT_TRUE(spy.Requests().empty());
 
   PointerMaskBlock shape{};
-  SetPointerShape(pc.Kit(), shape, kPointerCross);
+  SetPointerShape(pc.Ctx(), shape, kPointerCross);
   ASSERT_EQ(spy.Requests().size(), 1u);
   const machine::Regs& call = spy.Requests()[0].in;
   EXPECT_EQ(call.ax, 9);
@@ -96,10 +96,10 @@ TEST(MouseTest, GraphicsPointerTakesSixtyFourBytes) {
 
 TEST(MouseTest, TextPointerMasks) {
   ToolkitPc pc;
-  ASSERT_TRUE(MouseReset(pc.Kit()));
+  ASSERT_TRUE(MouseReset(pc.Ctx()));
   InterruptSpy spy(pc.Machine(), 0x33);
-  MouseSetTextCursor(pc.Kit(), -2, -2);
-  MouseSetTextCursor(pc.Kit(), 14, 9);
+  MouseSetTextCursor(pc.Ctx(), -2, -2);
+  MouseSetTextCursor(pc.Ctx(), 14, 9);
   ASSERT_EQ(spy.Requests().size(), 2u);
   const machine::Regs& invert = spy.Requests()[0].in;
   EXPECT_EQ(invert.ax, 0x0A);
@@ -122,12 +122,12 @@ TEST(MouseTest, CrossPointerIsCentredOnTheMousePosition) {
   machine::Regs mode;
   mode.ax = 0x0012;  // INT 10h: 640x480, 16 colours, black
   pc.Machine().Int(0x10, mode);
-  ASSERT_TRUE(MouseReset(pc.Kit()));
+  ASSERT_TRUE(MouseReset(pc.Ctx()));
   PointerMaskBlock shape{};
-  SetPointerShape(pc.Kit(), shape, kPointerCross);
-  MouseShow(pc.Kit());
+  SetPointerShape(pc.Ctx(), shape, kPointerCross);
+  MouseShow(pc.Ctx());
   pc.Machine().MouseDriver()->HostMove(100, 200);
-  (void)MouseGetState(pc.Kit());  // a delivery point: the move arrives
+  (void)MouseGetState(pc.Ctx());  // a delivery point: the move arrives
   machine::Frame frame;
   pc.Machine().RenderFrame(frame);
   auto white = [&](int x, int y) { return (frame.rgba[y * frame.width + x] & 0xFFFFFF) == 0xFFFFFF; };

@@ -27,7 +27,7 @@ TEST(DrawBox3D, DrawsOutlineBevelFaceAndOptionalFrame) {
     model.Bevel(100, 50, 300, 150, 15, 8);
     model.FillRect(103, 53, 297, 147, 7);
     if (frame != kNoColour) model.Outline(105, 55, 295, 145, static_cast<uint8_t>(frame));
-    DrawBox3D(pc.Rt(), 100, 50, 300, 150, 15, 8, 7, frame, 0);
+    DrawBox3D(pc.Ctx(), 100, 50, 300, 150, 15, 8, 7, frame, 0);
     EXPECT_TRUE(pc.Matches(model));
     EXPECT_TRUE(pc.RegistersDefault());
   }
@@ -37,14 +37,14 @@ TEST(DrawBox3D, DrawsOutlineBevelFaceAndOptionalFrame) {
 // face and what is on it stay.
 TEST(DrawBox3D, BevelOnlyShowsThePressedAndReleasedLooks) {
   ScreenPc pc;
-  DrawBox3D(pc.Rt(), 10, 10, 60, 40, 15, 8, 7, 0, 0);
+  DrawBox3D(pc.Ctx(), 10, 10, 60, 40, 15, 8, 7, 0, 0);
   pc.Rt().Graphics().Line(20, 20, 50, 30, 4, runtime::LineShape::kFilledBox);
   const ScreenModel raised = pc.Snapshot();
   ScreenModel pressed = raised;
   pressed.Bevel(10, 10, 60, 40, 8, 15);
-  DrawBox3D(pc.Rt(), 10, 10, 60, 40, 8, 15, 2, 3, kBevelOnly);
+  DrawBox3D(pc.Ctx(), 10, 10, 60, 40, 8, 15, 2, 3, kBevelOnly);
   EXPECT_TRUE(pc.Matches(pressed));
-  DrawBox3D(pc.Rt(), 10, 10, 60, 40, 15, 8, 2, 3, kBevelOnly);
+  DrawBox3D(pc.Ctx(), 10, 10, 60, 40, 15, 8, 2, 3, kBevelOnly);
   EXPECT_TRUE(pc.Matches(raised));
   EXPECT_TRUE(pc.RegistersDefault());
 }
@@ -57,7 +57,7 @@ TEST(DrawSunkenBox, BlackTopLeftWhiteBottomRightGreyFace) {
   model.FillRect(400, 100, 400, 130, 15);
   model.FillRect(200, 130, 400, 130, 15);
   model.FillRect(201, 101, 399, 129, 7);
-  DrawSunkenBox(pc.Rt(), 200, 100, 400, 130);
+  DrawSunkenBox(pc.Ctx(), 200, 100, 400, 130);
   EXPECT_TRUE(pc.Matches(model));
   EXPECT_TRUE(pc.RegistersDefault());
 }
@@ -77,7 +77,7 @@ TEST(DrawCell, FramedCellOrOneColourSquare) {
     } else {
       model.FillRect(49, 49, 57, 57, 12);
     }
-    DrawCell(pc.Rt(), 50, 50, 8, 12, c.frame, c.mode);
+    DrawCell(pc.Ctx(), 50, 50, 8, 12, c.frame, c.mode);
     EXPECT_TRUE(pc.Matches(model));
   }
 }
@@ -95,7 +95,7 @@ TEST(DrawGlyphButton, BlankButtonAndItsShadow) {
       model.FillRect(327, 204, 331, 231, static_cast<uint8_t>(shadow));
       model.FillRect(304, 227, 326, 231, static_cast<uint8_t>(shadow));
     }
-    DrawGlyphButton(pc.Rt(), 300, 200, 10, 8, 2, 14, shadow, 11);
+    DrawGlyphButton(pc.Ctx(), 300, 200, 10, 8, 2, 14, shadow, 11);
     EXPECT_TRUE(pc.Matches(model));
     EXPECT_TRUE(pc.RegistersDefault());
   }
@@ -144,12 +144,12 @@ TEST(DrawGlyphButton, GlyphsAndPressedLooksMatchTheGolden) {
   pc.Rt().Graphics().Line(0, 0, 479, 79, 3, runtime::LineShape::kFilledBox);
   for (int16_t glyph = 0; glyph <= 11; ++glyph) {
     const auto x = static_cast<int16_t>(4 + 40 * glyph);
-    DrawGlyphButton(pc.Rt(), x, 4, 15, 8, 7, 1, glyph == 11 ? 0 : kNoColour, glyph);
+    DrawGlyphButton(pc.Ctx(), x, 4, 15, 8, 7, 1, glyph == 11 ? 0 : kNoColour, glyph);
   }
-  DrawGlyphButton(pc.Rt(), 4, 44, 10, 8, 2, 10, 0, kGlyphEnter);
-  DrawGlyphButton(pc.Rt(), 44, 44, 8, 10, 2, 8, 0, kGlyphEnter);
-  DrawGlyphButton(pc.Rt(), 84, 44, 12, 8, 4, 12, 0, kGlyphMinus);
-  DrawGlyphButton(pc.Rt(), 124, 44, 8, 12, 4, 8, 0, kGlyphMinus);
+  DrawGlyphButton(pc.Ctx(), 4, 44, 10, 8, 2, 10, 0, kGlyphEnter);
+  DrawGlyphButton(pc.Ctx(), 44, 44, 8, 10, 2, 8, 0, kGlyphEnter);
+  DrawGlyphButton(pc.Ctx(), 84, 44, 12, 8, 4, 12, 0, kGlyphMinus);
+  DrawGlyphButton(pc.Ctx(), 124, 44, 8, 12, 4, 8, 0, kGlyphMinus);
   EXPECT_TRUE(MatchesGolden(pc, "glyph_buttons.png", 480, 80));
   EXPECT_TRUE(pc.RegistersDefault());
 }
@@ -157,7 +157,7 @@ TEST(DrawGlyphButton, GlyphsAndPressedLooksMatchTheGolden) {
 // Polls the mouse until its buttons come up; machine time moves meanwhile.
 TEST(WaitMouseRelease, ReturnsOnceTheButtonsAreUp) {
   ScreenPc pc;
-  ASSERT_TRUE(MouseReset(pc.Kit()));
+  ASSERT_TRUE(MouseReset(pc.Ctx()));
   pc.Machine().MouseDriver()->HostButton(0, true);
   struct Releaser : machine::MachineHost {
     uint64_t releaseUs = 0;
@@ -167,16 +167,16 @@ TEST(WaitMouseRelease, ReturnsOnceTheButtonsAreUp) {
   } releaser;
   releaser.releaseUs = pc.Machine().Clock().NowUs() + 300'000;
   pc.Machine().SetHost(&releaser);
-  WaitMouseRelease(pc.Kit());
+  WaitMouseRelease(pc.Ctx());
   EXPECT_GE(pc.Machine().Clock().NowUs(), releaser.releaseUs);
   pc.Machine().SetHost(nullptr);
-  EXPECT_EQ(MouseGetState(pc.Kit()).buttons, 0);
+  EXPECT_EQ(MouseGetState(pc.Ctx()).buttons, 0);
 }
 
 TEST(WaitMouseRelease, ReturnsAtOnceWithoutAMouse) {
   ScreenPc pc;
   const uint64_t start = pc.Machine().Clock().NowUs();
-  WaitMouseRelease(pc.Kit());
+  WaitMouseRelease(pc.Ctx());
   EXPECT_EQ(pc.Machine().Clock().NowUs(), start);
 }
 

@@ -37,7 +37,7 @@ TEST(Program, StartsFromItsMarkerWithAContextOfItsOwn) {
     RegisterProgram(programs, "TX_PHON", [&](ProgramContext& ctx) {
       tail = ctx.rt.CommandTail();
       sameMachine = &ctx.kit.Machine() == &ctx.machine && &ctx.rt.Machine() == &ctx.machine;
-      MakeDir(ctx.kit, "C:\\CARDS");
+      MakeDir(ctx, "C:\\CARDS");
     });
   }});
   const auto ended = run.Start(kPhoneBook, " cards.txp");
@@ -54,7 +54,7 @@ TEST(Program, StartsFromItsMarkerWithAContextOfItsOwn) {
 TEST(Program, EndRoutinesRunWithTheToolkitStillThere) {
   ProgramRun run({[](ProgramRegistry& programs) {
     RegisterProgram(programs, "TX_PHON", [](ProgramContext& ctx) {
-      ctx.rt.AddEndRoutine("mark", [&ctx] { MakeDir(ctx.kit, "C:\\ENDED"); });
+      ctx.rt.AddEndRoutine("mark", [&ctx] { MakeDir(ctx, "C:\\ENDED"); });
       ctx.rt.End(3);
     });
   }});

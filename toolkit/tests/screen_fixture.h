@@ -15,7 +15,7 @@
 #include "machine/machine.h"
 #include "machine/vga/vga.h"
 #include "runtime/runtime.h"
-#include "toolkit/tests/toolkit_fixture.h"
+#include "toolkit/testing/toolkit_fixture.h"
 
 namespace txpc::toolkit::testing {
 
@@ -73,12 +73,11 @@ class ScreenPc : public ToolkitPc {
     regs.ax = 0x0012;
     Machine().Int(0x10, regs);
     // The program's runtime starts on the graphics screen, as the programs' own do.
-    rt_ = std::make_unique<runtime::Runtime>(Machine());
+    StartRuntime();
     PaintPattern();
   }
 
   machine::Vga& Card() { return Machine().Vga(); }
-  runtime::Runtime& Rt() { return *rt_; }
 
   // The screen as it is now, as a model to change and compare with later.
   ScreenModel Snapshot() {
@@ -150,9 +149,6 @@ class ScreenPc : public ToolkitPc {
     if (wrong.empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "registers not in the default state:" << wrong;
   }
-
- private:
-  std::unique_ptr<runtime::Runtime> rt_;
 };
 
 // A deterministic pseudo-random byte table, so that fonts hold every bit pattern.

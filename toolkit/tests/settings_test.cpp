@@ -8,7 +8,7 @@
 #include "machine/dos/program_exit.h"
 #include "runtime/runtime.h"
 #include "toolkit/file_forms.h"
-#include "toolkit_fixture.h"
+#include "toolkit/testing/toolkit_fixture.h"
 
 namespace txpc::toolkit {
 namespace {
@@ -28,24 +28,23 @@ class SettingsTest : public ::testing::Test {
   }
 
   ToolkitPc pc_;
-  runtime::Runtime runtime_{pc_.Machine()};
 };
 
 TEST_F(SettingsTest, MissingFilesKeepEachProgramsDefaults) {
   ShellSettings util = UtilDefaults();
-  ReadSettingsFiles(pc_.Kit(), runtime_, "", util);
+  ReadSettingsFiles(pc_.Ctx(), "", util);
   EXPECT_EQ(util.fontNumber, 2);
   EXPECT_EQ(util.textColour, "15");
   EXPECT_EQ(util.backgroundColour, 8);
   ShellSettings phone = PhoneDefaults();
-  ReadSettingsFiles(pc_.Kit(), runtime_, "", phone);
+  ReadSettingsFiles(pc_.Ctx(), "", phone);
   EXPECT_EQ(phone.fontNumber, 3);
   EXPECT_EQ(phone.textColour, "3");
   const ShellSettings icon = IconDefaults();
   EXPECT_EQ(icon.fontNumber, 2);
   EXPECT_EQ(icon.textColour, "15");
   WordShellSettings word;
-  ReadWordSettings(pc_.Kit(), runtime_, "", word);
+  ReadWordSettings(pc_.Ctx(), "", word);
   EXPECT_EQ(word.fontNumber, 1);
   EXPECT_EQ(word.textColour, 3);
   EXPECT_EQ(word.backgroundColour, 8);
@@ -56,7 +55,7 @@ TEST_F(SettingsTest, FilesAsTheIconUtilityWritesThem) {
   Write("TALVEX.MOD", "14\r\n");
   Write("TALVEX.COL", " 5 \r\n");
   ShellSettings settings = UtilDefaults();
-  ReadSettingsFiles(pc_.Kit(), runtime_, "", settings);
+  ReadSettingsFiles(pc_.Ctx(), "", settings);
   EXPECT_EQ(settings.fontNumber, 12);
   EXPECT_EQ(settings.textColour, "14");
   EXPECT_EQ(settings.backgroundColour, 5);
@@ -70,15 +69,15 @@ TEST_F(SettingsTest, FilesAsTheIconUtilityWritesThem) {
 TEST_F(SettingsTest, TextColourOfLetters) {
   Write("TALVEX.MOD", "blue\r\n");
   ShellSettings settings = UtilDefaults();
-  ReadSettingsFiles(pc_.Kit(), runtime_, "", settings);
+  ReadSettingsFiles(pc_.Ctx(), "", settings);
   int16_t colour = -1;
   GetTextColour(settings, 0, colour);
   EXPECT_EQ(colour, 0);
   WordShellSettings word;
-  ReadWordSettings(pc_.Kit(), runtime_, "", word);
+  ReadWordSettings(pc_.Ctx(), "", word);
   EXPECT_EQ(word.textColour, 15);
   Write("TALVEX.MOD", "0\r\n");
-  ReadWordSettings(pc_.Kit(), runtime_, "", word);
+  ReadWordSettings(pc_.Ctx(), "", word);
   EXPECT_EQ(word.textColour, 15);
 }
 
@@ -93,12 +92,12 @@ TEST_F(SettingsTest, UnreadableFilesCountAsMissing) {
     Write("TALVEX.FOT", c.bytes);
     Write("TALVEX.MOD", c.bytes);
     ShellSettings settings = UtilDefaults();
-    ReadSettingsFiles(pc_.Kit(), runtime_, "", settings);
+    ReadSettingsFiles(pc_.Ctx(), "", settings);
     EXPECT_EQ(settings.fontNumber, c.font) << "'" << c.bytes << "'";
   }
   Write("TALVEX.MOD", "");
   ShellSettings settings = UtilDefaults();
-  ReadSettingsFiles(pc_.Kit(), runtime_, "", settings);
+  ReadSettingsFiles(pc_.Ctx(), "", settings);
   EXPECT_EQ(settings.textColour, "15");
 }
 
@@ -107,13 +106,13 @@ TEST_F(SettingsTest, WordReadsItsProgramDirectory) {
   Write("WORD/TALVEX.FOT", " 4 \r\n");
   Write("TALVEX.FOT", " 9 \r\n");
   WordShellSettings word;
-  ReadWordSettings(pc_.Kit(), runtime_, "C:\\WORD\\", word);
+  ReadWordSettings(pc_.Ctx(), "C:\\WORD\\", word);
   EXPECT_EQ(word.fontNumber, 4);
 }
 
 TEST_F(SettingsTest, WithoutTheVersionFileTheProgramStops) {
   ShellSettings settings = UtilDefaults();
-  EXPECT_THROW(ReadShellSettings(pc_.Kit(), runtime_, settings), machine::ProgramExit);
+  EXPECT_THROW(ReadShellSettings(pc_.Ctx(), settings), machine::ProgramExit);
   EXPECT_EQ(Row(0), "");
   EXPECT_EQ(Row(1), "This application may only be executed from within Talvex SHELL.");
   EXPECT_EQ(Row(2), "");
@@ -121,8 +120,7 @@ TEST_F(SettingsTest, WithoutTheVersionFileTheProgramStops) {
 }
 
 TEST_F(SettingsTest, TheIconUtilitysOwnWords) {
-  EXPECT_THROW(RequireShellVersion(pc_.Kit(), runtime_, OutsideShellMessage::kCanOnlyBeExecuted),
-               machine::ProgramExit);
+  EXPECT_THROW(RequireShellVersion(pc_.Ctx(), OutsideShellMessage::kCanOnlyBeExecuted), machine::ProgramExit);
   EXPECT_EQ(Row(1), "This application can only be executed through Talvex SHELL.");
 }
 
@@ -130,7 +128,7 @@ TEST_F(SettingsTest, WithTheVersionFileTheProgramGoesOn) {
   Write("TALVEX.VER", "anything");
   Write("TALVEX.COL", " 3 \r\n");
   ShellSettings settings = PhoneDefaults();
-  ReadShellSettings(pc_.Kit(), runtime_, settings);
+  ReadShellSettings(pc_.Ctx(), settings);
   EXPECT_EQ(settings.backgroundColour, 3);
 }
 
@@ -144,7 +142,7 @@ TEST_F(SettingsTest, LoadSystemFontFillsTheBuffer) {
   std::filesystem::create_directories(pc_.Host('C', "SHELL"));
   WriteHostFile(pc_.Host('C', "SHELL/TALVEX3.FNT"), FontFile(4096, 4096));
   machine::FarPtr pointer{};
-  LoadSystemFont(pc_.Kit(), runtime_, "C:\\SHELL\\", 3, pointer);
+  LoadSystemFont(pc_.Ctx(), "C:\\SHELL\\", 3, pointer);
   EXPECT_EQ(pointer, pc_.Kit().FontBuffer());
   for (uint16_t i = 0; i < 4096; ++i)
     ASSERT_EQ(pc_.Machine().Peek8(pointer.seg, pointer.off + i), 1 + i % 251) << i;
@@ -156,7 +154,7 @@ TEST_F(SettingsTest, FontFilesOfTheWrongLength) {
   machine::FarPtr pointer{};
   // Shorter than its length word says: the rest of the table is zero.
   Write("TALVEX5.FNT", FontFile(100, 4096));
-  LoadSystemFont(pc_.Kit(), runtime_, "", 5, pointer);
+  LoadSystemFont(pc_.Ctx(), "", 5, pointer);
   EXPECT_EQ(pc_.Machine().Peek8(pointer.seg, pointer.off + 99), 100);
   EXPECT_EQ(pc_.Machine().Peek8(pointer.seg, pointer.off + 100), 0);
   EXPECT_EQ(pc_.Machine().Peek8(pointer.seg, pointer.off + 4095), 0);
@@ -164,7 +162,7 @@ TEST_F(SettingsTest, FontFilesOfTheWrongLength) {
   const machine::FarPtr after{pointer.seg, static_cast<uint16_t>(pointer.off + Toolkit::kFontBufferBytes)};
   pc_.Machine().Poke8(after.seg, after.off, 0x5A);
   Write("TALVEX6.FNT", FontFile(6000, 6000));
-  LoadSystemFont(pc_.Kit(), runtime_, "", 6, pointer);
+  LoadSystemFont(pc_.Ctx(), "", 6, pointer);
   EXPECT_EQ(pc_.Machine().Peek8(pointer.seg, pointer.off + 4097), 1 + 4097 % 251);
   EXPECT_EQ(pc_.Machine().Peek8(after.seg, after.off), 0x5A);
 }
@@ -172,7 +170,7 @@ TEST_F(SettingsTest, FontFilesOfTheWrongLength) {
 TEST_F(SettingsTest, MissingFontUnchecked) {
   machine::FarPtr pointer{};
   try {
-    LoadSystemFont(pc_.Kit(), runtime_, "", 7, pointer);
+    LoadSystemFont(pc_.Ctx(), "", 7, pointer);
     ADD_FAILURE() << "no error";
   } catch (const runtime::RuntimeError& error) {
     EXPECT_EQ(error.Number(), 53);
@@ -181,19 +179,19 @@ TEST_F(SettingsTest, MissingFontUnchecked) {
 
 TEST_F(SettingsTest, MissingFontChecked) {
   machine::FarPtr pointer{};
-  EXPECT_THROW(LoadFontChecked(pc_.Kit(), runtime_, 11, pointer), machine::ProgramExit);
-  EXPECT_EQ(runtime_.Screen().Mode(), machine::VideoMode::kText80x25);
+  EXPECT_THROW(LoadFontChecked(pc_.Ctx(), 11, pointer), machine::ProgramExit);
+  EXPECT_EQ(pc_.Rt().Screen().Mode(), machine::VideoMode::kText80x25);
   EXPECT_EQ(Row(0), "Missing: TALVEX11.FNT  file.");
   EXPECT_EQ(Row(1), "");
   EXPECT_EQ(Row(2), "Program Abort !!");
   Write("TALVEX11.FNT", FontFile(4096, 4096));
-  LoadFontChecked(pc_.Kit(), runtime_, 11, pointer);
+  LoadFontChecked(pc_.Ctx(), 11, pointer);
   EXPECT_EQ(pointer, pc_.Kit().FontBuffer());
 }
 
 TEST_F(SettingsTest, ResetLastReadKeepsLinesThreeAndFour) {
   Write("LASTREAD.DAT", "Someone\r\nOLD.TXN\r\nC:\\A, \"B\",C\r\n  4th line \r\n 17 \r\n 3 \r\n");
-  ResetLastRead(pc_.Kit(), runtime_, "C:\\");
+  ResetLastRead(pc_.Ctx(), "C:\\");
   EXPECT_EQ(ReadHostFile(pc_.Host('C', "LASTREAD.DAT")),
             "Talvex SHELL\r\nTX000000.TXN\r\nC:\\A, \"B\",C\r\n  4th line \r\n 0 \r\n 0 \r\n");
   EXPECT_FALSE(std::filesystem::exists(pc_.Host('C', "LASTREAD.$$$")));
@@ -201,11 +199,11 @@ TEST_F(SettingsTest, ResetLastReadKeepsLinesThreeAndFour) {
 
 TEST_F(SettingsTest, ResetLastReadOfAShortFileAndOfNone) {
   Write("LASTREAD.DAT", "only one line");
-  ResetLastRead(pc_.Kit(), runtime_, "");
+  ResetLastRead(pc_.Ctx(), "");
   EXPECT_EQ(ReadHostFile(pc_.Host('C', "LASTREAD.DAT")),
             "Talvex SHELL\r\nTX000000.TXN\r\n\r\n\r\n 0 \r\n 0 \r\n");
   std::filesystem::remove(pc_.Host('C', "LASTREAD.DAT"));
-  ResetLastRead(pc_.Kit(), runtime_, "");
+  ResetLastRead(pc_.Ctx(), "");
   EXPECT_FALSE(std::filesystem::exists(pc_.Host('C', "LASTREAD.DAT")));
 }
 
@@ -216,10 +214,9 @@ TEST(ResetLastReadTest, AFailedWriteLeavesTheOldFileWhole) {
   full.quotaBytes = 0;
   drives.push_back(full);
   ToolkitPc pc(drives);
-  runtime::Runtime runtime(pc.Machine());
   const std::string old = "Someone\r\nOLD.TXN\r\nthree\r\nfour\r\n 1 \r\n 2 \r\n";
   WriteHostFile(pc.Host('D', "LASTREAD.DAT"), old);
-  EXPECT_THROW(ResetLastRead(pc.Kit(), runtime, "D:"), runtime::RuntimeError);
+  EXPECT_THROW(ResetLastRead(pc.Ctx(), "D:"), runtime::RuntimeError);
   EXPECT_EQ(ReadHostFile(pc.Host('D', "LASTREAD.DAT")), old);
   EXPECT_FALSE(std::filesystem::exists(pc.Host('D', "LASTREAD.$$$")));
 }
@@ -235,7 +232,7 @@ TEST(GetFontPointersTest, TheBiosFontsAreKept) {
   machine::Regs mode;
   mode.ax = 0x0012;
   pc.Machine().Int(0x10, mode);
-  const Toolkit::RomFontPointers fonts = GetFontPointers(pc.Kit());
+  const Toolkit::RomFontPointers fonts = GetFontPointers(pc.Ctx());
   machine::Regs ask;
   ask.ax = 0x1130;
   ask.SetBh(2);

@@ -48,23 +48,23 @@ void DrawExitScreen(runtime::Screen& screen, int textColour, int backgroundColou
 
 }  // namespace
 
-void ReturnToShell(toolkit::Toolkit& kit, runtime::Runtime& rt, const toolkit::ShellSettings& settings,
+void ReturnToShell(toolkit::ProgramContext& ctx, const toolkit::ShellSettings& settings,
                    MissingShell missing) {
-  runtime::Screen& screen = rt.Screen();
+  runtime::Screen& screen = ctx.rt.Screen();
   screen.Cls();
   screen.SetMode(machine::VideoMode::kText80x25);
   screen.ViewPrint();
-  if (missing == MissingShell::kEndSilently && !toolkit::FileExists(kit, kShellProgram)) rt.End(0);
+  if (missing == MissingShell::kEndSilently && !toolkit::FileExists(ctx, kShellProgram)) ctx.rt.End(0);
 
   int16_t textColour = 0;
   toolkit::GetTextColour(settings, settings.backgroundColour, textColour);
   if (textColour == 0) textColour = 8;
   DrawExitScreen(screen, textColour, settings.backgroundColour);
 
-  if (toolkit::FileExists(kit, kShellProgram)) rt.Replace(kShellProgram);
+  if (toolkit::FileExists(ctx, kShellProgram)) ctx.rt.Replace(kShellProgram);
   screen.Cls();
   screen.PrintLine("Can't find TALVEX.EXE file !!");
-  rt.End(0);
+  ctx.rt.End(0);
 }
 
 }  // namespace txpc::util

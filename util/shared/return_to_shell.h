@@ -4,6 +4,7 @@
 // from the current directory started in the program's place.
 
 #include "runtime/runtime.h"
+#include "toolkit/program.h"
 #include "toolkit/settings.h"
 #include "toolkit/toolkit.h"
 
@@ -17,7 +18,7 @@ enum class MissingShell {
 
 // Never returns: the shell replaces the program, or the program ends with
 // exit code 0. A TALVEX.EXE that cannot be started raises the runtime's error.
-[[noreturn]] void ReturnToShell(toolkit::Toolkit& kit, runtime::Runtime& rt,
-                                const toolkit::ShellSettings& settings, MissingShell missing);
+[[noreturn]] void ReturnToShell(toolkit::ProgramContext& ctx, const toolkit::ShellSettings& settings,
+                                MissingShell missing);
 
 }  // namespace txpc::util

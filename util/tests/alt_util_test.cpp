@@ -4,7 +4,7 @@
 
 #include "runtime/runtime.h"
 #include "toolkit/settings.h"
-#include "toolkit/tests/modal_fixture.h"
+#include "toolkit/testing/modal_fixture.h"
 
 namespace txpc::util {
 namespace {
@@ -20,9 +20,9 @@ constexpr std::string_view kDefaultFile =
     "\"\",\"\"\r\n\"\",\"\"\r\n\"\",\"\"\r\n\"\",\"\"\r\n";
 
 void RunUtil(ModalPc& pc, const std::function<void(UtilContext&)>& body) {
-  pc.Run([&](toolkit::Toolkit& kit, runtime::Runtime& rt) {
+  pc.Run([&](toolkit::ProgramContext& program) {
     toolkit::UtilShellSettings settings = toolkit::UtilDefaults();
-    UtilContext ctx{{pc.Machine(), kit, rt}, settings, {}, {}};
+    UtilContext ctx{program, settings, {}, {}};
     body(ctx);
   });
 }

@@ -15,7 +15,7 @@
 #include "toolkit/files.h"
 #include "toolkit/mouse.h"
 #include "toolkit/settings.h"
-#include "toolkit/tests/toolkit_fixture.h"
+#include "toolkit/testing/toolkit_fixture.h"
 #include "util/alt_util.h"
 
 namespace txpc::util {
@@ -75,8 +75,8 @@ class HandOffPc {
       CreateAltUtilWhenMissing(ctx);
       rt.Screen().SetMode(machine::VideoMode::kGraphics640x480);
       LoadRomFontAsSystemFont(ctx);
-      toolkit::MouseReset(**kit);
-      toolkit::MouseShow(**kit);
+      toolkit::MouseReset(ctx);
+      toolkit::MouseShow(ctx);
       Enter(ctx, at.listDrive, at.listDir);
       body(ctx);
       returned = true;
@@ -91,8 +91,9 @@ class HandOffPc {
     hm_.Run([&](machine::Machine& pc) {
       auto kit = toolkit::Toolkit::Create(pc);
       if (!kit) throw std::runtime_error("no memory for the toolkit");
-      place =
-          std::string{static_cast<char>(toolkit::CurrentDrive(**kit)), ':'} + toolkit::GetCurDir(**kit, "");
+      runtime::Runtime rt(pc);
+      toolkit::ProgramContext ctx{pc, **kit, rt};
+      place = std::string{static_cast<char>(toolkit::CurrentDrive(ctx)), ':'} + toolkit::GetCurDir(ctx, "");
     });
     return place;
   }
@@ -136,8 +137,8 @@ class HandOffPc {
     return dir.empty() ? dir : dir.substr(1);
   }
   static void Enter(UtilContext& ctx, const std::string& drive, const std::string& dir) {
-    toolkit::SetDrive(ctx.kit, drive);
-    toolkit::ChangeDir(ctx.kit, dir.empty() ? "\\" : dir);
+    toolkit::SetDrive(ctx, drive);
+    toolkit::ChangeDir(ctx, dir.empty() ? "\\" : dir);
   }
   static void LoadRomFontAsSystemFont(UtilContext& ctx) {
     const machine::FarPtr at = ctx.kit.FontBuffer();

@@ -118,10 +118,10 @@ TEST_F(ReadDirectoryListTest, ListsTheSpecsDirectoryAndRewritesTheSpec) {
        ""},
   };
   pc_.Run([&](UtilContext& ctx) {
-    toolkit::SetFileAttr(ctx.kit, "C:\\DOS\\HID", 0x12);  // listed by the name search, not counted
+    toolkit::SetFileAttr(ctx, "C:\\DOS\\HID", 0x12);  // listed by the name search, not counted
     for (const Case& c : cases) {
-      toolkit::SetDrive(ctx.kit, "C");
-      toolkit::ChangeDir(ctx.kit, c.cwd);
+      toolkit::SetDrive(ctx, "C");
+      toolkit::ChangeDir(ctx, c.cwd);
       ctx.previousPath = c.previousPath;
       ctx.settings.firstSubdirIndex = 0;
       std::string spec = c.spec;
@@ -139,8 +139,8 @@ TEST_F(ReadDirectoryListTest, ListsTheSpecsDirectoryAndRewritesTheSpec) {
           FindText(ctx.kit.Machine(), c.wantSpec, machine::RomFont8x16(), 16);
       EXPECT_TRUE(banner && banner->x == 128 && banner->y == 83) << c.what << ": the spec banner";
       // The listing directory is the current one: the spec's directory.
-      const std::string drive(1, static_cast<char>(toolkit::CurrentDrive(ctx.kit)));
-      const std::string dir = toolkit::GetCurDir(ctx.kit, "");
+      const std::string drive(1, static_cast<char>(toolkit::CurrentDrive(ctx)));
+      const std::string dir = toolkit::GetCurDir(ctx, "");
       EXPECT_EQ(spec.substr(0, spec.rfind('\\') + 1), drive + ":" + (dir == "\\" ? "" : dir) + "\\")
           << c.what;
     }
@@ -191,10 +191,10 @@ bool GlyphAt(machine::HeadlessMachine& hm, uint8_t code, int x, int y, uint8_t i
 TEST(CheckDriveTest, AnEmptyDriveShowsTheRedPanelForSixtyTicks) {
   ListingPc pc(false);
   pc.Run([&](UtilContext& ctx) {
-    const uint32_t before = toolkit::TickCount(ctx.kit.Machine());
+    const uint32_t before = toolkit::TickCount(ctx);
     EXPECT_EQ(CheckDrive(ctx, "A:", -1), 0);
-    EXPECT_EQ(toolkit::TickCount(ctx.kit.Machine()) - before, 60u);
-    toolkit::SetDrive(ctx.kit, "A");
+    EXPECT_EQ(toolkit::TickCount(ctx) - before, 60u);
+    toolkit::SetDrive(ctx, "A");
     EXPECT_EQ(CheckDrive(ctx, "*.*", 0), 0) << "no colon: the current drive";
   });
   machine::HeadlessMachine& hm = pc.Hm();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/tests/screen_cells.h"
+#include "toolkit/testing/screen_cells.h"
 #include "util/picker_buttons.h"
 #include "util/tests/util_fixture.h"
 

@@ -27,7 +27,7 @@
 #include "toolkit/files.h"
 #include "toolkit/mouse.h"
 #include "toolkit/settings.h"
-#include "toolkit/tests/toolkit_fixture.h"
+#include "toolkit/testing/toolkit_fixture.h"
 #include "toolkit/toolkit.h"
 #include "util/utility_state.h"
 
@@ -73,11 +73,11 @@ class ListingPc {
       if (!kit) throw std::runtime_error("no memory for the toolkit");
       runtime::Runtime rt(pc);
       rt.Screen().SetMode(machine::VideoMode::kGraphics640x480);
-      toolkit::MouseReset(**kit);
       toolkit::UtilShellSettings settings = toolkit::UtilDefaults();
       settings.systemFontPointer = LoadFont(pc);
-      toolkit::SetDrive(**kit, "C");
       UtilContext ctx{{pc, **kit, rt}, settings, PickerMemory{}, std::string()};
+      toolkit::MouseReset(ctx);
+      toolkit::SetDrive(ctx, "C");
       body(ctx);
     });
   }

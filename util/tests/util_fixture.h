@@ -23,7 +23,7 @@
 #include "runtime/runtime.h"
 #include "toolkit/mouse.h"
 #include "toolkit/pointer_shapes.h"
-#include "toolkit/tests/modal_fixture.h"
+#include "toolkit/testing/modal_fixture.h"
 #include "util/tests/window_fixture.h"
 #include "util/utility_state.h"
 
@@ -93,8 +93,8 @@ class UtilPc {
       ctx.rt.Files().ChDir("\\TALVEX");
       pointers_ = std::make_unique<PointerSpy>(ctx.kit.Machine());
       toolkit::PointerMaskBlock shape{};
-      toolkit::SetPointerShape(ctx.kit, shape, toolkit::kPointerArrow);
-      toolkit::MouseShow(ctx.kit);
+      toolkit::SetPointerShape(ctx, shape, toolkit::kPointerArrow);
+      toolkit::MouseShow(ctx);
       body(ctx);
     });
   }

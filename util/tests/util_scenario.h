@@ -27,13 +27,14 @@
 #include "machine/dos/programs.h"
 #include "machine/machine.h"
 #include "machine/mouse/mouse.h"
+#include "machine/testing/dos_test_support.h"
 #include "machine/testing/headless_machine.h"
-#include "machine/tests/dos_test_support.h"
+#include "machine/testing/lambda_program.h"
 #include "shellkit/drive_layout.h"
 #include "standins/dos_api.h"
 #include "standins/standins.h"
-#include "toolkit/tests/modal_fixture.h"
-#include "toolkit/tests/screen_cells.h"
+#include "toolkit/testing/modal_fixture.h"
+#include "toolkit/testing/screen_cells.h"
 #include "util/file_utility.h"
 
 namespace txpc::util::testing {
@@ -46,15 +47,6 @@ using toolkit::testing::kMs;
 inline constexpr int kBirthTickMs = 12;
 // 1994-03-07 09:45:00, machine local time.
 inline constexpr int64_t kClockStart = (int64_t{8831} * 86'400 + 9 * 3600 + 45 * 60) * 1'000'000;
-
-class ProgramOf : public machine::Program {
- public:
-  explicit ProgramOf(std::function<void(machine::Machine&)> body) : body_(std::move(body)) {}
-  void Run(machine::Machine& machine) override { body_(machine); }
-
- private:
-  std::function<void(machine::Machine&)> body_;
-};
 
 // What the shell saw when TX_UTIL handed over to it.
 struct ShellStart {
@@ -139,7 +131,8 @@ class UtilScenario : public ::testing::Test {
     standins::RegisterStandins(programs);
     RegisterFileUtility(programs);
     for (auto& [name, body] : installed_) {
-      programs.Register(name, [body = body] { return std::make_unique<ProgramOf>(body); });
+      programs.Register(name,
+                        [body = body] { return std::make_unique<machine::testing::LambdaProgram>(body); });
     }
   }
 

@@ -17,8 +17,8 @@
 #include "shellkit/drive_layout.h"
 #include "toolkit/file_forms.h"
 #include "toolkit/settings.h"
-#include "toolkit/tests/modal_fixture.h"
-#include "toolkit/tests/toolkit_fixture.h"
+#include "toolkit/testing/modal_fixture.h"
+#include "toolkit/testing/toolkit_fixture.h"
 #include "util/utility_state.h"
 
 namespace txpc::util::testing {
@@ -38,10 +38,10 @@ class UtilScreen {
   // Runs body as a program in the graphics mode with the given settings (the
   // system font loaded from C:\TALVEX).
   void Run(const toolkit::UtilShellSettings& chosen, const std::function<void(UtilContext&)>& body) {
-    pc_.Run([&](toolkit::Toolkit& kit, runtime::Runtime& rt) {
+    pc_.Run([&](toolkit::ProgramContext& program) {
       toolkit::UtilShellSettings settings = chosen;
-      toolkit::LoadSystemFont(kit, rt, kHomePath, settings.fontNumber, settings.systemFontPointer);
-      UtilContext ctx{{pc_.Machine(), kit, rt}, settings, {}, {}};
+      toolkit::LoadSystemFont(program, kHomePath, settings.fontNumber, settings.systemFontPointer);
+      UtilContext ctx{program, settings, {}, {}};
       body(ctx);
     });
   }

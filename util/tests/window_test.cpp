@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "toolkit/keyboard_timer.h"
-#include "toolkit/tests/screen_cells.h"
+#include "toolkit/testing/screen_cells.h"
 #include "util/tests/window_fixture.h"
 
 namespace txpc::util {
@@ -178,9 +178,9 @@ TEST(ShowNoFilesTagged, ShowsTheRedBoxForFortyTicks) {
   UtilScreen s;
   uint32_t ticks = 0;
   s.Run([&](UtilContext& ctx) {
-    const uint32_t before = toolkit::TickCount(ctx.rt.Machine());
+    const uint32_t before = toolkit::TickCount(ctx);
     ShowNoFilesTagged(ctx);
-    ticks = toolkit::TickCount(ctx.rt.Machine()) - before;
+    ticks = toolkit::TickCount(ctx) - before;
   });
   EXPECT_EQ(ticks, 40u);
   ExpectRaisedPanel(s, 60, 117, 390, 161, 12, 8, 4);

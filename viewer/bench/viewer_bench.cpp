@@ -12,6 +12,8 @@
 #include "machine/dos/dos.h"
 #include "machine/dos/programs.h"
 #include "machine/testing/headless_machine.h"
+#include "runtime/runtime.h"
+#include "toolkit/program.h"
 #include "toolkit/toolkit.h"
 #include "viewer/text_screen.h"
 #include "viewer/text_viewer.h"
@@ -25,9 +27,11 @@ void BM_PageRedraw(benchmark::State& state) {
   machine::Machine pc(config);
   auto kit = toolkit::Toolkit::Create(pc);
   if (!kit) return state.SkipWithError("no memory for the toolkit");
+  runtime::Runtime rt(pc);
+  toolkit::ProgramContext ctx{pc, **kit, rt};
   VideoState video;
   const std::vector<std::string> page(23, std::string(200, 'x'));
-  for (auto _ : state) FastPrintLines(**kit, video, page, 23, 5, 80, 0x30);
+  for (auto _ : state) FastPrintLines(ctx, video, page, 23, 5, 80, 0x30);
 }
 BENCHMARK(BM_PageRedraw)->Unit(benchmark::kMicrosecond);
 

@@ -8,7 +8,7 @@
 #include "toolkit/dos_block.h"
 #include "toolkit/dos_call.h"
 #include "toolkit/files.h"
-#include "toolkit/tests/toolkit_fixture.h"
+#include "toolkit/testing/toolkit_fixture.h"
 
 namespace txpc::viewer {
 namespace {
@@ -23,8 +23,8 @@ class HandleIoTest : public ::testing::Test {
   int16_t Open(const std::string& name, std::string_view bytes) {
     WriteHostFile(pc_.Host('C', name), bytes);
     int16_t handle = kNoHandle;
-    OpenFile(pc_.Kit(), name, handle);
-    EXPECT_EQ(DosErrorNumber(pc_.Kit()), 0);
+    OpenFile(pc_.Ctx(), name, handle);
+    EXPECT_EQ(DosErrorNumber(pc_.Ctx()), 0);
     return handle;
   }
   toolkit::MachineBuffer Buffer(uint16_t sizeBytes) { return {*block_.At(), sizeBytes}; }
@@ -64,64 +64,64 @@ TEST_F(HandleIoTest, ReadLineGivesLinesPiecesAndTheEnd) {
     SCOPED_TRACE(c.name);
     const int16_t handle = Open("LINES.TXT", c.bytes);
     for (const Piece& piece : c.pieces) {
-      EXPECT_EQ(ReadLine(pc_.Kit(), handle, Buffer(82)), piece.text);
-      EXPECT_EQ(DosErrorNumber(pc_.Kit()), piece.error);
+      EXPECT_EQ(ReadLine(pc_.Ctx(), handle, Buffer(82)), piece.text);
+      EXPECT_EQ(DosErrorNumber(pc_.Ctx()), piece.error);
     }
-    CloseHandle(pc_.Kit(), handle);
+    CloseHandle(pc_.Ctx(), handle);
   }
 }
 
 TEST_F(HandleIoTest, ReadLineWithNoRoomReadsNothing) {
   const int16_t handle = Open("LINES.TXT", "abc\r\n");
-  EXPECT_EQ(ReadLine(pc_.Kit(), handle, Buffer(0)), "");
-  EXPECT_EQ(DosErrorNumber(pc_.Kit()), 83);
-  EXPECT_EQ(ReadLine(pc_.Kit(), handle, Buffer(82)), "abc");
+  EXPECT_EQ(ReadLine(pc_.Ctx(), handle, Buffer(0)), "");
+  EXPECT_EQ(DosErrorNumber(pc_.Ctx()), 83);
+  EXPECT_EQ(ReadLine(pc_.Ctx(), handle, Buffer(82)), "abc");
 }
 
 TEST_F(HandleIoTest, AtEofLeavesThePositionUnlessAtTheEnd) {
   const int16_t handle = Open("TWO.TXT", "pq");
-  SeekHandle(pc_.Kit(), handle, 1);
-  EXPECT_EQ(AtEof(pc_.Kit(), handle, Buffer(82)), 0);
-  EXPECT_EQ(ReadLine(pc_.Kit(), handle, Buffer(82)), "q");
-  EXPECT_EQ(AtEof(pc_.Kit(), handle, Buffer(82)), -1);
-  EXPECT_EQ(DosErrorNumber(pc_.Kit()), 0);
+  SeekHandle(pc_.Ctx(), handle, 1);
+  EXPECT_EQ(AtEof(pc_.Ctx(), handle, Buffer(82)), 0);
+  EXPECT_EQ(ReadLine(pc_.Ctx(), handle, Buffer(82)), "q");
+  EXPECT_EQ(AtEof(pc_.Ctx(), handle, Buffer(82)), -1);
+  EXPECT_EQ(DosErrorNumber(pc_.Ctx()), 0);
   // A position far past the end, as an entry not yet indexed gives, reads nothing.
-  SeekHandle(pc_.Kit(), handle, 0xFFFFFFFF);
-  EXPECT_EQ(DosErrorNumber(pc_.Kit()), 0);
-  EXPECT_EQ(AtEof(pc_.Kit(), handle, Buffer(82)), -1);
+  SeekHandle(pc_.Ctx(), handle, 0xFFFFFFFF);
+  EXPECT_EQ(DosErrorNumber(pc_.Ctx()), 0);
+  EXPECT_EQ(AtEof(pc_.Ctx(), handle, Buffer(82)), -1);
 }
 
 TEST_F(HandleIoTest, SizeAndPositionLeaveThePosition) {
   const int16_t handle = Open("SIZE.TXT", "0123456789");
-  SeekHandle(pc_.Kit(), handle, 4);
-  EXPECT_EQ(HandleSize(pc_.Kit(), handle), 10);
-  EXPECT_EQ(HandlePosition(pc_.Kit(), handle), 4);
-  EXPECT_EQ(ReadLine(pc_.Kit(), handle, Buffer(2)), "45");
+  SeekHandle(pc_.Ctx(), handle, 4);
+  EXPECT_EQ(HandleSize(pc_.Ctx(), handle), 10);
+  EXPECT_EQ(HandlePosition(pc_.Ctx(), handle), 4);
+  EXPECT_EQ(ReadLine(pc_.Ctx(), handle, Buffer(2)), "45");
 }
 
 TEST_F(HandleIoTest, StandardHandlesAreRefused) {
-  CloseHandle(pc_.Kit(), 3);
-  EXPECT_EQ(DosErrorNumber(pc_.Kit()), 52);
-  SeekHandle(pc_.Kit(), 0, 0);
-  EXPECT_EQ(DosErrorNumber(pc_.Kit()), 52);
-  CloseHandle(pc_.Kit(), 99);
-  EXPECT_EQ(DosErrorNumber(pc_.Kit()), 52);
+  CloseHandle(pc_.Ctx(), 3);
+  EXPECT_EQ(DosErrorNumber(pc_.Ctx()), 52);
+  SeekHandle(pc_.Ctx(), 0, 0);
+  EXPECT_EQ(DosErrorNumber(pc_.Ctx()), 52);
+  CloseHandle(pc_.Ctx(), 99);
+  EXPECT_EQ(DosErrorNumber(pc_.Ctx()), 52);
 }
 
 TEST_F(HandleIoTest, OpenReadsReadOnlyFilesAndReportsMissingOnes) {
   WriteHostFile(pc_.Host('C', "LOCKED.TXT"), "kept\r\n");
-  toolkit::SetFileAttr(pc_.Kit(), "LOCKED.TXT", 1);
+  toolkit::SetFileAttr(pc_.Ctx(), "LOCKED.TXT", 1);
   int16_t handle = kNoHandle;
-  OpenFile(pc_.Kit(), "LOCKED.TXT", handle);
-  EXPECT_EQ(DosErrorNumber(pc_.Kit()), 0);
+  OpenFile(pc_.Ctx(), "LOCKED.TXT", handle);
+  EXPECT_EQ(DosErrorNumber(pc_.Ctx()), 0);
   EXPECT_GT(handle, 4);
-  EXPECT_EQ(ReadLine(pc_.Kit(), handle, Buffer(82)), "kept");
+  EXPECT_EQ(ReadLine(pc_.Ctx(), handle, Buffer(82)), "kept");
 
-  OpenFile(pc_.Kit(), "MISSING.TXT", handle);
-  EXPECT_EQ(DosErrorNumber(pc_.Kit()), 53);
+  OpenFile(pc_.Ctx(), "MISSING.TXT", handle);
+  EXPECT_EQ(DosErrorNumber(pc_.Ctx()), 53);
   EXPECT_EQ(handle, kNoHandle);
-  OpenFile(pc_.Kit(), "", handle);
-  EXPECT_EQ(DosErrorNumber(pc_.Kit()), 64);
+  OpenFile(pc_.Ctx(), "", handle);
+  EXPECT_EQ(DosErrorNumber(pc_.Ctx()), 64);
 }
 
 }  // namespace

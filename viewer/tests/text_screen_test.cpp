@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/tests/toolkit_fixture.h"
+#include "toolkit/testing/toolkit_fixture.h"
 #include "viewer/paging_viewer.h"
 
 namespace txpc::viewer {
@@ -86,19 +86,19 @@ TEST_F(TextScreenTest, LinePreparationExpandsTabsAndFilters) {
 TEST_F(TextScreenTest, FastPrintLinesFillsRowsFromTheCursor) {
   const std::vector<std::string> lines = {std::string(80, 'a'), "short", "0123456789"};
   SetCursor(2, 1);
-  FastPrintLines(pc_.Kit(), video_, lines, 3, 81, 80, 0x30);
+  FastPrintLines(pc_.Ctx(), video_, lines, 3, 81, 80, 0x30);
   EXPECT_EQ(Cells(2, 1, 80), std::string(80, ' '));
   EXPECT_EQ(Cells(4, 1, 80, true), std::string(80, '\x30'));
 
   SetCursor(10, 5);
-  FastPrintLines(pc_.Kit(), video_, lines, 3, 3, 6, 0x1E);
+  FastPrintLines(pc_.Ctx(), video_, lines, 3, 3, 6, 0x1E);
   EXPECT_EQ(Cells(10, 5, 6), "aaaaaa");
   EXPECT_EQ(Cells(11, 5, 6), "ort   ");
   EXPECT_EQ(Cells(12, 5, 6), "234567");
   EXPECT_EQ(Cells(12, 5, 6, true), std::string(6, '\x1E'));
 
   // FFh writes the characters and keeps the attributes on screen.
-  FastPrintLines(pc_.Kit(), video_, lines, 1, 1, 6, kKeepAttributes);
+  FastPrintLines(pc_.Ctx(), video_, lines, 1, 1, 6, kKeepAttributes);
   EXPECT_EQ(Cells(10, 5, 6, true), std::string(6, '\x1E'));
   EXPECT_EQ(video_.adapterType, 7);  // the VGA's display combination code 8, less 1
   EXPECT_EQ(video_.cgaStatusPort, 0);
@@ -106,7 +106,7 @@ TEST_F(TextScreenTest, FastPrintLinesFillsRowsFromTheCursor) {
 
 TEST_F(TextScreenTest, PrintAtCursorRunsIntoTheNextRowAndLeavesTheCursor) {
   SetCursor(3, 78);
-  PrintAtCursor(pc_.Kit(), video_, "wxyz", 0x4F);
+  PrintAtCursor(pc_.Ctx(), video_, "wxyz", 0x4F);
   EXPECT_EQ(Cells(3, 78, 3), "wxy");
   EXPECT_EQ(Cells(4, 1, 1), "z");
   EXPECT_EQ(Cells(4, 1, 1, true), "\x4F");
@@ -129,8 +129,8 @@ TEST_F(TextScreenTest, APlainCgaWritesTheSameCellsInTheRetrace) {
   pc.Interrupts().SetVector(0x10, cga.Address());
   SetCursor(5, 10);
   const std::vector<std::string> lines = {"snow-free"};
-  FastPrintLines(pc_.Kit(), video_, lines, 1, 1, 9, 0x1F);
-  PrintAtCursor(pc_.Kit(), video_, "ok", kKeepAttributes);
+  FastPrintLines(pc_.Ctx(), video_, lines, 1, 1, 9, 0x1F);
+  PrintAtCursor(pc_.Ctx(), video_, "ok", kKeepAttributes);
   EXPECT_EQ(video_.adapterType, 3);
   EXPECT_EQ(video_.cgaStatusPort, 0x3DA);
   EXPECT_EQ(Cells(5, 10, 9), "okow-free");

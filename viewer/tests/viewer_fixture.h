@@ -20,8 +20,8 @@
 #include "machine/dos/dos.h"
 #include "machine/dos/programs.h"
 #include "machine/mouse/mouse.h"
+#include "machine/testing/dos_test_support.h"
 #include "machine/testing/headless_machine.h"
-#include "machine/tests/dos_test_support.h"
 #include "viewer/text_viewer.h"
 
 namespace txpc::viewer::testing {

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "machine/machine.h"
-#include "toolkit/tests/toolkit_fixture.h"
+#include "runtime/runtime.h"
+#include "toolkit/program.h"
+#include "toolkit/testing/toolkit_fixture.h"
 #include "toolkit/toolkit.h"
 
 namespace txpc::editor::testing {
@@ -37,6 +39,8 @@ class EditorPc {
     auto kit = toolkit::Toolkit::Create(*machine_);
     if (!kit) throw std::runtime_error("no memory for the toolkit");
     kit_ = std::move(*kit);
+    runtime_ = std::make_unique<runtime::Runtime>(*machine_);
+    ctx_ = std::make_unique<toolkit::ProgramContext>(toolkit::ProgramContext{*machine_, *kit_, *runtime_});
     machine::Regs select;
     select.SetAh(0x0E);  // C: the current drive
     select.SetDl(2);
@@ -45,6 +49,7 @@ class EditorPc {
 
   machine::Machine& Machine() { return *machine_; }
   toolkit::Toolkit& Kit() { return *kit_; }
+  toolkit::ProgramContext& Ctx() { return *ctx_; }
   std::filesystem::path Host(const std::string& name = "") const { return dir_.Path() / "C" / name; }
   std::filesystem::path PrinterFile() const { return dir_.Path() / "lpt1.prn"; }
   std::string Printed() const { return ReadHostFile(PrinterFile()); }
@@ -53,6 +58,8 @@ class EditorPc {
   TempDir dir_;
   std::unique_ptr<machine::Machine> machine_;
   std::unique_ptr<toolkit::Toolkit> kit_;
+  std::unique_ptr<runtime::Runtime> runtime_;
+  std::unique_ptr<toolkit::ProgramContext> ctx_;
 };
 
 }  // namespace txpc::editor::testing

@@ -24,7 +24,7 @@ using testing::WriteHostFile;
 
 class FileNamesTest : public ::testing::Test {
  protected:
-  int16_t Number() { return toolkit::DosErrorNumber(pc_.Kit()); }
+  int16_t Number() { return toolkit::DosErrorNumber(pc_.Ctx()); }
 
   EditorPc pc_;
 };
@@ -107,9 +107,9 @@ TEST_F(FileNamesTest, ListFileNamesListsFilesOfEveryKindButNoDirectory) {
     WriteHostFile(pc_.Host(name), "x");
   }
   std::filesystem::create_directories(pc_.Host("SUBDIR"));
-  toolkit::SetFileAttr(pc_.Kit(), "HIDDEN.TXT", 0x02);
-  toolkit::SetFileAttr(pc_.Kit(), "SYSTEM.SYS", 0x04);
-  toolkit::SetFileAttr(pc_.Kit(), "READONLY.DOC", 0x01);
+  toolkit::SetFileAttr(pc_.Ctx(), "HIDDEN.TXT", 0x02);
+  toolkit::SetFileAttr(pc_.Ctx(), "SYSTEM.SYS", 0x04);
+  toolkit::SetFileAttr(pc_.Ctx(), "READONLY.DOC", 0x01);
 
   std::vector<std::string> elements = Elements(7, "C:\\*.*");
   elements[6] = "untouched extra";

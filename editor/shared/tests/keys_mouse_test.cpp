@@ -26,7 +26,7 @@ TEST(PeekKeyTest, LooksAtTheNextKeyWithoutTakingIt) {
   const Case cases[] = {{"a", 'a'}, {"\r", 13}, {"\x1B", 27}, {"\xE9", 0xE9}, {"\0H"s, -72}, {"\0Q"s, -81}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    toolkit::StuffKeys(pc.Machine(), c.keys + "z");
+    toolkit::StuffKeys(pc.Ctx(), c.keys + "z");
     EXPECT_EQ(PeekKey(pc.Machine()), c.code);
     EXPECT_EQ(PeekKey(pc.Machine()), c.code);  // still there
   }
@@ -56,7 +56,7 @@ TEST(ShiftDownTest, EitherShiftKey) {
 
 TEST(MouseGetPressTest, CountsPressesOfOneButtonSinceTheLastQuery) {
   EditorPc pc;
-  ASSERT_TRUE(toolkit::MouseReset(pc.Kit()));
+  ASSERT_TRUE(toolkit::MouseReset(pc.Ctx()));
   machine::Mouse& mouse = *pc.Machine().MouseDriver();
   int16_t status = 0, count = 0, x = 0, y = 0;
 
@@ -88,7 +88,7 @@ TEST(MouseGetPressTest, CountsPressesOfOneButtonSinceTheLastQuery) {
 
 TEST(MouseGetPressTest, WithoutADriverEverythingIsZero) {
   EditorPc pc(5, false);
-  EXPECT_FALSE(toolkit::MouseReset(pc.Kit()));
+  EXPECT_FALSE(toolkit::MouseReset(pc.Ctx()));
   int16_t status = 7, count = 7, x = 7, y = 7;
   MouseGetPress(pc.Kit(), 1, status, count, x, y);
   EXPECT_EQ(status, 0);

@@ -9,8 +9,8 @@
 
 #include "machine/dos/programs.h"
 #include "machine/testing/headless_machine.h"
-#include "runtime/tests/runtime_test_support.h"
-#include "toolkit/tests/toolkit_fixture.h"
+#include "machine/testing/lambda_program.h"
+#include "toolkit/testing/toolkit_fixture.h"
 
 namespace txpc::util {
 namespace {
@@ -70,7 +70,7 @@ class ReturnToShellTest : public ::testing::Test {
   ReturnToShellTest() : hm_(Config()) {
     std::filesystem::create_directories(dir_.Path() / "C" / "TALVEX");
     hm_.Machine().Dos().Programs().Register("TALVEX", [this] {
-      return std::make_unique<txpc::runtime::testing::LambdaProgram>([this](machine::Machine& pc) {
+      return std::make_unique<machine::testing::LambdaProgram>([this](machine::Machine& pc) {
         shellScreen_ = TextMemory(pc);
         runtime::Runtime rt(pc);
         rt.End(4);
@@ -99,14 +99,15 @@ class ReturnToShellTest : public ::testing::Test {
                             const std::string& dosDir) {
     machine::ExitStatus status;
     hm_.Run([&](machine::Machine& pc) {
-      status = txpc::runtime::testing::RunAsProgram(pc, [&](machine::Machine& program) {
+      status = machine::testing::RunAsProgram(pc, [&](machine::Machine& program) {
         auto kit = toolkit::Toolkit::Create(program);
         if (!kit) throw std::runtime_error("no memory for the toolkit");
         runtime::Runtime rt(program);
         rt.Screen().SetMode(machine::VideoMode::kGraphics640x480);
         rt.Graphics().Line(0, 0, 639, 479, 14, runtime::LineShape::kFilledBox);
         rt.Files().ChDir(dosDir);
-        ReturnToShell(**kit, rt, settings, missing);
+        toolkit::ProgramContext ctx{program, **kit, rt};
+        ReturnToShell(ctx, settings, missing);
       });
     });
     return status;

@@ -1,6 +1,7 @@
 #pragma once
-// Small helpers for the DOS kernel's tests: a temporary host directory as drive
-// C:, a machine with a fixed clock, and INT 21h calls with guest buffers.
+// Small helpers for the DOS kernel's tests and the layers above: drive C: over
+// a temporary host directory, a machine with a fixed clock, and INT 21h calls
+// with guest buffers.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,32 +12,9 @@
 #include <string_view>
 
 #include "machine/machine.h"
+#include "machine/testing/temp_dir.h"
 
 namespace txpc::machine::testing {
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "txpc-dos-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-  void Write(const std::string& relative, std::string_view bytes) const {
-    const auto file = path_ / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-  }
-
- private:
-  std::filesystem::path path_;
-};
 
 inline MachineConfig FixedClock() {
   MachineConfig config;

@@ -14,28 +14,14 @@
 #include <vector>
 
 #include "machine/machine.h"
+#include "machine/testing/temp_dir.h"
+#include "runtime/runtime.h"
+#include "toolkit/program.h"
 #include "toolkit/toolkit.h"
 
 namespace txpc::toolkit::testing {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "toolkit-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using machine::testing::TempDir;
 
 inline void WriteHostFile(const std::filesystem::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -79,11 +65,15 @@ class ToolkitPc {
     auto kit = Toolkit::Create(*machine_);
     if (!kit) throw std::runtime_error("no memory for the toolkit");
     kit_ = std::move(*kit);
+    StartRuntime();
     SelectDrive('C');
   }
 
   machine::Machine& Machine() { return *machine_; }
   Toolkit& Kit() { return *kit_; }
+  runtime::Runtime& Rt() { return *runtime_; }
+  // The toolkit, the runtime and the machine as the routines take them.
+  ProgramContext& Ctx() { return *ctx_; }
   std::filesystem::path Host(char drive, const std::string& name = "") const {
     return dir_.Path() / std::string(1, drive) / name;
   }
@@ -106,10 +96,20 @@ class ToolkitPc {
     return text;
   }
 
+ protected:
+  // A runtime reads the video mode when it starts: a fixture that changes the
+  // mode starts a fresh one afterwards.
+  void StartRuntime() {
+    runtime_ = std::make_unique<runtime::Runtime>(*machine_);
+    ctx_ = std::make_unique<ProgramContext>(ProgramContext{*machine_, *kit_, *runtime_});
+  }
+
  private:
   TempDir dir_;
   std::unique_ptr<machine::Machine> machine_;
   std::unique_ptr<Toolkit> kit_;
+  std::unique_ptr<runtime::Runtime> runtime_;
+  std::unique_ptr<ProgramContext> ctx_;
 };
 
 // Records every request of one interrupt and passes it on to the service that
