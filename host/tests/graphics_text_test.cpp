@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <random>
 
 #include "host/headless.h"
 #include "host/session.h"
 #include "machine/dos/programs.h"
 #include "machine/machine.h"
+#include "machine/testing/temp_dir.h"
 #include "machine/vga/rom_fonts.h"
 #include "standins/standins.h"
 
@@ -56,9 +56,6 @@ class DrawsInItsFont : public machine::Program {
 class GraphicsTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device random;
-    dir_ = fs::temp_directory_path() / ("txpc-font-test-" + std::to_string(random()));
-    fs::create_directories(dir_);
     // A memory image: FDh, segment, offset, length 4096, then the glyphs.
     std::ofstream out(dir_ / "MIRROR.FNT", std::ios::binary);
     const std::vector<uint8_t> font = MirroredFont();
@@ -68,7 +65,6 @@ class GraphicsTextTest : public ::testing::Test {
     // The directory is also drive C:, with the program's marker in its root.
     std::ofstream(dir_ / "FONTTEST.EXE", std::ios::binary) << machine::ProgramMarker("FONTTEST");
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   std::pair<int, std::string> Run(const std::string& script) {
     machine::MachineConfig config;
@@ -90,7 +86,8 @@ class GraphicsTextTest : public ::testing::Test {
     return {code, session.ErrorText()};
   }
 
-  fs::path dir_;
+  machine::testing::TempDir tmp_;
+  fs::path dir_ = tmp_.Path();
 };
 
 TEST_F(GraphicsTextTest, UntilTextFindsGlyphsOfTheFontTheScriptNames) {

@@ -4,11 +4,11 @@
 
 #include <fstream>
 #include <iterator>
-#include <random>
 
 #include "host/headless.h"
 #include "host/testing/input_log_program.h"
 #include "machine/dos/programs.h"
+#include "machine/testing/temp_dir.h"
 #include "shellkit/drive_layout.h"
 #include "standins/standins.h"
 
@@ -17,19 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() {
-    std::random_device random;
-    path_ = fs::temp_directory_path() / ("txpc-host-test-" + std::to_string(random()));
-    fs::create_directories(path_);
-  }
-  ~TemporaryDirectory() { fs::remove_all(path_); }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using TemporaryDirectory = machine::testing::TempDir;
 
 std::string ReadFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -3,7 +3,6 @@
 #include "shellkit/drive_layout.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "machine/dos/program_file.h"
 #include "machine/dos/programs.h"
 #include "machine/machine.h"
+#include "machine/testing/temp_dir.h"
 #include "shellkit/kit_files.h"
 
 namespace txpc::shellkit {
@@ -23,13 +23,6 @@ namespace fs = std::filesystem;
 
 class DriveLayoutTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("shellkit_drive_" + std::to_string(getpid()) + "_" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Read(const fs::path& relative) const {
     std::ifstream in(dir_ / relative, std::ios::binary);
     EXPECT_TRUE(in) << relative;
@@ -43,7 +36,9 @@ class DriveLayoutTest : public testing::Test {
     return std::find(paths.begin(), paths.end(), path) != paths.end();
   }
 
-  fs::path dir_;
+  machine::testing::TempDir tmp_;
+  // Not there yet: the lay-out creates it.
+  fs::path dir_ = tmp_.Path() / "drive";
 };
 
 TEST_F(DriveLayoutTest, LaysOutTheRootTheShellTheOutsideProgramsAndTemp) {

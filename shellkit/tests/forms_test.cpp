@@ -1,12 +1,12 @@
 // The converters behind the kit: text pictures, help records, console fonts.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "machine/testing/temp_dir.h"
 #include "shellkit/tools/console_font.h"
 #include "shellkit/tools/kit_forms.h"
 
@@ -81,19 +81,13 @@ TEST(HelpForm, OverlongLinesAndOtherFaultsFailTheBuild) {
 
 class ConsoleFontTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("shellkit_forms_" + std::to_string(getpid()) + "_" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::filesystem::path Write(const std::string& name, const Bytes& bytes) {
     std::ofstream out(dir_ / name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return dir_ / name;
   }
-  std::filesystem::path dir_;
+  machine::testing::TempDir tmp_;
+  std::filesystem::path dir_ = tmp_.Path();
 };
 
 void PutLe32(Bytes& bytes, uint32_t value) {

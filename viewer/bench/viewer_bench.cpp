@@ -2,7 +2,6 @@
 // on a file of more than 16,383 lines, which indexes every line first.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "machine/dos/dos.h"
 #include "machine/dos/programs.h"
 #include "machine/testing/headless_machine.h"
+#include "machine/testing/temp_dir.h"
 #include "runtime/runtime.h"
 #include "toolkit/program.h"
 #include "toolkit/toolkit.h"
@@ -36,9 +36,8 @@ void BM_PageRedraw(benchmark::State& state) {
 BENCHMARK(BM_PageRedraw)->Unit(benchmark::kMicrosecond);
 
 void BM_EndOnA16400LineFile(benchmark::State& state) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "viewer-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) return state.SkipWithError("mkdtemp failed");
-  const std::filesystem::path root = pattern;
+  const machine::testing::TempDir dir;
+  const std::filesystem::path& root = dir.Path();
   {
     std::ofstream file(root / "HUGE.TXT", std::ios::binary);
     for (int k = 1; k <= 16400; ++k) file << "line " << k << " of the benchmark's file\r\n";
