@@ -72,7 +72,7 @@ TEST_F(PagingViewerTest, PagesAFileLargerThanTheTextStorageThroughTheIndex) {
 TEST_F(PagingViewerTest, OnlyExtendedKeysRedraw) {
   Write("FEW.TXT", NumberedLines(1, 5));
   auto mark = [this](uint64_t atUs) {
-    hm_->At(atUs, [](machine::Machine& pc) { pc.Poke8(0xB800, 160, '#'); });
+    run_.Hm().At(atUs, [](machine::Machine& pc) { pc.Poke8(0xB800, 160, '#'); });
   };
   mark(200 * kMs);
   Key(300 * kMs, "A");
@@ -102,7 +102,7 @@ TEST_F(PagingViewerTest, LineEndsOfEveryKindShowTheSameLines) {
   for (const std::string eol : {"\r\n", "\n", "\r"}) {
     SCOPED_TRACE(static_cast<int>(eol.size()) * 100 + eol.back());
     Write("ENDS.TXT", NumberedLines(1, 40, eol));
-    const uint64_t t = hm_->Machine().Clock().NowUs();  // each run goes on from the last one's time
+    const uint64_t t = run_.Hm().Machine().Clock().NowUs();  // each run goes on from the last one's time
     Key(t + 200 * kMs, "PgDn");
     const auto& second = ShotAt(t + 400 * kMs);
     Key(t + 500 * kMs, "Up");
@@ -182,7 +182,7 @@ TEST_P(TooLongLineTest, EndsTheViewer) {
   Write("ONELINE.TXT", "short\r\n" + std::string(static_cast<size_t>(count), character) + "\r\n");
   Key(2000 * kMs, "Esc");
   ASSERT_TRUE(View("ONELINE.TXT"));
-  EXPECT_LT(hm_->Machine().Clock().NowUs(), 1000 * kMs);
+  EXPECT_LT(run_.Hm().Machine().Clock().NowUs(), 1000 * kMs);
   EXPECT_EQ(Screen().chars[1], std::string(80, ' '));
 }
 
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(MoreThanA16BitLength, TooLongLineTest,
 
 TEST_F(PagingViewerTest, AReadOnlyFileOpens) {
   Write("LOCKED.TXT", NumberedLines(1, 3));
-  hm_->Run([](machine::Machine& pc) {
+  run_.Hm().Run([](machine::Machine& pc) {
     machine::Regs regs;
     regs.ax = 0x4301;  // INT 21h AX=4301h: set attributes CX of the ASCIIZ name at DS:DX
     regs.cx = 0x01;

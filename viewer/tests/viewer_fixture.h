@@ -1,6 +1,6 @@
 #pragma once
-// TX_VIEW alone on a headless machine: drive C: over a temporary directory
-// with TX_VIEW.EXE's marker, a mouse, LPT1 printing into a host file, keys and
+// TX_VIEW alone on a headless machine: a laid-out drive C: with TX_VIEW.EXE's
+// marker in \TALVEX, a mouse, LPT1 printing into a host file, keys and
 // clicks at machine times, and the text screen captured at chosen moments
 // while the viewer runs.
 
@@ -20,13 +20,15 @@
 #include "machine/dos/dos.h"
 #include "machine/dos/programs.h"
 #include "machine/mouse/mouse.h"
-#include "machine/testing/dos_test_support.h"
 #include "machine/testing/headless_machine.h"
+#include "machine/testing/dos_test_support.h"
+#include "machine/testing/temp_dir.h"
+#include "toolkit/testing/program_run.h"
 #include "viewer/text_viewer.h"
 
 namespace txpc::viewer::testing {
 
-inline constexpr uint64_t kMs = 1000;
+using toolkit::testing::kMs;
 
 // The 80x25 text screen at one moment: characters and attributes by row (1-25).
 struct TextShot {
@@ -61,33 +63,26 @@ inline std::vector<std::string> NumberedPage(int top, int last = 1 << 30) {
 
 class ViewerTest : public ::testing::Test {
  protected:
-  ViewerTest() {
-    machine::MachineConfig config = txpc::machine::testing::ConfigWithDriveC(c_.Path());
-    config.mousePresent = true;
-    machine::PrinterConfig lpt1;
-    lpt1.file = printed_.Path() / "LPT1.OUT";
-    config.printers[0] = lpt1;
-    hm_ = std::make_unique<machine::HeadlessMachine>(config);
-    RegisterTextViewer(hm_->Machine().Dos().Programs());
-    c_.Write("TX_VIEW.EXE", machine::ProgramMarker("TX_VIEW"));
-  }
+  ViewerTest()
+      : run_({RegisterTextViewer}, [this](machine::MachineConfig& config) {
+          config.clockStartLocalUs = 0;
+          machine::PrinterConfig lpt1;
+          lpt1.file = printed_.Path() / "LPT1.OUT";
+          config.printers[0] = lpt1;
+        }) {}
 
-  void Write(const std::string& name, const std::string& bytes) { c_.Write(name, bytes); }
+  // A file in the root of C:, where TX_VIEW starts.
+  void Write(const std::string& name, const std::string& bytes) { run_.C().Write(name, bytes); }
 
-  // Runs TX_VIEW with the command tail until it ends; false when the machine
-  // switched itself off first.
+  // Runs TX_VIEW from its place on the laid-out drive with the command tail
+  // until it ends; false when the machine switched itself off first.
   bool View(const std::string& tail) {
-    const auto ended = hm_->RunProgram("C:\\TX_VIEW.EXE", " " + tail);
+    const auto ended = run_.Start("C:\\TALVEX\\TX_VIEW.EXE", " " + tail);
     EXPECT_TRUE(ended.Ok());
     return ended.Ok() && ended->has_value() && (*ended)->code == 0;
   }
 
-  void Key(uint64_t atUs, std::string_view name) {
-    const std::optional<machine::KeyStroke> stroke = machine::ParseKeyName(name);
-    ASSERT_TRUE(stroke) << name;
-    hm_->KeyAt(atUs, *stroke);
-    hm_->KeyUpAt(atUs + 20 * kMs, stroke->key);
-  }
+  void Key(uint64_t atUs, std::string_view name) { run_.Key(atUs, name); }
   // Keys one after another from atUs, stepUs apart; the time after the last.
   uint64_t Keys(uint64_t atUs, std::string_view name, int count, uint64_t stepUs = 30 * kMs) {
     for (int i = 0; i < count; ++i, atUs += stepUs) Key(atUs, name);
@@ -95,19 +90,19 @@ class ViewerTest : public ::testing::Test {
   }
   // A left click on a text cell (row and column from 1), held for heldUs.
   void Click(uint64_t atUs, int row, int column, uint64_t heldUs = 60 * kMs) {
-    hm_->MoveAt(atUs, (column - 1) * 8 + 4, (row - 1) * 16 + 8);
-    hm_->PressAt(atUs, 0);
-    hm_->ReleaseAt(atUs + heldUs, 0);
+    run_.Hm().MoveAt(atUs, (column - 1) * 8 + 4, (row - 1) * 16 + 8);
+    run_.Hm().PressAt(atUs, 0);
+    run_.Hm().ReleaseAt(atUs + heldUs, 0);
   }
   // The screen as it is at the first poll at or after atUs.
   const TextShot& ShotAt(uint64_t atUs) {
     shots_.push_back(std::make_unique<TextShot>());
     TextShot* shot = shots_.back().get();
-    hm_->At(atUs, [shot](machine::Machine& pc) { *shot = Capture(pc); });
+    run_.Hm().At(atUs, [shot](machine::Machine& pc) { *shot = Capture(pc); });
     return *shot;
   }
   void PrinterStateAt(uint64_t atUs, machine::PrinterState state) {
-    hm_->At(atUs, [state](machine::Machine& pc) { pc.Printers().SetState(0, state); });
+    run_.Hm().At(atUs, [state](machine::Machine& pc) { pc.Printers().SetState(0, state); });
   }
 
   static TextShot Capture(machine::Machine& pc) {
@@ -121,7 +116,7 @@ class ViewerTest : public ::testing::Test {
     }
     return shot;
   }
-  TextShot Screen() { return Capture(hm_->Machine()); }
+  TextShot Screen() { return Capture(run_.Hm().Machine()); }
 
   std::string Printed() const {
     const std::filesystem::path file = printed_.Path() / "LPT1.OUT";
@@ -130,9 +125,8 @@ class ViewerTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  txpc::machine::testing::TempDir c_;
   txpc::machine::testing::TempDir printed_;
-  std::unique_ptr<machine::HeadlessMachine> hm_;
+  toolkit::testing::ProgramRun run_;
   std::vector<std::unique_ptr<TextShot>> shots_;
 };
 
