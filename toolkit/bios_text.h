@@ -10,10 +10,6 @@
 
 #include "toolkit/program.h"
 
-namespace txpc::machine {
-class Machine;
-}  // namespace txpc::machine
-
 namespace txpc::toolkit {
 
 inline constexpr int16_t kTransparent = 255;

@@ -9,10 +9,6 @@
 #include "toolkit/settings.h"
 #include "toolkit/toolkit.h"
 
-namespace txpc::runtime {
-class Runtime;
-}  // namespace txpc::runtime
-
 namespace txpc::toolkit {
 
 // Each name carries its own punctuation and blank ("Monday, ", "March ",

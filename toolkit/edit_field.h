@@ -13,10 +13,6 @@
 #include "toolkit/program.h"
 #include "toolkit/toolkit.h"
 
-namespace txpc::runtime {
-class Runtime;
-}  // namespace txpc::runtime
-
 namespace txpc::toolkit {
 
 // Which characters can be typed.

@@ -12,10 +12,6 @@
 #include "machine/address.h"
 #include "toolkit/program.h"
 
-namespace txpc::machine {
-class Machine;
-}  // namespace txpc::machine
-
 namespace txpc::toolkit {
 
 enum class GlyphFont : uint8_t {

@@ -11,10 +11,6 @@
 #include "toolkit/program.h"
 #include "toolkit/toolkit.h"
 
-namespace txpc::runtime {
-class Runtime;
-}  // namespace txpc::runtime
-
 namespace txpc::toolkit {
 
 enum GPrintStyle : int16_t {

@@ -10,10 +10,6 @@
 #include "toolkit/settings.h"
 #include "toolkit/toolkit.h"
 
-namespace txpc::runtime {
-class Runtime;
-}  // namespace txpc::runtime
-
 namespace txpc::toolkit {
 
 // A help file is a sequence of these records, with no header and no trailer.

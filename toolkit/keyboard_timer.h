@@ -7,10 +7,6 @@
 
 #include "toolkit/program.h"
 
-namespace txpc::machine {
-class Machine;
-}  // namespace txpc::machine
-
 namespace txpc::toolkit {
 
 struct ProgramContext;

@@ -13,10 +13,6 @@
 #include "toolkit/program.h"
 #include "toolkit/toolkit.h"
 
-namespace txpc::runtime {
-class Runtime;
-}  // namespace txpc::runtime
-
 namespace txpc::toolkit {
 
 // items: lines 1..count (element 0 unused), emptied on return.

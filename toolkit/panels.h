@@ -14,10 +14,6 @@
 #include "toolkit/program.h"
 #include "toolkit/toolkit.h"
 
-namespace txpc::runtime {
-class Runtime;
-}  // namespace txpc::runtime
-
 namespace txpc::toolkit {
 
 inline constexpr int16_t kNoColour = -1;

@@ -12,10 +12,6 @@
 #include "toolkit/program.h"
 #include "toolkit/toolkit.h"
 
-namespace txpc::runtime {
-class Runtime;
-}  // namespace txpc::runtime
-
 namespace txpc::toolkit {
 
 // TX_UTIL's, TX_PHON's and TX_ICON's block. The text colour is kept as the text

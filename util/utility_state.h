@@ -14,10 +14,6 @@
 #include "toolkit/toolkit.h"
 #include "util/file_list.h"
 
-namespace txpc::runtime {
-class Runtime;
-}  // namespace txpc::runtime
-
 namespace txpc::util {
 
 inline constexpr int kToolCount = 15;
