@@ -189,7 +189,7 @@ class Copy {
 void CopyFile(ProgramContext& ctx, std::string_view source, std::string_view target, MachineBuffer buffer,
               int16_t& stage) {
   DosCallFrame frame(ctx.kit);
-  const CtrlBreakKept ctrlBreak(ctx.kit.Machine());
+  const CtrlBreakKept ctrlBreak(ctx.machine);
   machine::Regs flush = DosRequest(0x0C, 0x00);  // INT 21h AH=0Ch: empty the type-ahead buffer, read nothing
   (void)frame.Call(flush);
   stage = 0;

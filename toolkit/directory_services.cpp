@@ -191,7 +191,7 @@ std::string GetCurDir(ProgramContext& ctx, std::string_view drive) {
       frame.SetDosError(answer.Error());
       return;
     }
-    directory = "\\" + PeekAsciiz(ctx.kit.Machine(), ctx.kit.PathBuffer(), Toolkit::kPathBufferBytes);
+    directory = "\\" + PeekAsciiz(ctx.machine, ctx.kit.PathBuffer(), Toolkit::kPathBufferBytes);
   });
   return directory;
 }
@@ -250,7 +250,7 @@ void ListSubdirNamesAt(ProgramContext& ctx, std::string_view spec, machine::FarP
         frame.SetDosError(own_code::kTooShort);
         return false;
       }
-      PokeText(ctx.kit.Machine(),
+      PokeText(ctx.machine,
                machine::FarPtr{at.seg, static_cast<uint16_t>(at.off + written * kSubdirNameBytes)},
                PadTo(entry.name, kSubdirNameBytes));
       ++written;

@@ -31,7 +31,7 @@ struct TreeScan {
 std::vector<std::string> SubdirNames(ProgramContext& ctx, const TreeScan& scan) {
   const int16_t count = CountSubdirs(ctx, scan.spec);
   if (count <= 0) return {};
-  DosBlock block(ctx.kit.Machine(), static_cast<uint32_t>(count) * kSubdirNameBytes);
+  DosBlock block(ctx.machine, static_cast<uint32_t>(count) * kSubdirNameBytes);
   if (!block.At()) return {};
   const machine::FarPtr at = *block.At();
   ListSubdirNamesAt(ctx, scan.spec, at, count);
@@ -40,7 +40,7 @@ std::vector<std::string> SubdirNames(ProgramContext& ctx, const TreeScan& scan) 
     std::string record;
     for (size_t b = 0; b < kSubdirNameBytes; ++b) {
       record.push_back(static_cast<char>(
-          ctx.kit.Machine().Peek8(at.seg, static_cast<uint16_t>(at.off + i * kSubdirNameBytes + b))));
+          ctx.machine.Peek8(at.seg, static_cast<uint16_t>(at.off + i * kSubdirNameBytes + b))));
     }
     if (std::string name = StripBlanks(record); !name.empty()) names.push_back(std::move(name));
   }

@@ -130,7 +130,7 @@ std::string GetVolumeLabel(ProgramContext& ctx, std::string_view drive) {
     }
     const machine::FarPtr fcb = ctx.kit.SearchFcb();
     for (uint16_t i = 0; i < kLabelBytes; ++i) {
-      label.push_back(static_cast<char>(ctx.kit.Machine().Peek8(fcb.seg, fcb.off + kFcbName + i)));
+      label.push_back(static_cast<char>(ctx.machine.Peek8(fcb.seg, fcb.off + kFcbName + i)));
     }
   });
   return label;
@@ -146,12 +146,11 @@ void SetVolumeLabel(ProgramContext& ctx, std::string_view drive, std::string_vie
     const machine::FarPtr fcb = ctx.kit.SearchFcb();
     if (FcbCall(frame, 0x11)) {
       // The search left the found entry in the block; rename it (17h).
-      PokeText(ctx.kit.Machine(), machine::FarPtr{fcb.seg, static_cast<uint16_t>(fcb.off + kFcbNewName)},
-               name);
+      PokeText(ctx.machine, machine::FarPtr{fcb.seg, static_cast<uint16_t>(fcb.off + kFcbNewName)}, name);
       if (!FcbCall(frame, 0x17)) frame.SetDosError(Code(machine::DosError::kAccessDenied));
       return;
     }
-    PokeText(ctx.kit.Machine(), machine::FarPtr{fcb.seg, static_cast<uint16_t>(fcb.off + kFcbName)}, name);
+    PokeText(ctx.machine, machine::FarPtr{fcb.seg, static_cast<uint16_t>(fcb.off + kFcbName)}, name);
     if (!FcbCall(frame, 0x16)) {  // FCB create
       frame.SetDosError(own_code::kDirectoryFull);
       return;
@@ -162,7 +161,7 @@ void SetVolumeLabel(ProgramContext& ctx, std::string_view drive, std::string_vie
 
 int16_t CurrentDrive(ProgramContext& ctx) {
   ctx.kit.SetErrorNumber(0);
-  return static_cast<int16_t>('A' + CurrentDriveIndex(ctx.kit.Machine()));
+  return static_cast<int16_t>('A' + CurrentDriveIndex(ctx.machine));
 }
 
 void SetDrive(ProgramContext& ctx, std::string_view drive) {
@@ -171,14 +170,14 @@ void SetDrive(ProgramContext& ctx, std::string_view drive) {
     return;
   }
   ctx.kit.SetErrorNumber(0);
-  if (!SelectDrive(ctx.kit.Machine(), DriveIndex(drive)))
+  if (!SelectDrive(ctx.machine, DriveIndex(drive)))
     ctx.kit.SetErrorNumber(DosErrorTable(Code(machine::DosError::kInvalidDrive)));
 }
 
 bool DriveExists(ProgramContext& ctx, std::string_view drive) {
   ctx.kit.SetErrorNumber(0);
   if (drive.empty()) return false;
-  machine::Machine& pc = ctx.kit.Machine();
+  machine::Machine& pc = ctx.machine;
   const uint8_t previous = CurrentDriveIndex(pc);
   const bool exists = SelectDrive(pc, DriveIndex(drive));
   (void)SelectDrive(pc, previous);
@@ -187,7 +186,7 @@ bool DriveExists(ProgramContext& ctx, std::string_view drive) {
 
 int16_t LastDrive(ProgramContext& ctx) {
   ctx.kit.SetErrorNumber(0);
-  machine::Machine& pc = ctx.kit.Machine();
+  machine::Machine& pc = ctx.machine;
   const uint8_t previous = CurrentDriveIndex(pc);
   uint8_t last = previous;
   while (last < kLastDriveIndex && SelectDrive(pc, static_cast<uint8_t>(last + 1))) ++last;

@@ -62,7 +62,7 @@ int32_t FileSize(ProgramContext& ctx, std::string_view name) {
       return;
     }
     const machine::FarPtr dta = ctx.kit.TransferArea();
-    size = static_cast<int32_t>(ctx.kit.Machine().Peek32(dta.seg, dta.off + kDtaSize));
+    size = static_cast<int32_t>(ctx.machine.Peek32(dta.seg, dta.off + kDtaSize));
   });
   return size;
 }

@@ -31,11 +31,11 @@ constexpr std::string_view kCantFind = "Can't Find: ";
 std::unique_ptr<DosBlock> LoadIcon(ProgramContext& ctx, std::string_view iconFile) {
   if (iconFile.find_first_of("*?") != std::string_view::npos) return nullptr;
   if (!FileExists(ctx, iconFile)) return nullptr;
-  auto buffer = std::make_unique<DosBlock>(ctx.kit.Machine(), kIconBufferBytes);
+  auto buffer = std::make_unique<DosBlock>(ctx.machine, kIconBufferBytes);
   const std::optional<machine::FarPtr> at = buffer->At();
   if (!at) return nullptr;
   if (ctx.rt.Files().LoadImage(iconFile, *at, kIconBufferBytes) != kIconImageBytes) return nullptr;
-  machine::Machine& pc = ctx.kit.Machine();
+  machine::Machine& pc = ctx.machine;
   if (pc.Peek16(at->seg, at->off) != kIconSide || pc.Peek16(at->seg, at->off + 2) != kIconSide)
     return nullptr;
   return buffer;
@@ -55,7 +55,7 @@ void DrawMessageBox(ProgramContext& ctx) { DrawBox3D(ctx, 80, 117, 300, 153, 12,
 // screen under it, no box is shown rather than leave it on the window.
 void ShowMissingIcon(ProgramContext& ctx, std::string_view name, const MessageWriter& write) {
   runtime::Graphics& gfx = ctx.rt.Graphics();
-  const DosBlock saved(ctx.kit.Machine(),
+  const DosBlock saved(ctx.machine,
                        runtime::Graphics::CaptureBytes(kSavedX2 - kSavedX1 + 1, kSavedY2 - kSavedY1 + 1));
   if (!saved.At()) return;
   gfx.Capture(kSavedX1, kSavedY1, kSavedX2, kSavedY2, *saved.At());

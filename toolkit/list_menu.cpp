@@ -60,7 +60,7 @@ class Menu {
     y1_ = std::max(0, r_ - 51);
     x2_ = std::min(639, c_ + 8 * w_ + 25);
     y2_ = std::min(479, std::max(16 * bottomRow_ - 5, r_ + 108));
-    saved_.emplace(ctx_.kit.Machine(), runtime::Graphics::CaptureBytes(x2_ - x1_ + 1, y2_ - y1_ + 1));
+    saved_.emplace(ctx_.machine, runtime::Graphics::CaptureBytes(x2_ - x1_ + 1, y2_ - y1_ + 1));
     if (saved_->At()) ctx_.rt.Graphics().Capture(x1_, y1_, x2_, y2_, *saved_->At());
   }
   void Restore() {

@@ -98,7 +98,7 @@ void GetTextColour(const ShellSettings& settings, int16_t /*ignored*/, int16_t& 
 }
 
 Toolkit::RomFontPointers GetFontPointers(ProgramContext& ctx) {
-  const Toolkit::RomFontPointers fonts{FontPointer(ctx.kit.Machine(), 2), FontPointer(ctx.kit.Machine(), 1)};
+  const Toolkit::RomFontPointers fonts{FontPointer(ctx.machine, 2), FontPointer(ctx.machine, 1)};
   ctx.kit.SetRomFonts(fonts);
   return fonts;
 }
@@ -107,7 +107,7 @@ std::string SystemFontFileName(int16_t fontNumber) { return "TALVEX" + LongToStr
 
 void LoadSystemFont(ProgramContext& ctx, std::string_view path, int16_t fontNumber,
                     machine::FarPtr& systemFontPointer) {
-  machine::Machine& pc = ctx.kit.Machine();
+  machine::Machine& pc = ctx.machine;
   const machine::FarPtr buffer = ctx.kit.FontBuffer();
   for (uint16_t i = 0; i < Toolkit::kFontBufferBytes; ++i) pc.Poke8(buffer.seg, buffer.off + i, 0);
   (void)ctx.rt.Files().LoadImage(std::string(path) + SystemFontFileName(fontNumber), buffer,

@@ -161,7 +161,7 @@ std::string ReadLine(toolkit::ProgramContext& ctx, int16_t handle, MachineBuffer
     const DosAnswer read = Read(frame, handle, buffer.at, buffer.sizeBytes);
     if (!read) return frame.SetDosError(read.Error());
     if (read->ax == 0) return frame.SetDosError(toolkit::own_code::kNothingRead);
-    const std::string bytes = BytesAt(ctx.kit.Machine(), buffer.at, read->ax);
+    const std::string bytes = BytesAt(ctx.machine, buffer.at, read->ax);
     const size_t end = bytes.find_first_of("\r\n");
     if (end != std::string::npos) {
       line = bytes.substr(0, end);

@@ -370,7 +370,7 @@ void PrepareViewLine(std::string& line, int16_t filter) {
 void ViewTextFile(ViewerContext& ctx, std::string_view viewFileName, int16_t width, int16_t rows,
                   int16_t /*colour*/, int16_t filter, int16_t /*mode*/, int16_t mousePresent,
                   int16_t& printRequest) {
-  const toolkit::DosBlock readBuffer(ctx.kit.Machine(), kReadBufferBytes);
+  const toolkit::DosBlock readBuffer(ctx.machine, kReadBufferBytes);
   if (!readBuffer.At()) return toolkit::SetDosErrorNumber(ctx, kTextStorageShort);
   PagingViewer viewer(ctx, toolkit::MachineBuffer{*readBuffer.At(), kReadBufferBytes}, width, rows, filter,
                       mousePresent != 0);

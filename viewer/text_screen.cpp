@@ -142,7 +142,7 @@ void CellMetrics(machine::Machine& pc, VideoState& video) {
 
 void FastPrintLines(toolkit::ProgramContext& ctx, VideoState& video, std::span<const std::string> lines,
                     int16_t n, int16_t startPosition, int16_t width, int16_t attribute) {
-  machine::Machine& pc = ctx.kit.Machine();
+  machine::Machine& pc = ctx.machine;
   DetectVideo(pc, video);
   const int columns = VideoCall(pc, 0x0F00).Ah();              // INT 10h AH=0Fh: columns in AH
   const machine::Regs cursor = VideoCall(pc, 0x0300, 0x0000);  // INT 10h AH=03h: cursor of page 0
@@ -161,7 +161,7 @@ void FastPrintLines(toolkit::ProgramContext& ctx, VideoState& video, std::span<c
 
 void PrintAtCursor(toolkit::ProgramContext& ctx, VideoState& video, std::string_view text,
                    int16_t attribute) {
-  machine::Machine& pc = ctx.kit.Machine();
+  machine::Machine& pc = ctx.machine;
   DetectVideo(pc, video);
   toolkit::MouseHide(ctx);
   const machine::Regs mode = VideoCall(pc, 0x0F00);  // INT 10h AH=0Fh: columns in AH, active page in BH
@@ -184,7 +184,7 @@ void SplitAttr(int16_t attribute, int16_t& foreground, int16_t& background) {
 void MouseTextWindow(toolkit::ProgramContext& ctx, VideoState& video, int16_t top, int16_t left,
                      int16_t bottom, int16_t right) {
   if (ctx.kit.MousePresent() == 0) return;
-  machine::Machine& pc = ctx.kit.Machine();
+  machine::Machine& pc = ctx.machine;
   DetectVideo(pc, video);
   const int16_t width = CellWidthOf(pc);
   const bool egaClass = !MonochromePort(pc) && EgaInformation(pc).has_value();
@@ -205,7 +205,7 @@ void MouseGetTextPos(toolkit::ProgramContext& ctx, VideoState& video, int16_t& c
                      int16_t& buttons) {
   column = row = buttons = 0;
   if (ctx.kit.MousePresent() == 0) return;
-  CellMetrics(ctx.kit.Machine(), video);
+  CellMetrics(ctx.machine, video);
   const toolkit::MouseState state = toolkit::MouseGetState(ctx);
   buttons = state.buttons;
   row = static_cast<int16_t>(state.y / video.cellHeight + 1);

@@ -65,7 +65,7 @@ enum class PrintEnd { kDone, kPrinterStopped };
 // Every line of the file with CR LF to the printer, until the end, Esc, or a
 // printer that stops taking characters.
 PrintEnd PrintFile(ViewerContext& ctx, std::string_view viewFileName) {
-  machine::Machine& pc = ctx.kit.Machine();
+  machine::Machine& pc = ctx.machine;
   const toolkit::DosBlock block(pc, kReadBufferBytes);
   if (!block.At()) return PrintEnd::kDone;
   const toolkit::MachineBuffer buffer{*block.At(), kReadBufferBytes};
@@ -93,12 +93,12 @@ PrintEnd PrintFile(ViewerContext& ctx, std::string_view viewFileName) {
 // The print request: the box, then printing or the not-ready message and a key.
 void PrintRequested(ViewerContext& ctx, std::string_view viewFileName) {
   DrawPrintBox(ctx, kBoxAttribute);
-  if (editor::PrinterReady(ctx.kit.Machine(), kPrinterPort) != 0) {
+  if (editor::PrinterReady(ctx.machine, kPrinterPort) != 0) {
     ShowPrintMessage(ctx, kPrinting);
     if (PrintFile(ctx, viewFileName) == PrintEnd::kDone) return;
   }
   ShowPrintMessage(ctx, kNotReady);
-  runtime::WaitKey(ctx.kit.Machine());
+  runtime::WaitKey(ctx.machine);
 }
 
 }  // namespace

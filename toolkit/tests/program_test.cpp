@@ -36,7 +36,7 @@ TEST(Program, StartsFromItsMarkerWithAContextOfItsOwn) {
   ProgramRun run({[&](ProgramRegistry& programs) {
     RegisterProgram(programs, "TX_PHON", [&](ProgramContext& ctx) {
       tail = ctx.rt.CommandTail();
-      sameMachine = &ctx.kit.Machine() == &ctx.machine && &ctx.rt.Machine() == &ctx.machine;
+      sameMachine = &ctx.machine == &ctx.machine && &ctx.rt.Machine() == &ctx.machine;
       MakeDir(ctx, "C:\\CARDS");
     });
   }});

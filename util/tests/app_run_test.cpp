@@ -144,7 +144,7 @@ class HandOffPc {
     const machine::FarPtr at = ctx.kit.FontBuffer();
     const auto font = machine::RomFont8x16();
     for (size_t i = 0; i < font.size(); ++i)
-      ctx.kit.Machine().Poke8(at.seg, static_cast<uint16_t>(at.off + i), font[i]);
+      ctx.machine.Poke8(at.seg, static_cast<uint16_t>(at.off + i), font[i]);
     ctx.settings.systemFontPointer = at;
   }
 

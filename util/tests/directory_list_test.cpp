@@ -136,7 +136,7 @@ TEST_F(ReadDirectoryListTest, ListsTheSpecsDirectoryAndRewritesTheSpec) {
       EXPECT_EQ(ctx.settings.firstSubdirIndex, c.wantFirstSubdir) << c.what;
       EXPECT_EQ(ctx.previousPath, c.wantPrevious) << c.what;
       const std::optional<machine::TextMatch> banner =
-          FindText(ctx.kit.Machine(), c.wantSpec, machine::RomFont8x16(), 16);
+          FindText(ctx.machine, c.wantSpec, machine::RomFont8x16(), 16);
       EXPECT_TRUE(banner && banner->x == 128 && banner->y == 83) << c.what << ": the spec banner";
       // The listing directory is the current one: the spec's directory.
       const std::string drive(1, static_cast<char>(toolkit::CurrentDrive(ctx)));

@@ -64,7 +64,7 @@ Outcome RunPicker(UtilPc& pc, const Call& call, const std::function<void(UtilCon
     out.pickerCode = 5;  // a code from an earlier call must not come back
     FileListPicker(ctx, list, kHeader, out.selectedLine, out.pickerKey, out.pickerCode, kTop, kLeft, kBottom,
                    out.pickRow, out.pickTop, out.toolsPage, toolText, toolIcon, kHomePath);
-    out.pointerShown = ctx.kit.Machine().MouseDriver()->PointerVisible();
+    out.pointerShown = ctx.machine.MouseDriver()->PointerVisible();
     if (after) after(ctx);
   });
   return out;
@@ -557,7 +557,7 @@ TEST(ToolGridHoverTest, ShowStatusLineDrawsStripesAndText) {
     EXPECT_GT(ink, 100);
     // Tall, 10 pixels a character, its top copy 7 lines above y.
     EXPECT_TRUE(pc.Screen().SystemTextAt("Copy All Tagged Files", 25, 419, 10, true, 15));
-    EXPECT_TRUE(ctx.kit.Machine().MouseDriver()->PointerVisible());
+    EXPECT_TRUE(ctx.machine.MouseDriver()->PointerVisible());
   });
 }
 

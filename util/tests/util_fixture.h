@@ -91,7 +91,7 @@ class UtilPc {
   void Run(const std::function<void(UtilContext&)>& body) {
     screen_.Run([&](UtilContext& ctx) {
       ctx.rt.Files().ChDir("\\TALVEX");
-      pointers_ = std::make_unique<PointerSpy>(ctx.kit.Machine());
+      pointers_ = std::make_unique<PointerSpy>(ctx.machine);
       toolkit::PointerMaskBlock shape{};
       toolkit::SetPointerShape(ctx, shape, toolkit::kPointerArrow);
       toolkit::MouseShow(ctx);
