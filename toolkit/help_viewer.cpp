@@ -51,7 +51,7 @@ class HelpViewer {
   HelpViewer(ProgramContext& ctx, ShellSettings& settings, int16_t colour)
       : ctx_(ctx), settings_(settings), colour_(colour) {}
 
-  void DrawScreen(std::string_view path, std::string_view helpFile) {
+  void DrawScreen(const HelpLook& look) {
     int16_t textColour = 0;
     GetTextColour(settings_, settings_.backgroundColour, textColour);
     const std::string shade(76, static_cast<char>(kShade));
@@ -60,9 +60,8 @@ class HelpViewer {
     }
     runtime::Graphics& gfx = ctx_.rt.Graphics();
     gfx.Line(57, 24, 303, 63, kLightGrey, runtime::LineShape::kFilledBox);
-    // The shell's own help has a shorter title bar.
-    gfx.Line(304, 26, helpFile == "TALVEX.HLP" ? 458 : 580, 61, colour_, runtime::LineShape::kFilledBox);
-    LoadSystemFont(ctx_, path, settings_.fontNumber, settings_.systemFontPointer);
+    gfx.Line(304, 26, look.titleBarRight, 61, colour_, runtime::LineShape::kFilledBox);
+    look.loadFont();
     Print("H e l p !!", 340, 36, textColour, 10);
     for (size_t i = 0; i < kPageButtons.size(); ++i) {
       DrawIconButton(ctx_, "", ButtonX(i), kButtonsTop, kIconDraw);
@@ -214,8 +213,17 @@ class HelpViewer {
 
 void ShowHelp(ProgramContext& ctx, ShellSettings& settings, std::string_view path, std::string_view helpFile,
               int16_t colour) {
+  HelpLook look;
+  look.loadFont = [&] { LoadSystemFont(ctx, path, settings.fontNumber, settings.systemFontPointer); };
+  // The shell's own help has a shorter title bar.
+  look.titleBarRight = helpFile == "TALVEX.HLP" ? 458 : 580;
+  ShowHelpWith(ctx, settings, helpFile, colour, look);
+}
+
+void ShowHelpWith(ProgramContext& ctx, ShellSettings& settings, std::string_view helpFile, int16_t colour,
+                  const HelpLook& look) {
   HelpViewer viewer(ctx, settings, colour);
-  viewer.DrawScreen(path, helpFile);
+  viewer.DrawScreen(look);
   viewer.ReadFile(helpFile);
   viewer.Run();
 }

@@ -4,6 +4,7 @@
 // buttons, left with Esc or the program's own close button at the top left.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "toolkit/program.h"
@@ -22,5 +23,16 @@ inline constexpr int kHelpPageLines = 20;
 // A missing help file shows an empty page and is not created.
 void ShowHelp(ProgramContext& ctx, ShellSettings& settings, std::string_view path, std::string_view helpFile,
               int16_t colour);
+
+// What a program's own help viewer does its own way: how it makes sure of the
+// system font before the title is drawn, and where its title bar ends.
+struct HelpLook {
+  std::function<void()> loadFont;
+  int16_t titleBarRight = 580;
+};
+// The viewer with helpFile opened by the name given (the current directory
+// unless it names another).
+void ShowHelpWith(ProgramContext& ctx, ShellSettings& settings, std::string_view helpFile, int16_t colour,
+                  const HelpLook& look);
 
 }  // namespace txpc::toolkit

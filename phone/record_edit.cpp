@@ -1,0 +1,155 @@
+#include "phone/record_edit.h"
+
+#include <string>
+
+#include "phone/phone_buttons.h"
+#include "phone/record_files.h"
+#include "phone/record_form.h"
+#include "runtime/keyboard.h"
+#include "runtime/runtime.h"
+#include "runtime/text.h"
+#include "toolkit/directory_services.h"
+#include "toolkit/edit_field.h"
+#include "toolkit/files.h"
+#include "toolkit/gprint.h"
+#include "toolkit/keyboard_timer.h"
+#include "toolkit/mouse.h"
+#include "toolkit/panels.h"
+
+namespace txpc::phone {
+namespace {
+
+constexpr int16_t kWhite = 15;
+constexpr int16_t kYellow = 14;
+constexpr int16_t kDarkGrey = 8;
+constexpr int16_t kLightGrey = 7;
+constexpr int16_t kBlack = 0;
+constexpr int16_t kMessageWaitTicks = 50;
+
+struct ConfirmButton {
+  int16_t x = 0;
+  int16_t light = 0;  // bevel and glyph when raised
+  int16_t face = 0;
+  int16_t glyph = 0;
+  int16_t key = 0;
+};
+constexpr ConfirmButton kYesButton{548, 10, 2, toolkit::glyphEnter, toolkit::keyEnter};
+constexpr ConfirmButton kNoButton{574, 12, 4, toolkit::glyphMinus, toolkit::keyEsc};
+constexpr int16_t kButtonTop = 145;
+
+void Print(PhoneContext& ctx, std::string_view text, int16_t x, int16_t y, int16_t colour) {
+  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, text, x, y, toolkit::kStyleShadowed,
+                  colour, 8, 0, 0);
+}
+
+void DrawConfirmButton(PhoneContext& ctx, const ConfirmButton& b, bool pressed) {
+  if (pressed) {
+    DrawPhoneGlyphButton(ctx, b.x, kButtonTop, kDarkGrey, b.light, b.face, kDarkGrey, toolkit::kNoColour,
+                         b.glyph);
+  } else {
+    DrawPhoneGlyphButton(ctx, b.x, kButtonTop, b.light, kDarkGrey, b.face, b.light, toolkit::kNoColour,
+                         b.glyph);
+  }
+}
+
+// The button under a held left button, its bounds excluded.
+const ConfirmButton* ButtonUnder(const toolkit::MouseState& mouse) {
+  if (mouse.buttons != 1 || !(kButtonTop < mouse.y && mouse.y < 172)) return nullptr;
+  for (const ConfirmButton* b : {&kYesButton, &kNoButton}) {
+    if (b->x < mouse.x && mouse.x < b->x + 26) return b;
+  }
+  return nullptr;
+}
+
+// Enter or Esc, by key or by a button held down.
+const ConfirmButton& WaitConfirmation(PhoneContext& ctx) {
+  for (;;) {
+    const int16_t key = toolkit::ToKeyCode(UCase(InKey(ctx.kit.Pc())));
+    if (key == toolkit::keyEnter) return kYesButton;
+    if (key == toolkit::keyEsc) return kNoButton;
+    if (const ConfirmButton* b = ButtonUnder(toolkit::MouseGetState(ctx.kit))) return *b;
+  }
+}
+
+void DrawRedPanel(PhoneContext& ctx) {
+  toolkit::DrawBox3D(ctx.rt, 290, 140, 605, 176, 12, kDarkGrey, 4, kBlack, 0);
+}
+
+void ShowEraseFault(PhoneContext& ctx, const std::string& text) {
+  DrawRedPanel(ctx);
+  Print(ctx, text, 303, 155, kYellow);
+  toolkit::WaitTicks(ctx.kit.Pc(), kMessageWaitTicks);
+}
+
+// Records 1 to totalRecords of the list file into a fresh TMP.TMP, which then
+// takes the list file's name: the tail beyond them goes.
+void CompactThroughScratch(PhoneContext& ctx) {
+  ListState& list = ctx.list;
+  Files& files = ctx.rt.File();
+  CloseDatabase(ctx);
+  // A scratch file left by an interrupted run must not bring its records back.
+  if (toolkit::FileExists(ctx.kit, kScratchFile)) files.Kill(kScratchFile);
+  const int source = OpenRecordFile(ctx.rt, list.listFileName);
+  const int scratch = OpenRecordFile(ctx.rt, kScratchFile);
+  for (int16_t i = 1; i <= list.totalRecords; ++i)
+    WriteRecord(ctx.rt, scratch, i, ReadRecord(ctx.rt, source, i));
+  files.Close(source);
+  files.Close(scratch);
+  toolkit::DeleteFile(ctx.kit, list.listFileName);
+  if (ctx.kit.ErrorNumber() != 0) {
+    toolkit::DeleteFile(ctx.kit, kScratchFile);
+    ShowEraseFault(ctx, "Can't update " + list.listFileName + " !!");
+    return;
+  }
+  toolkit::RenameFile(ctx.kit, kScratchFile, list.listFileName);
+  if (ctx.kit.ErrorNumber() != 0) ShowEraseFault(ctx, "Records kept in " + std::string(kScratchFile) + " !!");
+}
+
+}  // namespace
+
+void InsertRecord(PhoneContext& ctx) {
+  ListState& list = ctx.list;
+  int16_t r = static_cast<int16_t>(list.topRecord + list.cursorRow - 1);
+  for (int16_t i = list.totalRecords; i >= r; --i) {
+    ReadListRecord(ctx, i, 1);
+    WriteListRecord(ctx, 1, static_cast<int16_t>(i + 1));
+  }
+  ++list.totalRecords;
+  list.Slot(list.cursorRow) = kBlankRecord;
+  EditRecord(ctx, list.cursorRow, r);
+  WriteListRecord(ctx, list.cursorRow, r);
+  LoadPage(ctx);
+  if (r == list.totalRecords) {
+    list.cursorRow = static_cast<int16_t>(list.rowsOnPage + 1);
+    list.recordAdded = 1;
+  }
+}
+
+void EraseRecord(PhoneContext& ctx) {
+  ListState& list = ctx.list;
+  toolkit::DrawBox3D(ctx.rt, 290, 140, 605, 176, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
+  Print(ctx, "Delete the highlighted record?", 300, 155, kWhite);
+  DrawConfirmButton(ctx, kYesButton, false);
+  DrawConfirmButton(ctx, kNoButton, false);
+  toolkit::MouseShow(ctx.kit);
+  const ConfirmButton& answer = WaitConfirmation(ctx);
+  toolkit::MouseHide(ctx.kit);
+  DrawConfirmButton(ctx, answer, true);
+  toolkit::WaitMouseRelease(ctx.kit);
+  if (answer.key == toolkit::keyEsc) return;
+
+  DrawRedPanel(ctx);
+  Print(ctx, "Compressing database. Please Wait !!", 303, 155, kYellow);
+  const int16_t r = static_cast<int16_t>(list.topRecord + list.cursorRow - 1);
+  for (int16_t i = r; i < list.totalRecords; ++i) {
+    ReadListRecord(ctx, static_cast<int16_t>(i + 1), 1);
+    WriteListRecord(ctx, 1, i);
+  }
+  --list.totalRecords;
+  CompactThroughScratch(ctx);
+  OpenDatabase(ctx);
+  LoadPage(ctx);
+  list.cursorRow = static_cast<int16_t>(list.rowsOnPage + 1);
+}
+
+}  // namespace txpc::phone

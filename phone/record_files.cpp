@@ -1,0 +1,174 @@
+#include "phone/record_files.h"
+
+#include <algorithm>
+
+#include "runtime/files.h"
+#include "runtime/runtime.h"
+#include "runtime/runtime_error.h"
+#include "toolkit/files.h"
+
+namespace txpc::phone {
+namespace {
+
+constexpr int16_t kMaxRecords = 32767;
+// Where the page starts when nothing asks for another record: the last 15
+// records in rows 1 to 15 and the bottom-of-file row under them.
+constexpr int16_t kEndPageOffset = 14;
+constexpr std::string_view kLastDatabaseFresh = "TELROS.$$$";
+
+struct SampleField {
+  Field field;
+  std::string_view text;
+};
+constexpr SampleField kSample[] = {
+    {Field::kFirstName, "Robin"},
+    {Field::kLastName, "Example"},
+    {Field::kAddress1, "12 Harbour Road"},
+    {Field::kAddress2, "Flat 3"},
+    {Field::kCity, "Springfield"},
+    {Field::kState, "Ohio"},
+    {Field::kZip, "45501"},
+    {Field::kCountry, "USA"},
+    {Field::kPhoneHome, "(555) 010-2368"},
+    {Field::kPhoneWork, "(555) 010-7741"},
+    {Field::kPhoneFax, "(555) 010-7742"},
+    {Field::kComment, "A sample entry: change it with C or erase it with E."},
+};
+
+int ListFile(const PhoneContext& ctx) {
+  if (!ctx.list.openFile) throw RuntimeError(ErrorNumber::kBadFileNameOrNumber);
+  return *ctx.list.openFile;
+}
+
+}  // namespace
+
+int16_t RecordCount(int64_t lengthBytes) {
+  int64_t count = lengthBytes / PhoneRecord::kBytes;
+  const int64_t tail = lengthBytes % PhoneRecord::kBytes;
+  constexpr int64_t kHalf = PhoneRecord::kBytes / 2;
+  if (tail > kHalf || (tail == kHalf && count % 2 == 1)) ++count;
+  return static_cast<int16_t>(std::min<int64_t>(count, kMaxRecords));
+}
+
+int OpenRecordFile(Runtime& rt, std::string_view name) {
+  Files& files = rt.File();
+  const int number = files.FreeFile();
+  files.Open(name, FileMode::kRandom, number, PhoneRecord::kBytes);
+  return number;
+}
+
+int16_t RecordsIn(Runtime& rt, int fileNumber) { return RecordCount(rt.File().Lof(fileNumber)); }
+
+PhoneRecord ReadRecord(Runtime& rt, int fileNumber, int16_t recordNumber) {
+  return PhoneRecord::FromBytes(rt.File().Get(fileNumber, recordNumber));
+}
+
+void WriteRecord(Runtime& rt, int fileNumber, int16_t recordNumber, const PhoneRecord& record) {
+  rt.File().Put(fileNumber, record.Bytes(), recordNumber);
+}
+
+PhoneRecord SampleRecord() {
+  PhoneRecord record;
+  for (const SampleField& sample : kSample) record.Set(sample.field, sample.text);
+  return record;
+}
+
+void LoadLastDatabaseName(PhoneContext& ctx, std::string& dbName) {
+  dbName.clear();
+  if (toolkit::FileExists(ctx.kit, kLastDatabaseFile)) {
+    Files& files = ctx.rt.File();
+    const int number = files.FreeFile();
+    files.Open(kLastDatabaseFile, FileMode::kInput, number);
+    if (!files.Eof(number)) dbName = files.LineInput(number);
+    files.Close(number);
+    dbName.erase(0, std::min(dbName.find_first_not_of(' '), dbName.size()));
+  }
+  if (dbName.empty()) {
+    dbName = kDefaultDatabase;
+    SaveLastDatabaseName(ctx, dbName);
+  }
+}
+
+void SaveLastDatabaseName(PhoneContext& ctx, std::string_view name) {
+  Files& files = ctx.rt.File();
+  const int number = files.FreeFile();
+  try {
+    files.Open(kLastDatabaseFresh, FileMode::kOutput, number);
+    files.PrintLine(number, name);
+    files.Close(number);
+  } catch (const RuntimeError&) {
+    // The old file stays whole; the half-written one goes before the error is shown.
+    try {
+      files.Close(number);
+    } catch (const RuntimeError&) {
+    }
+    toolkit::DeleteFile(ctx.kit, kLastDatabaseFresh);
+    throw;
+  }
+  // DOS renames never overwrite: the old file goes first.
+  if (toolkit::FileExists(ctx.kit, kLastDatabaseFile)) files.Kill(kLastDatabaseFile);
+  files.Name(kLastDatabaseFresh, kLastDatabaseFile);
+}
+
+void OpenDatabase(PhoneContext& ctx) {
+  ListState& list = ctx.list;
+  const int number = OpenRecordFile(ctx.rt, list.listFileName);
+  list.openFile = number;
+  list.totalRecords = RecordsIn(ctx.rt, number);
+  if (list.listFileName == kDefaultDatabase && list.totalRecords == 0) {
+    list.Slot(1) = SampleRecord();
+    WriteListRecord(ctx, 1, 1);
+    list.totalRecords = 1;
+  }
+  list.topRecord =
+      list.returnRecord != 0 ? list.returnRecord : static_cast<int16_t>(list.totalRecords - kEndPageOffset);
+  list.topRecord = std::max<int16_t>(list.topRecord, 1);
+}
+
+void LoadPage(PhoneContext& ctx) {
+  ListState& list = ctx.list;
+  int16_t slot = 0;
+  while (slot < kPageSlots && list.topRecord + slot <= list.totalRecords) {
+    ++slot;
+    ReadListRecord(ctx, static_cast<int16_t>(list.topRecord + slot - 1), slot);
+  }
+  list.rowsOnPage = slot;
+}
+
+void CloseDatabase(PhoneContext& ctx) {
+  if (!ctx.list.openFile) return;
+  const int number = *ctx.list.openFile;
+  ctx.list.openFile.reset();
+  ctx.rt.File().Close(number);
+}
+
+void ReadListRecord(PhoneContext& ctx, int16_t recordNumber, int16_t slot) {
+  ctx.list.Slot(slot) = ReadRecord(ctx.rt, ListFile(ctx), recordNumber);
+}
+
+void WriteListRecord(PhoneContext& ctx, int16_t slot, int16_t recordNumber) {
+  WriteRecord(ctx.rt, ListFile(ctx), recordNumber, ctx.list.Slot(slot));
+}
+
+void AppendRecord(PhoneContext& ctx, std::string_view fileName, int16_t slot) {
+  const int target = OpenRecordFile(ctx.rt, fileName);
+  const int16_t count = RecordsIn(ctx.rt, target);
+  WriteRecord(ctx.rt, target, static_cast<int16_t>(count + 1), ctx.list.Slot(slot));
+  ctx.rt.File().Close(target);
+}
+
+void AppendAllRecords(PhoneContext& ctx, std::string_view sourceName, std::string_view targetName) {
+  Files& files = ctx.rt.File();
+  const int source = OpenRecordFile(ctx.rt, sourceName);
+  const int target = OpenRecordFile(ctx.rt, targetName);
+  const int16_t sourceCount = RecordsIn(ctx.rt, source);
+  const int16_t targetCount = RecordsIn(ctx.rt, target);
+  for (int16_t i = 1; i <= sourceCount && targetCount + i <= kMaxRecords; ++i) {
+    ctx.list.Slot(1) = ReadRecord(ctx.rt, source, i);
+    WriteRecord(ctx.rt, target, static_cast<int16_t>(targetCount + i), ctx.list.Slot(1));
+  }
+  files.Close(source);
+  files.Close(target);
+}
+
+}  // namespace txpc::phone

@@ -1,0 +1,62 @@
+#pragma once
+// The record form: the full-window form a phone-book record is edited on
+// (and a query entered on), its twelve sunken field boxes with their
+// captions, the editing field by field with PgUp and PgDn moving between
+// records, and the message that asks for a highlighted record first.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "phone/phone_record.h"
+#include "phone/phone_state.h"
+
+namespace txpc::phone {
+
+enum FormKind : int16_t {
+  kEditForm = 1,
+  kQueryForm = 2,
+};
+
+// Its presence turns the query's case switch off.
+inline constexpr std::string_view kCapsOffFile = "CAPS_OFF.DAT";
+
+struct FormBox {
+  int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  // Inside, its bounds excluded.
+  bool Contains(int x, int y) const { return x1 < x && x < x2 && y1 < y && y < y2; }
+};
+
+// One field of the form, in edit order: the record field, the characters
+// kept and shown, its text row and column, its box and its caption.
+struct FormField {
+  Field field = Field::kFirstName;
+  int16_t kept = 0;
+  int16_t shown = 0;
+  int16_t row = 0;
+  int16_t column = 0;
+  FormBox box;
+  std::string_view caption;
+  int16_t captionX = 0;
+  int16_t captionY = 0;
+};
+
+inline constexpr int kFormFieldCount = 12;
+extern const std::array<FormField, kFormFieldCount> kFormFields;
+
+// The frame, the title, the kind's buttons and the captions. The query form
+// shows its case switch on (caseSensitive 1) unless CAPS_OFF.DAT exists (0);
+// the edit form leaves caseSensitive alone.
+void DrawRecordForm(PhoneContext& ctx, int16_t kind, int16_t& caseSensitive);
+void DrawFormFieldBoxes(PhoneContext& ctx);
+// The record number, the total and the twelve raw fields of the slot.
+void ShowRecordForm(PhoneContext& ctx, int16_t slot, int16_t recNo);
+// Edits page slot `slot` holding record recNo of the open list file until Esc;
+// PgUp and PgDn write the slot back and move to the record before or after,
+// PgDn past the last one appending a new record. On return recNo is the
+// record the form ended on and the slot holds it; the caller writes it back.
+void EditRecord(PhoneContext& ctx, int16_t slot, int16_t& recNo);
+// "You must first select (highlight)" ... verb, for 80 ticks.
+void ShowMustSelect(PhoneContext& ctx, std::string_view verb);
+
+}  // namespace txpc::phone
