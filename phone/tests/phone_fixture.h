@@ -1,0 +1,135 @@
+#pragma once
+// TX_PHON's routines on a headless machine whose C: is laid out as a fresh
+// installation: the body runs in the shell directory C:\TALVEX with TX_PHON's
+// default settings and its system font loaded, with keys and mouse events
+// queued at machine times; record files are written and read back on the host
+// by their bytes, and system-font text is checked by its pixels.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "phone/phone_record.h"
+#include "phone/phone_state.h"
+#include "runtime/runtime.h"
+#include "shellkit/drive_layout.h"
+#include "toolkit/file_forms.h"
+#include "toolkit/settings.h"
+#include "toolkit/tests/modal_fixture.h"
+#include "toolkit/tests/toolkit_fixture.h"
+
+namespace txpc::phone::testing {
+
+using toolkit::testing::kMs;
+
+// Machine time of one BIOS tick, a little over 54.9 ms.
+inline constexpr uint64_t kTickUs = 54'925;
+
+// A record whose first and last names are given, blank-padded, the rest NUL.
+inline PhoneRecord Named(std::string_view first, std::string_view last = "") {
+  PhoneRecord record;
+  record.Set(Field::kFirstName, first);
+  record.Set(Field::kLastName, last);
+  return record;
+}
+
+inline std::string RecordBytes(const std::vector<PhoneRecord>& records) {
+  std::string bytes;
+  for (const PhoneRecord& r : records) bytes += r.Bytes();
+  return bytes;
+}
+
+// Records "Person 1" ... "Person n".
+inline std::vector<PhoneRecord> People(int n) {
+  std::vector<PhoneRecord> records;
+  for (int i = 1; i <= n; ++i) records.push_back(Named("Person " + std::to_string(i), "Surname"));
+  return records;
+}
+
+class PhonePc {
+ public:
+  PhonePc() {
+    const auto laidOut = shellkit::InitDrive(pc_.Host());
+    if (!laidOut) throw std::runtime_error("no drive laid out: " + laidOut.Error());
+  }
+
+  toolkit::testing::ModalPc& Input() { return pc_; }
+  HeadlessMachine& Hm() { return pc_.Hm(); }
+  Machine& Pc() { return pc_.Pc(); }
+
+  std::filesystem::path HomeFile(std::string_view name) const { return pc_.Host("TALVEX") / std::string(name); }
+  std::string ReadHome(std::string_view name) const { return toolkit::testing::ReadHostFile(HomeFile(name)); }
+  void WriteHome(std::string_view name, std::string_view bytes) const {
+    toolkit::testing::WriteHostFile(HomeFile(name), bytes);
+  }
+  void WriteRecords(std::string_view name, const std::vector<PhoneRecord>& records) const {
+    WriteHome(name, RecordBytes(records));
+  }
+  std::vector<PhoneRecord> ReadRecords(std::string_view name) const {
+    const std::string bytes = ReadHome(name);
+    std::vector<PhoneRecord> records;
+    for (size_t at = 0; at + PhoneRecord::kBytes <= bytes.size(); at += PhoneRecord::kBytes)
+      records.push_back(PhoneRecord::FromBytes(std::string_view(bytes).substr(at, PhoneRecord::kBytes)));
+    return records;
+  }
+
+  // The body as a program in the graphics mode, in C:\TALVEX, with the list
+  // file listFileName (not opened).
+  void Run(const std::function<void(PhoneContext&)>& body, std::string listFileName = "PERSONAL.TXP") {
+    pc_.Run([&](toolkit::Toolkit& kit, Runtime& rt) {
+      rt.File().ChDir("\\TALVEX");
+      toolkit::ShellSettings settings = toolkit::PhoneDefaults();
+      toolkit::LoadFontChecked(kit, rt, settings.fontNumber, settings.systemFontPointer);
+      PhoneContext ctx{kit, rt, settings, {}};
+      ctx.list.listFileName = listFileName;
+      body(ctx);
+    });
+  }
+
+  // Text in the system font (TX_PHON's default, font 3) with its first cell's
+  // top left at (x, y), cells pitch apart: every set bit of each glyph in ink.
+  ::testing::AssertionResult SystemTextAt(std::string_view text, int x, int y, int pitch, int ink,
+                                          bool tall = false) {
+    const std::string font = ReadHome("TALVEX3.FNT");
+    if (font.size() < toolkit::kMemoryImageHeaderBytes + 4096) return ::testing::AssertionFailure() << "no font";
+    const int scale = tall ? 2 : 1;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const size_t glyph = toolkit::kMemoryImageHeaderBytes + static_cast<uint8_t>(text[i]) * 16u;
+      for (int row = 0; row < 16 * scale; ++row) {
+        const auto bits = static_cast<uint8_t>(font[glyph + static_cast<size_t>(row / scale)]);
+        for (int bit = 0; bit < 8; ++bit) {
+          const int px = x + pitch * static_cast<int>(i) + bit;
+          const int py = y + row;
+          if (((bits >> (7 - bit)) & 1) && Hm().PixelIndex(px, py) != ink) {
+            return ::testing::AssertionFailure() << "character " << i << " of \"" << text << "\" at (" << px << ","
+                                                 << py << ") is " << int{Hm().PixelIndex(px, py)};
+          }
+        }
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  // Every pixel of the rectangle in one colour.
+  ::testing::AssertionResult Filled(int x1, int y1, int x2, int y2, int colour) {
+    for (int y = y1; y <= y2; ++y) {
+      for (int x = x1; x <= x2; ++x) {
+        if (Hm().PixelIndex(x, y) != colour) {
+          return ::testing::AssertionFailure() << "(" << x << "," << y << ") is " << int{Hm().PixelIndex(x, y)};
+        }
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+ private:
+  toolkit::testing::ModalPc pc_;
+};
+
+}  // namespace txpc::phone::testing
