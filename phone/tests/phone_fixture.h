@@ -63,7 +63,9 @@ class PhonePc {
   HeadlessMachine& Hm() { return pc_.Hm(); }
   Machine& Pc() { return pc_.Pc(); }
 
-  std::filesystem::path HomeFile(std::string_view name) const { return pc_.Host("TALVEX") / std::string(name); }
+  std::filesystem::path HomeFile(std::string_view name) const {
+    return pc_.Host("TALVEX") / std::string(name);
+  }
   std::string ReadHome(std::string_view name) const { return toolkit::testing::ReadHostFile(HomeFile(name)); }
   void WriteHome(std::string_view name, std::string_view bytes) const {
     toolkit::testing::WriteHostFile(HomeFile(name), bytes);
@@ -97,7 +99,8 @@ class PhonePc {
   ::testing::AssertionResult SystemTextAt(std::string_view text, int x, int y, int pitch, int ink,
                                           bool tall = false) {
     const std::string font = ReadHome("TALVEX3.FNT");
-    if (font.size() < toolkit::kMemoryImageHeaderBytes + 4096) return ::testing::AssertionFailure() << "no font";
+    if (font.size() < toolkit::kMemoryImageHeaderBytes + 4096)
+      return ::testing::AssertionFailure() << "no font";
     const int scale = tall ? 2 : 1;
     for (size_t i = 0; i < text.size(); ++i) {
       const size_t glyph = toolkit::kMemoryImageHeaderBytes + static_cast<uint8_t>(text[i]) * 16u;
@@ -107,8 +110,8 @@ class PhonePc {
           const int px = x + pitch * static_cast<int>(i) + bit;
           const int py = y + row;
           if (((bits >> (7 - bit)) & 1) && Hm().PixelIndex(px, py) != ink) {
-            return ::testing::AssertionFailure() << "character " << i << " of \"" << text << "\" at (" << px << ","
-                                                 << py << ") is " << int{Hm().PixelIndex(px, py)};
+            return ::testing::AssertionFailure() << "character " << i << " of \"" << text << "\" at (" << px
+                                                 << "," << py << ") is " << int{Hm().PixelIndex(px, py)};
           }
         }
       }
@@ -121,7 +124,8 @@ class PhonePc {
     for (int y = y1; y <= y2; ++y) {
       for (int x = x1; x <= x2; ++x) {
         if (Hm().PixelIndex(x, y) != colour) {
-          return ::testing::AssertionFailure() << "(" << x << "," << y << ") is " << int{Hm().PixelIndex(x, y)};
+          return ::testing::AssertionFailure()
+                 << "(" << x << "," << y << ") is " << int{Hm().PixelIndex(x, y)};
         }
       }
     }

@@ -221,8 +221,9 @@ TEST(EraseRecord, ARenameThatFailsAfterTheDeleteKeepsTheRecordsInTmpTmpAndSaysSo
   pc.Input().Hm().At(kAnswerAt + 1000 * kMs, [&](Machine&) {
     said = pc.SystemTextAt("Records kept in TMP.TMP !!", 303, 151, 8, 14);
   });
-  const ListAfter after =
-      RunOnRow(pc, 0, 1, EraseRecord, [&](PhoneContext& ctx) { rename = std::make_unique<FailingDos>(ctx.kit.Pc(), 0x56, "TMP.TMP"); });
+  const ListAfter after = RunOnRow(pc, 0, 1, EraseRecord, [&](PhoneContext& ctx) {
+    rename = std::make_unique<FailingDos>(ctx.kit.Pc(), 0x56, "TMP.TMP");
+  });
   EXPECT_GE(rename->Failures(), 1);
   rename.reset();
   EXPECT_TRUE(said);
@@ -237,10 +238,10 @@ TEST(EraseRecord, ADeleteThatFailsKeepsTheDatabaseAndRemovesTheScratchFile) {
   pc.Input().Key(kAnswerAt, "Enter");
   std::unique_ptr<FailingDos> erase;
   bool said = false;
-  pc.Input().Hm().At(kAnswerAt + 1000 * kMs, [&](Machine&) {
-    said = pc.SystemTextAt("Can't update WORK.TXP !!", 303, 151, 8, 14);
-  });
-  RunOnRow(pc, 0, 1, EraseRecord, [&](PhoneContext& ctx) { erase = std::make_unique<FailingDos>(ctx.kit.Pc(), 0x41, "WORK.TXP"); });
+  pc.Input().Hm().At(kAnswerAt + 1000 * kMs,
+                     [&](Machine&) { said = pc.SystemTextAt("Can't update WORK.TXP !!", 303, 151, 8, 14); });
+  RunOnRow(pc, 0, 1, EraseRecord,
+           [&](PhoneContext& ctx) { erase = std::make_unique<FailingDos>(ctx.kit.Pc(), 0x41, "WORK.TXP"); });
   EXPECT_GE(erase->Failures(), 1);
   erase.reset();
   EXPECT_TRUE(said);

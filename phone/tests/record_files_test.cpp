@@ -101,9 +101,10 @@ TEST(LoadLastDatabaseName, ReadsTheFirstLineWithoutLeadingBlanksAndTakesAnEmptyF
     std::string name;
     std::string fileAfter;
   };
-  for (const Case& c : std::vector<Case>{{"  WORK.TXP\r\nOTHER.TXP\r\n", "WORK.TXP", "  WORK.TXP\r\nOTHER.TXP\r\n"},
-                                         {"", "PERSONAL.TXP", "PERSONAL.TXP\r\n"},
-                                         {"   \r\n", "PERSONAL.TXP", "PERSONAL.TXP\r\n"}}) {
+  for (const Case& c :
+       std::vector<Case>{{"  WORK.TXP\r\nOTHER.TXP\r\n", "WORK.TXP", "  WORK.TXP\r\nOTHER.TXP\r\n"},
+                         {"", "PERSONAL.TXP", "PERSONAL.TXP\r\n"},
+                         {"   \r\n", "PERSONAL.TXP", "PERSONAL.TXP\r\n"}}) {
     PhonePc pc;
     pc.WriteHome("TELROS.IFO", c.content);
     std::string name;
@@ -129,7 +130,8 @@ Opened Open(PhonePc& pc, const std::string& name, int16_t returnRecord = 0) {
         OpenDatabase(ctx);
         LoadPage(ctx);
         o = {ctx.list.topRecord, ctx.list.totalRecords, ctx.list.rowsOnPage, {}};
-        for (int16_t i = 1; i <= ctx.list.rowsOnPage; ++i) o.firstNames.push_back(ctx.list.Slot(i).Value(Field::kFirstName));
+        for (int16_t i = 1; i <= ctx.list.rowsOnPage; ++i)
+          o.firstNames.push_back(ctx.list.Slot(i).Value(Field::kFirstName));
         CloseDatabase(ctx);
       },
       name);
@@ -153,8 +155,13 @@ TEST(OpenDatabase, ThePageStartsFifteenFromTheEndOrAtTheReturnRecord) {
     int16_t top;
     int16_t rows;
   };
-  for (const Case c : std::vector<Case>{{30, 0, 16, 15}, {10, 0, 1, 10}, {15, 0, 1, 15}, {16, 0, 2, 15},
-                                        {40, 0, 26, 15}, {30, 25, 25, 6}, {40, 1, 1, 16}}) {
+  for (const Case c : std::vector<Case>{{30, 0, 16, 15},
+                                        {10, 0, 1, 10},
+                                        {15, 0, 1, 15},
+                                        {16, 0, 2, 15},
+                                        {40, 0, 26, 15},
+                                        {30, 25, 25, 6},
+                                        {40, 1, 1, 16}}) {
     PhonePc pc;
     pc.WriteRecords("WORK.TXP", People(c.records));
     const Opened o = Open(pc, "WORK.TXP", c.returnRecord);
