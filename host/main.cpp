@@ -1,4 +1,5 @@
 #include "host/txpc.h"
+#include "phone/phone_book.h"
 #include "standins/standins.h"
 #include "util/file_utility.h"
 #include "viewer/text_viewer.h"
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
     txpc::standins::RegisterStandins(registry);
     txpc::util::RegisterFileUtility(registry);
     txpc::viewer::RegisterTextViewer(registry);
+    txpc::phone::RegisterPhoneBook(registry);
   });
 }

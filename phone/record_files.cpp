@@ -120,6 +120,8 @@ void OpenDatabase(PhoneContext& ctx) {
     WriteListRecord(ctx, 1, 1);
     list.totalRecords = 1;
   }
+  // A record number the list does not hold (a foreign query key) opens at the end.
+  if (list.returnRecord < 0 || list.returnRecord > list.totalRecords) list.returnRecord = 0;
   list.topRecord =
       list.returnRecord != 0 ? list.returnRecord : static_cast<int16_t>(list.totalRecords - kEndPageOffset);
   list.topRecord = std::max<int16_t>(list.topRecord, 1);

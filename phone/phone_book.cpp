@@ -1,0 +1,76 @@
+#include "phone/phone_book.h"
+
+#include <memory>
+#include <string>
+
+#include "phone/command_loop.h"
+#include "phone/main_screen.h"
+#include "phone/record_files.h"
+#include "phone/record_list.h"
+#include "runtime/runtime.h"
+#include "runtime/runtime_error.h"
+#include "toolkit/date_clock.h"
+#include "toolkit/mouse.h"
+#include "toolkit/settings.h"
+#include "toolkit/toolkit.h"
+#include "util/shared/return_to_shell.h"
+
+namespace txpc::phone {
+namespace {
+
+void StartUp(PhoneContext& ctx) {
+  ctx.rt.Text().SetMode(VideoMode::kGraphics640x480);
+  toolkit::MouseReset(ctx.kit);
+  // Keep the character and invert both colours: no visible effect in the graphics mode.
+  toolkit::MouseSetTextCursor(ctx.kit, -2, -2);
+  toolkit::ReadShellSettings(ctx.kit, ctx.rt, ctx.settings);
+  toolkit::LoadFontChecked(ctx.kit, ctx.rt, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
+  DrawMainScreen(ctx, ctx.settings.backgroundColour);
+  toolkit::ShowDate(ctx.kit, ctx.rt, ctx.settings);
+  LoadLastDatabaseName(ctx, ctx.list.listFileName);
+  ctx.list.returnRecord = 0;
+}
+
+// Opens the list file, shows its page and runs the command loop on it.
+void OuterLoopPass(PhoneContext& ctx, PhoneSession& session, std::string& lastMinute) {
+  ListState& list = ctx.list;
+  UpdateClock(ctx, lastMinute);
+  OpenDatabase(ctx);
+  LoadPage(ctx);
+  if (list.returnRecord == 0) {
+    list.cursorRow = static_cast<int16_t>(list.rowsOnPage + 1);
+  } else {
+    list.cursorRow = 1;
+    list.returnRecord = 0;
+  }
+  DrawPage(ctx);
+  CommandLoop(ctx, session);
+  CloseDatabase(ctx);
+}
+
+}  // namespace
+
+void PhoneBookMain(PhoneContext& ctx) {
+  StartUp(ctx);
+  PhoneSession session;
+  std::string lastMinute;
+  while (session.quitFlag != 1) OuterLoopPass(ctx, session, lastMinute);
+  util::ReturnToShell(ctx.kit, ctx.rt, ctx.settings, util::MissingShell::kEndSilently);
+}
+
+void PhoneBookProgram::Run(Machine& machine) {
+  Runtime rt(machine);
+  rt.Execute([&machine](Runtime& runtime) {
+    auto kit = toolkit::Toolkit::Create(machine);
+    if (!kit) throw RuntimeError(ErrorNumber::kOutOfMemory);
+    toolkit::ShellSettings settings = toolkit::PhoneDefaults();
+    PhoneContext ctx{**kit, runtime, settings, {}};
+    PhoneBookMain(ctx);
+  });
+}
+
+void RegisterPhoneBook(ProgramRegistry& registry) {
+  registry.Register(std::string(kPhoneBookName), [] { return std::make_unique<PhoneBookProgram>(); });
+}
+
+}  // namespace txpc::phone

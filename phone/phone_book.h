@@ -1,0 +1,28 @@
+#pragma once
+// TX_PHON as a program of the machine: its entry routine, the outer loop that
+// opens the list file and runs the command loop, and the program class
+// registered under its DOS name.
+
+#include <string_view>
+
+#include "machine/dos/programs.h"
+#include "phone/phone_state.h"
+
+namespace txpc::phone {
+
+inline constexpr std::string_view kPhoneBookName = "TX_PHON";
+
+// The start-up (graphics mode, mouse, settings, font, main screen, date, the
+// last database's name), the outer loop until the user leaves, then the
+// return to the shell.
+[[noreturn]] void PhoneBookMain(PhoneContext& ctx);
+
+// One run of TX_PHON: its toolkit, runtime, settings and list state.
+class PhoneBookProgram : public Program {
+ public:
+  void Run(Machine& machine) override;
+};
+
+void RegisterPhoneBook(ProgramRegistry& registry);
+
+}  // namespace txpc::phone
