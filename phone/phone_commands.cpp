@@ -70,6 +70,12 @@ int16_t QueryKey(const PhoneRecord& record) {
   return static_cast<int16_t>(std::min(std::stoi(key), 32767));
 }
 
+// A list opened at start (TELROS.IFO naming QUERY.DAT or CLPBOARD.DAT) has no
+// list to go back to: the default database takes its place.
+std::string SourceOr(const std::string& sourceName) {
+  return sourceName.empty() ? std::string(kDefaultDatabase) : sourceName;
+}
+
 void Leave(PhoneContext& ctx, CommandLoopState& loop) {
   ListState& list = ctx.list;
   loop.leave = true;
@@ -77,11 +83,11 @@ void Leave(PhoneContext& ctx, CommandLoopState& loop) {
   switch (list.listMode) {
     case kQueryList:
       if (list.OnRecord()) list.returnRecord = QueryKey(list.Slot(list.cursorRow));
-      list.listFileName = list.querySourceName;
+      list.listFileName = SourceOr(list.querySourceName);
       if (toolkit::FileExists(ctx.kit, kQueryFile)) toolkit::DeleteFile(ctx.kit, kQueryFile);
       break;
     case kClipboardList:
-      list.listFileName = list.clipboardSourceName;
+      list.listFileName = SourceOr(list.clipboardSourceName);
       break;
     default:
       loop.session.quitFlag = 1;

@@ -52,6 +52,32 @@ inline std::vector<PhoneRecord> People(int n) {
   return records;
 }
 
+// Text drawn in a system font (the font file's bytes) with its first cell's
+// top left at (x, y), cells pitch apart, double height when tall: every set
+// bit of each glyph in ink.
+inline ::testing::AssertionResult SystemTextOnScreen(HeadlessMachine& hm, const std::string& font,
+                                                     std::string_view text, int x, int y, int pitch, int ink,
+                                                     bool tall = false) {
+  if (font.size() < toolkit::kMemoryImageHeaderBytes + 4096)
+    return ::testing::AssertionFailure() << "no font";
+  const int scale = tall ? 2 : 1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const size_t glyph = toolkit::kMemoryImageHeaderBytes + static_cast<uint8_t>(text[i]) * 16u;
+    for (int row = 0; row < 16 * scale; ++row) {
+      const auto bits = static_cast<uint8_t>(font[glyph + static_cast<size_t>(row / scale)]);
+      for (int bit = 0; bit < 8; ++bit) {
+        const int px = x + pitch * static_cast<int>(i) + bit;
+        const int py = y + row;
+        if (((bits >> (7 - bit)) & 1) && hm.PixelIndex(px, py) != ink) {
+          return ::testing::AssertionFailure() << "character " << i << " of \"" << text << "\" at (" << px
+                                               << "," << py << ") is " << int{hm.PixelIndex(px, py)};
+        }
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 class PhonePc {
  public:
   PhonePc() {
@@ -95,28 +121,10 @@ class PhonePc {
   }
 
   // Text in the system font (TX_PHON's default, font 3) with its first cell's
-  // top left at (x, y), cells pitch apart: every set bit of each glyph in ink.
+  // top left at (x, y), cells pitch apart.
   ::testing::AssertionResult SystemTextAt(std::string_view text, int x, int y, int pitch, int ink,
                                           bool tall = false) {
-    const std::string font = ReadHome("TALVEX3.FNT");
-    if (font.size() < toolkit::kMemoryImageHeaderBytes + 4096)
-      return ::testing::AssertionFailure() << "no font";
-    const int scale = tall ? 2 : 1;
-    for (size_t i = 0; i < text.size(); ++i) {
-      const size_t glyph = toolkit::kMemoryImageHeaderBytes + static_cast<uint8_t>(text[i]) * 16u;
-      for (int row = 0; row < 16 * scale; ++row) {
-        const auto bits = static_cast<uint8_t>(font[glyph + static_cast<size_t>(row / scale)]);
-        for (int bit = 0; bit < 8; ++bit) {
-          const int px = x + pitch * static_cast<int>(i) + bit;
-          const int py = y + row;
-          if (((bits >> (7 - bit)) & 1) && Hm().PixelIndex(px, py) != ink) {
-            return ::testing::AssertionFailure() << "character " << i << " of \"" << text << "\" at (" << px
-                                                 << "," << py << ") is " << int{Hm().PixelIndex(px, py)};
-          }
-        }
-      }
-    }
-    return ::testing::AssertionSuccess();
+    return SystemTextOnScreen(Hm(), ReadHome("TALVEX3.FNT"), text, x, y, pitch, ink, tall);
   }
 
   // Every pixel of the rectangle in one colour.
