@@ -27,18 +27,18 @@ struct KeyArea {
 
 // The left button's areas, bounds excluded, and the key each gives.
 constexpr std::array<KeyArea, 12> kKeyAreas{{
-    {15, 24, 56, 65, toolkit::keyEsc},
+    {15, 24, 56, 65, toolkit::kKeyEsc},
     {56, 24, 97, 65, 'M'},
     {97, 24, 138, 65, 'D'},
     {583, 24, 624, 65, 'H'},
-    {284, 74, 310, 100, toolkit::keyUp},
-    {310, 74, 336, 100, toolkit::keyDown},
-    {336, 74, 362, 100, toolkit::keyPgUp},
-    {362, 74, 388, 100, toolkit::keyPgDn},
-    {388, 74, 414, 100, toolkit::keyHome},
-    {414, 74, 440, 100, toolkit::keyEnd},
-    {232, 116, 253, 135, toolkit::keyLeft},
-    {253, 116, 273, 135, toolkit::keyRight},
+    {284, 74, 310, 100, toolkit::kKeyUp},
+    {310, 74, 336, 100, toolkit::kKeyDown},
+    {336, 74, 362, 100, toolkit::kKeyPgUp},
+    {362, 74, 388, 100, toolkit::kKeyPgDn},
+    {388, 74, 414, 100, toolkit::kKeyHome},
+    {414, 74, 440, 100, toolkit::kKeyEnd},
+    {232, 116, 253, 135, toolkit::kKeyLeft},
+    {253, 116, 273, 135, toolkit::kKeyRight},
 }};
 constexpr KeyArea kListArea{284, 128, 612, 384, 0};
 
@@ -50,7 +50,7 @@ int16_t AreaKey(int x, int y, int16_t listMode) {
     const KeyArea position{27 + 41 * (k - 1), 74, 68 + 41 * (k - 1), 115, 0};
     if (position.Contains(x, y)) return CommandAtPosition(listMode, k);
   }
-  return toolkit::keyNone;
+  return toolkit::kKeyNone;
 }
 
 // A press in the list moves the highlight to the row under it; the right
@@ -64,12 +64,12 @@ int16_t SelectClickedRow(PhoneContext& ctx, CommandLoopState& loop, const toolki
   ShowRecordDetails(ctx, loop.scrollColumn);
   toolkit::WaitMouseRelease(ctx.kit);
   toolkit::MouseShow(ctx.kit);
-  return (mouse.buttons & kRightButton) != 0 ? int16_t{toolkit::keyEnter} : int16_t{toolkit::keyNone};
+  return (mouse.buttons & kRightButton) != 0 ? int16_t{toolkit::kKeyEnter} : int16_t{toolkit::kKeyNone};
 }
 
 // One poll: the key typed or clicked, none when nothing happened.
 int16_t Poll(PhoneContext& ctx, CommandLoopState& loop) {
-  int16_t key = toolkit::ToKeyCode(UCase(InKey(ctx.kit.Pc())));
+  int16_t key = toolkit::ToKeyCode(runtime::UCase(runtime::InKey(ctx.kit.Machine())));
   loop.fromClick = false;
   const toolkit::MouseState mouse = toolkit::MouseGetState(ctx.kit);
   if (mouse.buttons == 0) loop.held = false;
@@ -77,7 +77,7 @@ int16_t Poll(PhoneContext& ctx, CommandLoopState& loop) {
   if ((mouse.buttons & (kLeftButton | kRightButton)) != 0 && kListArea.Contains(mouse.x, mouse.y)) {
     key = SelectClickedRow(ctx, loop, mouse);
   } else if ((mouse.buttons & kLeftButton) != 0) {
-    if (const int16_t clicked = AreaKey(mouse.x, mouse.y, ctx.list.listMode); clicked != toolkit::keyNone) {
+    if (const int16_t clicked = AreaKey(mouse.x, mouse.y, ctx.list.listMode); clicked != toolkit::kKeyNone) {
       key = clicked;
       loop.fromClick = true;
     }
@@ -104,7 +104,7 @@ int16_t ClickedRow(int y, int16_t rowsOnPage) {
 }
 
 void UpdateClock(PhoneContext& ctx, std::string& lastMinute) {
-  const std::string minute = Time(ctx.kit.Pc()).substr(0, 5);
+  const std::string minute = runtime::Time(ctx.kit.Machine()).substr(0, 5);
   if (minute == lastMinute) return;
   lastMinute = minute;
   std::string shown;
@@ -119,12 +119,12 @@ void CommandLoop(PhoneContext& ctx, PhoneSession& session) {
     ShowRecordDetails(ctx, loop.scrollColumn);
     toolkit::MouseShow(ctx.kit);
     ctx.list.recordAdded = 0;
-    int16_t key = toolkit::keyNone;
+    int16_t key = toolkit::kKeyNone;
     for (;;) {
       key = Poll(ctx, loop);
-      if (key == toolkit::keyNone) continue;
+      if (key == toolkit::kKeyNone) continue;
       toolkit::MouseHide(ctx.kit);
-      if (key != toolkit::keyLeft && key != toolkit::keyRight) break;
+      if (key != toolkit::kKeyLeft && key != toolkit::kKeyRight) break;
       ScrollLabel(ctx, loop, key);
       toolkit::MouseShow(ctx.kit);
     }

@@ -36,7 +36,7 @@ void ShowMissingDialler(PhoneContext& ctx) {
   toolkit::DrawBox3D(ctx.rt, 286, 140, 610, 195, 12, 8, 4, 0, 0);
   toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, "Missing TX_DIAL.EXE file !!", 305, 160,
                   toolkit::kStyleShadowedTall, 14, 10, 0, 0);
-  toolkit::WaitTicks(ctx.kit.Pc(), kMissingWaitTicks);
+  toolkit::WaitTicks(ctx.kit.Machine(), kMissingWaitTicks);
 }
 
 // The phone line picked from the menu, 1 to 3, or 0 for Esc.
@@ -54,17 +54,17 @@ int16_t PickNumber(PhoneContext& ctx, const PhoneRecord& record) {
 }  // namespace
 
 void WriteLastDial(PhoneContext& ctx, std::string_view number) {
-  Files& files = ctx.rt.File();
+  runtime::Files& files = ctx.rt.Files();
   const int file = files.FreeFile();
   try {
-    files.Open(kLastDialFresh, FileMode::kOutput, file);
+    files.Open(kLastDialFresh, runtime::FileMode::kOutput, file);
     files.PrintLine(file, number);
     files.Close(file);
-  } catch (const RuntimeError&) {
+  } catch (const runtime::RuntimeError&) {
     // The old file stays whole; the half-written one goes before the error is shown.
     try {
       files.Close(file);
-    } catch (const RuntimeError&) {
+    } catch (const runtime::RuntimeError&) {
     }
     toolkit::DeleteFile(ctx.kit, kLastDialFresh);
     throw;

@@ -80,13 +80,15 @@ std::optional<Hint> HintAt(int x, int y, int16_t listMode) {
   return Hint{0, "Select an option."};
 }
 
-void ClearHintLine(PhoneContext& ctx) { ctx.rt.Gfx().Line(16, 399, 623, 416, 7, LineShape::kFilledBox); }
+void ClearHintLine(PhoneContext& ctx) {
+  ctx.rt.Graphics().Line(16, 399, 623, 416, 7, runtime::LineShape::kFilledBox);
+}
 
 void ShowHoverHint(PhoneContext& ctx, HintMemory& memory, int x, int y, int16_t listMode) {
   const std::optional<Hint> hint = HintAt(x, y, listMode);
   if (!hint || hint->number == memory.shown) return;
   ClearHintLine(ctx);
-  if (!hint->text.empty()) toolkit::PrintGraphText(ctx.kit.Pc(), hint->text, 20, 400, 0, 7);
+  if (!hint->text.empty()) toolkit::PrintGraphText(ctx.kit.Machine(), hint->text, 20, 400, 0, 7);
   memory.shown = hint->number;
 }
 

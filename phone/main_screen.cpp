@@ -57,24 +57,24 @@ const ModeIcons& IconsOf(int16_t listMode) {
 
 IconPlace RowPlace(int position) { return {static_cast<int16_t>(33 + 41 * (position - 1)), 80}; }
 
-constexpr std::array<int16_t, 6> kNavigationGlyphs{toolkit::glyphUp,    toolkit::glyphDown,
-                                                   glyphBarsUp,         glyphDownBars,
-                                                   toolkit::glyphBarUp, toolkit::glyphDownBar};
+constexpr std::array<int16_t, 6> kNavigationGlyphs{toolkit::kGlyphUp,    toolkit::kGlyphDown,
+                                                   kGlyphBarsUp,         kGlyphDownBars,
+                                                   toolkit::kGlyphBarUp, toolkit::kGlyphDownBar};
 
 void Print(PhoneContext& ctx, std::string_view text, int16_t x, int16_t y, int16_t style, int16_t colour,
            int16_t pitch) {
   toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, text, x, y, style, colour, pitch, 0, 0);
 }
 
-void StripedBar(Graphics& gfx, int x1, int y1, int x2, int y2, int stripe) {
-  gfx.Line(x1, y1, x2, y2, kDarkGrey, LineShape::kFilledBox);
+void StripedBar(runtime::Graphics& gfx, int x1, int y1, int x2, int y2, int stripe) {
+  gfx.Line(x1, y1, x2, y2, kDarkGrey, runtime::LineShape::kFilledBox);
   for (int y = y1; y <= y2; y += 2) gfx.Line(x1, y, x2, y, stripe);
 }
 
 void DrawTitleAndStatusBars(PhoneContext& ctx, int16_t backgroundColour) {
-  Graphics& gfx = ctx.rt.Gfx();
+  runtime::Graphics& gfx = ctx.rt.Graphics();
   // The title bar's stripes start on its second line, the status bar's on its first.
-  gfx.Line(140, 25, 581, 62, kDarkGrey, LineShape::kFilledBox);
+  gfx.Line(140, 25, 581, 62, kDarkGrey, runtime::LineShape::kFilledBox);
   for (int y = 26; y <= 62; y += 2) gfx.Line(140, y, 581, y, backgroundColour);
   int16_t textColour = 0;
   toolkit::GetTextColour(ctx.settings, backgroundColour, textColour);
@@ -85,8 +85,8 @@ void DrawTitleAndStatusBars(PhoneContext& ctx, int16_t backgroundColour) {
 }
 
 void DrawDetailsFrame(PhoneContext& ctx) {
-  Graphics& gfx = ctx.rt.Gfx();
-  Machine& pc = ctx.kit.Pc();
+  runtime::Graphics& gfx = ctx.rt.Graphics();
+  machine::Machine& pc = ctx.kit.Machine();
   toolkit::DrawBox3D(ctx.rt, 22, 69, 278, 392, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
   gfx.Line(27, 115, 273, 115, kBlack);
   gfx.Line(27, 135, 273, 135, kBlack);
@@ -103,14 +103,14 @@ void DrawDetailsFrame(PhoneContext& ctx) {
 
 void DrawNavigationPanel(PhoneContext& ctx) {
   toolkit::DrawBox3D(ctx.rt, 279, 69, 617, 105, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
-  for (int y = 75; y <= 99; y += 2) ctx.rt.Gfx().Line(442, y, 610, y, kCyan);
+  for (int y = 75; y <= 99; y += 2) ctx.rt.Graphics().Line(442, y, 610, y, kCyan);
   for (int i = 0; i < 6; ++i) DrawNavigationButton(ctx, i, false);
 }
 
 }  // namespace
 
 std::optional<CommandIcon> IconOfKey(int16_t listMode, int16_t key) {
-  if (key == toolkit::keyEsc) return CommandIcon{key, IconsOf(listMode).escIcon, kEscPlace};
+  if (key == toolkit::kKeyEsc) return CommandIcon{key, IconsOf(listMode).escIcon, kEscPlace};
   for (const CommandIcon& icon : kTopIcons) {
     if (icon.key == key) return icon;
   }
@@ -133,23 +133,23 @@ int16_t ListModeOf(std::string_view listFileName) {
 }
 
 void DrawMainScreen(PhoneContext& ctx, int16_t backgroundColour) {
-  Graphics& gfx = ctx.rt.Gfx();
-  gfx.Line(0, 0, 639, 479, kLightGrey, LineShape::kBox);
-  gfx.Line(1, 1, 638, 478, backgroundColour, LineShape::kFilledBox);
+  runtime::Graphics& gfx = ctx.rt.Graphics();
+  gfx.Line(0, 0, 639, 479, kLightGrey, runtime::LineShape::kBox);
+  gfx.Line(1, 1, 638, 478, backgroundColour, runtime::LineShape::kFilledBox);
   toolkit::DrawBox3D(ctx.rt, 10, 18, 629, 454, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
-  gfx.Line(15, 23, 624, 64, kBlack, LineShape::kBox);
+  gfx.Line(15, 23, 624, 64, kBlack, runtime::LineShape::kBox);
   for (const CommandIcon& icon : kTopIcons) DrawPhoneIconButton(ctx, icon.iconFile, icon.at.x, icon.at.y, 0);
   DrawTitleAndStatusBars(ctx, backgroundColour);
   const std::string shade(76, kMediumShade);
   for (int16_t y = 65; y <= 401; y = static_cast<int16_t>(y + 16))
-    toolkit::PrintGraphText(ctx.kit.Pc(), shade, 16, y, backgroundColour, kLightGrey);
+    toolkit::PrintGraphText(ctx.kit.Machine(), shade, 16, y, backgroundColour, kLightGrey);
   DrawDetailsFrame(ctx);
   DrawNavigationPanel(ctx);
   DrawListHeader(ctx);
 }
 
 void DrawCommandIcons(PhoneContext& ctx, int16_t listMode) {
-  ctx.rt.Gfx().Line(28, 75, 272, 114, kLightGrey, LineShape::kFilledBox);
+  ctx.rt.Graphics().Line(28, 75, 272, 114, kLightGrey, runtime::LineShape::kFilledBox);
   const ModeIcons& icons = IconsOf(listMode);
   DrawPhoneIconButton(ctx, icons.escIcon, kEscPlace.x, kEscPlace.y, 0);
   for (int position = 1; position <= 6; ++position) {
@@ -161,7 +161,7 @@ void DrawCommandIcons(PhoneContext& ctx, int16_t listMode) {
 }
 
 void DrawListHeader(PhoneContext& ctx) {
-  Graphics& gfx = ctx.rt.Gfx();
+  runtime::Graphics& gfx = ctx.rt.Graphics();
   toolkit::DrawBox3D(ctx.rt, 279, 105, 617, 392, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
   Print(ctx, "First Name", 290, 116, toolkit::kStyleShadowed, kWhite, 9);
   Print(ctx, "Last Name", 450, 116, toolkit::kStyleShadowed, kWhite, 9);
@@ -171,7 +171,7 @@ void DrawListHeader(PhoneContext& ctx) {
 
 void ShowListTitle(PhoneContext& ctx) {
   const ListState& list = ctx.list;
-  ctx.rt.Gfx().Line(28, 116, 231, 134, kDarkGrey, LineShape::kFilledBox);
+  ctx.rt.Graphics().Line(28, 116, 231, 134, kDarkGrey, runtime::LineShape::kFilledBox);
   int16_t colour = kLightCyan;
   if (list.listFileName == kQueryFile) colour = 10;
   if (list.listFileName == kClipboardFile) colour = 12;

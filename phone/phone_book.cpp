@@ -19,7 +19,7 @@ namespace txpc::phone {
 namespace {
 
 void StartUp(PhoneContext& ctx) {
-  ctx.rt.Text().SetMode(VideoMode::kGraphics640x480);
+  ctx.rt.Screen().SetMode(machine::VideoMode::kGraphics640x480);
   toolkit::MouseReset(ctx.kit);
   // Keep the character and invert both colours: no visible effect in the graphics mode.
   toolkit::MouseSetTextCursor(ctx.kit, -2, -2);
@@ -58,18 +58,18 @@ void PhoneBookMain(PhoneContext& ctx) {
   util::ReturnToShell(ctx.kit, ctx.rt, ctx.settings, util::MissingShell::kEndSilently);
 }
 
-void PhoneBookProgram::Run(Machine& machine) {
-  Runtime rt(machine);
-  rt.Execute([&machine](Runtime& runtime) {
+void PhoneBookProgram::Run(machine::Machine& machine) {
+  runtime::Runtime rt(machine);
+  rt.Execute([&machine](runtime::Runtime& running) {
     auto kit = toolkit::Toolkit::Create(machine);
-    if (!kit) throw RuntimeError(ErrorNumber::kOutOfMemory);
+    if (!kit) throw runtime::RuntimeError(runtime::ErrorNumber::kOutOfMemory);
     toolkit::ShellSettings settings = toolkit::PhoneDefaults();
-    PhoneContext ctx{**kit, runtime, settings, {}};
+    PhoneContext ctx{**kit, running, settings, {}};
     PhoneBookMain(ctx);
   });
 }
 
-void RegisterPhoneBook(ProgramRegistry& registry) {
+void RegisterPhoneBook(machine::ProgramRegistry& registry) {
   registry.Register(std::string(kPhoneBookName), [] { return std::make_unique<PhoneBookProgram>(); });
 }
 

@@ -18,11 +18,11 @@ inline constexpr std::string_view kPhoneBookName = "TX_PHON";
 [[noreturn]] void PhoneBookMain(PhoneContext& ctx);
 
 // One run of TX_PHON: its toolkit, runtime, settings and list state.
-class PhoneBookProgram : public Program {
+class PhoneBookProgram : public machine::Program {
  public:
-  void Run(Machine& machine) override;
+  void Run(machine::Machine& machine) override;
 };
 
-void RegisterPhoneBook(ProgramRegistry& registry);
+void RegisterPhoneBook(machine::ProgramRegistry& registry);
 
 }  // namespace txpc::phone

@@ -49,13 +49,13 @@ constexpr Primitive kDownBars[] = {
 
 std::span<const Primitive> PhonePicture(int16_t glyph) {
   switch (glyph) {
-    case glyphVBar:
+    case kGlyphVBar:
       return kVBar;
-    case glyphEquals:
+    case kGlyphEquals:
       return kEquals;
-    case glyphBarsUp:
+    case kGlyphBarsUp:
       return kBarsUp;
-    case glyphDownBars:
+    case kGlyphDownBars:
       return kDownBars;
     default:
       return {};
@@ -68,10 +68,11 @@ void DrawPhoneGlyphButton(PhoneContext& ctx, int16_t x, int16_t y, int16_t hi, i
                           int16_t glyphColour, int16_t shadow, int16_t glyph) {
   // The toolkit draws the button and glyphs 0-10, and leaves it blank for the rest.
   toolkit::DrawGlyphButton(ctx.rt, x, y, hi, lo, face, glyphColour, shadow, glyph);
-  Graphics& gfx = ctx.rt.Gfx();
+  runtime::Graphics& gfx = ctx.rt.Graphics();
   for (const Primitive& p : PhonePicture(glyph)) {
     const int colour = p.ink == kLit ? glyphColour : 0;
-    const LineShape shape = p.stroke == Stroke::kFilledBox ? LineShape::kFilledBox : LineShape::kLine;
+    const runtime::LineShape shape =
+        p.stroke == Stroke::kFilledBox ? runtime::LineShape::kFilledBox : runtime::LineShape::kLine;
     gfx.Line(x + p.x1, y + p.y1, x + p.x2, y + p.y2, colour, shape);
   }
 }

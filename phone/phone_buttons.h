@@ -15,10 +15,10 @@ namespace txpc::phone {
 
 // Glyphs 11-14, beside the toolkit's 0-10.
 enum PhoneGlyph : int16_t {
-  glyphVBar = 11,
-  glyphEquals = 12,
-  glyphBarsUp = 13,    // page up
-  glyphDownBars = 14,  // page down
+  kGlyphVBar = 11,
+  kGlyphEquals = 12,
+  kGlyphBarsUp = 13,    // page up
+  kGlyphDownBars = 14,  // page down
 };
 
 // Mode 3 beside the toolkit's 0-2: the panel and the icon, and nothing more

@@ -45,7 +45,7 @@ void ShowRedMessage(PhoneContext& ctx, std::string_view text, int16_t x, int16_t
   toolkit::DrawBox3D(ctx.rt, 286, 140, 610, 195, 12, 8, 4, 0, 0);
   toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, text, x, 160, toolkit::kStyleShadowedTall,
                   kYellow, pitch, 0, 0);
-  toolkit::WaitTicks(ctx.kit.Pc(), ticks);
+  toolkit::WaitTicks(ctx.kit.Machine(), ticks);
   saved.Restore();
 }
 
@@ -56,7 +56,7 @@ void CopyToClipboard(PhoneContext& ctx, CommandLoopState&) {
   toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, "Copying a record to the Clipboard.", 304,
                   160, toolkit::kStyleShadowedTall, kYellow, 8, 0, 0);
   AppendRecord(ctx, kClipboardFile, ctx.list.cursorRow);
-  toolkit::WaitTicks(ctx.kit.Pc(), kCopyWaitTicks);
+  toolkit::WaitTicks(ctx.kit.Machine(), kCopyWaitTicks);
   saved.Restore();
 }
 
@@ -172,12 +172,12 @@ struct MoveKey {
   bool waitsRelease;  // Home and End move once a press
 };
 constexpr std::array<MoveKey, 6> kMoves{{
-    {toolkit::keyUp, 0, ListUp, false},
-    {toolkit::keyDown, 1, ListDown, false},
-    {toolkit::keyPgUp, 2, ListPageUp, false},
-    {toolkit::keyPgDn, 3, ListPageDown, false},
-    {toolkit::keyHome, 4, ListHome, true},
-    {toolkit::keyEnd, 5, ListEnd, true},
+    {toolkit::kKeyUp, 0, ListUp, false},
+    {toolkit::kKeyDown, 1, ListDown, false},
+    {toolkit::kKeyPgUp, 2, ListPageUp, false},
+    {toolkit::kKeyPgDn, 3, ListPageDown, false},
+    {toolkit::kKeyHome, 4, ListHome, true},
+    {toolkit::kKeyEnd, 5, ListEnd, true},
 }};
 
 bool RunMove(PhoneContext& ctx, CommandLoopState& loop, int16_t key) {
@@ -189,7 +189,7 @@ bool RunMove(PhoneContext& ctx, CommandLoopState& loop, int16_t key) {
     toolkit::WaitMouseRelease(ctx.kit);
   } else if (loop.fromClick && !loop.held) {
     // A held button repeats on every poll after a first pause.
-    toolkit::WaitTicks(ctx.kit.Pc(), kRepeatDelayTicks);
+    toolkit::WaitTicks(ctx.kit.Machine(), kRepeatDelayTicks);
     loop.held = true;
   }
   DrawNavigationButton(ctx, m->button, false);
@@ -203,8 +203,8 @@ struct Command {
   Handler run;
 };
 constexpr std::array<Command, 13> kCommands{{
-    {toolkit::keyEnter, {true, true, false}, CopyToClipboard},
-    {toolkit::keyEsc, {true, true, true}, Leave},
+    {toolkit::kKeyEnter, {true, true, false}, CopyToClipboard},
+    {toolkit::kKeyEsc, {true, true, true}, Leave},
     {'H', {true, true, true}, Help},
     {'I', {true, false, false}, Insert},
     {'C', {true, false, false}, Change},
@@ -237,16 +237,16 @@ void RunCommand(PhoneContext& ctx, CommandLoopState& loop, int16_t key) {
 }
 
 void ScrollLabel(PhoneContext& ctx, CommandLoopState& loop, int16_t key) {
-  const int button = key == toolkit::keyLeft ? 0 : 1;
+  const int button = key == toolkit::kKeyLeft ? 0 : 1;
   DrawScrollButton(ctx, button, true);
-  if (key == toolkit::keyLeft) {
+  if (key == toolkit::kKeyLeft) {
     loop.scrollColumn =
         loop.scrollColumn >= kLastScrollColumn ? int16_t{1} : static_cast<int16_t>(loop.scrollColumn + 1);
   } else {
     loop.scrollColumn = std::max<int16_t>(static_cast<int16_t>(loop.scrollColumn - 1), 1);
   }
   ShowLabelLines(ctx, loop.scrollColumn);
-  toolkit::WaitTicks(ctx.kit.Pc(), kScrollWaitTicks);
+  toolkit::WaitTicks(ctx.kit.Machine(), kScrollWaitTicks);
   DrawScrollButton(ctx, button, false);
 }
 

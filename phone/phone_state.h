@@ -13,7 +13,7 @@
 #include "toolkit/settings.h"
 #include "toolkit/toolkit.h"
 
-namespace txpc {
+namespace txpc::runtime {
 class Runtime;
 }
 
@@ -52,7 +52,7 @@ struct ListState {
 
 struct PhoneContext {
   toolkit::Toolkit& kit;
-  Runtime& rt;
+  runtime::Runtime& rt;
   toolkit::ShellSettings& settings;
   ListState list{};
 };

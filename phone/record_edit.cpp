@@ -33,8 +33,8 @@ struct ConfirmButton {
   int16_t glyph = 0;
   int16_t key = 0;
 };
-constexpr ConfirmButton kYesButton{548, 10, 2, toolkit::glyphEnter, toolkit::keyEnter};
-constexpr ConfirmButton kNoButton{574, 12, 4, toolkit::glyphMinus, toolkit::keyEsc};
+constexpr ConfirmButton kYesButton{548, 10, 2, toolkit::kGlyphEnter, toolkit::kKeyEnter};
+constexpr ConfirmButton kNoButton{574, 12, 4, toolkit::kGlyphMinus, toolkit::kKeyEsc};
 constexpr int16_t kButtonTop = 145;
 
 void Print(PhoneContext& ctx, std::string_view text, int16_t x, int16_t y, int16_t colour) {
@@ -64,9 +64,9 @@ const ConfirmButton* ButtonUnder(const toolkit::MouseState& mouse) {
 // Enter or Esc, by key or by a button held down.
 const ConfirmButton& WaitConfirmation(PhoneContext& ctx) {
   for (;;) {
-    const int16_t key = toolkit::ToKeyCode(UCase(InKey(ctx.kit.Pc())));
-    if (key == toolkit::keyEnter) return kYesButton;
-    if (key == toolkit::keyEsc) return kNoButton;
+    const int16_t key = toolkit::ToKeyCode(runtime::UCase(runtime::InKey(ctx.kit.Machine())));
+    if (key == toolkit::kKeyEnter) return kYesButton;
+    if (key == toolkit::kKeyEsc) return kNoButton;
     if (const ConfirmButton* b = ButtonUnder(toolkit::MouseGetState(ctx.kit))) return *b;
   }
 }
@@ -78,14 +78,14 @@ void DrawRedPanel(PhoneContext& ctx) {
 void ShowEraseFault(PhoneContext& ctx, const std::string& text) {
   DrawRedPanel(ctx);
   Print(ctx, text, 303, 155, kYellow);
-  toolkit::WaitTicks(ctx.kit.Pc(), kMessageWaitTicks);
+  toolkit::WaitTicks(ctx.kit.Machine(), kMessageWaitTicks);
 }
 
 // Records 1 to totalRecords of the list file into a fresh TMP.TMP, which then
 // takes the list file's name: the tail beyond them goes.
 void CompactThroughScratch(PhoneContext& ctx) {
   ListState& list = ctx.list;
-  Files& files = ctx.rt.File();
+  runtime::Files& files = ctx.rt.Files();
   CloseDatabase(ctx);
   // A scratch file left by an interrupted run must not bring its records back.
   if (toolkit::FileExists(ctx.kit, kScratchFile)) files.Kill(kScratchFile);
@@ -136,7 +136,7 @@ void EraseRecord(PhoneContext& ctx) {
   toolkit::MouseHide(ctx.kit);
   DrawConfirmButton(ctx, answer, true);
   toolkit::WaitMouseRelease(ctx.kit);
-  if (answer.key == toolkit::keyEsc) return;
+  if (answer.key == toolkit::kKeyEsc) return;
 
   DrawRedPanel(ctx);
   Print(ctx, "Compressing database. Please Wait !!", 303, 155, kYellow);

@@ -36,7 +36,7 @@ constexpr SampleField kSample[] = {
 };
 
 int ListFile(const PhoneContext& ctx) {
-  if (!ctx.list.openFile) throw RuntimeError(ErrorNumber::kBadFileNameOrNumber);
+  if (!ctx.list.openFile) throw runtime::RuntimeError(runtime::ErrorNumber::kBadFileNameOrNumber);
   return *ctx.list.openFile;
 }
 
@@ -50,21 +50,21 @@ int16_t RecordCount(int64_t lengthBytes) {
   return static_cast<int16_t>(std::min<int64_t>(count, kMaxRecords));
 }
 
-int OpenRecordFile(Runtime& rt, std::string_view name) {
-  Files& files = rt.File();
+int OpenRecordFile(runtime::Runtime& rt, std::string_view name) {
+  runtime::Files& files = rt.Files();
   const int number = files.FreeFile();
-  files.Open(name, FileMode::kRandom, number, PhoneRecord::kBytes);
+  files.Open(name, runtime::FileMode::kRandom, number, PhoneRecord::kBytes);
   return number;
 }
 
-int16_t RecordsIn(Runtime& rt, int fileNumber) { return RecordCount(rt.File().Lof(fileNumber)); }
+int16_t RecordsIn(runtime::Runtime& rt, int fileNumber) { return RecordCount(rt.Files().Lof(fileNumber)); }
 
-PhoneRecord ReadRecord(Runtime& rt, int fileNumber, int16_t recordNumber) {
-  return PhoneRecord::FromBytes(rt.File().Get(fileNumber, recordNumber));
+PhoneRecord ReadRecord(runtime::Runtime& rt, int fileNumber, int16_t recordNumber) {
+  return PhoneRecord::FromBytes(rt.Files().Get(fileNumber, recordNumber));
 }
 
-void WriteRecord(Runtime& rt, int fileNumber, int16_t recordNumber, const PhoneRecord& record) {
-  rt.File().Put(fileNumber, record.Bytes(), recordNumber);
+void WriteRecord(runtime::Runtime& rt, int fileNumber, int16_t recordNumber, const PhoneRecord& record) {
+  rt.Files().Put(fileNumber, record.Bytes(), recordNumber);
 }
 
 PhoneRecord SampleRecord() {
@@ -76,9 +76,9 @@ PhoneRecord SampleRecord() {
 void LoadLastDatabaseName(PhoneContext& ctx, std::string& dbName) {
   dbName.clear();
   if (toolkit::FileExists(ctx.kit, kLastDatabaseFile)) {
-    Files& files = ctx.rt.File();
+    runtime::Files& files = ctx.rt.Files();
     const int number = files.FreeFile();
-    files.Open(kLastDatabaseFile, FileMode::kInput, number);
+    files.Open(kLastDatabaseFile, runtime::FileMode::kInput, number);
     if (!files.Eof(number)) dbName = files.LineInput(number);
     files.Close(number);
     dbName.erase(0, std::min(dbName.find_first_not_of(' '), dbName.size()));
@@ -90,17 +90,17 @@ void LoadLastDatabaseName(PhoneContext& ctx, std::string& dbName) {
 }
 
 void SaveLastDatabaseName(PhoneContext& ctx, std::string_view name) {
-  Files& files = ctx.rt.File();
+  runtime::Files& files = ctx.rt.Files();
   const int number = files.FreeFile();
   try {
-    files.Open(kLastDatabaseFresh, FileMode::kOutput, number);
+    files.Open(kLastDatabaseFresh, runtime::FileMode::kOutput, number);
     files.PrintLine(number, name);
     files.Close(number);
-  } catch (const RuntimeError&) {
+  } catch (const runtime::RuntimeError&) {
     // The old file stays whole; the half-written one goes before the error is shown.
     try {
       files.Close(number);
-    } catch (const RuntimeError&) {
+    } catch (const runtime::RuntimeError&) {
     }
     toolkit::DeleteFile(ctx.kit, kLastDatabaseFresh);
     throw;
@@ -141,7 +141,7 @@ void CloseDatabase(PhoneContext& ctx) {
   if (!ctx.list.openFile) return;
   const int number = *ctx.list.openFile;
   ctx.list.openFile.reset();
-  ctx.rt.File().Close(number);
+  ctx.rt.Files().Close(number);
 }
 
 void ReadListRecord(PhoneContext& ctx, int16_t recordNumber, int16_t slot) {
@@ -156,11 +156,11 @@ void AppendRecord(PhoneContext& ctx, std::string_view fileName, int16_t slot) {
   const int target = OpenRecordFile(ctx.rt, fileName);
   const int16_t count = RecordsIn(ctx.rt, target);
   WriteRecord(ctx.rt, target, static_cast<int16_t>(count + 1), ctx.list.Slot(slot));
-  ctx.rt.File().Close(target);
+  ctx.rt.Files().Close(target);
 }
 
 void AppendAllRecords(PhoneContext& ctx, std::string_view sourceName, std::string_view targetName) {
-  Files& files = ctx.rt.File();
+  runtime::Files& files = ctx.rt.Files();
   const int source = OpenRecordFile(ctx.rt, sourceName);
   const int target = OpenRecordFile(ctx.rt, targetName);
   const int16_t sourceCount = RecordsIn(ctx.rt, source);

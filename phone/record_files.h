@@ -12,7 +12,7 @@
 #include "phone/phone_record.h"
 #include "phone/phone_state.h"
 
-namespace txpc {
+namespace txpc::runtime {
 class Runtime;
 }
 
@@ -30,12 +30,12 @@ int16_t RecordCount(int64_t lengthBytes);
 
 // Opens name as a record file on a free file number (created empty when
 // missing) and returns the number.
-int OpenRecordFile(Runtime& rt, std::string_view name);
-int16_t RecordsIn(Runtime& rt, int fileNumber);
+int OpenRecordFile(runtime::Runtime& rt, std::string_view name);
+int16_t RecordsIn(runtime::Runtime& rt, int fileNumber);
 // A record past the file's end, or the part of one past it, reads as blanks;
 // a read never writes.
-PhoneRecord ReadRecord(Runtime& rt, int fileNumber, int16_t recordNumber);
-void WriteRecord(Runtime& rt, int fileNumber, int16_t recordNumber, const PhoneRecord& record);
+PhoneRecord ReadRecord(runtime::Runtime& rt, int fileNumber, int16_t recordNumber);
+void WriteRecord(runtime::Runtime& rt, int fileNumber, int16_t recordNumber, const PhoneRecord& record);
 
 // The demonstration entry an empty PERSONAL.TXP receives: every field but the
 // key written, blank-padded.

@@ -59,9 +59,9 @@ void Print(PhoneContext& ctx, std::string_view text, int16_t x, int16_t y, int16
 }
 
 void DrawFrame(PhoneContext& ctx) {
-  Graphics& gfx = ctx.rt.Gfx();
+  runtime::Graphics& gfx = ctx.rt.Graphics();
   toolkit::DrawBox3D(ctx.rt, 10, 38, 629, 443, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
-  gfx.Line(17, 45, 622, 82, kDarkGrey, LineShape::kFilledBox);
+  gfx.Line(17, 45, 622, 82, kDarkGrey, runtime::LineShape::kFilledBox);
   for (int y = 45; y <= 81; y += 2) gfx.Line(17, y, 622, y, ctx.settings.backgroundColour);
   gfx.Line(15, 84, 624, 84, kBlack);
   gfx.Line(15, 126, 624, 126, kBlack);
@@ -94,7 +94,7 @@ void DrawQueryTop(PhoneContext& ctx, int16_t textColour, int16_t& caseSensitive)
   caseSensitive = capsOff ? 0 : 1;
   constexpr int16_t kRed = 12;
   DrawPhoneGlyphButton(ctx, 493, 174, kLightGrey, kBlack, kDarkGrey, kRed, toolkit::kNoColour,
-                       capsOff ? kNoGlyph : int16_t{toolkit::glyphCheck});
+                       capsOff ? kNoGlyph : int16_t{toolkit::kGlyphCheck});
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ void DrawFormFieldBoxes(PhoneContext& ctx) {
 }
 
 void ShowRecordForm(PhoneContext& ctx, int16_t slot, int16_t recNo) {
-  Machine& pc = ctx.kit.Pc();
+  machine::Machine& pc = ctx.kit.Machine();
   Print(ctx, "Record Number:", 260, 91, toolkit::kStyleShadowed, kWhite, 8);
   Print(ctx, "Total Records:", 420, 91, toolkit::kStyleShadowed, kWhite, 8);
   toolkit::DrawSunkenBox(ctx.rt, 260, 105, 370, 123);
@@ -135,7 +135,7 @@ void ShowMustSelect(PhoneContext& ctx, std::string_view verb) {
   Print(ctx, "You must first select (highlight)", 300, 154, toolkit::kStyleShadowed, kYellow, 9);
   Print(ctx, "the entry that you want to " + std::string(verb), 300, 172, toolkit::kStyleShadowed, kYellow,
         9);
-  toolkit::WaitTicks(ctx.kit.Pc(), kMustSelectWaitTicks);
+  toolkit::WaitTicks(ctx.kit.Machine(), kMustSelectWaitTicks);
 }
 
 namespace {
@@ -162,18 +162,18 @@ FormMove ClickMove(PhoneContext& ctx, int current) {
 
 FormMove KeyMove(PhoneContext& ctx, int16_t key, int current) {
   switch (key) {
-    case toolkit::keyClickOutside:
+    case toolkit::kKeyClickOutside:
       return ClickMove(ctx, current);
-    case toolkit::keyEsc:
+    case toolkit::kKeyEsc:
       return {FormStep::kLeave, current};
-    case toolkit::keyEnter:
-    case toolkit::keyDown:
+    case toolkit::kKeyEnter:
+    case toolkit::kKeyDown:
       return {FormStep::kField, (current + 1) % kFormFieldCount};
-    case toolkit::keyUp:
+    case toolkit::kKeyUp:
       return {FormStep::kField, (current + kFormFieldCount - 1) % kFormFieldCount};
-    case toolkit::keyPgUp:
+    case toolkit::kKeyPgUp:
       return {FormStep::kPageUp, current};
-    case toolkit::keyPgDn:
+    case toolkit::kKeyPgDn:
       return {FormStep::kPageDown, current};
     default:
       return {FormStep::kField, current};
@@ -186,7 +186,7 @@ int16_t EditOneField(PhoneContext& ctx, int16_t slot, const FormField& f) {
   PhoneRecord& record = ctx.list.Slot(slot);
   std::string text = record.Value(f.field);
   int16_t key = 0;
-  toolkit::EditField(ctx.kit, ctx.rt, text, 1, f.shown, f.kept, toolkit::filterAny, key, f.row, f.column, 1,
+  toolkit::EditField(ctx.kit, ctx.rt, text, 1, f.shown, f.kept, toolkit::kFilterAny, key, f.row, f.column, 1,
                      kLightGrey, kBlack, kLightGrey);
   record.Set(f.field, text);
   return key;
@@ -196,7 +196,7 @@ void ShowAddingRecord(PhoneContext& ctx) {
   SavedArea saved(ctx.kit, ctx.rt, 260, 190, 480, 230);
   toolkit::DrawBox3D(ctx.rt, 260, 190, 480, 230, 12, kDarkGrey, 4, kYellow, 0);
   Print(ctx, "Adding a new record !", 277, 207, toolkit::kStyleShadowed, kYellow, 9);
-  toolkit::WaitTicks(ctx.kit.Pc(), kAddingWaitTicks);
+  toolkit::WaitTicks(ctx.kit.Machine(), kAddingWaitTicks);
   saved.Restore();
 }
 

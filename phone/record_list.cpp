@@ -27,14 +27,14 @@ void MoveHighlight(PhoneContext& ctx, int16_t row) {
 }
 
 void Details(PhoneContext& ctx, std::string_view text, int16_t y) {
-  toolkit::PrintGraphText(ctx.kit.Pc(), text, kDetailsX, y, kBlack, kLightGrey);
+  toolkit::PrintGraphText(ctx.kit.Machine(), text, kDetailsX, y, kBlack, kLightGrey);
 }
 
 }  // namespace
 
 void DrawListRow(PhoneContext& ctx, int16_t row, bool highlight) {
   const ListState& list = ctx.list;
-  Machine& pc = ctx.kit.Pc();
+  machine::Machine& pc = ctx.kit.Machine();
   const auto textRow = static_cast<int16_t>(row + 8);
   const int16_t fg = highlight ? kWhite : kBlack;
   const int16_t bg = highlight ? kRed : kLightGrey;
@@ -75,7 +75,7 @@ std::vector<std::string> WrapComment(std::string_view comment) {
 
 void ShowLabelLines(PhoneContext& ctx, int16_t scrollColumn) {
   const ListState& list = ctx.list;
-  ctx.rt.Gfx().Line(28, 158, 272, 241, kLightGrey, LineShape::kFilledBox);
+  ctx.rt.Graphics().Line(28, 158, 272, 241, kLightGrey, runtime::LineShape::kFilledBox);
   if (!list.OnRecord()) return;
   const PhoneRecord& r = list.Slot(list.cursorRow);
   const std::string address1 = r.Value(Field::kAddress1);
@@ -100,9 +100,9 @@ void ShowLabelLines(PhoneContext& ctx, int16_t scrollColumn) {
 void ShowRecordDetails(PhoneContext& ctx, int16_t scrollColumn) {
   const ListState& list = ctx.list;
   ShowLabelLines(ctx, scrollColumn);
-  Graphics& gfx = ctx.rt.Gfx();
-  gfx.Line(28, 260, 272, 308, kLightGrey, LineShape::kFilledBox);
-  gfx.Line(28, 324, 272, 386, kLightGrey, LineShape::kFilledBox);
+  runtime::Graphics& gfx = ctx.rt.Graphics();
+  gfx.Line(28, 260, 272, 308, kLightGrey, runtime::LineShape::kFilledBox);
+  gfx.Line(28, 324, 272, 386, kLightGrey, runtime::LineShape::kFilledBox);
   if (!list.OnRecord()) return;
   const PhoneRecord& r = list.Slot(list.cursorRow);
   Details(ctx, "   Home: " + r.Raw(Field::kPhoneHome), 261);

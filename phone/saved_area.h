@@ -9,7 +9,7 @@
 #include "toolkit/dos_block.h"
 #include "toolkit/toolkit.h"
 
-namespace txpc {
+namespace txpc::runtime {
 class Runtime;
 }
 
@@ -17,14 +17,14 @@ namespace txpc::phone {
 
 class SavedArea {
  public:
-  SavedArea(toolkit::Toolkit& kit, Runtime& rt, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+  SavedArea(toolkit::Toolkit& kit, runtime::Runtime& rt, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
   SavedArea(const SavedArea&) = delete;
   SavedArea& operator=(const SavedArea&) = delete;
 
   void Restore();
 
  private:
-  Runtime& rt_;
+  runtime::Runtime& rt_;
   int16_t x1_ = 0;
   int16_t y1_ = 0;
   toolkit::DosBlock block_;

@@ -57,7 +57,7 @@ TEST_F(PhoneBookScenario, TheFirstStartFromTheShellMenuShowsTheSampleRecordOnThe
   StartPhoneBook();
   Move(297, 87, 300 * kMs);
   Check([&] {
-    HeadlessMachine& hm = Hm();
+    machine::HeadlessMachine& hm = Hm();
     EXPECT_EQ(hm.PixelIndex(0, 0), 7);
     EXPECT_EQ(hm.PixelIndex(5, 5), kBackground);
     EXPECT_EQ(hm.PixelIndex(10, 18), 0);
@@ -163,7 +163,7 @@ TEST_F(PhoneBookScenario, DialWithoutTxDialSaysItIsMissingFor50Ticks) {
 
 TEST_F(PhoneBookScenario, DialHandsTheChosenNumberToTxDialAndComesBack) {
   std::vector<std::string> handed;
-  Install("TX_DIAL", [&](Machine&) { handed.push_back(ReadHome("LASTDIAL.DAT")); });
+  Install("TX_DIAL", [&](machine::Machine&) { handed.push_back(ReadHome("LASTDIAL.DAT")); });
   Start();
   StartPhoneBook();
   Key("Up");
@@ -189,7 +189,7 @@ TEST_F(PhoneBookScenario, LeavingWithEscDrawsTheExitScreenAndStartsTheShellInPla
   StartWithoutMenu();
   std::vector<std::string> screen;
   int starts = 0;
-  Install("TALVEX", [&](Machine&) {
+  Install("TALVEX", [&](machine::Machine&) {
     ++starts;
     for (int row = 0; row < 25; ++row) screen.push_back(Hm().TextRow(row));
   });

@@ -22,7 +22,7 @@ using testing::PhonePc;
 constexpr int kSide = 27;
 using ButtonPixels = std::array<uint8_t, kSide * kSide>;
 
-ButtonPixels Grab(HeadlessMachine& hm, int x, int y) {
+ButtonPixels Grab(machine::HeadlessMachine& hm, int x, int y) {
   ButtonPixels pixels{};
   for (int dy = 0; dy < kSide; ++dy)
     for (int dx = 0; dx < kSide; ++dx)
@@ -126,10 +126,10 @@ TEST(DrawPhoneIconButton, QuietModeDrawsTheIconOrAnEmptyPanelAndSaysNothing) {
   PhonePc pc;
   uint32_t ticks = 99;
   pc.Run([&](PhoneContext& ctx) {
-    const uint32_t before = toolkit::TickCount(ctx.kit.Pc());
+    const uint32_t before = toolkit::TickCount(ctx.kit.Machine());
     DrawPhoneIconButton(ctx, "C:\\ICONS\\ABCDEFGHIJKLMNOP.ICN", 100, 200, kIconQuiet);
     DrawPhoneIconButton(ctx, "TALVEX01.ICN", 300, 200, kIconQuiet);
-    ticks = toolkit::TickCount(ctx.kit.Pc()) - before;
+    ticks = toolkit::TickCount(ctx.kit.Machine()) - before;
   });
   EXPECT_EQ(ticks, 0u);
   EXPECT_TRUE(pc.Filled(100 - 3, 200 - 3, 135 - 3, 235 - 3, 7)) << "an empty face";
@@ -146,14 +146,14 @@ TEST(DrawPhoneIconButton, ModeZeroSaysCantFindWithTwelveCharactersInTheSystemFon
   PhonePc pc;
   bool said = false;
   uint32_t ticks = 0;
-  pc.Input().Hm().At(500 * kMs, [&](Machine&) {
+  pc.Input().Hm().At(500 * kMs, [&](machine::Machine&) {
     said = pc.SystemTextAt("Can't Find: ABCDEFGHIJKL", 90, 127, 8, 14) && pc.Hm().PixelIndex(85, 150) == 4 &&
            !pc.SystemTextAt("Can't Find: ABCDEFGHIJKLM", 90, 127, 8, 14);
   });
   pc.Run([&](PhoneContext& ctx) {
-    const uint32_t before = toolkit::TickCount(ctx.kit.Pc());
+    const uint32_t before = toolkit::TickCount(ctx.kit.Machine());
     DrawPhoneIconButton(ctx, "C:\\ICONS\\ABCDEFGHIJKLMNOP.ICN", 400, 300, toolkit::kIconDraw);
-    ticks = toolkit::TickCount(ctx.kit.Pc()) - before;
+    ticks = toolkit::TickCount(ctx.kit.Machine()) - before;
   });
   EXPECT_TRUE(said);
   EXPECT_EQ(ticks, 50u);
@@ -188,9 +188,9 @@ TEST(ShowPhoneHelp, PagesTxPhonHlpUnderTheLongTitleBar) {
   pc.WriteHome("TX_PHON.HLP", HelpFile(45));
   bool firstPage = false, secondPage = false;
   pc.Input().Hm().At(400 * kMs,
-                     [&](Machine&) { firstPage = pc.SystemTextAt("Phone help 01", 50, 96, 9, 0); });
+                     [&](machine::Machine&) { firstPage = pc.SystemTextAt("Phone help 01", 50, 96, 9, 0); });
   pc.Input().Key(500 * kMs, "PgDn");
-  pc.Input().Hm().At(900 * kMs, [&](Machine&) {
+  pc.Input().Hm().At(900 * kMs, [&](machine::Machine&) {
     secondPage = pc.SystemTextAt("Phone help 21", 50, 96, 9, 0) &&
                  pc.SystemTextAt("Phone help 40", 50, 96 + 16 * 19, 9, 0);
   });

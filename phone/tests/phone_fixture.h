@@ -28,7 +28,7 @@ namespace txpc::phone::testing {
 
 using toolkit::testing::kMs;
 
-// Machine time of one BIOS tick, a little over 54.9 ms.
+// machine::Machine time of one BIOS tick, a little over 54.9 ms.
 inline constexpr uint64_t kTickUs = 54'925;
 
 // A record whose first and last names are given, blank-padded, the rest NUL.
@@ -55,7 +55,7 @@ inline std::vector<PhoneRecord> People(int n) {
 // Text drawn in a system font (the font file's bytes) with its first cell's
 // top left at (x, y), cells pitch apart, double height when tall: every set
 // bit of each glyph in ink.
-inline ::testing::AssertionResult SystemTextOnScreen(HeadlessMachine& hm, const std::string& font,
+inline ::testing::AssertionResult SystemTextOnScreen(machine::HeadlessMachine& hm, const std::string& font,
                                                      std::string_view text, int x, int y, int pitch, int ink,
                                                      bool tall = false) {
   if (font.size() < toolkit::kMemoryImageHeaderBytes + 4096)
@@ -86,8 +86,8 @@ class PhonePc {
   }
 
   toolkit::testing::ModalPc& Input() { return pc_; }
-  HeadlessMachine& Hm() { return pc_.Hm(); }
-  Machine& Pc() { return pc_.Pc(); }
+  machine::HeadlessMachine& Hm() { return pc_.Hm(); }
+  machine::Machine& Machine() { return pc_.Machine(); }
 
   std::filesystem::path HomeFile(std::string_view name) const {
     return pc_.Host("TALVEX") / std::string(name);
@@ -110,8 +110,8 @@ class PhonePc {
   // The body as a program in the graphics mode, in C:\TALVEX, with the list
   // file listFileName (not opened).
   void Run(const std::function<void(PhoneContext&)>& body, std::string listFileName = "PERSONAL.TXP") {
-    pc_.Run([&](toolkit::Toolkit& kit, Runtime& rt) {
-      rt.File().ChDir("\\TALVEX");
+    pc_.Run([&](toolkit::Toolkit& kit, runtime::Runtime& rt) {
+      rt.Files().ChDir("\\TALVEX");
       toolkit::ShellSettings settings = toolkit::PhoneDefaults();
       toolkit::LoadFontChecked(kit, rt, settings.fontNumber, settings.systemFontPointer);
       PhoneContext ctx{kit, rt, settings, {}};

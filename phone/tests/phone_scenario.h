@@ -32,13 +32,13 @@
 
 namespace txpc::phone::testing {
 
-class ProgramOf : public Program {
+class ProgramOf : public machine::Program {
  public:
-  explicit ProgramOf(std::function<void(Machine&)> body) : body_(std::move(body)) {}
-  void Run(Machine& machine) override { body_(machine); }
+  explicit ProgramOf(std::function<void(machine::Machine&)> body) : body_(std::move(body)) {}
+  void Run(machine::Machine& machine) override { body_(machine); }
 
  private:
-  std::function<void(Machine&)> body_;
+  std::function<void(machine::Machine&)> body_;
 };
 
 class PhoneScenario : public ::testing::Test {
@@ -66,15 +66,15 @@ class PhoneScenario : public ::testing::Test {
   }
 
   void Start() {
-    MachineConfig config;
+    machine::MachineConfig config;
     config.clockStartLocalUs = kClockStart;
     config.mousePresent = true;
-    DriveConfig c;
+    machine::DriveConfig c;
     c.letter = 'C';
     c.hostRoot = c_.Path();
     config.drives = {c};
-    pc_ = std::make_unique<HeadlessMachine>(config);
-    ProgramRegistry& programs = pc_->Pc().DosKernel().Programs();
+    pc_ = std::make_unique<machine::HeadlessMachine>(config);
+    machine::ProgramRegistry& programs = pc_->Machine().Dos().Programs();
     standins::RegisterStandins(programs);
     RegisterPhoneBook(programs);
     for (auto& [name, body] : installed_) {
@@ -82,13 +82,13 @@ class PhoneScenario : public ::testing::Test {
     }
   }
   // A test program in the place of a registered one (before Start).
-  void Install(const std::string& name, std::function<void(Machine&)> body) {
+  void Install(const std::string& name, std::function<void(machine::Machine&)> body) {
     installed_.emplace_back(name, body);
   }
 
   void Wait(uint64_t us) { at_ += us; }
   void Key(std::string_view name, uint64_t thenUs = 400 * kMs) {
-    const std::optional<KeyStroke> stroke = ParseKeyName(name);
+    const std::optional<machine::KeyStroke> stroke = machine::ParseKeyName(name);
     ASSERT_TRUE(stroke) << name;
     pc_->KeyAt(at_, *stroke);
     pc_->KeyUpAt(at_ + 20 * kMs, stroke->key);
@@ -101,14 +101,14 @@ class PhoneScenario : public ::testing::Test {
     }
   }
   void Move(int x, int y, uint64_t thenUs = 100 * kMs) {
-    pc_->At(at_, [x, y](Machine& machine) { machine.MouseDriver()->HostMove(x, y); });
+    pc_->At(at_, [x, y](machine::Machine& machine) { machine.MouseDriver()->HostMove(x, y); });
     at_ += thenUs;
   }
   void Press(int button = 0) {
-    pc_->At(at_, [button](Machine& m) { m.MouseDriver()->HostButton(button, true); });
+    pc_->At(at_, [button](machine::Machine& m) { m.MouseDriver()->HostButton(button, true); });
   }
   void Release(int button = 0) {
-    pc_->At(at_, [button](Machine& m) { m.MouseDriver()->HostButton(button, false); });
+    pc_->At(at_, [button](machine::Machine& m) { m.MouseDriver()->HostButton(button, false); });
   }
   // Move there, press, release 80 ms later.
   void Click(int x, int y, int button = 0, uint64_t thenUs = 600 * kMs) {
@@ -119,7 +119,7 @@ class PhoneScenario : public ::testing::Test {
     at_ += thenUs - 80 * kMs;
   }
   void Check(std::function<void()> check) {
-    pc_->At(at_, [check = std::move(check)](Machine&) { check(); });
+    pc_->At(at_, [check = std::move(check)](machine::Machine&) { check(); });
     at_ += 10 * kMs;
   }
   // Boots to the shell's menu, starts TX_PHON and waits for its screen.
@@ -127,13 +127,13 @@ class PhoneScenario : public ::testing::Test {
   // Plays the queue; the power goes off a while after its end.
   void Boot() {
     pc_->PowerOffAt(at_ + 2'000 * kMs);
-    pc_->Run([](Machine& machine) {
-      (void)machine.DosKernel().ProcessTable().Exec(
-          ExecRequest{.path = "C:\\COMMAND.COM", .tail = std::string(standins::kPermanentTail)});
+    pc_->Run([](machine::Machine& machine) {
+      (void)machine.Dos().ProcessTable().Exec(
+          machine::ExecRequest{.path = "C:\\COMMAND.COM", .tail = std::string(standins::kPermanentTail)});
     });
   }
 
-  HeadlessMachine& Hm() { return *pc_; }
+  machine::HeadlessMachine& Hm() { return *pc_; }
   std::string Cells(int row, int col, int count, int fg, int bg) {
     return toolkit::testing::CellsAt(*pc_, row, col, count, fg, bg);
   }
@@ -148,8 +148,8 @@ class PhoneScenario : public ::testing::Test {
   }
 
   toolkit::testing::TempDir c_;
-  std::unique_ptr<HeadlessMachine> pc_;
-  std::vector<std::pair<std::string, std::function<void(Machine&)>>> installed_;
+  std::unique_ptr<machine::HeadlessMachine> pc_;
+  std::vector<std::pair<std::string, std::function<void(machine::Machine&)>>> installed_;
   uint64_t at_ = 1'500 * kMs;
 };
 

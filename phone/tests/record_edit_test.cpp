@@ -24,26 +24,26 @@ using testing::RecordBytes;
 // and passes every other request on.
 class FailingDos {
  public:
-  FailingDos(Machine& pc, uint8_t function, std::string name)
-      : pc_(pc), function_(function), name_(std::move(name)), previous_(pc.Vectors().Vector(0x21)) {
-    handle_ = pc.Vectors().Install([this](Regs& regs) {
+  FailingDos(machine::Machine& pc, uint8_t function, std::string name)
+      : pc_(pc), function_(function), name_(std::move(name)), previous_(pc.Interrupts().Vector(0x21)) {
+    handle_ = pc.Interrupts().Install([this](machine::Regs& regs) {
       if (regs.Ah() != function_ || NameAt(regs) != name_) {
-        pc_.Vectors().CallAt(previous_, regs);
+        pc_.Interrupts().CallAt(previous_, regs);
         return;
       }
       ++failures_;
       regs.ax = 5;
-      regs.flags |= Regs::kCarry;
+      regs.flags |= machine::Regs::kCarry;
     });
-    pc.Vectors().SetVector(0x21, handle_.Address());
+    pc.Interrupts().SetVector(0x21, handle_.Address());
   }
-  ~FailingDos() { pc_.Vectors().SetVector(0x21, previous_); }
+  ~FailingDos() { pc_.Interrupts().SetVector(0x21, previous_); }
   FailingDos(const FailingDos&) = delete;
   FailingDos& operator=(const FailingDos&) = delete;
   int Failures() const { return failures_; }
 
  private:
-  std::string NameAt(const Regs& regs) const {
+  std::string NameAt(const machine::Regs& regs) const {
     std::string name;
     for (uint16_t i = 0; i < 64; ++i) {
       const uint8_t c = pc_.Peek8(regs.ds, static_cast<uint16_t>(regs.dx + i));
@@ -53,11 +53,11 @@ class FailingDos {
     return name;
   }
 
-  Machine& pc_;
+  machine::Machine& pc_;
   uint8_t function_;
   std::string name_;
-  FarPtr previous_;
-  ServiceHandle handle_;
+  machine::FarPtr previous_;
+  machine::ServiceHandle handle_;
   int failures_ = 0;
 };
 
@@ -176,7 +176,7 @@ TEST(EraseRecord, TheGreenButtonConfirmsAndTheConfirmationIsShownUntilThen) {
   pc.WriteRecords("WORK.TXP", People(3));
   pc.Input().Click(kAnswerAt, 560, 158);
   bool asked = false;
-  pc.Input().Hm().At(kAnswerAt - 100 * kMs, [&](Machine&) {
+  pc.Input().Hm().At(kAnswerAt - 100 * kMs, [&](machine::Machine&) {
     asked = pc.SystemTextAt("Delete the highlighted record?", 300, 151, 8, 15);
   });
   RunOnRow(pc, 0, 3, EraseRecord);
@@ -218,11 +218,11 @@ TEST(EraseRecord, ARenameThatFailsAfterTheDeleteKeepsTheRecordsInTmpTmpAndSaysSo
   std::unique_ptr<FailingDos> rename;
   bool said = false;
   // The message stands 50 ticks from the end of the copy.
-  pc.Input().Hm().At(kAnswerAt + 1000 * kMs, [&](Machine&) {
+  pc.Input().Hm().At(kAnswerAt + 1000 * kMs, [&](machine::Machine&) {
     said = pc.SystemTextAt("Records kept in TMP.TMP !!", 303, 151, 8, 14);
   });
   const ListAfter after = RunOnRow(pc, 0, 1, EraseRecord, [&](PhoneContext& ctx) {
-    rename = std::make_unique<FailingDos>(ctx.kit.Pc(), 0x56, "TMP.TMP");
+    rename = std::make_unique<FailingDos>(ctx.kit.Machine(), 0x56, "TMP.TMP");
   });
   EXPECT_GE(rename->Failures(), 1);
   rename.reset();
@@ -238,10 +238,12 @@ TEST(EraseRecord, ADeleteThatFailsKeepsTheDatabaseAndRemovesTheScratchFile) {
   pc.Input().Key(kAnswerAt, "Enter");
   std::unique_ptr<FailingDos> erase;
   bool said = false;
-  pc.Input().Hm().At(kAnswerAt + 1000 * kMs,
-                     [&](Machine&) { said = pc.SystemTextAt("Can't update WORK.TXP !!", 303, 151, 8, 14); });
-  RunOnRow(pc, 0, 1, EraseRecord,
-           [&](PhoneContext& ctx) { erase = std::make_unique<FailingDos>(ctx.kit.Pc(), 0x41, "WORK.TXP"); });
+  pc.Input().Hm().At(kAnswerAt + 1000 * kMs, [&](machine::Machine&) {
+    said = pc.SystemTextAt("Can't update WORK.TXP !!", 303, 151, 8, 14);
+  });
+  RunOnRow(pc, 0, 1, EraseRecord, [&](PhoneContext& ctx) {
+    erase = std::make_unique<FailingDos>(ctx.kit.Machine(), 0x41, "WORK.TXP");
+  });
   EXPECT_GE(erase->Failures(), 1);
   erase.reset();
   EXPECT_TRUE(said);

@@ -119,7 +119,7 @@ TEST(ShowRecordForm, ShowsTheNumbersAndTheRawFieldsWithTheCommentCutTo61) {
     ctx.list.Slot(5) = record;
     ShowRecordForm(ctx, 5, 17);
   });
-  HeadlessMachine& hm = pc.Hm();
+  machine::HeadlessMachine& hm = pc.Hm();
   EXPECT_EQ(CellsAtPixel(hm, 265, 107, 3, 8, 0, 7), "17 ");
   EXPECT_EQ(CellsAtPixel(hm, 425, 107, 3, 8, 0, 7), "42 ");
   EXPECT_EQ(CellsAt(hm, 10, 15, 19, 0, 7), "Ann" + std::string(16, ' '));
@@ -172,9 +172,10 @@ TEST(EditRecord, PgDnPastTheLastRecordAddsOneAndSaysSoFor20Ticks) {
   pc.Input().Key(3000 * kMs, "Esc");
   bool shown = false, goneAfter = false;
   std::string total;
-  pc.Input().Hm().At(kPgDnAt + 15 * kTickUs,
-                     [&](Machine&) { shown = pc.SystemTextAt("Adding a new record !", 277, 203, 9, 14); });
-  pc.Input().Hm().At(kPgDnAt + 25 * kTickUs, [&](Machine&) {
+  pc.Input().Hm().At(kPgDnAt + 15 * kTickUs, [&](machine::Machine&) {
+    shown = pc.SystemTextAt("Adding a new record !", 277, 203, 9, 14);
+  });
+  pc.Input().Hm().At(kPgDnAt + 25 * kTickUs, [&](machine::Machine&) {
     goneAfter = !pc.SystemTextAt("Adding a new record !", 277, 203, 9, 14);
     total = CellsAtPixel(pc.Hm(), 425, 107, 2, 8, 0, 7);
   });
@@ -235,9 +236,9 @@ TEST(ShowMustSelect, NamesTheVerbAndWaits80Ticks) {
   PhonePc pc;
   uint32_t ticks = 0;
   pc.Run([&](PhoneContext& ctx) {
-    const uint32_t before = toolkit::TickCount(ctx.kit.Pc());
+    const uint32_t before = toolkit::TickCount(ctx.kit.Machine());
     ShowMustSelect(ctx, "Dial");
-    ticks = toolkit::TickCount(ctx.kit.Pc()) - before;
+    ticks = toolkit::TickCount(ctx.kit.Machine()) - before;
   });
   EXPECT_EQ(ticks, 80u);
   EXPECT_TRUE(pc.SystemTextAt("You must first select (highlight)", 300, 150, 9, 14));

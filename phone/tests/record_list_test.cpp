@@ -58,7 +58,7 @@ TEST(DrawListRow, RecordsShowTheirRawBytesThenTheBottomRowThenFillers) {
         CloseDatabase(ctx);
       },
       "WORK.TXP");
-  HeadlessMachine& hm = pc.Hm();
+  machine::HeadlessMachine& hm = pc.Hm();
   EXPECT_EQ(CellsAt(hm, 9, 37, 19, 0, 7), "Ann" + std::string(16, ' '));
   EXPECT_EQ(CellsAt(hm, 9, 57, 20, 0, 7), "Lee" + std::string(17, ' '));
   EXPECT_EQ(CellsAt(hm, 10, 37, 19, 15, 4), std::string(19, ' ')) << "NUL bytes, highlighted";
@@ -141,7 +141,7 @@ TEST(ShowRecordDetails, TheLabelPhonesAndWrappedComment) {
   EXPECT_EQ(LabelLines(pc),
             (std::vector<std::string>{Padded("Ann Lee"), Padded("1 High Street"), Padded("Flat 2"),
                                       Padded("Leeds, Yorks   LS1"), Padded("England")}));
-  HeadlessMachine& hm = pc.Hm();
+  machine::HeadlessMachine& hm = pc.Hm();
   EXPECT_EQ(CellsAtPixel(hm, 32, 261, 29, 8, 0, 7), "   Home: 0113 555            ");
   EXPECT_EQ(CellsAtPixel(hm, 32, 277, 29, 8, 0, 7), "   Work: " + std::string(20, ' '))
       << "NUL bytes as blanks";
@@ -323,7 +323,7 @@ TEST(ShowHoverHint, DrawsOnlyWhenTheControlChangesAndClearsForAnEmptyPosition) {
     first = CellsAtPixel(pc.Hm(), 20, 400, 44, 8, 0, 7);
     ShowHoverHint(ctx, memory, 68, 90, kDatabaseList);  // a gap: the line stays
     afterGap = CellsAtPixel(pc.Hm(), 20, 400, 44, 8, 0, 7);
-    ctx.rt.Gfx().Pset(600, 410, 2);
+    ctx.rt.Graphics().Pset(600, 410, 2);
     ShowHoverHint(ctx, memory, 298, 88, kDatabaseList);  // the same control: nothing drawn
     redrawn = pc.Hm().PixelIndex(600, 410) != 2;
     ShowHoverHint(ctx, memory, 200, 90, kClipboardList);
