@@ -218,6 +218,20 @@ TEST_F(PhoneBookScenario, WithoutTalvexExeTheEndIsSilentInTextMode) {
   Boot();
 }
 
+TEST_F(PhoneBookScenario, OutsideTheShellItStopsWithTheAbortLinesOnTheGraphicsScreen) {
+  StartWithoutMenu();
+  std::filesystem::remove(Home("TALVEX.VER"));
+  bool abortShown = false;
+  Install("TALVEX", [&](machine::Machine&) { ADD_FAILURE() << "the shell was started"; });
+  Start();
+  Wait(100 * kMs);
+  Check([&] { abortShown = Hm().ScreenHasText("Program Abort !!"); });
+  Boot();
+  EXPECT_TRUE(abortShown);
+  EXPECT_FALSE(std::filesystem::exists(Home("TELROS.IFO"))) << "nothing read or written";
+  EXPECT_FALSE(std::filesystem::exists(Home("PERSONAL.TXP")));
+}
+
 TEST_F(PhoneBookScenario, TheClockChangesWithTheMinute) {
   Start();
   StartPhoneBook();
