@@ -138,7 +138,8 @@ void DrawMainScreen(PhoneContext& ctx, int16_t backgroundColour) {
   gfx.Line(1, 1, 638, 478, backgroundColour, runtime::LineShape::kFilledBox);
   toolkit::DrawBox3D(ctx.rt, 10, 18, 629, 454, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
   gfx.Line(15, 23, 624, 64, kBlack, runtime::LineShape::kBox);
-  for (const CommandIcon& icon : kTopIcons) DrawPhoneIconButton(ctx, icon.iconFile, icon.at.x, icon.at.y, 0);
+  for (const CommandIcon& icon : kTopIcons)
+    DrawPhoneIconButton(ctx, icon.iconFile, icon.at.x, icon.at.y, toolkit::kIconDraw);
   DrawTitleAndStatusBars(ctx, backgroundColour);
   const std::string shade(76, kMediumShade);
   for (int16_t y = 65; y <= 401; y = static_cast<int16_t>(y + 16))
@@ -151,12 +152,12 @@ void DrawMainScreen(PhoneContext& ctx, int16_t backgroundColour) {
 void DrawCommandIcons(PhoneContext& ctx, int16_t listMode) {
   ctx.rt.Graphics().Line(28, 75, 272, 114, kLightGrey, runtime::LineShape::kFilledBox);
   const ModeIcons& icons = IconsOf(listMode);
-  DrawPhoneIconButton(ctx, icons.escIcon, kEscPlace.x, kEscPlace.y, 0);
+  DrawPhoneIconButton(ctx, icons.escIcon, kEscPlace.x, kEscPlace.y, toolkit::kIconDraw);
   for (int position = 1; position <= 6; ++position) {
     const auto& [letter, file] = icons.row[static_cast<size_t>(position - 1)];
     if (letter == 0) continue;
     const IconPlace at = RowPlace(position);
-    DrawPhoneIconButton(ctx, file, at.x, at.y, 0);
+    DrawPhoneIconButton(ctx, file, at.x, at.y, toolkit::kIconDraw);
   }
 }
 

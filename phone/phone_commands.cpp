@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "phone/dial_hand_off.h"
@@ -30,7 +31,9 @@ constexpr int16_t kRepeatDelayTicks = 5;
 constexpr int16_t kScrollWaitTicks = 2;
 
 void ReleaseIcon(PhoneContext& ctx, const CommandLoopState& loop) {
-  if (loop.icon) DrawPhoneIconButton(ctx, loop.icon->iconFile, loop.icon->at.x, loop.icon->at.y, 2);
+  if (loop.icon) {
+    DrawPhoneIconButton(ctx, loop.icon->iconFile, loop.icon->at.x, loop.icon->at.y, toolkit::kIconReleased);
+  }
 }
 
 void RedrawTitleHeaderPage(PhoneContext& ctx) {
@@ -39,25 +42,23 @@ void RedrawTitleHeaderPage(PhoneContext& ctx) {
   DrawPage(ctx);
 }
 
-// A red box over the list's middle, with the screen under it kept.
-void ShowRedMessage(PhoneContext& ctx, std::string_view text, int16_t x, int16_t pitch, int16_t ticks) {
+// A red box over the list's middle for a number of ticks, with the screen
+// under it kept; meanwhile runs while the box stands.
+void ShowRedMessage(PhoneContext& ctx, std::string_view text, int16_t x, int16_t pitch, int16_t ticks,
+                    const std::function<void()>& meanwhile = {}) {
   SavedArea saved(ctx.kit, ctx.rt, 286, 140, 610, 195);
   toolkit::DrawBox3D(ctx.rt, 286, 140, 610, 195, 12, 8, 4, 0, 0);
   toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, text, x, 160, toolkit::kStyleShadowedTall,
                   kYellow, pitch, 0, 0);
+  if (meanwhile) meanwhile();
   toolkit::WaitTicks(ctx.kit.Machine(), ticks);
   saved.Restore();
 }
 
 void CopyToClipboard(PhoneContext& ctx, CommandLoopState&) {
   if (!ctx.list.OnRecord()) return;
-  SavedArea saved(ctx.kit, ctx.rt, 286, 140, 610, 195);
-  toolkit::DrawBox3D(ctx.rt, 286, 140, 610, 195, 12, 8, 4, 0, 0);
-  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, "Copying a record to the Clipboard.", 304,
-                  160, toolkit::kStyleShadowedTall, kYellow, 8, 0, 0);
-  AppendRecord(ctx, kClipboardFile, ctx.list.cursorRow);
-  toolkit::WaitTicks(ctx.kit.Machine(), kCopyWaitTicks);
-  saved.Restore();
+  ShowRedMessage(ctx, "Copying a record to the Clipboard.", 304, 8, kCopyWaitTicks,
+                 [&ctx] { AppendRecord(ctx, kClipboardFile, ctx.list.cursorRow); });
 }
 
 // The source record's number a query match carries: digits only, a record of
