@@ -4,6 +4,7 @@
 
 #include "phone/phone_commands.h"
 #include "phone/record_list.h"
+#include "phone/screen_area.h"
 #include "runtime/date_time.h"
 #include "runtime/keyboard.h"
 #include "runtime/runtime.h"
@@ -20,35 +21,35 @@ constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
 
 struct KeyArea {
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  ScreenArea area;
   int16_t key = 0;
-  bool Contains(int x, int y) const { return x1 < x && x < x2 && y1 < y && y < y2; }
 };
 
 // The left button's areas, bounds excluded, and the key each gives.
 constexpr std::array<KeyArea, 12> kKeyAreas{{
-    {15, 24, 56, 65, toolkit::kKeyEsc},
-    {56, 24, 97, 65, 'M'},
-    {97, 24, 138, 65, 'D'},
-    {583, 24, 624, 65, 'H'},
-    {284, 74, 310, 100, toolkit::kKeyUp},
-    {310, 74, 336, 100, toolkit::kKeyDown},
-    {336, 74, 362, 100, toolkit::kKeyPgUp},
-    {362, 74, 388, 100, toolkit::kKeyPgDn},
-    {388, 74, 414, 100, toolkit::kKeyHome},
-    {414, 74, 440, 100, toolkit::kKeyEnd},
-    {232, 116, 253, 135, toolkit::kKeyLeft},
-    {253, 116, 273, 135, toolkit::kKeyRight},
+    {{15, 24, 56, 65}, toolkit::kKeyEsc},
+    {{56, 24, 97, 65}, 'M'},
+    {{97, 24, 138, 65}, 'D'},
+    {{583, 24, 624, 65}, 'H'},
+    {{284, 74, 310, 100}, toolkit::kKeyUp},
+    {{310, 74, 336, 100}, toolkit::kKeyDown},
+    {{336, 74, 362, 100}, toolkit::kKeyPgUp},
+    {{362, 74, 388, 100}, toolkit::kKeyPgDn},
+    {{388, 74, 414, 100}, toolkit::kKeyHome},
+    {{414, 74, 440, 100}, toolkit::kKeyEnd},
+    {{232, 116, 253, 135}, toolkit::kKeyLeft},
+    {{253, 116, 273, 135}, toolkit::kKeyRight},
 }};
-constexpr KeyArea kListArea{284, 128, 612, 384, 0};
+constexpr ScreenArea kListArea{284, 128, 612, 384};
 
 int16_t AreaKey(int x, int y, int16_t listMode) {
   for (const KeyArea& a : kKeyAreas) {
-    if (a.Contains(x, y)) return a.key;
+    if (a.area.Holds(x, y)) return a.key;
   }
   for (int k = 1; k <= 6; ++k) {
-    const KeyArea position{27 + 41 * (k - 1), 74, 68 + 41 * (k - 1), 115, 0};
-    if (position.Contains(x, y)) return CommandAtPosition(listMode, k);
+    const ScreenArea position{static_cast<int16_t>(27 + 41 * (k - 1)), 74,
+                              static_cast<int16_t>(68 + 41 * (k - 1)), 115};
+    if (position.Holds(x, y)) return CommandAtPosition(listMode, k);
   }
   return toolkit::kKeyNone;
 }
@@ -74,7 +75,7 @@ int16_t Poll(PhoneContext& ctx, CommandLoopState& loop) {
   const toolkit::MouseState mouse = toolkit::MouseGetState(ctx.kit);
   if (mouse.buttons == 0) loop.held = false;
   ShowHoverHint(ctx, loop.session.hint, mouse.x, mouse.y, ctx.list.listMode);
-  if ((mouse.buttons & (kLeftButton | kRightButton)) != 0 && kListArea.Contains(mouse.x, mouse.y)) {
+  if ((mouse.buttons & (kLeftButton | kRightButton)) != 0 && kListArea.Holds(mouse.x, mouse.y)) {
     key = SelectClickedRow(ctx, loop, mouse);
   } else if ((mouse.buttons & kLeftButton) != 0) {
     if (const int16_t clicked = AreaKey(mouse.x, mouse.y, ctx.list.listMode); clicked != toolkit::kKeyNone) {

@@ -2,21 +2,16 @@
 
 #include <array>
 
+#include "phone/screen_area.h"
 #include "runtime/runtime.h"
 #include "toolkit/bios_text.h"
 
 namespace txpc::phone {
 namespace {
 
-struct Area {
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  // Its bounds excluded.
-  bool Contains(int x, int y) const { return x1 < x && x < x2 && y1 < y && y < y2; }
-};
-
 struct HintArea {
   int16_t number = 0;
-  Area area;
+  ScreenArea area;
   // The text in list modes 1, 2 and 3; empty where the mode has no control.
   std::array<std::string_view, 3> text;
 };
@@ -59,12 +54,12 @@ const std::array<HintArea, 19> kHints{{
 }};
 
 // Where a pointer between two icons changes nothing: the command row and
-// the row of icons at the top left, with their edges.
-constexpr std::array<Area, 2> kIconRows{{{27, 74, 273, 115}, {15, 24, 138, 65}}};
+// the row of icons at the top left, their edges included.
+constexpr std::array<ScreenArea, 2> kIconRows{{{26, 73, 274, 116}, {14, 23, 139, 66}}};
 
 bool InIconRow(int x, int y) {
-  for (const Area& a : kIconRows) {
-    if (a.x1 <= x && x <= a.x2 && a.y1 <= y && y <= a.y2) return true;
+  for (const ScreenArea& a : kIconRows) {
+    if (a.Holds(x, y)) return true;
   }
   return false;
 }
@@ -74,7 +69,7 @@ bool InIconRow(int x, int y) {
 std::optional<Hint> HintAt(int x, int y, int16_t listMode) {
   const auto mode = static_cast<size_t>(listMode >= 1 && listMode <= 3 ? listMode - 1 : 0);
   for (const HintArea& h : kHints) {
-    if (h.area.Contains(x, y)) return Hint{h.number, h.text[mode]};
+    if (h.area.Holds(x, y)) return Hint{h.number, h.text[mode]};
   }
   if (InIconRow(x, y)) return std::nullopt;
   return Hint{0, "Select an option."};

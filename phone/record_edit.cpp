@@ -5,6 +5,7 @@
 #include "phone/phone_buttons.h"
 #include "phone/record_files.h"
 #include "phone/record_form.h"
+#include "phone/screen_area.h"
 #include "runtime/keyboard.h"
 #include "runtime/runtime.h"
 #include "runtime/text.h"
@@ -28,13 +29,15 @@ constexpr int16_t kMessageWaitTicks = 50;
 
 struct ConfirmButton {
   int16_t x = 0;
+  ScreenArea area;    // where a held left button answers with key
   int16_t light = 0;  // bevel and glyph when raised
   int16_t face = 0;
   int16_t glyph = 0;
   int16_t key = 0;
 };
-constexpr ConfirmButton kYesButton{548, 10, 2, toolkit::kGlyphEnter, toolkit::kKeyEnter};
-constexpr ConfirmButton kNoButton{574, 12, 4, toolkit::kGlyphMinus, toolkit::kKeyEsc};
+constexpr ConfirmButton kYesButton{548, {548, 145, 574, 172}, 10,
+                                   2,   toolkit::kGlyphEnter, toolkit::kKeyEnter};
+constexpr ConfirmButton kNoButton{574, {574, 145, 600, 172}, 12, 4, toolkit::kGlyphMinus, toolkit::kKeyEsc};
 constexpr int16_t kButtonTop = 145;
 
 void Print(PhoneContext& ctx, std::string_view text, int16_t x, int16_t y, int16_t colour) {
@@ -52,11 +55,11 @@ void DrawConfirmButton(PhoneContext& ctx, const ConfirmButton& b, bool pressed) 
   }
 }
 
-// The button under a held left button, its bounds excluded.
+// The button under a held left button.
 const ConfirmButton* ButtonUnder(const toolkit::MouseState& mouse) {
-  if (mouse.buttons != 1 || !(kButtonTop < mouse.y && mouse.y < 172)) return nullptr;
+  if (mouse.buttons != 1) return nullptr;
   for (const ConfirmButton* b : {&kYesButton, &kNoButton}) {
-    if (b->x < mouse.x && mouse.x < b->x + 26) return b;
+    if (b->area.Holds(mouse.x, mouse.y)) return b;
   }
   return nullptr;
 }

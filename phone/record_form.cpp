@@ -44,9 +44,9 @@ constexpr int16_t kBlack = 0;
 
 constexpr std::string_view kEscIcon = "TALVEX01.ICN";
 constexpr int16_t kEscIconX = 21, kEscIconY = 90;
-constexpr FormBox kEscArea{21, 90, 62, 131};
-constexpr FormBox kPgUpButton{56, 84, 240, 105};
-constexpr FormBox kPgDnButton{56, 105, 240, 126};
+constexpr ScreenArea kEscArea{21, 90, 62, 131};
+constexpr ScreenArea kPgUpButton{56, 84, 240, 105};
+constexpr ScreenArea kPgDnButton{56, 105, 240, 126};
 constexpr int16_t kAddingWaitTicks = 20;
 constexpr int16_t kMustSelectWaitTicks = 80;
 // A glyph number that draws the button without a picture.
@@ -68,7 +68,7 @@ void DrawFrame(PhoneContext& ctx) {
   DrawPhoneIconButton(ctx, kEscIcon, kEscIconX, kEscIconY, toolkit::kIconDraw);
 }
 
-void DrawMoveButton(PhoneContext& ctx, const FormBox& box, int16_t hi, int16_t lo, int16_t mode) {
+void DrawMoveButton(PhoneContext& ctx, const ScreenArea& box, int16_t hi, int16_t lo, int16_t mode) {
   toolkit::DrawBox3D(ctx.rt, box.x1, box.y1, box.x2, box.y2, hi, lo, kCyan, kCyan, mode);
 }
 
@@ -151,12 +151,12 @@ struct FormMove {
 
 FormMove ClickMove(PhoneContext& ctx, int current) {
   const toolkit::MouseState mouse = toolkit::MouseGetState(ctx.kit);
-  if (kEscArea.Contains(mouse.x, mouse.y)) return {FormStep::kLeave, current};
+  if (kEscArea.Holds(mouse.x, mouse.y)) return {FormStep::kLeave, current};
   for (int i = 0; i < kFormFieldCount; ++i) {
-    if (kFormFields[static_cast<size_t>(i)].box.Contains(mouse.x, mouse.y)) return {FormStep::kField, i};
+    if (kFormFields[static_cast<size_t>(i)].box.Holds(mouse.x, mouse.y)) return {FormStep::kField, i};
   }
-  if (kPgUpButton.Contains(mouse.x, mouse.y)) return {FormStep::kPageUp, current};
-  if (kPgDnButton.Contains(mouse.x, mouse.y)) return {FormStep::kPageDown, current};
+  if (kPgUpButton.Holds(mouse.x, mouse.y)) return {FormStep::kPageUp, current};
+  if (kPgDnButton.Holds(mouse.x, mouse.y)) return {FormStep::kPageDown, current};
   return {FormStep::kField, current};
 }
 
@@ -204,7 +204,7 @@ void ShowAddingRecord(PhoneContext& ctx) {
 // it; past the last record a new one is added.
 void MoveRecord(PhoneContext& ctx, int16_t slot, int16_t& recNo, bool forward) {
   ListState& list = ctx.list;
-  const FormBox& button = forward ? kPgDnButton : kPgUpButton;
+  const ScreenArea& button = forward ? kPgDnButton : kPgUpButton;
   toolkit::MouseHide(ctx.kit);
   DrawMoveButton(ctx, button, kDarkGrey, kLightCyan, toolkit::kBevelOnly);
   WriteListRecord(ctx, slot, recNo);

@@ -10,6 +10,7 @@
 
 #include "phone/phone_record.h"
 #include "phone/phone_state.h"
+#include "phone/screen_area.h"
 
 namespace txpc::phone {
 
@@ -21,12 +22,6 @@ enum FormKind : int16_t {
 // Its presence turns the query's case switch off.
 inline constexpr std::string_view kCapsOffFile = "CAPS_OFF.DAT";
 
-struct FormBox {
-  int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  // Inside, its bounds excluded.
-  bool Contains(int x, int y) const { return x1 < x && x < x2 && y1 < y && y < y2; }
-};
-
 // One field of the form, in edit order: the record field, the characters
 // kept and shown, its text row and column, its box and its caption.
 struct FormField {
@@ -35,7 +30,7 @@ struct FormField {
   int16_t shown = 0;
   int16_t row = 0;
   int16_t column = 0;
-  FormBox box;
+  ScreenArea box;  // the sunken box, and where a click picks the field
   std::string_view caption;
   int16_t captionX = 0;
   int16_t captionY = 0;
