@@ -1,6 +1,7 @@
 #include "phone/record_files.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "runtime/files.h"
 #include "runtime/runtime.h"
@@ -73,20 +74,47 @@ PhoneRecord SampleRecord() {
   return record;
 }
 
-void LoadLastDatabaseName(PhoneContext& ctx, std::string& dbName) {
-  dbName.clear();
-  if (toolkit::FileExists(ctx.kit, kLastDatabaseFile)) {
-    runtime::Files& files = ctx.rt.Files();
-    const int number = files.FreeFile();
+namespace {
+
+// The first line of TELROS.IFO without its leading blanks; nothing when the
+// file cannot be read.
+std::optional<std::string> ReadLastDatabaseName(PhoneContext& ctx) {
+  runtime::Files& files = ctx.rt.Files();
+  const int number = files.FreeFile();
+  std::string line;
+  try {
     files.Open(kLastDatabaseFile, runtime::FileMode::kInput, number);
-    if (!files.Eof(number)) dbName = files.LineInput(number);
+    if (!files.Eof(number)) line = files.LineInput(number);
     files.Close(number);
-    dbName.erase(0, std::min(dbName.find_first_not_of(' '), dbName.size()));
+  } catch (const runtime::RuntimeError&) {
+    try {
+      files.Close(number);
+    } catch (const runtime::RuntimeError&) {
+    }
+    return std::nullopt;
   }
-  if (dbName.empty()) {
-    dbName = kDefaultDatabase;
-    SaveLastDatabaseName(ctx, dbName);
+  line.erase(0, std::min(line.find_first_not_of(' '), line.size()));
+  return line;
+}
+
+}  // namespace
+
+void LoadLastDatabaseName(PhoneContext& ctx, std::string& dbName) {
+  std::optional<std::string> stored;
+  if (toolkit::FileExists(ctx.kit, kLastDatabaseFile)) {
+    stored = ReadLastDatabaseName(ctx);
+    // A file that is there but cannot be read is left as it is.
+    if (!stored) {
+      dbName = kDefaultDatabase;
+      return;
+    }
   }
+  if (stored && !stored->empty()) {
+    dbName = *stored;
+    return;
+  }
+  dbName = kDefaultDatabase;
+  SaveLastDatabaseName(ctx, dbName);
 }
 
 void SaveLastDatabaseName(PhoneContext& ctx, std::string_view name) {

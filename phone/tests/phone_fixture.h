@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "machine/interrupts.h"
+#include "machine/machine.h"
 #include "phone/phone_record.h"
 #include "phone/phone_state.h"
 #include "runtime/runtime.h"
@@ -77,6 +79,47 @@ inline ::testing::AssertionResult SystemTextOnScreen(machine::HeadlessMachine& h
   }
   return ::testing::AssertionSuccess();
 }
+
+// Answers one INT 21h function on one name (at DS:DX) with "access denied"
+// and passes every other request on.
+class FailingDos {
+ public:
+  FailingDos(machine::Machine& pc, uint8_t function, std::string name)
+      : pc_(pc), function_(function), name_(std::move(name)), previous_(pc.Interrupts().Vector(0x21)) {
+    handle_ = pc.Interrupts().Install([this](machine::Regs& regs) {
+      if (regs.Ah() != function_ || NameAt(regs) != name_) {
+        pc_.Interrupts().CallAt(previous_, regs);
+        return;
+      }
+      ++failures_;
+      regs.ax = 5;
+      regs.flags |= machine::Regs::kCarry;
+    });
+    pc.Interrupts().SetVector(0x21, handle_.Address());
+  }
+  ~FailingDos() { pc_.Interrupts().SetVector(0x21, previous_); }
+  FailingDos(const FailingDos&) = delete;
+  FailingDos& operator=(const FailingDos&) = delete;
+  int Failures() const { return failures_; }
+
+ private:
+  std::string NameAt(const machine::Regs& regs) const {
+    std::string name;
+    for (uint16_t i = 0; i < 64; ++i) {
+      const uint8_t c = pc_.Peek8(regs.ds, static_cast<uint16_t>(regs.dx + i));
+      if (c == 0) break;
+      name.push_back(static_cast<char>(c));
+    }
+    return name;
+  }
+
+  machine::Machine& pc_;
+  uint8_t function_;
+  std::string name_;
+  machine::FarPtr previous_;
+  machine::ServiceHandle handle_;
+  int failures_ = 0;
+};
 
 class PhonePc {
  public:

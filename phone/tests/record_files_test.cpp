@@ -11,6 +11,7 @@
 namespace txpc::phone {
 namespace {
 
+using testing::FailingDos;
 using testing::Named;
 using testing::People;
 using testing::PhonePc;
@@ -113,6 +114,19 @@ TEST(LoadLastDatabaseName, ReadsTheFirstLineWithoutLeadingBlanksAndTakesAnEmptyF
     EXPECT_EQ(pc.ReadHome("TELROS.IFO"), c.fileAfter) << c.content;
     EXPECT_FALSE(std::filesystem::exists(pc.HomeFile("TELROS.$$$")));
   }
+}
+
+TEST(LoadLastDatabaseName, ATelrosIfoThatCannotBeReadGivesPersonalTxpAndStaysAsItIs) {
+  PhonePc pc;
+  pc.WriteHome("TELROS.IFO", "WORK.TXP\r\n");
+  std::string name;
+  pc.Run([&](PhoneContext& ctx) {
+    const FailingDos open(ctx.kit.Machine(), 0x3D, "TELROS.IFO");
+    LoadLastDatabaseName(ctx, name);
+    EXPECT_GE(open.Failures(), 1);
+  });
+  EXPECT_EQ(name, "PERSONAL.TXP");
+  EXPECT_EQ(pc.ReadHome("TELROS.IFO"), "WORK.TXP\r\n");
 }
 
 struct Opened {
