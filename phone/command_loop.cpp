@@ -4,15 +4,15 @@
 
 #include "phone/phone_commands.h"
 #include "phone/record_list.h"
-#include "phone/screen_area.h"
 #include "runtime/date_time.h"
 #include "runtime/keyboard.h"
 #include "runtime/runtime.h"
 #include "runtime/text.h"
 #include "toolkit/date_clock.h"
-#include "toolkit/edit_field.h"
+#include "toolkit/key_codes.h"
 #include "toolkit/mouse.h"
 #include "toolkit/panels.h"
+#include "toolkit/screen_area.h"
 
 namespace txpc::phone {
 namespace {
@@ -21,7 +21,7 @@ constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
 
 struct KeyArea {
-  ScreenArea area;
+  toolkit::ScreenArea area;
   int16_t key = 0;
 };
 
@@ -40,16 +40,16 @@ constexpr std::array<KeyArea, 12> kKeyAreas{{
     {{232, 116, 253, 135}, toolkit::kKeyLeft},
     {{253, 116, 273, 135}, toolkit::kKeyRight},
 }};
-constexpr ScreenArea kListArea{284, 128, 612, 384};
+constexpr toolkit::ScreenArea kListArea{284, 128, 612, 384};
 
 int16_t AreaKey(int x, int y, int16_t listMode) {
   for (const KeyArea& a : kKeyAreas) {
-    if (a.area.Holds(x, y)) return a.key;
+    if (a.area.HoldsStrictly(x, y)) return a.key;
   }
   for (int k = 1; k <= 6; ++k) {
-    const ScreenArea position{static_cast<int16_t>(27 + 41 * (k - 1)), 74,
-                              static_cast<int16_t>(68 + 41 * (k - 1)), 115};
-    if (position.Holds(x, y)) return CommandAtPosition(listMode, k);
+    const toolkit::ScreenArea position{static_cast<int16_t>(27 + 41 * (k - 1)), 74,
+                                       static_cast<int16_t>(68 + 41 * (k - 1)), 115};
+    if (position.HoldsStrictly(x, y)) return CommandAtPosition(listMode, k);
   }
   return toolkit::kKeyNone;
 }
@@ -58,24 +58,24 @@ int16_t AreaKey(int x, int y, int16_t listMode) {
 // button then copies that record.
 int16_t SelectClickedRow(PhoneContext& ctx, CommandLoopState& loop, const toolkit::MouseState& mouse) {
   ListState& list = ctx.list;
-  toolkit::MouseHide(ctx.kit);
+  toolkit::MouseHide(ctx);
   DrawListRow(ctx, list.cursorRow, false);
   list.cursorRow = ClickedRow(mouse.y, list.rowsOnPage);
   DrawListRow(ctx, list.cursorRow, true);
   ShowRecordDetails(ctx, loop.scrollColumn);
-  toolkit::WaitMouseRelease(ctx.kit);
-  toolkit::MouseShow(ctx.kit);
+  toolkit::WaitMouseRelease(ctx);
+  toolkit::MouseShow(ctx);
   return (mouse.buttons & kRightButton) != 0 ? int16_t{toolkit::kKeyEnter} : int16_t{toolkit::kKeyNone};
 }
 
 // One poll: the key typed or clicked, none when nothing happened.
 int16_t Poll(PhoneContext& ctx, CommandLoopState& loop) {
-  int16_t key = toolkit::ToKeyCode(runtime::UCase(runtime::InKey(ctx.kit.Machine())));
+  int16_t key = toolkit::ToKeyCode(runtime::UCase(runtime::InKey(ctx.machine)));
   loop.fromClick = false;
-  const toolkit::MouseState mouse = toolkit::MouseGetState(ctx.kit);
-  if (mouse.buttons == 0) loop.held = false;
+  const toolkit::MouseState mouse = toolkit::MouseGetState(ctx);
+  if (mouse.buttons == 0) loop.moveRepeat.Release();
   ShowHoverHint(ctx, loop.session.hint, mouse.x, mouse.y, ctx.list.listMode);
-  if ((mouse.buttons & (kLeftButton | kRightButton)) != 0 && kListArea.Holds(mouse.x, mouse.y)) {
+  if ((mouse.buttons & (kLeftButton | kRightButton)) != 0 && kListArea.HoldsStrictly(mouse.x, mouse.y)) {
     key = SelectClickedRow(ctx, loop, mouse);
   } else if ((mouse.buttons & kLeftButton) != 0) {
     if (const int16_t clicked = AreaKey(mouse.x, mouse.y, ctx.list.listMode); clicked != toolkit::kKeyNone) {
@@ -105,11 +105,11 @@ int16_t ClickedRow(int y, int16_t rowsOnPage) {
 }
 
 void UpdateClock(PhoneContext& ctx, std::string& lastMinute) {
-  const std::string minute = runtime::Time(ctx.kit.Machine()).substr(0, 5);
+  const std::string minute = runtime::Time(ctx.machine).substr(0, 5);
   if (minute == lastMinute) return;
   lastMinute = minute;
   std::string shown;
-  toolkit::ShowClock(ctx.kit, ctx.rt, ctx.settings, shown, ctx.settings.backgroundColour);
+  toolkit::ShowClock(ctx, ctx.settings, shown, ctx.settings.backgroundColour);
 }
 
 void CommandLoop(PhoneContext& ctx, PhoneSession& session) {
@@ -118,16 +118,16 @@ void CommandLoop(PhoneContext& ctx, PhoneSession& session) {
   for (;;) {
     loop.scrollColumn = 1;
     ShowRecordDetails(ctx, loop.scrollColumn);
-    toolkit::MouseShow(ctx.kit);
+    toolkit::MouseShow(ctx);
     ctx.list.recordAdded = 0;
     int16_t key = toolkit::kKeyNone;
     for (;;) {
       key = Poll(ctx, loop);
       if (key == toolkit::kKeyNone) continue;
-      toolkit::MouseHide(ctx.kit);
+      toolkit::MouseHide(ctx);
       if (key != toolkit::kKeyLeft && key != toolkit::kKeyRight) break;
       ScrollLabel(ctx, loop, key);
-      toolkit::MouseShow(ctx.kit);
+      toolkit::MouseShow(ctx);
     }
     RunCommand(ctx, loop, key);
     if (loop.leave) return;

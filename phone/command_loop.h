@@ -11,6 +11,7 @@
 #include "phone/hover_hint.h"
 #include "phone/main_screen.h"
 #include "phone/phone_state.h"
+#include "toolkit/held_repeat.h"
 
 namespace txpc::phone {
 
@@ -25,7 +26,8 @@ struct PhoneSession {
 struct CommandLoopState {
   PhoneSession& session;
   int16_t scrollColumn = 1;
-  bool held = false;                  // a held left button repeats the moves
+  // A move button held down: the first repeat after 5 ticks, then one at every poll.
+  toolkit::HeldButtonRepeat moveRepeat{toolkit::RepeatTiming{5, 1, 0}};
   bool fromClick = false;             // the key came from a left click
   bool leave = false;                 // back to the outer loop
   bool restart = false;               // the list mode may have changed: from step 1 again

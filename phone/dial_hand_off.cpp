@@ -33,10 +33,10 @@ constexpr std::array<DialLine, 3> kDialLines{{
 }};
 
 void ShowMissingDialler(PhoneContext& ctx) {
-  toolkit::DrawBox3D(ctx.rt, 286, 140, 610, 195, 12, 8, 4, 0, 0);
-  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, "Missing TX_DIAL.EXE file !!", 305, 160,
+  toolkit::DrawBox3D(ctx, 286, 140, 610, 195, 12, 8, 4, 0, 0);
+  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, "Missing TX_DIAL.EXE file !!", 305, 160,
                   toolkit::kStyleShadowedTall, 14, 10, 0, 0);
-  toolkit::WaitTicks(ctx.kit.Machine(), kMissingWaitTicks);
+  toolkit::WaitTicks(ctx, kMissingWaitTicks);
 }
 
 // The phone line picked from the menu, 1 to 3, or 0 for Esc.
@@ -46,8 +46,8 @@ int16_t PickNumber(PhoneContext& ctx, const PhoneRecord& record) {
   int16_t count = static_cast<int16_t>(kDialLines.size());
   auto width = static_cast<int16_t>(items[1].size());
   std::string choice;
-  toolkit::ListMenu(ctx.kit, ctx.rt, items, "  Select Number To Dial   ", count, choice, width, 7, 10, 20);
-  toolkit::LoadFontChecked(ctx.kit, ctx.rt, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
+  toolkit::ListMenu(ctx, items, "  Select Number To Dial   ", count, choice, width, 7, 10, 20);
+  toolkit::LoadFontChecked(ctx, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
   return count;
 }
 
@@ -66,10 +66,10 @@ void WriteLastDial(PhoneContext& ctx, std::string_view number) {
       files.Close(file);
     } catch (const runtime::RuntimeError&) {
     }
-    toolkit::DeleteFile(ctx.kit, kLastDialFresh);
+    toolkit::DeleteFile(ctx, kLastDialFresh);
     throw;
   }
-  if (toolkit::FileExists(ctx.kit, kLastDialFile)) files.Kill(kLastDialFile);
+  if (toolkit::FileExists(ctx, kLastDialFile)) files.Kill(kLastDialFile);
   files.Name(kLastDialFresh, kLastDialFile);
 }
 
@@ -79,7 +79,7 @@ void DialHandOff(PhoneContext& ctx) {
     ShowMustSelect(ctx, "Dial");
     return;
   }
-  if (!toolkit::FileExists(ctx.kit, kDiallerProgram)) {
+  if (!toolkit::FileExists(ctx, kDiallerProgram)) {
     ShowMissingDialler(ctx);
     return;
   }
@@ -91,7 +91,7 @@ void DialHandOff(PhoneContext& ctx) {
   WriteLastDial(ctx, number);
   ctx.rt.Shell(kDiallerProgram);
   ReopenKeepingPage(ctx);
-  toolkit::LoadFontChecked(ctx.kit, ctx.rt, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
+  toolkit::LoadFontChecked(ctx, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
 }
 
 }  // namespace txpc::phone

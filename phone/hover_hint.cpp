@@ -2,16 +2,16 @@
 
 #include <array>
 
-#include "phone/screen_area.h"
 #include "runtime/runtime.h"
 #include "toolkit/bios_text.h"
+#include "toolkit/screen_area.h"
 
 namespace txpc::phone {
 namespace {
 
 struct HintArea {
   int16_t number = 0;
-  ScreenArea area;
+  toolkit::ScreenArea area;
   // The text in list modes 1, 2 and 3; empty where the mode has no control.
   std::array<std::string_view, 3> text;
 };
@@ -55,11 +55,11 @@ const std::array<HintArea, 19> kHints{{
 
 // Where a pointer between two icons changes nothing: the command row and
 // the row of icons at the top left, their edges included.
-constexpr std::array<ScreenArea, 2> kIconRows{{{26, 73, 274, 116}, {14, 23, 139, 66}}};
+constexpr std::array<toolkit::ScreenArea, 2> kIconRows{{{27, 74, 273, 115}, {15, 24, 138, 65}}};
 
 bool InIconRow(int x, int y) {
-  for (const ScreenArea& a : kIconRows) {
-    if (a.Holds(x, y)) return true;
+  for (const toolkit::ScreenArea& a : kIconRows) {
+    if (a.HoldsInclusive(x, y)) return true;
   }
   return false;
 }
@@ -69,7 +69,7 @@ bool InIconRow(int x, int y) {
 std::optional<Hint> HintAt(int x, int y, int16_t listMode) {
   const auto mode = static_cast<size_t>(listMode >= 1 && listMode <= 3 ? listMode - 1 : 0);
   for (const HintArea& h : kHints) {
-    if (h.area.Holds(x, y)) return Hint{h.number, h.text[mode]};
+    if (h.area.HoldsStrictly(x, y)) return Hint{h.number, h.text[mode]};
   }
   if (InIconRow(x, y)) return std::nullopt;
   return Hint{0, "Select an option."};
@@ -83,7 +83,7 @@ void ShowHoverHint(PhoneContext& ctx, HintMemory& memory, int x, int y, int16_t 
   const std::optional<Hint> hint = HintAt(x, y, listMode);
   if (!hint || hint->number == memory.shown) return;
   ClearHintLine(ctx);
-  if (!hint->text.empty()) toolkit::PrintGraphText(ctx.kit.Machine(), hint->text, 20, 400, 0, 7);
+  if (!hint->text.empty()) toolkit::PrintGraphText(ctx, hint->text, 20, 400, 0, 7);
   memory.shown = hint->number;
 }
 

@@ -7,8 +7,8 @@
 #include "phone/record_files.h"
 #include "runtime/runtime.h"
 #include "toolkit/bios_text.h"
-#include "toolkit/edit_field.h"
 #include "toolkit/gprint.h"
+#include "toolkit/key_codes.h"
 #include "toolkit/panels.h"
 
 namespace txpc::phone {
@@ -63,7 +63,7 @@ constexpr std::array<int16_t, 6> kNavigationGlyphs{toolkit::kGlyphUp,    toolkit
 
 void Print(PhoneContext& ctx, std::string_view text, int16_t x, int16_t y, int16_t style, int16_t colour,
            int16_t pitch) {
-  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, text, x, y, style, colour, pitch, 0, 0);
+  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, text, x, y, style, colour, pitch, 0, 0);
 }
 
 void StripedBar(runtime::Graphics& gfx, int x1, int y1, int x2, int y2, int stripe) {
@@ -86,23 +86,22 @@ void DrawTitleAndStatusBars(PhoneContext& ctx, int16_t backgroundColour) {
 
 void DrawDetailsFrame(PhoneContext& ctx) {
   runtime::Graphics& gfx = ctx.rt.Graphics();
-  machine::Machine& pc = ctx.kit.Machine();
-  toolkit::DrawBox3D(ctx.rt, 22, 69, 278, 392, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
+  toolkit::DrawBox3D(ctx, 22, 69, 278, 392, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
   gfx.Line(27, 115, 273, 115, kBlack);
   gfx.Line(27, 135, 273, 135, kBlack);
   gfx.Line(16, 398, 623, 398, kBlack);
-  toolkit::DrawBox3D(ctx.rt, 232, 116, 252, 135, kLightMagenta, kDarkGrey, kMagenta, kMagenta, 0);
+  toolkit::DrawBox3D(ctx, 232, 116, 252, 135, kLightMagenta, kDarkGrey, kMagenta, kMagenta, 0);
   Print(ctx, "<", 238, 122, toolkit::kStyleShadowed, kLightMagenta, 8);
-  toolkit::DrawBox3D(ctx.rt, 253, 116, 273, 135, kLightMagenta, kDarkGrey, kMagenta, kMagenta, 0);
+  toolkit::DrawBox3D(ctx, 253, 116, 273, 135, kLightMagenta, kDarkGrey, kMagenta, kMagenta, 0);
   Print(ctx, ">", 259, 122, toolkit::kStyleShadowed, kLightMagenta, 8);
   for (const int y : {148, 252, 315}) gfx.Line(28, y, 272, y, kBlack);
-  toolkit::PrintGraphText(pc, "Label", 32, 140, kBlue, kLightGrey);
-  toolkit::PrintGraphText(pc, "Phone", 32, 244, kBlue, kLightGrey);
-  toolkit::PrintGraphText(pc, "Comment", 32, 308, kBlue, kLightGrey);
+  toolkit::PrintGraphText(ctx, "Label", 32, 140, kBlue, kLightGrey);
+  toolkit::PrintGraphText(ctx, "Phone", 32, 244, kBlue, kLightGrey);
+  toolkit::PrintGraphText(ctx, "Comment", 32, 308, kBlue, kLightGrey);
 }
 
 void DrawNavigationPanel(PhoneContext& ctx) {
-  toolkit::DrawBox3D(ctx.rt, 279, 69, 617, 105, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
+  toolkit::DrawBox3D(ctx, 279, 69, 617, 105, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
   for (int y = 75; y <= 99; y += 2) ctx.rt.Graphics().Line(442, y, 610, y, kCyan);
   for (int i = 0; i < 6; ++i) DrawNavigationButton(ctx, i, false);
 }
@@ -136,14 +135,14 @@ void DrawMainScreen(PhoneContext& ctx, int16_t backgroundColour) {
   runtime::Graphics& gfx = ctx.rt.Graphics();
   gfx.Line(0, 0, 639, 479, kLightGrey, runtime::LineShape::kBox);
   gfx.Line(1, 1, 638, 478, backgroundColour, runtime::LineShape::kFilledBox);
-  toolkit::DrawBox3D(ctx.rt, 10, 18, 629, 454, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
+  toolkit::DrawBox3D(ctx, 10, 18, 629, 454, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
   gfx.Line(15, 23, 624, 64, kBlack, runtime::LineShape::kBox);
   for (const CommandIcon& icon : kTopIcons)
     DrawPhoneIconButton(ctx, icon.iconFile, icon.at.x, icon.at.y, toolkit::kIconDraw);
   DrawTitleAndStatusBars(ctx, backgroundColour);
   const std::string shade(76, kMediumShade);
   for (int16_t y = 65; y <= 401; y = static_cast<int16_t>(y + 16))
-    toolkit::PrintGraphText(ctx.kit.Machine(), shade, 16, y, backgroundColour, kLightGrey);
+    toolkit::PrintGraphText(ctx, shade, 16, y, backgroundColour, kLightGrey);
   DrawDetailsFrame(ctx);
   DrawNavigationPanel(ctx);
   DrawListHeader(ctx);
@@ -163,7 +162,7 @@ void DrawCommandIcons(PhoneContext& ctx, int16_t listMode) {
 
 void DrawListHeader(PhoneContext& ctx) {
   runtime::Graphics& gfx = ctx.rt.Graphics();
-  toolkit::DrawBox3D(ctx.rt, 279, 105, 617, 392, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
+  toolkit::DrawBox3D(ctx, 279, 105, 617, 392, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
   Print(ctx, "First Name", 290, 116, toolkit::kStyleShadowed, kWhite, 9);
   Print(ctx, "Last Name", 450, 116, toolkit::kStyleShadowed, kWhite, 9);
   gfx.Line(284, 127, 612, 127, kBlack);
@@ -193,7 +192,7 @@ void DrawNavigationButton(PhoneContext& ctx, int index, bool pressed) {
 void DrawScrollButton(PhoneContext& ctx, int index, bool pressed) {
   const int16_t x1 = index == 0 ? 232 : 253;
   const auto x2 = static_cast<int16_t>(x1 + 20);
-  toolkit::DrawBox3D(ctx.rt, x1, 116, x2, 135, pressed ? kDarkGrey : kLightMagenta,
+  toolkit::DrawBox3D(ctx, x1, 116, x2, 135, pressed ? kDarkGrey : kLightMagenta,
                      pressed ? kLightMagenta : kDarkGrey, kMagenta, kMagenta, toolkit::kBevelOnly);
 }
 

@@ -20,13 +20,13 @@ namespace {
 
 void StartUp(PhoneContext& ctx) {
   ctx.rt.Screen().SetMode(machine::VideoMode::kGraphics640x480);
-  toolkit::MouseReset(ctx.kit);
+  toolkit::MouseReset(ctx);
   // Keep the character and invert both colours: no visible effect in the graphics mode.
-  toolkit::MouseSetTextCursor(ctx.kit, -2, -2);
-  toolkit::ReadShellSettings(ctx.kit, ctx.rt, ctx.settings);
-  toolkit::LoadFontChecked(ctx.kit, ctx.rt, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
+  toolkit::MouseSetTextCursor(ctx, -2, -2);
+  toolkit::ReadShellSettings(ctx, ctx.settings);
+  toolkit::LoadFontChecked(ctx, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
   DrawMainScreen(ctx, ctx.settings.backgroundColour);
-  toolkit::ShowDate(ctx.kit, ctx.rt, ctx.settings);
+  toolkit::ShowDate(ctx, ctx.settings);
   LoadLastDatabaseName(ctx, ctx.list.listFileName);
   ctx.list.returnRecord = 0;
 }
@@ -55,22 +55,15 @@ void PhoneBookMain(PhoneContext& ctx) {
   PhoneSession session;
   std::string lastMinute;
   while (session.quitFlag != 1) OuterLoopPass(ctx, session, lastMinute);
-  util::ReturnToShell(ctx.kit, ctx.rt, ctx.settings, util::MissingShell::kEndSilently);
-}
-
-void PhoneBookProgram::Run(machine::Machine& machine) {
-  runtime::Runtime rt(machine);
-  rt.Execute([&machine](runtime::Runtime& running) {
-    auto kit = toolkit::Toolkit::Create(machine);
-    if (!kit) throw runtime::RuntimeError(runtime::ErrorNumber::kOutOfMemory);
-    toolkit::ShellSettings settings = toolkit::PhoneDefaults();
-    PhoneContext ctx{**kit, running, settings, {}};
-    PhoneBookMain(ctx);
-  });
+  util::ReturnToShell(ctx, ctx.settings, util::MissingShell::kEndSilently);
 }
 
 void RegisterPhoneBook(machine::ProgramRegistry& registry) {
-  registry.Register(std::string(kPhoneBookName), [] { return std::make_unique<PhoneBookProgram>(); });
+  toolkit::RegisterProgram(registry, kPhoneBookName, [](toolkit::ProgramContext& program) {
+    toolkit::ShellSettings settings = toolkit::PhoneDefaults();
+    PhoneContext ctx{program, settings};
+    PhoneBookMain(ctx);
+  });
 }
 
 }  // namespace txpc::phone

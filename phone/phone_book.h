@@ -1,7 +1,7 @@
 #pragma once
 // TX_PHON as a program of the machine: its entry routine, the outer loop that
-// opens the list file and runs the command loop, and the program class
-// registered under its DOS name.
+// opens the list file and runs the command loop, and its registration under
+// its DOS name (each start with fresh settings and list state).
 
 #include <string_view>
 
@@ -16,12 +16,6 @@ inline constexpr std::string_view kPhoneBookName = "TX_PHON";
 // last database's name), the outer loop until the user leaves, then the
 // return to the shell.
 [[noreturn]] void PhoneBookMain(PhoneContext& ctx);
-
-// One run of TX_PHON: its toolkit, runtime, settings and list state.
-class PhoneBookProgram : public machine::Program {
- public:
-  void Run(machine::Machine& machine) override;
-};
 
 void RegisterPhoneBook(machine::ProgramRegistry& registry);
 

@@ -67,7 +67,7 @@ std::span<const Primitive> PhonePicture(int16_t glyph) {
 void DrawPhoneGlyphButton(PhoneContext& ctx, int16_t x, int16_t y, int16_t hi, int16_t lo, int16_t face,
                           int16_t glyphColour, int16_t shadow, int16_t glyph) {
   // The toolkit draws the button and glyphs 0-10, and leaves it blank for the rest.
-  toolkit::DrawGlyphButton(ctx.rt, x, y, hi, lo, face, glyphColour, shadow, glyph);
+  toolkit::DrawGlyphButton(ctx, x, y, hi, lo, face, glyphColour, shadow, glyph);
   runtime::Graphics& gfx = ctx.rt.Graphics();
   for (const Primitive& p : PhonePicture(glyph)) {
     const int colour = p.ink == kLit ? glyphColour : 0;
@@ -79,19 +79,19 @@ void DrawPhoneGlyphButton(PhoneContext& ctx, int16_t x, int16_t y, int16_t hi, i
 
 void DrawPhoneIconButton(PhoneContext& ctx, std::string_view iconFile, int16_t x, int16_t y, int16_t mode) {
   if (mode == kIconQuiet) {
-    if (!iconFile.empty() && !toolkit::FileExists(ctx.kit, iconFile)) iconFile = {};
+    if (!iconFile.empty() && !toolkit::FileExists(ctx, iconFile)) iconFile = {};
     mode = toolkit::kIconDraw;
   }
-  toolkit::DrawIconButtonInSystemFont(ctx.kit, ctx.rt, ctx.settings, iconFile, x, y, mode);
+  toolkit::DrawIconButtonInSystemFont(ctx, ctx.settings, iconFile, x, y, mode);
 }
 
 void ShowPhoneHelp(PhoneContext& ctx, int16_t colour) {
   toolkit::HelpLook look;
   look.loadFont = [&ctx] {
-    toolkit::LoadFontChecked(ctx.kit, ctx.rt, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
+    toolkit::LoadFontChecked(ctx, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
   };
   look.titleBarRight = 580;
-  toolkit::ShowHelpWith(ctx.kit, ctx.rt, ctx.settings, kPhoneHelpFile, colour, look);
+  toolkit::ShowHelpWith(ctx, ctx.settings, kPhoneHelpFile, colour, look);
 }
 
 }  // namespace txpc::phone

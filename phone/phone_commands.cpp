@@ -14,9 +14,9 @@
 #include "phone/saved_area.h"
 #include "runtime/runtime.h"
 #include "toolkit/date_clock.h"
-#include "toolkit/edit_field.h"
 #include "toolkit/files.h"
 #include "toolkit/gprint.h"
+#include "toolkit/key_codes.h"
 #include "toolkit/keyboard_timer.h"
 #include "toolkit/panels.h"
 #include "toolkit/settings.h"
@@ -27,7 +27,6 @@ namespace {
 constexpr int16_t kYellow = 14;
 constexpr int16_t kCopyWaitTicks = 30;
 constexpr int16_t kNotYetWaitTicks = 40;
-constexpr int16_t kRepeatDelayTicks = 5;
 constexpr int16_t kScrollWaitTicks = 2;
 
 void ReleaseIcon(PhoneContext& ctx, const CommandLoopState& loop) {
@@ -47,11 +46,11 @@ void RedrawTitleHeaderPage(PhoneContext& ctx) {
 void ShowRedMessage(PhoneContext& ctx, std::string_view text, int16_t x, int16_t pitch, int16_t ticks,
                     const std::function<void()>& meanwhile = {}) {
   SavedArea saved(ctx.kit, ctx.rt, 286, 140, 610, 195);
-  toolkit::DrawBox3D(ctx.rt, 286, 140, 610, 195, 12, 8, 4, 0, 0);
-  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, text, x, 160, toolkit::kStyleShadowedTall,
-                  kYellow, pitch, 0, 0);
+  toolkit::DrawBox3D(ctx, 286, 140, 610, 195, 12, 8, 4, 0, 0);
+  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, text, x, 160, toolkit::kStyleShadowedTall, kYellow,
+                  pitch, 0, 0);
   if (meanwhile) meanwhile();
-  toolkit::WaitTicks(ctx.kit.Machine(), ticks);
+  toolkit::WaitTicks(ctx, ticks);
   saved.Restore();
 }
 
@@ -85,7 +84,7 @@ void Leave(PhoneContext& ctx, CommandLoopState& loop) {
     case kQueryList:
       if (list.OnRecord()) list.returnRecord = QueryKey(list.Slot(list.cursorRow));
       list.listFileName = SourceOr(list.querySourceName);
-      if (toolkit::FileExists(ctx.kit, kQueryFile)) toolkit::DeleteFile(ctx.kit, kQueryFile);
+      if (toolkit::FileExists(ctx, kQueryFile)) toolkit::DeleteFile(ctx, kQueryFile);
       break;
     case kClipboardList:
       list.listFileName = SourceOr(list.clipboardSourceName);
@@ -100,7 +99,7 @@ void Help(PhoneContext& ctx, CommandLoopState& loop) {
   CloseDatabase(ctx);
   ShowPhoneHelp(ctx, ctx.settings.backgroundColour);
   ReopenKeepingPage(ctx);
-  toolkit::LoadFontChecked(ctx.kit, ctx.rt, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
+  toolkit::LoadFontChecked(ctx, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
   RedrawWholeScreen(ctx, loop);
 }
 
@@ -109,7 +108,7 @@ void Insert(PhoneContext& ctx, CommandLoopState& loop) {
   InsertRecord(ctx);
   DrawMainScreen(ctx, ctx.settings.backgroundColour);
   DrawCommandIcons(ctx, list.listMode);
-  toolkit::ShowDate(ctx.kit, ctx.rt, ctx.settings);
+  toolkit::ShowDate(ctx, ctx.settings);
   loop.lastMinute.clear();
   ShowListTitle(ctx);
   DrawListHeader(ctx);
@@ -133,7 +132,7 @@ void Change(PhoneContext& ctx, CommandLoopState& loop) {
     WriteListRecord(ctx, list.cursorRow, r);
     DrawMainScreen(ctx, ctx.settings.backgroundColour);
     DrawCommandIcons(ctx, list.listMode);
-    toolkit::ShowDate(ctx.kit, ctx.rt, ctx.settings);
+    toolkit::ShowDate(ctx, ctx.settings);
     loop.lastMinute.clear();
   } else {
     ShowMustSelect(ctx, "Change");
@@ -187,11 +186,9 @@ bool RunMove(PhoneContext& ctx, CommandLoopState& loop, int16_t key) {
   DrawNavigationButton(ctx, m->button, true);
   m->move(ctx, kListPageSize);
   if (m->waitsRelease) {
-    toolkit::WaitMouseRelease(ctx.kit);
-  } else if (loop.fromClick && !loop.held) {
-    // A held button repeats on every poll after a first pause.
-    toolkit::WaitTicks(ctx.kit.Machine(), kRepeatDelayTicks);
-    loop.held = true;
+    toolkit::WaitMouseRelease(ctx);
+  } else if (loop.fromClick) {
+    loop.moveRepeat.BeforeStep(ctx);
   }
   DrawNavigationButton(ctx, m->button, false);
   return true;
@@ -231,7 +228,7 @@ void RunCommand(PhoneContext& ctx, CommandLoopState& loop, int16_t key) {
   loop.icon = IconOfKey(mode, key);
   if (loop.icon) {
     DrawPhoneIconButton(ctx, loop.icon->iconFile, loop.icon->at.x, loop.icon->at.y, toolkit::kIconPressed);
-    toolkit::WaitMouseRelease(ctx.kit);
+    toolkit::WaitMouseRelease(ctx);
   }
   command->run(ctx, loop);
   loop.icon.reset();
@@ -247,14 +244,14 @@ void ScrollLabel(PhoneContext& ctx, CommandLoopState& loop, int16_t key) {
     loop.scrollColumn = std::max<int16_t>(static_cast<int16_t>(loop.scrollColumn - 1), 1);
   }
   ShowLabelLines(ctx, loop.scrollColumn);
-  toolkit::WaitTicks(ctx.kit.Machine(), kScrollWaitTicks);
+  toolkit::WaitTicks(ctx, kScrollWaitTicks);
   DrawScrollButton(ctx, button, false);
 }
 
 void RedrawWholeScreen(PhoneContext& ctx, CommandLoopState& loop) {
   DrawMainScreen(ctx, ctx.settings.backgroundColour);
   DrawCommandIcons(ctx, ctx.list.listMode);
-  toolkit::ShowDate(ctx.kit, ctx.rt, ctx.settings);
+  toolkit::ShowDate(ctx, ctx.settings);
   // The main screen covers the clock: it is drawn again at the next poll.
   loop.lastMinute.clear();
   RedrawTitleHeaderPage(ctx);

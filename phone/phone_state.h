@@ -1,6 +1,6 @@
 #pragma once
-// One running TX_PHON: the toolkit, the runtime and the settings block every
-// module uses, and the current list state (the list file, its mode, the page
+// One running TX_PHON: the program's context (machine, toolkit, runtime), the
+// settings block every module uses, and the current list state (the list file, its mode, the page
 // of 16 records and the highlight), which all the phone book's routines share.
 // Both belong to the running program instance.
 
@@ -10,12 +10,9 @@
 #include <string>
 
 #include "phone/phone_record.h"
+#include "toolkit/program.h"
 #include "toolkit/settings.h"
 #include "toolkit/toolkit.h"
-
-namespace txpc::runtime {
-class Runtime;
-}
 
 namespace txpc::phone {
 
@@ -50,9 +47,7 @@ struct ListState {
   bool OnRecord() const { return cursorRow <= rowsOnPage; }
 };
 
-struct PhoneContext {
-  toolkit::Toolkit& kit;
-  runtime::Runtime& rt;
+struct PhoneContext : toolkit::ProgramContext {
   toolkit::ShellSettings& settings;
   ListState list{};
 };

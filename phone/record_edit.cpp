@@ -5,17 +5,17 @@
 #include "phone/phone_buttons.h"
 #include "phone/record_files.h"
 #include "phone/record_form.h"
-#include "phone/screen_area.h"
 #include "runtime/keyboard.h"
 #include "runtime/runtime.h"
 #include "runtime/text.h"
 #include "toolkit/directory_services.h"
-#include "toolkit/edit_field.h"
 #include "toolkit/files.h"
 #include "toolkit/gprint.h"
+#include "toolkit/key_codes.h"
 #include "toolkit/keyboard_timer.h"
 #include "toolkit/mouse.h"
 #include "toolkit/panels.h"
+#include "toolkit/screen_area.h"
 
 namespace txpc::phone {
 namespace {
@@ -29,8 +29,8 @@ constexpr int16_t kMessageWaitTicks = 50;
 
 struct ConfirmButton {
   int16_t x = 0;
-  ScreenArea area;    // where a held left button answers with key
-  int16_t light = 0;  // bevel and glyph when raised
+  toolkit::ScreenArea area;  // where a held left button answers with key
+  int16_t light = 0;         // bevel and glyph when raised
   int16_t face = 0;
   int16_t glyph = 0;
   int16_t key = 0;
@@ -41,8 +41,7 @@ constexpr ConfirmButton kNoButton{574, {574, 145, 600, 172}, 12, 4, toolkit::kGl
 constexpr int16_t kButtonTop = 145;
 
 void Print(PhoneContext& ctx, std::string_view text, int16_t x, int16_t y, int16_t colour) {
-  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, text, x, y, toolkit::kStyleShadowed,
-                  colour, 8, 0, 0);
+  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, text, x, y, toolkit::kStyleShadowed, colour, 8, 0, 0);
 }
 
 void DrawConfirmButton(PhoneContext& ctx, const ConfirmButton& b, bool pressed) {
@@ -59,7 +58,7 @@ void DrawConfirmButton(PhoneContext& ctx, const ConfirmButton& b, bool pressed) 
 const ConfirmButton* ButtonUnder(const toolkit::MouseState& mouse) {
   if (mouse.buttons != 1) return nullptr;
   for (const ConfirmButton* b : {&kYesButton, &kNoButton}) {
-    if (b->area.Holds(mouse.x, mouse.y)) return b;
+    if (b->area.HoldsStrictly(mouse.x, mouse.y)) return b;
   }
   return nullptr;
 }
@@ -67,21 +66,21 @@ const ConfirmButton* ButtonUnder(const toolkit::MouseState& mouse) {
 // Enter or Esc, by key or by a button held down.
 const ConfirmButton& WaitConfirmation(PhoneContext& ctx) {
   for (;;) {
-    const int16_t key = toolkit::ToKeyCode(runtime::UCase(runtime::InKey(ctx.kit.Machine())));
+    const int16_t key = toolkit::ToKeyCode(runtime::UCase(runtime::InKey(ctx.machine)));
     if (key == toolkit::kKeyEnter) return kYesButton;
     if (key == toolkit::kKeyEsc) return kNoButton;
-    if (const ConfirmButton* b = ButtonUnder(toolkit::MouseGetState(ctx.kit))) return *b;
+    if (const ConfirmButton* b = ButtonUnder(toolkit::MouseGetState(ctx))) return *b;
   }
 }
 
 void DrawRedPanel(PhoneContext& ctx) {
-  toolkit::DrawBox3D(ctx.rt, 290, 140, 605, 176, 12, kDarkGrey, 4, kBlack, 0);
+  toolkit::DrawBox3D(ctx, 290, 140, 605, 176, 12, kDarkGrey, 4, kBlack, 0);
 }
 
 void ShowEraseFault(PhoneContext& ctx, const std::string& text) {
   DrawRedPanel(ctx);
   Print(ctx, text, 303, 155, kYellow);
-  toolkit::WaitTicks(ctx.kit.Machine(), kMessageWaitTicks);
+  toolkit::WaitTicks(ctx, kMessageWaitTicks);
 }
 
 // Records 1 to totalRecords of the list file into a fresh TMP.TMP, which then
@@ -91,20 +90,20 @@ void CompactThroughScratch(PhoneContext& ctx) {
   runtime::Files& files = ctx.rt.Files();
   CloseDatabase(ctx);
   // A scratch file left by an interrupted run must not bring its records back.
-  if (toolkit::FileExists(ctx.kit, kScratchFile)) files.Kill(kScratchFile);
+  if (toolkit::FileExists(ctx, kScratchFile)) files.Kill(kScratchFile);
   const int source = OpenRecordFile(ctx.rt, list.listFileName);
   const int scratch = OpenRecordFile(ctx.rt, kScratchFile);
   for (int16_t i = 1; i <= list.totalRecords; ++i)
     WriteRecord(ctx.rt, scratch, i, ReadRecord(ctx.rt, source, i));
   files.Close(source);
   files.Close(scratch);
-  toolkit::DeleteFile(ctx.kit, list.listFileName);
+  toolkit::DeleteFile(ctx, list.listFileName);
   if (ctx.kit.ErrorNumber() != 0) {
-    toolkit::DeleteFile(ctx.kit, kScratchFile);
+    toolkit::DeleteFile(ctx, kScratchFile);
     ShowEraseFault(ctx, "Can't update " + list.listFileName + " !!");
     return;
   }
-  toolkit::RenameFile(ctx.kit, kScratchFile, list.listFileName);
+  toolkit::RenameFile(ctx, kScratchFile, list.listFileName);
   if (ctx.kit.ErrorNumber() != 0) ShowEraseFault(ctx, "Records kept in " + std::string(kScratchFile) + " !!");
 }
 
@@ -130,15 +129,15 @@ void InsertRecord(PhoneContext& ctx) {
 
 void EraseRecord(PhoneContext& ctx) {
   ListState& list = ctx.list;
-  toolkit::DrawBox3D(ctx.rt, 290, 140, 605, 176, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
+  toolkit::DrawBox3D(ctx, 290, 140, 605, 176, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
   Print(ctx, "Delete the highlighted record?", 300, 155, kWhite);
   DrawConfirmButton(ctx, kYesButton, false);
   DrawConfirmButton(ctx, kNoButton, false);
-  toolkit::MouseShow(ctx.kit);
+  toolkit::MouseShow(ctx);
   const ConfirmButton& answer = WaitConfirmation(ctx);
-  toolkit::MouseHide(ctx.kit);
+  toolkit::MouseHide(ctx);
   DrawConfirmButton(ctx, answer, true);
-  toolkit::WaitMouseRelease(ctx.kit);
+  toolkit::WaitMouseRelease(ctx);
   if (answer.key == toolkit::kKeyEsc) return;
 
   DrawRedPanel(ctx);

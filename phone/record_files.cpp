@@ -101,7 +101,7 @@ std::optional<std::string> ReadLastDatabaseName(PhoneContext& ctx) {
 
 void LoadLastDatabaseName(PhoneContext& ctx, std::string& dbName) {
   std::optional<std::string> stored;
-  if (toolkit::FileExists(ctx.kit, kLastDatabaseFile)) {
+  if (toolkit::FileExists(ctx, kLastDatabaseFile)) {
     stored = ReadLastDatabaseName(ctx);
     // A file that is there but cannot be read is left as it is.
     if (!stored) {
@@ -130,11 +130,11 @@ void SaveLastDatabaseName(PhoneContext& ctx, std::string_view name) {
       files.Close(number);
     } catch (const runtime::RuntimeError&) {
     }
-    toolkit::DeleteFile(ctx.kit, kLastDatabaseFresh);
+    toolkit::DeleteFile(ctx, kLastDatabaseFresh);
     throw;
   }
   // DOS renames never overwrite: the old file goes first.
-  if (toolkit::FileExists(ctx.kit, kLastDatabaseFile)) files.Kill(kLastDatabaseFile);
+  if (toolkit::FileExists(ctx, kLastDatabaseFile)) files.Kill(kLastDatabaseFile);
   files.Name(kLastDatabaseFresh, kLastDatabaseFile);
 }
 

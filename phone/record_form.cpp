@@ -11,6 +11,7 @@
 #include "toolkit/edit_field.h"
 #include "toolkit/files.h"
 #include "toolkit/gprint.h"
+#include "toolkit/key_codes.h"
 #include "toolkit/keyboard_timer.h"
 #include "toolkit/mouse.h"
 #include "toolkit/panels.h"
@@ -44,9 +45,9 @@ constexpr int16_t kBlack = 0;
 
 constexpr std::string_view kEscIcon = "TALVEX01.ICN";
 constexpr int16_t kEscIconX = 21, kEscIconY = 90;
-constexpr ScreenArea kEscArea{21, 90, 62, 131};
-constexpr ScreenArea kPgUpButton{56, 84, 240, 105};
-constexpr ScreenArea kPgDnButton{56, 105, 240, 126};
+constexpr toolkit::ScreenArea kEscArea{21, 90, 62, 131};
+constexpr toolkit::ScreenArea kPgUpButton{56, 84, 240, 105};
+constexpr toolkit::ScreenArea kPgDnButton{56, 105, 240, 126};
 constexpr int16_t kAddingWaitTicks = 20;
 constexpr int16_t kMustSelectWaitTicks = 80;
 // A glyph number that draws the button without a picture.
@@ -54,13 +55,12 @@ constexpr int16_t kNoGlyph = 15;
 
 void Print(PhoneContext& ctx, std::string_view text, int16_t x, int16_t y, int16_t style, int16_t colour,
            int16_t pitch, int16_t emboss = 0) {
-  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, text, x, y, style, colour, pitch, 0,
-                  emboss);
+  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, text, x, y, style, colour, pitch, 0, emboss);
 }
 
 void DrawFrame(PhoneContext& ctx) {
   runtime::Graphics& gfx = ctx.rt.Graphics();
-  toolkit::DrawBox3D(ctx.rt, 10, 38, 629, 443, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
+  toolkit::DrawBox3D(ctx, 10, 38, 629, 443, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
   gfx.Line(17, 45, 622, 82, kDarkGrey, runtime::LineShape::kFilledBox);
   for (int y = 45; y <= 81; y += 2) gfx.Line(17, y, 622, y, ctx.settings.backgroundColour);
   gfx.Line(15, 84, 624, 84, kBlack);
@@ -68,8 +68,8 @@ void DrawFrame(PhoneContext& ctx) {
   DrawPhoneIconButton(ctx, kEscIcon, kEscIconX, kEscIconY, toolkit::kIconDraw);
 }
 
-void DrawMoveButton(PhoneContext& ctx, const ScreenArea& box, int16_t hi, int16_t lo, int16_t mode) {
-  toolkit::DrawBox3D(ctx.rt, box.x1, box.y1, box.x2, box.y2, hi, lo, kCyan, kCyan, mode);
+void DrawMoveButton(PhoneContext& ctx, const toolkit::ScreenArea& box, int16_t hi, int16_t lo, int16_t mode) {
+  toolkit::DrawBox3D(ctx, box.x1, box.y1, box.x2, box.y2, hi, lo, kCyan, kCyan, mode);
 }
 
 void DrawEditTop(PhoneContext& ctx, int16_t textColour) {
@@ -84,13 +84,13 @@ void DrawEditTop(PhoneContext& ctx, int16_t textColour) {
 void DrawQueryTop(PhoneContext& ctx, int16_t textColour, int16_t& caseSensitive) {
   Print(ctx, "Enter any text to search for.  Press F1 to begin Query.", 40, 55, toolkit::kStyleShadowedTall,
         textColour, 10);
-  toolkit::DrawBox3D(ctx.rt, 56, 84, 214, 126, kLightCyan, kDarkGrey, kCyan, kCyan, 0);
+  toolkit::DrawBox3D(ctx, 56, 84, 214, 126, kLightCyan, kDarkGrey, kCyan, kCyan, 0);
   Print(ctx, "F1 = Begin Query", 70, 98, toolkit::kStyleShadowedTall, kLightCyan, 8, 1);
-  toolkit::DrawSunkenBox(ctx.rt, 420, 173, 520, 226);
+  toolkit::DrawSunkenBox(ctx, 420, 173, 520, 226);
   Print(ctx, "Caps", 425, 188, toolkit::kStyleShadowed, kWhite, 8, 1);
   Print(ctx, "sensitive?", 425, 208, toolkit::kStyleShadowed, kWhite, 8, 1);
   Print(ctx, "F2", 472, 182, toolkit::kStyleShadowed, kWhite, 9, 1);
-  const bool capsOff = toolkit::FileExists(ctx.kit, kCapsOffFile);
+  const bool capsOff = toolkit::FileExists(ctx, kCapsOffFile);
   caseSensitive = capsOff ? 0 : 1;
   constexpr int16_t kRed = 12;
   DrawPhoneGlyphButton(ctx, 493, 174, kLightGrey, kBlack, kDarkGrey, kRed, toolkit::kNoColour,
@@ -110,32 +110,30 @@ void DrawRecordForm(PhoneContext& ctx, int16_t kind, int16_t& caseSensitive) {
 }
 
 void DrawFormFieldBoxes(PhoneContext& ctx) {
-  for (const FormField& f : kFormFields)
-    toolkit::DrawSunkenBox(ctx.rt, f.box.x1, f.box.y1, f.box.x2, f.box.y2);
+  for (const FormField& f : kFormFields) toolkit::DrawSunkenBox(ctx, f.box.x1, f.box.y1, f.box.x2, f.box.y2);
 }
 
 void ShowRecordForm(PhoneContext& ctx, int16_t slot, int16_t recNo) {
-  machine::Machine& pc = ctx.kit.Machine();
   Print(ctx, "Record Number:", 260, 91, toolkit::kStyleShadowed, kWhite, 8);
   Print(ctx, "Total Records:", 420, 91, toolkit::kStyleShadowed, kWhite, 8);
-  toolkit::DrawSunkenBox(ctx.rt, 260, 105, 370, 123);
-  toolkit::DrawSunkenBox(ctx.rt, 420, 105, 530, 123);
-  toolkit::PrintGraphText(pc, std::to_string(recNo), 265, 107, kBlack, kLightGrey);
-  toolkit::PrintGraphText(pc, std::to_string(ctx.list.totalRecords), 425, 107, kBlack, kLightGrey);
+  toolkit::DrawSunkenBox(ctx, 260, 105, 370, 123);
+  toolkit::DrawSunkenBox(ctx, 420, 105, 530, 123);
+  toolkit::PrintGraphText(ctx, std::to_string(recNo), 265, 107, kBlack, kLightGrey);
+  toolkit::PrintGraphText(ctx, std::to_string(ctx.list.totalRecords), 425, 107, kBlack, kLightGrey);
   DrawFormFieldBoxes(ctx);
   const PhoneRecord& record = ctx.list.Slot(slot);
   for (const FormField& f : kFormFields) {
     const std::string raw = record.Raw(f.field).substr(0, static_cast<size_t>(f.shown));
-    toolkit::PrintGraphTextAt(pc, raw, f.row, f.column, kBlack, kLightGrey);
+    toolkit::PrintGraphTextAt(ctx, raw, f.row, f.column, kBlack, kLightGrey);
   }
 }
 
 void ShowMustSelect(PhoneContext& ctx, std::string_view verb) {
-  toolkit::DrawBox3D(ctx.rt, 286, 140, 610, 195, 12, kDarkGrey, 4, kBlack, 0);
+  toolkit::DrawBox3D(ctx, 286, 140, 610, 195, 12, kDarkGrey, 4, kBlack, 0);
   Print(ctx, "You must first select (highlight)", 300, 154, toolkit::kStyleShadowed, kYellow, 9);
   Print(ctx, "the entry that you want to " + std::string(verb), 300, 172, toolkit::kStyleShadowed, kYellow,
         9);
-  toolkit::WaitTicks(ctx.kit.Machine(), kMustSelectWaitTicks);
+  toolkit::WaitTicks(ctx, kMustSelectWaitTicks);
 }
 
 namespace {
@@ -150,13 +148,13 @@ struct FormMove {
 };
 
 FormMove ClickMove(PhoneContext& ctx, int current) {
-  const toolkit::MouseState mouse = toolkit::MouseGetState(ctx.kit);
-  if (kEscArea.Holds(mouse.x, mouse.y)) return {FormStep::kLeave, current};
+  const toolkit::MouseState mouse = toolkit::MouseGetState(ctx);
+  if (kEscArea.HoldsStrictly(mouse.x, mouse.y)) return {FormStep::kLeave, current};
   for (int i = 0; i < kFormFieldCount; ++i) {
-    if (kFormFields[static_cast<size_t>(i)].box.Holds(mouse.x, mouse.y)) return {FormStep::kField, i};
+    if (kFormFields[static_cast<size_t>(i)].box.HoldsStrictly(mouse.x, mouse.y)) return {FormStep::kField, i};
   }
-  if (kPgUpButton.Holds(mouse.x, mouse.y)) return {FormStep::kPageUp, current};
-  if (kPgDnButton.Holds(mouse.x, mouse.y)) return {FormStep::kPageDown, current};
+  if (kPgUpButton.HoldsStrictly(mouse.x, mouse.y)) return {FormStep::kPageUp, current};
+  if (kPgDnButton.HoldsStrictly(mouse.x, mouse.y)) return {FormStep::kPageDown, current};
   return {FormStep::kField, current};
 }
 
@@ -186,17 +184,17 @@ int16_t EditOneField(PhoneContext& ctx, int16_t slot, const FormField& f) {
   PhoneRecord& record = ctx.list.Slot(slot);
   std::string text = record.Value(f.field);
   int16_t key = 0;
-  toolkit::EditField(ctx.kit, ctx.rt, text, 1, f.shown, f.kept, toolkit::kFilterAny, key, f.row, f.column, 1,
-                     kLightGrey, kBlack, kLightGrey);
+  toolkit::EditField(ctx, text, 1, f.shown, f.kept, toolkit::kFilterAny, key, f.row, f.column, 1, kLightGrey,
+                     kBlack, kLightGrey);
   record.Set(f.field, text);
   return key;
 }
 
 void ShowAddingRecord(PhoneContext& ctx) {
   SavedArea saved(ctx.kit, ctx.rt, 260, 190, 480, 230);
-  toolkit::DrawBox3D(ctx.rt, 260, 190, 480, 230, 12, kDarkGrey, 4, kYellow, 0);
+  toolkit::DrawBox3D(ctx, 260, 190, 480, 230, 12, kDarkGrey, 4, kYellow, 0);
   Print(ctx, "Adding a new record !", 277, 207, toolkit::kStyleShadowed, kYellow, 9);
-  toolkit::WaitTicks(ctx.kit.Machine(), kAddingWaitTicks);
+  toolkit::WaitTicks(ctx, kAddingWaitTicks);
   saved.Restore();
 }
 
@@ -204,8 +202,8 @@ void ShowAddingRecord(PhoneContext& ctx) {
 // it; past the last record a new one is added.
 void MoveRecord(PhoneContext& ctx, int16_t slot, int16_t& recNo, bool forward) {
   ListState& list = ctx.list;
-  const ScreenArea& button = forward ? kPgDnButton : kPgUpButton;
-  toolkit::MouseHide(ctx.kit);
+  const toolkit::ScreenArea& button = forward ? kPgDnButton : kPgUpButton;
+  toolkit::MouseHide(ctx);
   DrawMoveButton(ctx, button, kDarkGrey, kLightCyan, toolkit::kBevelOnly);
   WriteListRecord(ctx, slot, recNo);
   if (!forward) {
@@ -229,7 +227,7 @@ void EditRecord(PhoneContext& ctx, int16_t slot, int16_t& recNo) {
   DrawRecordForm(ctx, kEditForm, unused);
   for (;;) {
     ShowRecordForm(ctx, slot, recNo);
-    toolkit::MouseShow(ctx.kit);
+    toolkit::MouseShow(ctx);
     FormMove move{FormStep::kField, 0};
     while (move.step == FormStep::kField) {
       const int16_t key = EditOneField(ctx, slot, kFormFields[static_cast<size_t>(move.field)]);
@@ -238,9 +236,9 @@ void EditRecord(PhoneContext& ctx, int16_t slot, int16_t& recNo) {
     if (move.step == FormStep::kLeave) break;
     MoveRecord(ctx, slot, recNo, move.step == FormStep::kPageDown);
   }
-  toolkit::MouseHide(ctx.kit);
+  toolkit::MouseHide(ctx);
   DrawPhoneIconButton(ctx, "", kEscIconX, kEscIconY, toolkit::kIconPressed);
-  toolkit::MouseShow(ctx.kit);
+  toolkit::MouseShow(ctx);
 }
 
 }  // namespace txpc::phone

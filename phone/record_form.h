@@ -10,7 +10,7 @@
 
 #include "phone/phone_record.h"
 #include "phone/phone_state.h"
-#include "phone/screen_area.h"
+#include "toolkit/screen_area.h"
 
 namespace txpc::phone {
 
@@ -30,7 +30,7 @@ struct FormField {
   int16_t shown = 0;
   int16_t row = 0;
   int16_t column = 0;
-  ScreenArea box;  // the sunken box, and where a click picks the field
+  toolkit::ScreenArea box;  // the sunken box, and where a click picks the field
   std::string_view caption;
   int16_t captionX = 0;
   int16_t captionY = 0;

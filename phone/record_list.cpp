@@ -27,28 +27,27 @@ void MoveHighlight(PhoneContext& ctx, int16_t row) {
 }
 
 void Details(PhoneContext& ctx, std::string_view text, int16_t y) {
-  toolkit::PrintGraphText(ctx.kit.Machine(), text, kDetailsX, y, kBlack, kLightGrey);
+  toolkit::PrintGraphText(ctx, text, kDetailsX, y, kBlack, kLightGrey);
 }
 
 }  // namespace
 
 void DrawListRow(PhoneContext& ctx, int16_t row, bool highlight) {
   const ListState& list = ctx.list;
-  machine::Machine& pc = ctx.kit.Machine();
   const auto textRow = static_cast<int16_t>(row + 8);
   const int16_t fg = highlight ? kWhite : kBlack;
   const int16_t bg = highlight ? kRed : kLightGrey;
   const int16_t shade = ctx.settings.backgroundColour;
   if (row <= list.rowsOnPage) {
     const PhoneRecord& record = list.Slot(row);
-    toolkit::PrintGraphTextAt(pc, record.Raw(Field::kFirstName), textRow, kFirstNameColumn, fg, bg);
-    toolkit::PrintGraphTextAt(pc, record.Raw(Field::kLastName), textRow, kLastNameColumn, fg, bg);
+    toolkit::PrintGraphTextAt(ctx, record.Raw(Field::kFirstName), textRow, kFirstNameColumn, fg, bg);
+    toolkit::PrintGraphTextAt(ctx, record.Raw(Field::kLastName), textRow, kLastNameColumn, fg, bg);
   } else if (row == list.rowsOnPage + 1) {
-    toolkit::PrintGraphTextAt(pc, "  (bottom of file) ", textRow, kFirstNameColumn, fg, bg);
-    toolkit::PrintGraphTextAt(pc, std::string(20, kLightShade), textRow, kLastNameColumn, shade, kLightGrey);
+    toolkit::PrintGraphTextAt(ctx, "  (bottom of file) ", textRow, kFirstNameColumn, fg, bg);
+    toolkit::PrintGraphTextAt(ctx, std::string(20, kLightShade), textRow, kLastNameColumn, shade, kLightGrey);
   } else {
-    toolkit::PrintGraphTextAt(pc, std::string(19, kDarkShade), textRow, kFirstNameColumn, shade, kLightGrey);
-    toolkit::PrintGraphTextAt(pc, std::string(20, kLightShade), textRow, kLastNameColumn, shade, kLightGrey);
+    toolkit::PrintGraphTextAt(ctx, std::string(19, kDarkShade), textRow, kFirstNameColumn, shade, kLightGrey);
+    toolkit::PrintGraphTextAt(ctx, std::string(20, kLightShade), textRow, kLastNameColumn, shade, kLightGrey);
   }
 }
 

@@ -9,7 +9,7 @@
 
 #include "phone/tests/phone_fixture.h"
 #include "toolkit/file_forms.h"
-#include "toolkit/tests/screen_cells.h"
+#include "toolkit/testing/screen_cells.h"
 
 namespace txpc::phone {
 namespace {

@@ -91,7 +91,7 @@ TEST(DrawPhoneGlyphButton, GlyphsElevenToFourteenAreTheirStrokesOnTheBlankButton
     PhonePc pc;
     pc.Run([&, glyph = glyph](PhoneContext& ctx) {
       DrawPhoneGlyphButton(ctx, 100, 100, 11, 8, 3, 14, toolkit::kNoColour, static_cast<int16_t>(glyph));
-      toolkit::DrawGlyphButton(ctx.rt, 200, 100, 11, 8, 3, 14, toolkit::kNoColour, 99);
+      toolkit::DrawGlyphButton(ctx, 200, 100, 11, 8, 3, 14, toolkit::kNoColour, 99);
     });
     ButtonPixels want = Grab(pc.Hm(), 200, 100);
     for (const Stroke& s : strokes) Paint(want, s, 14);
@@ -108,7 +108,7 @@ TEST(DrawPhoneGlyphButton, GlyphsUpToTenAreTheToolkitsAndFifteenIsBlank) {
     PhonePc pc;
     pc.Run([&](PhoneContext& ctx) {
       DrawPhoneGlyphButton(ctx, 100, 100, 10, 8, 2, 10, 0, glyph);
-      toolkit::DrawGlyphButton(ctx.rt, 200, 100, 10, 8, 2, 10, 0, glyph == 15 ? int16_t{99} : glyph);
+      toolkit::DrawGlyphButton(ctx, 200, 100, 10, 8, 2, 10, 0, glyph == 15 ? int16_t{99} : glyph);
     });
     EXPECT_EQ(Grab(pc.Hm(), 100, 100), Grab(pc.Hm(), 200, 100)) << "glyph " << glyph;
     EXPECT_EQ(pc.Hm().PixelIndex(100 + 29, 100 + 20), 0) << "the shadow";
@@ -126,10 +126,10 @@ TEST(DrawPhoneIconButton, QuietModeDrawsTheIconOrAnEmptyPanelAndSaysNothing) {
   PhonePc pc;
   uint32_t ticks = 99;
   pc.Run([&](PhoneContext& ctx) {
-    const uint32_t before = toolkit::TickCount(ctx.kit.Machine());
+    const uint32_t before = toolkit::TickCount(ctx);
     DrawPhoneIconButton(ctx, "C:\\ICONS\\ABCDEFGHIJKLMNOP.ICN", 100, 200, kIconQuiet);
     DrawPhoneIconButton(ctx, "TALVEX01.ICN", 300, 200, kIconQuiet);
-    ticks = toolkit::TickCount(ctx.kit.Machine()) - before;
+    ticks = toolkit::TickCount(ctx) - before;
   });
   EXPECT_EQ(ticks, 0u);
   EXPECT_TRUE(pc.Filled(100 - 3, 200 - 3, 135 - 3, 235 - 3, 7)) << "an empty face";
@@ -151,9 +151,9 @@ TEST(DrawPhoneIconButton, ModeZeroSaysCantFindWithTwelveCharactersInTheSystemFon
            !pc.SystemTextAt("Can't Find: ABCDEFGHIJKLM", 90, 127, 8, 14);
   });
   pc.Run([&](PhoneContext& ctx) {
-    const uint32_t before = toolkit::TickCount(ctx.kit.Machine());
+    const uint32_t before = toolkit::TickCount(ctx);
     DrawPhoneIconButton(ctx, "C:\\ICONS\\ABCDEFGHIJKLMNOP.ICN", 400, 300, toolkit::kIconDraw);
-    ticks = toolkit::TickCount(ctx.kit.Machine()) - before;
+    ticks = toolkit::TickCount(ctx) - before;
   });
   EXPECT_TRUE(said);
   EXPECT_EQ(ticks, 50u);

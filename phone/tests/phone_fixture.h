@@ -23,8 +23,8 @@
 #include "shellkit/drive_layout.h"
 #include "toolkit/file_forms.h"
 #include "toolkit/settings.h"
-#include "toolkit/tests/modal_fixture.h"
-#include "toolkit/tests/toolkit_fixture.h"
+#include "toolkit/testing/modal_fixture.h"
+#include "toolkit/testing/toolkit_fixture.h"
 
 namespace txpc::phone::testing {
 
@@ -153,11 +153,11 @@ class PhonePc {
   // The body as a program in the graphics mode, in C:\TALVEX, with the list
   // file listFileName (not opened).
   void Run(const std::function<void(PhoneContext&)>& body, std::string listFileName = "PERSONAL.TXP") {
-    pc_.Run([&](toolkit::Toolkit& kit, runtime::Runtime& rt) {
-      rt.Files().ChDir("\\TALVEX");
+    pc_.Run([&](toolkit::ProgramContext& program) {
+      program.rt.Files().ChDir("\\TALVEX");
       toolkit::ShellSettings settings = toolkit::PhoneDefaults();
-      toolkit::LoadFontChecked(kit, rt, settings.fontNumber, settings.systemFontPointer);
-      PhoneContext ctx{kit, rt, settings, {}};
+      toolkit::LoadFontChecked(program, settings.fontNumber, settings.systemFontPointer);
+      PhoneContext ctx{program, settings};
       ctx.list.listFileName = listFileName;
       body(ctx);
     });

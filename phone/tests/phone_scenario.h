@@ -20,38 +20,26 @@
 #include "machine/machine.h"
 #include "machine/mouse/mouse.h"
 #include "machine/testing/headless_machine.h"
+#include "machine/testing/lambda_program.h"
 #include "phone/phone_book.h"
 #include "phone/phone_record.h"
 #include "phone/tests/phone_fixture.h"
-#include "shellkit/drive_layout.h"
 #include "standins/standins.h"
 #include "toolkit/file_forms.h"
-#include "toolkit/tests/modal_fixture.h"
-#include "toolkit/tests/screen_cells.h"
-#include "toolkit/tests/toolkit_fixture.h"
+#include "toolkit/testing/laid_out_drive.h"
+#include "toolkit/testing/screen_cells.h"
+#include "toolkit/testing/toolkit_fixture.h"
 
 namespace txpc::phone::testing {
-
-class ProgramOf : public machine::Program {
- public:
-  explicit ProgramOf(std::function<void(machine::Machine&)> body) : body_(std::move(body)) {}
-  void Run(machine::Machine& machine) override { body_(machine); }
-
- private:
-  std::function<void(machine::Machine&)> body_;
-};
 
 class PhoneScenario : public ::testing::Test {
  protected:
   // 1994-06-01 08:30:00, machine local time.
   static constexpr int64_t kClockStart = (int64_t{8917} * 86'400 + 8 * 3600 + 30 * 60) * 1'000'000;
 
-  PhoneScenario() {
-    EXPECT_TRUE(shellkit::InitDrive(c_.Path()).Ok());
-    toolkit::testing::WriteHostFile(C("AUTOEXEC.BAT"), "CD \\TALVEX\r\nTALVEX\r\n");
-  }
+  PhoneScenario() { c_.Write("AUTOEXEC.BAT", "CD \\TALVEX\r\nTALVEX\r\n"); }
 
-  std::filesystem::path C(const std::string& relative = "") const { return c_.Path() / relative; }
+  std::filesystem::path C(const std::string& relative = "") const { return c_.Host(relative); }
   std::filesystem::path Home(const std::string& name) const { return C("TALVEX/" + name); }
   std::string ReadHome(const std::string& name) const { return toolkit::testing::ReadHostFile(Home(name)); }
   void WriteRecords(const std::string& name, const std::vector<PhoneRecord>& records) const {
@@ -69,16 +57,14 @@ class PhoneScenario : public ::testing::Test {
     machine::MachineConfig config;
     config.clockStartLocalUs = kClockStart;
     config.mousePresent = true;
-    machine::DriveConfig c;
-    c.letter = 'C';
-    c.hostRoot = c_.Path();
-    config.drives = {c};
+    config.drives = {c_.Config('C')};
     pc_ = std::make_unique<machine::HeadlessMachine>(config);
     machine::ProgramRegistry& programs = pc_->Machine().Dos().Programs();
     standins::RegisterStandins(programs);
     RegisterPhoneBook(programs);
     for (auto& [name, body] : installed_) {
-      programs.Register(name, [body = body] { return std::make_unique<ProgramOf>(body); });
+      programs.Register(name,
+                        [body = body] { return std::make_unique<machine::testing::LambdaProgram>(body); });
     }
   }
   // A test program in the place of a registered one (before Start).
@@ -147,7 +133,7 @@ class PhoneScenario : public ::testing::Test {
     return SystemTextOnScreen(*pc_, ReadHome("TALVEX3.FNT"), text, x, y, pitch, ink, tall);
   }
 
-  toolkit::testing::TempDir c_;
+  toolkit::testing::LaidOutDrive c_;
   std::unique_ptr<machine::HeadlessMachine> pc_;
   std::vector<std::pair<std::string, std::function<void(machine::Machine&)>>> installed_;
   uint64_t at_ = 1'500 * kMs;

@@ -182,7 +182,7 @@ TEST(EraseRecord, ARenameThatFailsAfterTheDeleteKeepsTheRecordsInTmpTmpAndSaysSo
     said = pc.SystemTextAt("Records kept in TMP.TMP !!", 303, 151, 8, 14);
   });
   const ListAfter after = RunOnRow(pc, 0, 1, EraseRecord, [&](PhoneContext& ctx) {
-    rename = std::make_unique<FailingDos>(ctx.kit.Machine(), 0x56, "TMP.TMP");
+    rename = std::make_unique<FailingDos>(ctx.machine, 0x56, "TMP.TMP");
   });
   EXPECT_GE(rename->Failures(), 1);
   rename.reset();
@@ -201,9 +201,8 @@ TEST(EraseRecord, ADeleteThatFailsKeepsTheDatabaseAndRemovesTheScratchFile) {
   pc.Input().Hm().At(kAnswerAt + 1000 * kMs, [&](machine::Machine&) {
     said = pc.SystemTextAt("Can't update WORK.TXP !!", 303, 151, 8, 14);
   });
-  RunOnRow(pc, 0, 1, EraseRecord, [&](PhoneContext& ctx) {
-    erase = std::make_unique<FailingDos>(ctx.kit.Machine(), 0x41, "WORK.TXP");
-  });
+  RunOnRow(pc, 0, 1, EraseRecord,
+           [&](PhoneContext& ctx) { erase = std::make_unique<FailingDos>(ctx.machine, 0x41, "WORK.TXP"); });
   EXPECT_GE(erase->Failures(), 1);
   erase.reset();
   EXPECT_TRUE(said);

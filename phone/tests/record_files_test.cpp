@@ -121,7 +121,7 @@ TEST(LoadLastDatabaseName, ATelrosIfoThatCannotBeReadGivesPersonalTxpAndStaysAsI
   pc.WriteHome("TELROS.IFO", "WORK.TXP\r\n");
   std::string name;
   pc.Run([&](PhoneContext& ctx) {
-    const FailingDos open(ctx.kit.Machine(), 0x3D, "TELROS.IFO");
+    const FailingDos open(ctx.machine, 0x3D, "TELROS.IFO");
     LoadLastDatabaseName(ctx, name);
     EXPECT_GE(open.Failures(), 1);
   });

@@ -8,7 +8,7 @@
 #include "phone/record_files.h"
 #include "phone/tests/phone_fixture.h"
 #include "toolkit/keyboard_timer.h"
-#include "toolkit/tests/screen_cells.h"
+#include "toolkit/testing/screen_cells.h"
 
 namespace txpc::phone {
 namespace {
@@ -236,9 +236,9 @@ TEST(ShowMustSelect, NamesTheVerbAndWaits80Ticks) {
   PhonePc pc;
   uint32_t ticks = 0;
   pc.Run([&](PhoneContext& ctx) {
-    const uint32_t before = toolkit::TickCount(ctx.kit.Machine());
+    const uint32_t before = toolkit::TickCount(ctx);
     ShowMustSelect(ctx, "Dial");
-    ticks = toolkit::TickCount(ctx.kit.Machine()) - before;
+    ticks = toolkit::TickCount(ctx) - before;
   });
   EXPECT_EQ(ticks, 80u);
   EXPECT_TRUE(pc.SystemTextAt("You must first select (highlight)", 300, 150, 9, 14));

@@ -9,7 +9,7 @@
 #include "phone/hover_hint.h"
 #include "phone/record_files.h"
 #include "phone/tests/phone_fixture.h"
-#include "toolkit/tests/screen_cells.h"
+#include "toolkit/testing/screen_cells.h"
 
 namespace txpc::phone {
 namespace {
