@@ -1,4 +1,5 @@
 #include "host/txpc.h"
+#include "iconutil/icon_utility.h"
 #include "phone/phone_book.h"
 #include "standins/standins.h"
 #include "util/file_utility.h"
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
     txpc::util::RegisterFileUtility(registry);
     txpc::viewer::RegisterTextViewer(registry);
     txpc::phone::RegisterPhoneBook(registry);
+    txpc::iconutil::RegisterIconUtility(registry);
   });
 }

@@ -62,7 +62,7 @@ class HelpViewer {
     gfx.Line(57, 24, 303, 63, kLightGrey, runtime::LineShape::kFilledBox);
     gfx.Line(304, 26, look.titleBarRight, 61, colour_, runtime::LineShape::kFilledBox);
     look.loadFont();
-    Print("H e l p !!", 340, 36, textColour, 10);
+    Print(look.title, 340, 36, textColour, 10);
     for (size_t i = 0; i < kPageButtons.size(); ++i) {
       DrawIconButton(ctx_, "", ButtonX(i), kButtonsTop, kIconDraw);
       Print(kPageButtons[i].label, kPageButtons[i].labelX, 35, kWhite, kPageButtons[i].pitch);

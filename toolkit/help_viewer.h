@@ -25,10 +25,12 @@ void ShowHelp(ProgramContext& ctx, ShellSettings& settings, std::string_view pat
               int16_t colour);
 
 // What a program's own help viewer does its own way: how it makes sure of the
-// system font before the title is drawn, and where its title bar ends.
+// system font before the title is drawn, where its title bar ends and the
+// title itself.
 struct HelpLook {
   std::function<void()> loadFont;
   int16_t titleBarRight = 580;
+  std::string_view title = "H e l p !!";
 };
 // The viewer with helpFile opened by the name given (the current directory
 // unless it names another).

@@ -1,0 +1,179 @@
+#include "iconutil/editor_commands.h"
+
+#include <array>
+
+#include "iconutil/editor_board.h"
+#include "iconutil/editor_keys.h"
+#include "iconutil/editor_prompts.h"
+#include "iconutil/icon_files.h"
+#include "iconutil/icon_help.h"
+#include "iconutil/icon_screen.h"
+#include "iconutil/paint_tool.h"
+#include "runtime/runtime.h"
+#include "toolkit/edit_field.h"
+#include "toolkit/gprint.h"
+#include "toolkit/icon_button.h"
+#include "toolkit/mouse.h"
+#include "toolkit/panels.h"
+#include "toolkit/strings.h"
+
+namespace txpc::iconutil {
+namespace {
+
+struct ClickZone {
+  int16_t x1, y1, x2, y2;  // excluded
+  EditorCommand command;
+};
+// Tested in this order; no two overlap.
+constexpr auto kClickZones = std::to_array<ClickZone>({
+    {381, 78, 402, 98, EditorCommand::kGridToggle},
+    {565, 168, 579, 182, EditorCommand::kMoveLeft},
+    {593, 168, 606, 182, EditorCommand::kMoveRight},
+    {579, 155, 593, 168, EditorCommand::kMoveUp},
+    {579, 182, 593, 196, EditorCommand::kMoveDown},
+    {583, 24, 624, 65, EditorCommand::kHelp},
+    {220, 24, 261, 65, EditorCommand::kPictureList},
+    {524, 155, 565, 196, EditorCommand::kSave},
+    {524, 196, 565, 237, EditorCommand::kCopy},
+    {524, 237, 565, 278, EditorCommand::kReplace},
+    {524, 278, 565, 319, EditorCommand::kClear},
+    {524, 319, 565, 360, EditorCommand::kPaintTool},
+    {565, 319, 606, 360, EditorCommand::kRecolourTool},
+    {524, 360, 565, 401, EditorCommand::kBoxTool},
+    {565, 360, 606, 401, EditorCommand::kFilledBoxTool},
+    {524, 401, 565, 442, EditorCommand::kEllipseTool},
+    {565, 401, 606, 442, EditorCommand::kFilledEllipseTool},
+    {565, 278, 606, 319, EditorCommand::kUndo},
+    {565, 196, 606, 237, EditorCommand::kRotate},
+    {565, 260, 588, 278, EditorCommand::kFlipLeftRight},
+    {588, 237, 606, 260, EditorCommand::kFlipTopBottom},
+    {97, 24, 138, 65, EditorCommand::kFontDialog},
+    {138, 24, 179, 65, EditorCommand::kTextColourDialog},
+    {179, 24, 220, 65, EditorCommand::kBackgroundDialog},
+    {56, 24, 97, 65, EditorCommand::kOptions},
+    {16, 24, 56, 65, EditorCommand::kLeaveKey},
+    {262, 24, 582, 63, EditorCommand::kTabKey},
+    {439, 159, 470, 433, EditorCommand::kPalettePick},
+    {59, 99, 380, 420, EditorCommand::kBoardAction},
+});
+
+struct KeyEntry {
+  int16_t key;
+  EditorCommand command;
+};
+constexpr auto kKeyTable = std::to_array<KeyEntry>({
+    {keyDown, EditorCommand::kMoveDown},
+    {keyUp, EditorCommand::kMoveUp},
+    {keyRight, EditorCommand::kMoveRight},
+    {keyLeft, EditorCommand::kMoveLeft},
+    {keyF10, EditorCommand::kHelp},
+    {keyF5, EditorCommand::kPictureList},
+    {keyF4, EditorCommand::kBackgroundDialog},
+    {keyF3, EditorCommand::kTextColourDialog},
+    {keyF2, EditorCommand::kFontDialog},
+    {keyF1, EditorCommand::kOptions},
+    {'#', EditorCommand::kGridToggle},
+    {'R', EditorCommand::kRecolourTool},
+    {'B', EditorCommand::kPaintTool},
+    {'S', EditorCommand::kSave},
+    {'E', EditorCommand::kClear},
+    {'P', EditorCommand::kReplace},
+    {'C', EditorCommand::kCopy},
+});
+
+constexpr std::string_view kNotAvailable = "Not Available Yet !!";
+
+void PrintGridMark(IconContext& ctx, int16_t colour, int16_t emboss) {
+  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, "#", 388, 84, toolkit::kStyleShadowed,
+                  colour, 8, 0, emboss);
+}
+
+// The grid button pressed while PAINTGRD.IFO is made or deleted, then grey
+// until the next full redraw. It waits for the release, so that a held button
+// toggles once.
+PassEnd ToggleGrid(IconContext& ctx, IconEditorState& state) {
+  toolkit::MouseHide(ctx.kit);
+  toolkit::DrawBox3D(ctx.rt, 381, 77, 402, 97, 8, 15, 7, 7, -1);
+  PrintGridMark(ctx, 15, 1);
+  toolkit::WaitMouseRelease(ctx.kit);
+  state.gridOn = ToggleNoGridFile(ctx);
+  toolkit::DrawBox3D(ctx.rt, 381, 77, 402, 97, 15, 8, 7, 7, -1);
+  PrintGridMark(ctx, 15, 0);
+  return PassEnd::kRedraw;
+}
+
+PassEnd ShowHelpCommand(IconContext& ctx, IconEditorState& state) {
+  toolkit::MouseHide(ctx.kit);
+  DrawIconButton(ctx, "", 589, 29, toolkit::kIconPressed);
+  toolkit::MouseShow(ctx.kit);
+  if (state.iconModified == 1) {
+    SaveChangesPrompt(ctx, state);
+    state.iconModified = 0;
+  }
+  toolkit::MouseHide(ctx.kit);
+  ShowIconStatus(ctx, "");
+  ShowIconHelp(ctx, kIconHelpFile, ctx.settings.backgroundColour);
+  return PassEnd::kReload;
+}
+
+void PickColour(IconContext& ctx, IconEditorState& state, int16_t x, int16_t y) {
+  toolkit::MouseHide(ctx.kit);
+  state.currentColour = static_cast<int16_t>(ctx.rt.Gfx().Point(x, y));
+  FillColourBar(ctx, state);
+  toolkit::MouseShow(ctx.kit);
+  toolkit::WaitMouseRelease(ctx.kit);
+}
+
+// The commands of the tools, the transforms, the Options menu, the settings
+// dialogs and the picture list are still to come.
+PassEnd NotAvailableYet(IconContext& ctx) {
+  ShowIconStatus(ctx, kNotAvailable);
+  toolkit::WaitMouseRelease(ctx.kit);
+  return PassEnd::kGoOn;
+}
+
+}  // namespace
+
+std::optional<EditorCommand> ClickCommand(int16_t x, int16_t y) {
+  for (const ClickZone& zone : kClickZones) {
+    if (zone.x1 < x && x < zone.x2 && zone.y1 < y && y < zone.y2) return zone.command;
+  }
+  return std::nullopt;
+}
+
+std::optional<EditorCommand> KeyCommand(int16_t key) {
+  if (key > 0) key = static_cast<int16_t>(toolkit::FoldCase(static_cast<char>(key)));
+  for (const KeyEntry& entry : kKeyTable) {
+    if (entry.key == key) return entry.command;
+  }
+  return std::nullopt;
+}
+
+PassEnd RunEditorCommand(IconContext& ctx, IconEditorState& state, EditorCommand command, int16_t x,
+                         int16_t y) {
+  switch (command) {
+    case EditorCommand::kGridToggle:
+      return ToggleGrid(ctx, state);
+    case EditorCommand::kHelp:
+      return ShowHelpCommand(ctx, state);
+    case EditorCommand::kSave:
+      (void)SaveCurrentIcon(ctx, state);
+      return PassEnd::kGoOn;
+    case EditorCommand::kPaintTool:
+      SelectTool(ctx, state, 1);
+      return PassEnd::kGoOn;
+    case EditorCommand::kPalettePick:
+      PickColour(ctx, state, x, y);
+      return PassEnd::kGoOn;
+    case EditorCommand::kBoardAction:
+      if (state.currentTool == 1) PaintAction(ctx, state, x, y);
+      return PassEnd::kGoOn;
+    case EditorCommand::kLeaveKey:
+    case EditorCommand::kTabKey:
+      return PassEnd::kGoOn;
+    default:
+      return NotAvailableYet(ctx);
+  }
+}
+
+}  // namespace txpc::iconutil

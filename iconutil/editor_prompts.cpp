@@ -1,0 +1,129 @@
+#include "iconutil/editor_prompts.h"
+
+#include <string>
+
+#include "iconutil/icon_files.h"
+#include "iconutil/icon_screen.h"
+#include "machine/machine.h"
+#include "runtime/keyboard.h"
+#include "runtime/runtime.h"
+#include "toolkit/dos_block.h"
+#include "toolkit/edit_field.h"
+#include "toolkit/gprint.h"
+#include "toolkit/icon_button.h"
+#include "toolkit/keyboard_timer.h"
+#include "toolkit/mouse.h"
+#include "toolkit/panels.h"
+#include "toolkit/strings.h"
+
+namespace txpc::iconutil {
+namespace {
+
+// The rectangle the boxes cover.
+constexpr int16_t kSavedX1 = 70, kSavedY1 = 116, kSavedX2 = 306, kSavedY2 = 161;
+constexpr int16_t kMessageTicks = 40;
+constexpr int16_t kLeaveButtonX = 21, kTopButtonY = 29;
+constexpr int16_t kSaveButtonX = 530, kSaveButtonY = 160;
+
+// The screen under the boxes, kept while it exists.
+class SavedRectangle {
+ public:
+  explicit SavedRectangle(IconContext& ctx)
+      : ctx_(ctx),
+        block_(ctx.kit.Pc(), Graphics::CaptureBytes(kSavedX2 - kSavedX1 + 1, kSavedY2 - kSavedY1 + 1)) {
+    if (!block_.At()) throw RuntimeError(ErrorNumber::kOutOfMemory);
+    ctx_.rt.Gfx().Capture(kSavedX1, kSavedY1, kSavedX2, kSavedY2, *block_.At());
+  }
+  void PutBack() { ctx_.rt.Gfx().Put(kSavedX1, kSavedY1, *block_.At()); }
+
+ private:
+  IconContext& ctx_;
+  toolkit::DosBlock block_;
+};
+
+void ReloadFont(IconContext& ctx) {
+  toolkit::LoadFontChecked(ctx.kit, ctx.rt, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
+}
+
+// Enter for OK, Esc for Cancel, from the keys (upper-cased) or a click of the
+// left button alone on a button; other keys are ignored.
+int16_t WaitOkOrCancel(IconContext& ctx) {
+  for (;;) {
+    int16_t key = toolkit::ToKeyCode(InKey(ctx.kit.Pc()));
+    if (key > 0) key = static_cast<int16_t>(toolkit::FoldCase(static_cast<char>(key)));
+    const toolkit::MouseState mouse = toolkit::MouseGetState(ctx.kit);
+    if (mouse.buttons == 1 && 123 < mouse.y && mouse.y < 149) {
+      if (243 < mouse.x && mouse.x < 269) key = toolkit::keyEnter;
+      if (269 < mouse.x && mouse.x < 295) key = toolkit::keyEsc;
+    }
+    if (key == toolkit::keyEnter || key == toolkit::keyEsc) return key;
+  }
+}
+
+// The box, its two buttons and the answer, with the chosen button drawn
+// pressed; true for OK.
+bool AskSaveChanges(IconContext& ctx, bool reloadFontAfterButtons) {
+  toolkit::DrawBox3D(ctx.rt, 80, 117, 300, 153, 15, 8, 7, 0, 0);
+  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, "Save Changes ?", 100, 128,
+                  toolkit::kStyleShadowedTall, 15, 9, 0, 0);
+  toolkit::DrawGlyphButton(ctx.rt, 243, 122, 10, 8, 2, 10, -1, toolkit::glyphEnter);
+  toolkit::DrawGlyphButton(ctx.rt, 269, 122, 12, 8, 4, 12, -1, toolkit::glyphMinus);
+  if (reloadFontAfterButtons) ReloadFont(ctx);
+  toolkit::MouseShow(ctx.kit);
+  const bool ok = WaitOkOrCancel(ctx) == toolkit::keyEnter;
+  toolkit::MouseHide(ctx.kit);
+  if (ok) {
+    toolkit::DrawGlyphButton(ctx.rt, 243, 122, 8, 10, 2, 10, -1, toolkit::glyphEnter);
+  } else {
+    toolkit::DrawGlyphButton(ctx.rt, 269, 122, 8, 12, 4, 12, -1, toolkit::glyphMinus);
+  }
+  return ok;
+}
+
+}  // namespace
+
+void ShowIconMessage(IconContext& ctx, std::string_view message) {
+  SavedRectangle saved(ctx);
+  toolkit::DrawBox3D(ctx.rt, 80, 117, 300, 153, 12, 8, 4, 0, 0);
+  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, message, 90, 131, toolkit::kStyleShadowed,
+                  14, 8, 0, 0);
+  toolkit::WaitTicks(ctx.kit.Pc(), kMessageTicks);
+  saved.PutBack();
+}
+
+bool SaveCurrentIcon(IconContext& ctx, IconEditorState& state) {
+  toolkit::MouseHide(ctx.kit);
+  DrawIconButton(ctx, "", kSaveButtonX, kSaveButtonY, toolkit::kIconPressed);
+  toolkit::WaitMouseRelease(ctx.kit);
+  const std::optional<std::string_view> failure = SaveIcon(ctx, state.iconPath, state.iconName);
+  if (failure) {
+    ShowIconMessage(ctx, *failure);
+  } else {
+    state.iconModified = 0;
+  }
+  DrawIconButton(ctx, "", kSaveButtonX, kSaveButtonY, toolkit::kIconReleased);
+  toolkit::MouseShow(ctx.kit);
+  return !failure;
+}
+
+void SaveChangesPrompt(IconContext& ctx, IconEditorState& state) {
+  toolkit::MouseHide(ctx.kit);
+  SavedRectangle saved(ctx);
+  ReloadFont(ctx);
+  while (AskSaveChanges(ctx, false)) {
+    DrawIconButton(ctx, "", kLeaveButtonX, kTopButtonY, toolkit::kIconPressed);
+    const bool written = SaveCurrentIcon(ctx, state);
+    DrawIconButton(ctx, "", kLeaveButtonX, kTopButtonY, toolkit::kIconReleased);
+    if (written) break;
+  }
+  saved.PutBack();
+  toolkit::WaitMouseRelease(ctx.kit);
+  toolkit::MouseShow(ctx.kit);
+}
+
+void ExitSaveChangesPrompt(IconContext& ctx, IconEditorState& state) {
+  while (AskSaveChanges(ctx, true) && !SaveCurrentIcon(ctx, state)) {
+  }
+}
+
+}  // namespace txpc::iconutil

@@ -1,0 +1,186 @@
+#include "iconutil/icon_files.h"
+
+#include <array>
+#include <cstdint>
+
+#include "machine/machine.h"
+#include "runtime/runtime.h"
+#include "toolkit/directory_services.h"
+#include "toolkit/dos_block.h"
+#include "toolkit/file_forms.h"
+#include "toolkit/files.h"
+#include "toolkit/strings.h"
+
+namespace txpc::iconutil {
+namespace {
+
+// The icon is loaded into and saved from a buffer of 1,500 words.
+constexpr uint32_t kIconBufferBytes = 3000;
+constexpr uint8_t kReadOnly = 0x01;
+
+// The same name with the extension $$$: the temporary file a rewrite goes to.
+std::string TemporaryNameBeside(std::string_view name) {
+  const size_t slash = name.find_last_of("\\:");
+  const size_t dot = name.rfind('.');
+  const bool hasExtension = dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
+  return std::string(hasExtension ? name.substr(0, dot) : name) + ".$$$";
+}
+
+// A DOS 8.3 name without drive, directory or wildcards.
+bool IsBareFileName(std::string_view name) {
+  if (name.find_first_of("\\:/*?") != std::string_view::npos || !toolkit::IsValidPath(name)) return false;
+  const size_t dot = name.find('.');
+  const size_t baseChars = dot == std::string_view::npos ? name.size() : dot;
+  const size_t extensionChars = dot == std::string_view::npos ? 0 : name.size() - dot - 1;
+  return baseChars >= 1 && baseChars <= 8 && extensionChars <= 3;
+}
+
+std::string LineOrEmpty(Files& files, int number) {
+  return files.Eof(number) ? std::string() : files.LineInput(number);
+}
+
+// The failure of a save in the user's words.
+std::string_view SaveFailureText(int errorNumber) {
+  switch (static_cast<ErrorNumber>(errorNumber)) {
+    case ErrorNumber::kDiskFull:
+      return "Disk Full !!";
+    case ErrorNumber::kPermissionDenied:
+      return "Disk Write Protected !";
+    case ErrorNumber::kDiskNotReady:
+      return "Disk Drive Not Ready!!!";
+    case ErrorNumber::kPathNotFound:
+      return "Path Not Found !!";
+    default:
+      return "Icon Not Saved !!";
+  }
+}
+
+// Writes the file under its temporary name, then replaces the old one.
+void SaveImageWhole(IconContext& ctx, const std::string& target, FarPtr from, uint16_t lengthBytes) {
+  Files& files = ctx.rt.File();
+  const std::string fresh = TemporaryNameBeside(target);
+  try {
+    files.SaveImage(fresh, from, lengthBytes);
+    if (toolkit::FileExists(ctx.kit, target)) files.Kill(target);
+    files.Name(fresh, target);
+  } catch (const RuntimeError&) {
+    toolkit::DeleteFile(ctx.kit, fresh);
+    throw;
+  }
+}
+
+}  // namespace
+
+void WriteWholeTextFile(IconContext& ctx, std::string_view name, const std::vector<std::string>& lines) {
+  Files& files = ctx.rt.File();
+  const std::string fresh = TemporaryNameBeside(name);
+  const int number = files.FreeFile();
+  try {
+    files.Open(fresh, FileMode::kOutput, number);
+    for (const std::string& line : lines) files.PrintLine(number, line);
+    files.Close(number);
+  } catch (const RuntimeError&) {
+    try {
+      files.Close(number);
+    } catch (const RuntimeError&) {
+    }
+    toolkit::DeleteFile(ctx.kit, fresh);
+    throw;
+  }
+  // DOS renames never overwrite: the old file goes first.
+  if (toolkit::FileExists(ctx.kit, name)) files.Kill(name);
+  files.Name(fresh, name);
+}
+
+void CreateEditPathWhenMissing(IconContext& ctx) {
+  if (toolkit::FileExists(ctx.kit, kEditPathFile)) return;
+  const std::string drive(1, static_cast<char>(toolkit::CurrentDrive(ctx.kit)));
+  std::string directory = toolkit::GetCurDir(ctx.kit, drive);
+  if (directory == "\\") directory.clear();
+  WriteWholeTextFile(ctx, kEditPathFile, {drive, directory});
+}
+
+std::string ReadIconPath(IconContext& ctx) {
+  Files& files = ctx.rt.File();
+  const int number = files.FreeFile();
+  files.Open(kEditPathFile, FileMode::kInput, number);
+  const std::string drive = LineOrEmpty(files, number);
+  const std::string directory = LineOrEmpty(files, number);
+  files.Close(number);
+  return drive + ":" + toolkit::StripBlanks(directory) + "\\";
+}
+
+std::optional<std::string> ReadIconList(IconContext& ctx) {
+  if (!toolkit::FileExists(ctx.kit, kIconListFile)) return std::nullopt;
+  Files& files = ctx.rt.File();
+  const int number = files.FreeFile();
+  files.Open(kIconListFile, FileMode::kInput, number);
+  const std::string name = LineOrEmpty(files, number);
+  files.Close(number);
+  return IsBareFileName(name) ? name : std::string(kFirstIcon);
+}
+
+void WriteIconList(IconContext& ctx, std::string_view iconName, bool withMark) {
+  std::vector<std::string> lines{std::string(iconName)};
+  if (withMark) lines.emplace_back(" 1 ");
+  WriteWholeTextFile(ctx, kIconListFile, lines);
+}
+
+bool NoGridFileExists(IconContext& ctx) { return toolkit::FileExists(ctx.kit, kNoGridFile); }
+
+int16_t ToggleNoGridFile(IconContext& ctx) {
+  if (NoGridFileExists(ctx)) {
+    ctx.rt.File().Kill(kNoGridFile);
+    return 1;
+  }
+  WriteWholeTextFile(ctx, kNoGridFile, {"NoGrid"});
+  return 0;
+}
+
+bool LoadIconOntoWorkPreview(IconContext& ctx, std::string_view file) {
+  if (!IsBareFileName(file.substr(file.find_last_of("\\:") + 1)) || !toolkit::FileExists(ctx.kit, file) ||
+      toolkit::FileSize(ctx.kit, file) != static_cast<int32_t>(toolkit::kIconFileBytes)) {
+    return false;
+  }
+  Machine& pc = ctx.kit.Pc();
+  const toolkit::DosBlock buffer(pc, kIconBufferBytes);
+  if (!buffer.At()) return false;
+  const FarPtr at = *buffer.At();
+  uint32_t loaded = 0;
+  try {
+    loaded = ctx.rt.File().LoadImage(file, at, kIconBufferBytes);
+  } catch (const RuntimeError&) {
+    return false;
+  }
+  if (loaded != toolkit::kIconImageBytes || pc.Peek16(at.seg, at.off) != toolkit::kIconSide ||
+      pc.Peek16(at.seg, static_cast<uint16_t>(at.off + 2)) != toolkit::kIconSide) {
+    return false;
+  }
+  ctx.rt.Gfx().Put(439, 94, at);
+  return true;
+}
+
+std::optional<std::string_view> SaveIcon(IconContext& ctx, std::string_view iconPath,
+                                         std::string_view iconName) {
+  const std::string name = toolkit::StripBlanks(iconName);
+  if (name.empty() || !IsBareFileName(name)) return "Not A Valid Filename !!";
+  if (!toolkit::DriveReady(ctx.kit, iconPath.substr(0, 1))) return "Disk Drive Not Ready!!!";
+  const std::string target = std::string(iconPath) + name;
+  if (toolkit::FileExists(ctx.kit, target) && (toolkit::GetFileAttr(ctx.kit, target) & kReadOnly) != 0) {
+    return "File is marked READ ONLY!";
+  }
+  Machine& pc = ctx.kit.Pc();
+  const toolkit::DosBlock buffer(pc, kIconBufferBytes);
+  if (!buffer.At()) return "Icon Not Saved !!";
+  const FarPtr at = *buffer.At();
+  for (uint16_t i = 0; i < kIconBufferBytes; ++i) pc.Poke8(at.seg, static_cast<uint16_t>(at.off + i), 0);
+  ctx.rt.Gfx().Capture(439, 94, 470, 125, at);
+  try {
+    SaveImageWhole(ctx, target, at, static_cast<uint16_t>(toolkit::kIconImageBytes));
+  } catch (const RuntimeError& error) {
+    return SaveFailureText(error.Number());
+  }
+  return std::nullopt;
+}
+
+}  // namespace txpc::iconutil

@@ -1,0 +1,49 @@
+#include "iconutil/paint_tool.h"
+
+#include <optional>
+
+#include "iconutil/editor_board.h"
+#include "iconutil/icon_screen.h"
+#include "iconutil/put_pixel.h"
+#include "runtime/runtime.h"
+#include "toolkit/mouse.h"
+#include "toolkit/panels.h"
+
+namespace txpc::iconutil {
+namespace {
+
+// The column (or row) whose cell holds the coordinate strictly inside its
+// frame lines: first + 10 (k - 1) < v < first + 10 (k - 1) + 9.
+std::optional<int> StrictCell(int v, int first) {
+  const int offset = v - first;
+  if (offset < 0 || offset >= 10 * kGridSide) return std::nullopt;
+  const int inCell = offset % 10;
+  if (inCell < 1 || inCell > 8) return std::nullopt;
+  return offset / 10 + 1;
+}
+
+}  // namespace
+
+void SelectTool(IconContext& ctx, IconEditorState& state, int16_t tool) {
+  state.currentTool = tool;
+  DrawToolFrames(ctx, tool);
+  toolkit::WaitMouseRelease(ctx.kit);
+}
+
+void PaintAction(IconContext& ctx, IconEditorState& state, int16_t x, int16_t y) {
+  // Up and left of the hot spot, so that the pointer's own picture is not read.
+  if (ctx.rt.Gfx().Point(x - 1, y - 1) == state.currentColour) return;
+  TakeUndoSnapshot(ctx, state);
+  const std::optional<int> c = StrictCell(x, CellX(1));
+  const std::optional<int> r = StrictCell(y, CellY(1));
+  if (!c || !r) return;
+  state.workGrid.SetPixel(*c, *r, state.currentColour);
+  toolkit::MouseHide(ctx.kit);
+  DrawBoardCell(ctx, state, *c, *r, state.currentColour);
+  toolkit::MouseShow(ctx.kit);
+  PutPixel(ctx.kit.Pc(), static_cast<int16_t>(kWorkLeft + *c), static_cast<int16_t>(kPreviewTop + *r),
+           state.currentColour);
+  state.iconModified = 1;
+}
+
+}  // namespace txpc::iconutil

@@ -1,0 +1,23 @@
+#pragma once
+// The drawing tools' selection and the paint tool (tool 1): one board cell
+// at a time in the drawing colour, on the board and in the Work preview.
+
+#include <cstdint>
+
+#include "iconutil/icon_state.h"
+
+namespace txpc::iconutil {
+
+// The board, where the drawing tools act; bounds excluded.
+constexpr bool OnBoard(int x, int y) { return 59 < x && x < 380 && 99 < y && y < 420; }
+
+// currentTool := tool, its frame drawn, then the wait for the buttons' release.
+void SelectTool(IconContext& ctx, IconEditorState& state, int16_t tool);
+
+// A press of the left button at (x, y) on the board with the paint tool,
+// called on every pass while it is held: the cell strictly inside whose frame
+// the point lies takes the drawing colour; a point on a frame line paints
+// nothing. A cell already of that colour takes no undo snapshot.
+void PaintAction(IconContext& ctx, IconEditorState& state, int16_t x, int16_t y);
+
+}  // namespace txpc::iconutil

@@ -1,0 +1,41 @@
+#include "iconutil/tool_help.h"
+
+#include "iconutil/icon_screen.h"
+#include "toolkit/mouse.h"
+
+namespace txpc::iconutil {
+namespace {
+
+// The button whose 41-pixel square holds the point, bounds excluded; none on
+// the lines between two buttons.
+const ToolButton* ButtonAt(int x, int y) {
+  for (const ToolButton& button : kToolButtons) {
+    const int left = 524 + 41 * button.column;
+    const int top = 155 + 41 * button.row;
+    if (left < x && x < left + 41 && top < y && y < top + 41) return &button;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void ShowToolHelp(IconContext& ctx, ToolHelpMemory& memory, int16_t mouseX, int16_t mouseY) {
+  if (InToolArea(mouseX, mouseY)) {
+    if (memory.outsideMark) {
+      toolkit::SetPointerShape(ctx.kit, ctx.pointerShape, toolkit::pointerRing);
+      memory.outsideMark = false;
+    }
+    const ToolButton* button = ButtonAt(mouseX, mouseY);
+    if (button != nullptr && button->hintCode != memory.lastCode) {
+      ShowIconStatus(ctx, button->hint);
+      memory.lastCode = button->hintCode;
+    }
+  } else if (OutsideToolArea(mouseX, mouseY) && !memory.outsideMark) {
+    toolkit::SetPointerShape(ctx.kit, ctx.pointerShape, toolkit::pointerArrow);
+    ShowIconStatus(ctx, kDefaultStatus);
+    memory.outsideMark = true;
+    memory.lastCode = 0;
+  }
+}
+
+}  // namespace txpc::iconutil
