@@ -95,8 +95,8 @@ PassEnd ToggleGrid(IconContext& ctx, IconEditorState& state) {
   toolkit::MouseHide(ctx.kit);
   toolkit::DrawBox3D(ctx.rt, 381, 77, 402, 97, 8, 15, 7, 7, -1);
   PrintGridMark(ctx, 15, 1);
-  toolkit::WaitMouseRelease(ctx.kit);
   state.gridOn = ToggleNoGridFile(ctx);
+  toolkit::WaitMouseRelease(ctx.kit);
   toolkit::DrawBox3D(ctx.rt, 381, 77, 402, 97, 15, 8, 7, 7, -1);
   PrintGridMark(ctx, 15, 0);
   return PassEnd::kRedraw;

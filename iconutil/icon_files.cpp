@@ -138,8 +138,7 @@ int16_t ToggleNoGridFile(IconContext& ctx) {
 }
 
 bool LoadIconOntoWorkPreview(IconContext& ctx, std::string_view file) {
-  if (!IsBareFileName(file.substr(file.find_last_of("\\:") + 1)) || !toolkit::FileExists(ctx.kit, file) ||
-      toolkit::FileSize(ctx.kit, file) != static_cast<int32_t>(toolkit::kIconFileBytes)) {
+  if (!IsBareFileName(file.substr(file.find_last_of("\\:") + 1)) || !toolkit::FileExists(ctx.kit, file)) {
     return false;
   }
   Machine& pc = ctx.kit.Pc();

@@ -41,7 +41,8 @@ bool NoGridFileExists(IconContext& ctx);
 int16_t ToggleNoGridFile(IconContext& ctx);
 
 // Puts the icon file on the Work preview when it is an icon picture (a
-// memory image of 518 bytes, 32 by 32); false, and nothing drawn, otherwise.
+// memory image of 518 bytes, 32 by 32; no more is read); false, and nothing
+// drawn, otherwise.
 bool LoadIconOntoWorkPreview(IconContext& ctx, std::string_view file);
 // Writes the Work preview to iconPath + iconName as an icon file of 525 bytes
 // (whole or not at all). Nothing on success, else the message to show.

@@ -1,0 +1,171 @@
+#pragma once
+// TX_ICON on a headless machine as a user meets it: a laid-out C: drive, the
+// stand-ins and TX_ICON registered, the machine booted into the shell's menu
+// (AUTOEXEC.BAT: CD \TALVEX, TALVEX), where "3" starts TX_ICON. The second
+// start of the shell records where and how it was started and ends. Input
+// and checks are queued at machine times, one step after another.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "iconutil/editor_board.h"
+#include "iconutil/icon_utility.h"
+#include "iconutil/tests/icon_fixture.h"
+#include "machine/bios/keys.h"
+#include "machine/dos/dos.h"
+#include "machine/dos/processes.h"
+#include "machine/dos/programs.h"
+#include "machine/machine.h"
+#include "machine/mouse/mouse.h"
+#include "machine/testing/headless_machine.h"
+#include "shellkit/drive_layout.h"
+#include "standins/dos_api.h"
+#include "standins/shell_program.h"
+#include "standins/standins.h"
+#include "toolkit/tests/toolkit_fixture.h"
+
+namespace txpc::iconutil::testing {
+
+using toolkit::testing::ReadHostFile;
+using toolkit::testing::TempDir;
+using toolkit::testing::WriteHostFile;
+
+// What the shell saw when TX_ICON handed over to it.
+struct ShellStart {
+  int starts = 0;
+  std::string place;  // current drive and directory
+  bool textMode = false;
+};
+
+class IconScenario : public ::testing::Test {
+ protected:
+  IconScenario() {
+    EXPECT_TRUE(shellkit::InitDrive(c_.Path()).Ok());
+    WriteHostFile(c_.Path() / "AUTOEXEC.BAT", "CD \\TALVEX\r\nTALVEX\r\n");
+  }
+
+  std::filesystem::path Shell(const std::string& name) const { return c_.Path() / "TALVEX" / name; }
+  std::string ShellFile(const std::string& name) const { return ReadHostFile(Shell(name)); }
+  void PutShellFile(const std::string& name, const std::string& bytes) { WriteHostFile(Shell(name), bytes); }
+
+  // Boots into the shell's menu and starts TX_ICON from it.
+  void StartFromShellMenu() {
+    MachineConfig config;
+    config.clockStartLocalUs = toolkit::testing::ModalPc::kMonday7March1994;
+    config.mousePresent = true;
+    DriveConfig c;
+    c.letter = 'C';
+    c.hostRoot = c_.Path();
+    c.quotaBytes = quotaBytes_;
+    config.drives = {c};
+    pc_ = std::make_unique<HeadlessMachine>(config);
+    ProgramRegistry& programs = pc_->Pc().DosKernel().Programs();
+    standins::RegisterStandins(programs);
+    RegisterIconUtility(programs);
+    programs.Register("TALVEX", [this] { return std::make_unique<WatchedShell>(*this); });
+    Type("3");
+    Wait(1'500 * kMs);
+  }
+
+  void Wait(uint64_t us) { at_ += us; }
+  void Key(std::string_view name, uint64_t thenUs = 400 * kMs) {
+    const std::optional<KeyStroke> stroke = ParseKeyName(name);
+    ASSERT_TRUE(stroke) << name;
+    pc_->KeyAt(at_, *stroke);
+    pc_->KeyUpAt(at_ + 20 * kMs, stroke->key);
+    at_ += thenUs;
+  }
+  void Type(std::string_view text) {
+    for (const char c : text) {
+      pc_->TypeAt(at_, std::string(1, c));
+      at_ += 100 * kMs;
+    }
+  }
+  void Move(int x, int y, uint64_t thenUs = 100 * kMs) {
+    pc_->At(at_, [x, y](Machine& machine) { machine.MouseDriver()->HostMove(x, y); });
+    at_ += thenUs;
+  }
+  void Button(bool down, int button = 0, uint64_t thenUs = 100 * kMs) {
+    pc_->At(at_, [down, button](Machine& machine) { machine.MouseDriver()->HostButton(button, down); });
+    at_ += thenUs;
+  }
+  // Move there, press, release 80 ms later.
+  void Click(int x, int y, int button = 0, uint64_t thenUs = 500 * kMs) {
+    Move(x, y, 50 * kMs);
+    Button(true, button, 80 * kMs);
+    Button(false, button, thenUs);
+  }
+  void Check(std::function<void()> check) {
+    pc_->At(at_, [check = std::move(check)](Machine&) { check(); });
+    at_ += 10 * kMs;
+  }
+  // Plays the queue; the power goes off a while after its end.
+  void Boot() {
+    pc_->PowerOffAt(at_ + 2'000 * kMs);
+    pc_->Run([](Machine& machine) {
+      (void)machine.DosKernel().ProcessTable().Exec(
+          ExecRequest{.path = "C:\\COMMAND.COM", .tail = std::string(standins::kPermanentTail)});
+    });
+  }
+
+  HeadlessMachine& Hm() { return *pc_; }
+  ::testing::AssertionResult TextAt(std::string_view text, int x, int y, int pitch, int ink, int scale = 1) {
+    return SystemTextAt(*pc_, ShellFile("TALVEX2.FNT"), text, x, y, pitch, ink, scale);
+  }
+  // Status line text, drawn in the default text colour.
+  ::testing::AssertionResult StatusIs(std::string_view text) { return TextAt(text, 25, 452, 9, 15); }
+  // Board cell (c, r) by its middle pixel; with the grid on, its frame in 8.
+  int CellColour(int c, int r) { return pc_->PixelIndex(CellX(c) + 4, CellY(r) + 4); }
+  int WorkPixel(int c, int r) { return pc_->PixelIndex(kWorkLeft + c, kPreviewTop + r); }
+
+  // The board and the Work preview show picture.
+  ::testing::AssertionResult ShowsPicture(const toolkit::IconPixels& picture) {
+    for (int r = 1; r <= 32; ++r) {
+      for (int c = 1; c <= 32; ++c) {
+        const int want = picture[static_cast<size_t>((r - 1) * 32 + c - 1)];
+        if (CellColour(c, r) != want || WorkPixel(c, r) != want) {
+          return ::testing::AssertionFailure()
+                 << "pixel (" << c << "," << r << "): board " << CellColour(c, r) << ", preview "
+                 << WorkPixel(c, r) << ", not " << want;
+        }
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  TempDir c_;
+  uint32_t quotaBytes_ = 4u << 20;
+  std::unique_ptr<HeadlessMachine> pc_;
+  ShellStart shell_;
+  uint64_t at_ = 1'500 * kMs;
+
+ private:
+  // The shell's menu at its first start, then a recorder.
+  class WatchedShell : public Program {
+   public:
+    explicit WatchedShell(IconScenario& scenario) : scenario_(scenario) {}
+    void Run(Machine& machine) override {
+      ShellStart& shell = scenario_.shell_;
+      if (++shell.starts == 1) {
+        standins::ShellProgram().Run(machine);
+        return;
+      }
+      shell.textMode = !machine.VideoCard().GraphicsMode();
+      standins::DosApi dos(machine);
+      const int drive = dos.CurrentDrive();
+      const auto dir = dos.CurrentDirectory(drive);
+      shell.place = std::string{static_cast<char>('A' + drive), ':', '\\'} + (dir ? *dir : "?");
+    }
+
+   private:
+    IconScenario& scenario_;
+  };
+};
+
+}  // namespace txpc::iconutil::testing
