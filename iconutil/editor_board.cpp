@@ -26,7 +26,7 @@ void RedrawWork(IconContext& ctx, IconEditorState& state) {
   if (!state.workPreviewFresh) TakeUndoSnapshot(ctx, state);
   for (int r = 1; r <= kGridSide; ++r) {
     for (int c = 1; c <= kGridSide; ++c) {
-      PutPixel(ctx.kit.Pc(), static_cast<int16_t>(kWorkLeft + c), static_cast<int16_t>(kPreviewTop + r),
+      PutPixel(ctx.kit.Machine(), static_cast<int16_t>(kWorkLeft + c), static_cast<int16_t>(kPreviewTop + r),
                state.workGrid.Pixel(c, r));
     }
   }
@@ -36,14 +36,14 @@ void RedrawWork(IconContext& ctx, IconEditorState& state) {
 void RedrawCopyPreview(IconContext& ctx, const IconEditorState& state) {
   for (int r = 1; r <= kGridSide; ++r) {
     for (int c = 1; c <= kGridSide; ++c) {
-      PutPixel(ctx.kit.Pc(), static_cast<int16_t>(kCopyLeft + c), static_cast<int16_t>(kPreviewTop + r),
+      PutPixel(ctx.kit.Machine(), static_cast<int16_t>(kCopyLeft + c), static_cast<int16_t>(kPreviewTop + r),
                state.copyGrid.Pixel(c, r));
     }
   }
 }
 
 void ReadWorkPreview(IconContext& ctx, IconEditorState& state) {
-  Graphics& gfx = ctx.rt.Gfx();
+  runtime::Graphics& gfx = ctx.rt.Graphics();
   for (int r = 1; r <= kGridSide; ++r) {
     for (int c = 1; c <= kGridSide; ++c) {
       state.workGrid.SetPixel(c, r, static_cast<int16_t>(gfx.Point(kWorkLeft + c, kPreviewTop + r)));
@@ -53,9 +53,9 @@ void ReadWorkPreview(IconContext& ctx, IconEditorState& state) {
 
 void TakeUndoSnapshot(IconContext& ctx, IconEditorState& state) {
   if (state.snapshotTaken) return;
-  Graphics& gfx = ctx.rt.Gfx();
-  const toolkit::DosBlock picture(ctx.kit.Pc(), Graphics::CaptureBytes(kGridSide, kGridSide));
-  if (!picture.At()) throw RuntimeError(ErrorNumber::kOutOfMemory);
+  runtime::Graphics& gfx = ctx.rt.Graphics();
+  const toolkit::DosBlock picture(ctx.kit.Machine(), runtime::Graphics::CaptureBytes(kGridSide, kGridSide));
+  if (!picture.At()) throw runtime::RuntimeError(runtime::ErrorNumber::kOutOfMemory);
   gfx.Capture(kWorkX1, kWorkY1, kWorkX2, kWorkY2, *picture.At());
   gfx.Put(kUndoLeft + 1, kPreviewTop + 1, *picture.At());
   state.snapshotTaken = true;
@@ -70,8 +70,8 @@ void RefreshAfterEdit(IconContext& ctx, IconEditorState& state) {
 }
 
 void DrawPathBar(IconContext& ctx, const IconEditorState& state) {
-  Graphics& gfx = ctx.rt.Gfx();
-  gfx.Line(58, 77, 379, 97, 8, LineShape::kFilledBox);
+  runtime::Graphics& gfx = ctx.rt.Graphics();
+  gfx.Line(58, 77, 379, 97, 8, runtime::LineShape::kFilledBox);
   for (int y = 77; y <= 97; y += 2) gfx.Line(58, y, 379, y, ctx.settings.backgroundColour);
   const std::string text = (state.iconPath + state.iconName).substr(0, 40);
   toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, text, 60, 84, toolkit::kStyleShadowed,
@@ -79,7 +79,7 @@ void DrawPathBar(IconContext& ctx, const IconEditorState& state) {
 }
 
 void FillColourBar(IconContext& ctx, const IconEditorState& state) {
-  ctx.rt.Gfx().Line(482, 160, 506, 431, state.currentColour, LineShape::kFilledBox);
+  ctx.rt.Graphics().Line(482, 160, 506, 431, state.currentColour, runtime::LineShape::kFilledBox);
 }
 
 }  // namespace txpc::iconutil

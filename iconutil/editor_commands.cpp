@@ -62,16 +62,16 @@ struct KeyEntry {
   EditorCommand command;
 };
 constexpr auto kKeyTable = std::to_array<KeyEntry>({
-    {keyDown, EditorCommand::kMoveDown},
-    {keyUp, EditorCommand::kMoveUp},
-    {keyRight, EditorCommand::kMoveRight},
-    {keyLeft, EditorCommand::kMoveLeft},
-    {keyF10, EditorCommand::kHelp},
-    {keyF5, EditorCommand::kPictureList},
-    {keyF4, EditorCommand::kBackgroundDialog},
-    {keyF3, EditorCommand::kTextColourDialog},
-    {keyF2, EditorCommand::kFontDialog},
-    {keyF1, EditorCommand::kOptions},
+    {kKeyDown, EditorCommand::kMoveDown},
+    {kKeyUp, EditorCommand::kMoveUp},
+    {kKeyRight, EditorCommand::kMoveRight},
+    {kKeyLeft, EditorCommand::kMoveLeft},
+    {kKeyF10, EditorCommand::kHelp},
+    {kKeyF5, EditorCommand::kPictureList},
+    {kKeyF4, EditorCommand::kBackgroundDialog},
+    {kKeyF3, EditorCommand::kTextColourDialog},
+    {kKeyF2, EditorCommand::kFontDialog},
+    {kKeyF1, EditorCommand::kOptions},
     {'#', EditorCommand::kGridToggle},
     {'R', EditorCommand::kRecolourTool},
     {'B', EditorCommand::kPaintTool},
@@ -118,7 +118,7 @@ PassEnd ShowHelpCommand(IconContext& ctx, IconEditorState& state) {
 
 void PickColour(IconContext& ctx, IconEditorState& state, int16_t x, int16_t y) {
   toolkit::MouseHide(ctx.kit);
-  state.currentColour = static_cast<int16_t>(ctx.rt.Gfx().Point(x, y));
+  state.currentColour = static_cast<int16_t>(ctx.rt.Graphics().Point(x, y));
   FillColourBar(ctx, state);
   toolkit::MouseShow(ctx.kit);
   toolkit::WaitMouseRelease(ctx.kit);

@@ -8,17 +8,17 @@
 
 namespace txpc::iconutil {
 
-using toolkit::keyDown;
-using toolkit::keyEsc;
-using toolkit::keyF1;
-using toolkit::keyF2;
-using toolkit::keyLeft;
-using toolkit::keyRight;
-using toolkit::keyTab;
-using toolkit::keyUp;
-inline constexpr int16_t keyF3 = -61;
-inline constexpr int16_t keyF4 = -62;
-inline constexpr int16_t keyF5 = -63;
-inline constexpr int16_t keyF10 = -68;
+using toolkit::kKeyDown;
+using toolkit::kKeyEsc;
+using toolkit::kKeyF1;
+using toolkit::kKeyF2;
+using toolkit::kKeyLeft;
+using toolkit::kKeyRight;
+using toolkit::kKeyTab;
+using toolkit::kKeyUp;
+inline constexpr int16_t kKeyF3 = -61;
+inline constexpr int16_t kKeyF4 = -62;
+inline constexpr int16_t kKeyF5 = -63;
+inline constexpr int16_t kKeyF10 = -68;
 
 }  // namespace txpc::iconutil

@@ -30,11 +30,12 @@ class SavedRectangle {
  public:
   explicit SavedRectangle(IconContext& ctx)
       : ctx_(ctx),
-        block_(ctx.kit.Pc(), Graphics::CaptureBytes(kSavedX2 - kSavedX1 + 1, kSavedY2 - kSavedY1 + 1)) {
-    if (!block_.At()) throw RuntimeError(ErrorNumber::kOutOfMemory);
-    ctx_.rt.Gfx().Capture(kSavedX1, kSavedY1, kSavedX2, kSavedY2, *block_.At());
+        block_(ctx.kit.Machine(),
+               runtime::Graphics::CaptureBytes(kSavedX2 - kSavedX1 + 1, kSavedY2 - kSavedY1 + 1)) {
+    if (!block_.At()) throw runtime::RuntimeError(runtime::ErrorNumber::kOutOfMemory);
+    ctx_.rt.Graphics().Capture(kSavedX1, kSavedY1, kSavedX2, kSavedY2, *block_.At());
   }
-  void PutBack() { ctx_.rt.Gfx().Put(kSavedX1, kSavedY1, *block_.At()); }
+  void PutBack() { ctx_.rt.Graphics().Put(kSavedX1, kSavedY1, *block_.At()); }
 
  private:
   IconContext& ctx_;
@@ -49,14 +50,14 @@ void ReloadFont(IconContext& ctx) {
 // left button alone on a button; other keys are ignored.
 int16_t WaitOkOrCancel(IconContext& ctx) {
   for (;;) {
-    int16_t key = toolkit::ToKeyCode(InKey(ctx.kit.Pc()));
+    int16_t key = toolkit::ToKeyCode(runtime::InKey(ctx.kit.Machine()));
     if (key > 0) key = static_cast<int16_t>(toolkit::FoldCase(static_cast<char>(key)));
     const toolkit::MouseState mouse = toolkit::MouseGetState(ctx.kit);
     if (mouse.buttons == 1 && 123 < mouse.y && mouse.y < 149) {
-      if (243 < mouse.x && mouse.x < 269) key = toolkit::keyEnter;
-      if (269 < mouse.x && mouse.x < 295) key = toolkit::keyEsc;
+      if (243 < mouse.x && mouse.x < 269) key = toolkit::kKeyEnter;
+      if (269 < mouse.x && mouse.x < 295) key = toolkit::kKeyEsc;
     }
-    if (key == toolkit::keyEnter || key == toolkit::keyEsc) return key;
+    if (key == toolkit::kKeyEnter || key == toolkit::kKeyEsc) return key;
   }
 }
 
@@ -66,16 +67,16 @@ bool AskSaveChanges(IconContext& ctx, bool reloadFontAfterButtons) {
   toolkit::DrawBox3D(ctx.rt, 80, 117, 300, 153, 15, 8, 7, 0, 0);
   toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, "Save Changes ?", 100, 128,
                   toolkit::kStyleShadowedTall, 15, 9, 0, 0);
-  toolkit::DrawGlyphButton(ctx.rt, 243, 122, 10, 8, 2, 10, -1, toolkit::glyphEnter);
-  toolkit::DrawGlyphButton(ctx.rt, 269, 122, 12, 8, 4, 12, -1, toolkit::glyphMinus);
+  toolkit::DrawGlyphButton(ctx.rt, 243, 122, 10, 8, 2, 10, -1, toolkit::kGlyphEnter);
+  toolkit::DrawGlyphButton(ctx.rt, 269, 122, 12, 8, 4, 12, -1, toolkit::kGlyphMinus);
   if (reloadFontAfterButtons) ReloadFont(ctx);
   toolkit::MouseShow(ctx.kit);
-  const bool ok = WaitOkOrCancel(ctx) == toolkit::keyEnter;
+  const bool ok = WaitOkOrCancel(ctx) == toolkit::kKeyEnter;
   toolkit::MouseHide(ctx.kit);
   if (ok) {
-    toolkit::DrawGlyphButton(ctx.rt, 243, 122, 8, 10, 2, 10, -1, toolkit::glyphEnter);
+    toolkit::DrawGlyphButton(ctx.rt, 243, 122, 8, 10, 2, 10, -1, toolkit::kGlyphEnter);
   } else {
-    toolkit::DrawGlyphButton(ctx.rt, 269, 122, 8, 12, 4, 12, -1, toolkit::glyphMinus);
+    toolkit::DrawGlyphButton(ctx.rt, 269, 122, 8, 12, 4, 12, -1, toolkit::kGlyphMinus);
   }
   return ok;
 }
@@ -87,7 +88,7 @@ void ShowIconMessage(IconContext& ctx, std::string_view message) {
   toolkit::DrawBox3D(ctx.rt, 80, 117, 300, 153, 12, 8, 4, 0, 0);
   toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, message, 90, 131, toolkit::kStyleShadowed,
                   14, 8, 0, 0);
-  toolkit::WaitTicks(ctx.kit.Pc(), kMessageTicks);
+  toolkit::WaitTicks(ctx.kit.Machine(), kMessageTicks);
   saved.PutBack();
 }
 

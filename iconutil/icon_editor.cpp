@@ -66,19 +66,19 @@ void Redraw(IconContext& ctx, IconEditorState& state) {
 void UpdatePointerShape(IconContext& ctx, const IconEditorState& state, int x, int y) {
   if (!OutsideToolArea(x, y)) return;
   if (59 < x && x < 380 && 100 < y && y < 420) {
-    const int shape = state.currentTool == 1   ? toolkit::pointerNarrow
-                      : state.currentTool == 2 ? toolkit::pointerFrame
-                                               : toolkit::pointerCross;
+    const int shape = state.currentTool == 1   ? toolkit::kPointerNarrow
+                      : state.currentTool == 2 ? toolkit::kPointerFrame
+                                               : toolkit::kPointerCross;
     toolkit::SetPointerShape(ctx.kit, ctx.pointerShape, shape);
   } else if (x < 59 || x > 380 || y < 100 || y > 420) {
-    toolkit::SetPointerShape(ctx.kit, ctx.pointerShape, toolkit::pointerArrow);
+    toolkit::SetPointerShape(ctx.kit, ctx.pointerShape, toolkit::kPointerArrow);
   }
 }
 
 // The right button anywhere: the colour under the pointer becomes the drawing colour.
 void PickColourUnderPointer(IconContext& ctx, IconEditorState& state, int x, int y) {
   toolkit::MouseHide(ctx.kit);
-  state.currentColour = static_cast<int16_t>(ctx.rt.Gfx().Point(x, y));
+  state.currentColour = static_cast<int16_t>(ctx.rt.Graphics().Point(x, y));
   FillColourBar(ctx, state);
   toolkit::WaitMouseRelease(ctx.kit);
   toolkit::MouseShow(ctx.kit);
@@ -97,7 +97,7 @@ Step StepAfter(PassEnd end) {
 
 // One pass of the loop; exitKey takes the key that asked to leave.
 Step RunPass(IconContext& ctx, IconEditorState& state, int16_t& exitKey) {
-  int16_t key = toolkit::ToKeyCode(InKey(ctx.kit.Pc()));
+  int16_t key = toolkit::ToKeyCode(runtime::InKey(ctx.kit.Machine()));
   const toolkit::MouseState mouse = toolkit::MouseGetState(ctx.kit);
   ShowToolHelp(ctx, state.help, mouse.x, mouse.y);
   if (mouse.buttons == 0) state.snapshotTaken = false;
@@ -105,9 +105,9 @@ Step RunPass(IconContext& ctx, IconEditorState& state, int16_t& exitKey) {
   if (mouse.buttons == 1) {
     if (const std::optional<EditorCommand> command = ClickCommand(mouse.x, mouse.y)) {
       if (*command == EditorCommand::kLeaveKey) {
-        key = keyEsc;
+        key = kKeyEsc;
       } else if (*command == EditorCommand::kTabKey) {
-        key = keyTab;
+        key = kKeyTab;
       } else if (const PassEnd end = RunEditorCommand(ctx, state, *command, mouse.x, mouse.y);
                  end != PassEnd::kGoOn) {
         return StepAfter(end);
@@ -115,7 +115,7 @@ Step RunPass(IconContext& ctx, IconEditorState& state, int16_t& exitKey) {
     }
   }
   if (mouse.buttons == 2) PickColourUnderPointer(ctx, state, mouse.x, mouse.y);
-  if (key == keyEsc || key == keyTab) {
+  if (key == kKeyEsc || key == kKeyTab) {
     state.exitRequested = true;
     exitKey = key;
   } else if (const std::optional<EditorCommand> command = KeyCommand(key)) {
@@ -130,12 +130,12 @@ Step RunPass(IconContext& ctx, IconEditorState& state, int16_t& exitKey) {
 }
 
 void ExitSequence(IconContext& ctx, IconEditorState& state, bool byTab) {
-  toolkit::SetPointerShape(ctx.kit, ctx.pointerShape, toolkit::pointerArrow);
+  toolkit::SetPointerShape(ctx.kit, ctx.pointerShape, toolkit::kPointerArrow);
   toolkit::MouseHide(ctx.kit);
   DrawIconButton(ctx, "", 21, 29, toolkit::kIconPressed);
   if (state.iconModified == 1) ExitSaveChangesPrompt(ctx, state);
   if (byTab) {
-    ctx.rt.Gfx().Line(262, 24, 582, 63, TextColour(ctx), LineShape::kBox);
+    ctx.rt.Graphics().Line(262, 24, 582, 63, TextColour(ctx), runtime::LineShape::kBox);
     toolkit::WaitMouseRelease(ctx.kit);
     toolkit::ResetLastRead(ctx.kit, ctx.rt, "");
   }
@@ -156,7 +156,7 @@ void IconEditor(IconContext& ctx, IconEditorState& state) {
     if (step == Step::kRedraw) Redraw(ctx, state);
     step = RunPass(ctx, state, exitKey);
     if (step == Step::kExit) {
-      ExitSequence(ctx, state, exitKey == keyTab);
+      ExitSequence(ctx, state, exitKey == kKeyTab);
       return;
     }
   }

@@ -35,20 +35,20 @@ bool IsBareFileName(std::string_view name) {
   return baseChars >= 1 && baseChars <= 8 && extensionChars <= 3;
 }
 
-std::string LineOrEmpty(Files& files, int number) {
+std::string LineOrEmpty(runtime::Files& files, int number) {
   return files.Eof(number) ? std::string() : files.LineInput(number);
 }
 
 // The failure of a save in the user's words.
 std::string_view SaveFailureText(int errorNumber) {
-  switch (static_cast<ErrorNumber>(errorNumber)) {
-    case ErrorNumber::kDiskFull:
+  switch (static_cast<runtime::ErrorNumber>(errorNumber)) {
+    case runtime::ErrorNumber::kDiskFull:
       return "Disk Full !!";
-    case ErrorNumber::kPermissionDenied:
+    case runtime::ErrorNumber::kPermissionDenied:
       return "Disk Write Protected !";
-    case ErrorNumber::kDiskNotReady:
+    case runtime::ErrorNumber::kDiskNotReady:
       return "Disk Drive Not Ready!!!";
-    case ErrorNumber::kPathNotFound:
+    case runtime::ErrorNumber::kPathNotFound:
       return "Path Not Found !!";
     default:
       return "Icon Not Saved !!";
@@ -56,14 +56,14 @@ std::string_view SaveFailureText(int errorNumber) {
 }
 
 // Writes the file under its temporary name, then replaces the old one.
-void SaveImageWhole(IconContext& ctx, const std::string& target, FarPtr from, uint16_t lengthBytes) {
-  Files& files = ctx.rt.File();
+void SaveImageWhole(IconContext& ctx, const std::string& target, machine::FarPtr from, uint16_t lengthBytes) {
+  runtime::Files& files = ctx.rt.Files();
   const std::string fresh = TemporaryNameBeside(target);
   try {
     files.SaveImage(fresh, from, lengthBytes);
     if (toolkit::FileExists(ctx.kit, target)) files.Kill(target);
     files.Name(fresh, target);
-  } catch (const RuntimeError&) {
+  } catch (const runtime::RuntimeError&) {
     toolkit::DeleteFile(ctx.kit, fresh);
     throw;
   }
@@ -72,17 +72,17 @@ void SaveImageWhole(IconContext& ctx, const std::string& target, FarPtr from, ui
 }  // namespace
 
 void WriteWholeTextFile(IconContext& ctx, std::string_view name, const std::vector<std::string>& lines) {
-  Files& files = ctx.rt.File();
+  runtime::Files& files = ctx.rt.Files();
   const std::string fresh = TemporaryNameBeside(name);
   const int number = files.FreeFile();
   try {
-    files.Open(fresh, FileMode::kOutput, number);
+    files.Open(fresh, runtime::FileMode::kOutput, number);
     for (const std::string& line : lines) files.PrintLine(number, line);
     files.Close(number);
-  } catch (const RuntimeError&) {
+  } catch (const runtime::RuntimeError&) {
     try {
       files.Close(number);
-    } catch (const RuntimeError&) {
+    } catch (const runtime::RuntimeError&) {
     }
     toolkit::DeleteFile(ctx.kit, fresh);
     throw;
@@ -101,9 +101,9 @@ void CreateEditPathWhenMissing(IconContext& ctx) {
 }
 
 std::string ReadIconPath(IconContext& ctx) {
-  Files& files = ctx.rt.File();
+  runtime::Files& files = ctx.rt.Files();
   const int number = files.FreeFile();
-  files.Open(kEditPathFile, FileMode::kInput, number);
+  files.Open(kEditPathFile, runtime::FileMode::kInput, number);
   const std::string drive = LineOrEmpty(files, number);
   const std::string directory = LineOrEmpty(files, number);
   files.Close(number);
@@ -112,9 +112,9 @@ std::string ReadIconPath(IconContext& ctx) {
 
 std::optional<std::string> ReadIconList(IconContext& ctx) {
   if (!toolkit::FileExists(ctx.kit, kIconListFile)) return std::nullopt;
-  Files& files = ctx.rt.File();
+  runtime::Files& files = ctx.rt.Files();
   const int number = files.FreeFile();
-  files.Open(kIconListFile, FileMode::kInput, number);
+  files.Open(kIconListFile, runtime::FileMode::kInput, number);
   const std::string name = LineOrEmpty(files, number);
   files.Close(number);
   return IsBareFileName(name) ? name : std::string(kFirstIcon);
@@ -130,7 +130,7 @@ bool NoGridFileExists(IconContext& ctx) { return toolkit::FileExists(ctx.kit, kN
 
 int16_t ToggleNoGridFile(IconContext& ctx) {
   if (NoGridFileExists(ctx)) {
-    ctx.rt.File().Kill(kNoGridFile);
+    ctx.rt.Files().Kill(kNoGridFile);
     return 1;
   }
   WriteWholeTextFile(ctx, kNoGridFile, {"NoGrid"});
@@ -141,21 +141,21 @@ bool LoadIconOntoWorkPreview(IconContext& ctx, std::string_view file) {
   if (!IsBareFileName(file.substr(file.find_last_of("\\:") + 1)) || !toolkit::FileExists(ctx.kit, file)) {
     return false;
   }
-  Machine& pc = ctx.kit.Pc();
+  machine::Machine& pc = ctx.kit.Machine();
   const toolkit::DosBlock buffer(pc, kIconBufferBytes);
   if (!buffer.At()) return false;
-  const FarPtr at = *buffer.At();
+  const machine::FarPtr at = *buffer.At();
   uint32_t loaded = 0;
   try {
-    loaded = ctx.rt.File().LoadImage(file, at, kIconBufferBytes);
-  } catch (const RuntimeError&) {
+    loaded = ctx.rt.Files().LoadImage(file, at, kIconBufferBytes);
+  } catch (const runtime::RuntimeError&) {
     return false;
   }
   if (loaded != toolkit::kIconImageBytes || pc.Peek16(at.seg, at.off) != toolkit::kIconSide ||
       pc.Peek16(at.seg, static_cast<uint16_t>(at.off + 2)) != toolkit::kIconSide) {
     return false;
   }
-  ctx.rt.Gfx().Put(439, 94, at);
+  ctx.rt.Graphics().Put(439, 94, at);
   return true;
 }
 
@@ -168,15 +168,15 @@ std::optional<std::string_view> SaveIcon(IconContext& ctx, std::string_view icon
   if (toolkit::FileExists(ctx.kit, target) && (toolkit::GetFileAttr(ctx.kit, target) & kReadOnly) != 0) {
     return "File is marked READ ONLY!";
   }
-  Machine& pc = ctx.kit.Pc();
+  machine::Machine& pc = ctx.kit.Machine();
   const toolkit::DosBlock buffer(pc, kIconBufferBytes);
   if (!buffer.At()) return "Icon Not Saved !!";
-  const FarPtr at = *buffer.At();
+  const machine::FarPtr at = *buffer.At();
   for (uint16_t i = 0; i < kIconBufferBytes; ++i) pc.Poke8(at.seg, static_cast<uint16_t>(at.off + i), 0);
-  ctx.rt.Gfx().Capture(439, 94, 470, 125, at);
+  ctx.rt.Graphics().Capture(439, 94, 470, 125, at);
   try {
     SaveImageWhole(ctx, target, at, static_cast<uint16_t>(toolkit::kIconImageBytes));
-  } catch (const RuntimeError& error) {
+  } catch (const runtime::RuntimeError& error) {
     return SaveFailureText(error.Number());
   }
   return std::nullopt;

@@ -63,21 +63,21 @@ void Print(IconContext& ctx, std::string_view text, int16_t x, int16_t y, int16_
 }
 
 // Lines in colour every other row over a filled bar of colour 8.
-void StripedBar(Graphics& gfx, int x1, int y1, int x2, int y2, int stripes) {
-  gfx.Line(x1, y1, x2, y2, 8, LineShape::kFilledBox);
+void StripedBar(runtime::Graphics& gfx, int x1, int y1, int x2, int y2, int stripes) {
+  gfx.Line(x1, y1, x2, y2, 8, runtime::LineShape::kFilledBox);
   for (int y = y1; y <= y2; y += 2) gfx.Line(x1, y, x2, y, stripes);
 }
 
 void DrawFrameAndPattern(IconContext& ctx, int16_t backgroundColour) {
-  Graphics& gfx = ctx.rt.Gfx();
-  gfx.Line(0, 0, 639, 479, 7, LineShape::kBox);
-  gfx.Line(1, 1, 638, 478, backgroundColour, LineShape::kFilledBox);
+  runtime::Graphics& gfx = ctx.rt.Graphics();
+  gfx.Line(0, 0, 639, 479, 7, runtime::LineShape::kBox);
+  gfx.Line(1, 1, 638, 478, backgroundColour, runtime::LineShape::kFilledBox);
   toolkit::DrawBox3D(ctx.rt, 10, 18, 629, 474, 15, 8, 7, 0, -1);
-  gfx.Line(15, 23, 624, 64, 0, LineShape::kBox);
+  gfx.Line(15, 23, 624, 64, 0, runtime::LineShape::kBox);
   StripedBar(gfx, 263, 25, 581, 62, backgroundColour);
   const std::string shade(76, '\xB1');
   for (int16_t y = 65; y <= 433; y = static_cast<int16_t>(y + 16)) {
-    toolkit::PrintGraphText(ctx.kit.Pc(), shade, 16, y, backgroundColour, 7);
+    toolkit::PrintGraphText(ctx.kit.Machine(), shade, 16, y, backgroundColour, 7);
   }
   gfx.Line(15, 449, 624, 449, 0);
   Print(ctx, "Font/Icon/Color Utility", 310, 36, toolkit::kStyleShadowedTall, TextColour(ctx), 10);
@@ -90,7 +90,7 @@ void RulerLabel(IconContext& ctx, std::string_view text, int16_t x, int16_t y) {
 // Ticks in the middle of each of the 32 columns and rows, longer ones at 1,
 // 5, 10, 15 ... 30, the labels in the small font 4.
 void DrawRulers(IconContext& ctx) {
-  Graphics& gfx = ctx.rt.Gfx();
+  runtime::Graphics& gfx = ctx.rt.Graphics();
   toolkit::LoadFontChecked(ctx.kit, ctx.rt, kRulerFont, ctx.settings.systemFontPointer);
   for (int i = 0; i < kGridSide; ++i) {
     gfx.Line(64 + 10 * i, 420, 64 + 10 * i, 424, 4);
@@ -127,7 +127,7 @@ void DrawPreviewsAndPalette(IconContext& ctx) {
   toolkit::DrawBox3D(ctx.rt, 434, 154, 475, 437, 15, 8, 7, 0, -1);
   toolkit::DrawBox3D(ctx.rt, 476, 154, 512, 437, 15, 8, 7, 0, -1);
   for (int i = 0; i < 16; ++i) {
-    ctx.rt.Gfx().Line(440, 160 + 17 * i, 469, 176 + 17 * i, i, LineShape::kFilledBox);
+    ctx.rt.Graphics().Line(440, 160 + 17 * i, 469, 176 + 17 * i, i, runtime::LineShape::kFilledBox);
   }
 }
 
@@ -168,20 +168,20 @@ void DrawIconScreen(IconContext& ctx, int16_t backgroundColour, int16_t currentT
 
 void ShowIconStatus(IconContext& ctx, std::string_view message) {
   toolkit::MouseHide(ctx.kit);
-  StripedBar(ctx.rt.Gfx(), 16, 450, 623, 468, ctx.settings.backgroundColour);
+  StripedBar(ctx.rt.Graphics(), 16, 450, 623, 468, ctx.settings.backgroundColour);
   Print(ctx, message, 25, 456, toolkit::kStyleShadowed, TextColour(ctx), 9);
   toolkit::MouseShow(ctx.kit);
 }
 
 void DrawToolFrames(IconContext& ctx, int16_t currentTool) {
   toolkit::MouseHide(ctx.kit);
-  Graphics& gfx = ctx.rt.Gfx();
+  runtime::Graphics& gfx = ctx.rt.Graphics();
   for (int k = 1; k <= 6; ++k) {
     const int x = 527 + 41 * ((k - 1) % 2);
     const int y = 321 + 41 * ((k - 1) / 2);
     const int colour = k == currentTool ? 14 : 7;
-    gfx.Line(x, y, x + 35, y + 35, colour, LineShape::kBox);
-    gfx.Line(x + 1, y + 1, x + 34, y + 34, colour, LineShape::kBox);
+    gfx.Line(x, y, x + 35, y + 35, colour, runtime::LineShape::kBox);
+    gfx.Line(x + 1, y + 1, x + 34, y + 34, colour, runtime::LineShape::kBox);
   }
   toolkit::MouseShow(ctx.kit);
 }

@@ -12,7 +12,7 @@
 #include "toolkit/settings.h"
 #include "toolkit/toolkit.h"
 
-namespace txpc {
+namespace txpc::runtime {
 class Runtime;
 }
 
@@ -20,7 +20,7 @@ namespace txpc::iconutil {
 
 struct IconContext {
   toolkit::Toolkit& kit;
-  Runtime& rt;
+  runtime::Runtime& rt;
   toolkit::ShellSettings& settings;
   toolkit::PointerMaskBlock pointerShape{};
 };

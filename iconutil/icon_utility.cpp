@@ -40,25 +40,25 @@ void ReadIconSettings(IconContext& ctx) {
 void IconUtilityMain(IconContext& ctx) {
   ReadIconSettings(ctx);
   toolkit::RequireShellVersion(ctx.kit, ctx.rt, toolkit::OutsideShellMessage::kCanOnlyBeExecuted);
-  ctx.rt.Text().SetMode(VideoMode::kGraphics640x480);
+  ctx.rt.Screen().SetMode(machine::VideoMode::kGraphics640x480);
   toolkit::MouseReset(ctx.kit);
   IconEditorState state;
   IconEditor(ctx, state);
   util::ReturnToShell(ctx.kit, ctx.rt, ctx.settings, util::MissingShell::kSayCantFind);
 }
 
-void IconUtilityProgram::Run(Machine& machine) {
-  Runtime rt(machine);
-  rt.Execute([&machine](Runtime& runtime) {
+void IconUtilityProgram::Run(machine::Machine& machine) {
+  runtime::Runtime rt(machine);
+  rt.Execute([&machine](runtime::Runtime& runtime) {
     auto kit = toolkit::Toolkit::Create(machine);
-    if (!kit) throw RuntimeError(ErrorNumber::kOutOfMemory);
+    if (!kit) throw runtime::RuntimeError(runtime::ErrorNumber::kOutOfMemory);
     toolkit::ShellSettings settings = toolkit::IconDefaults();
     IconContext ctx{**kit, runtime, settings};
     IconUtilityMain(ctx);
   });
 }
 
-void RegisterIconUtility(ProgramRegistry& registry) {
+void RegisterIconUtility(machine::ProgramRegistry& registry) {
   registry.Register(std::string(kIconUtilityName), [] { return std::make_unique<IconUtilityProgram>(); });
 }
 

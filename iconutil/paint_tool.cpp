@@ -32,7 +32,7 @@ void SelectTool(IconContext& ctx, IconEditorState& state, int16_t tool) {
 
 void PaintAction(IconContext& ctx, IconEditorState& state, int16_t x, int16_t y) {
   // Up and left of the hot spot, so that the pointer's own picture is not read.
-  if (ctx.rt.Gfx().Point(x - 1, y - 1) == state.currentColour) return;
+  if (ctx.rt.Graphics().Point(x - 1, y - 1) == state.currentColour) return;
   TakeUndoSnapshot(ctx, state);
   const std::optional<int> c = StrictCell(x, CellX(1));
   const std::optional<int> r = StrictCell(y, CellY(1));
@@ -41,7 +41,7 @@ void PaintAction(IconContext& ctx, IconEditorState& state, int16_t x, int16_t y)
   toolkit::MouseHide(ctx.kit);
   DrawBoardCell(ctx, state, *c, *r, state.currentColour);
   toolkit::MouseShow(ctx.kit);
-  PutPixel(ctx.kit.Pc(), static_cast<int16_t>(kWorkLeft + *c), static_cast<int16_t>(kPreviewTop + *r),
+  PutPixel(ctx.kit.Machine(), static_cast<int16_t>(kWorkLeft + *c), static_cast<int16_t>(kPreviewTop + *r),
            state.currentColour);
   state.iconModified = 1;
 }

@@ -4,6 +4,6 @@
 
 namespace txpc::iconutil {
 
-void PutPixel(Machine& pc, int16_t x, int16_t y, int16_t colour) { PutPixelOn(pc, x, y, colour); }
+void PutPixel(machine::Machine& pc, int16_t x, int16_t y, int16_t colour) { PutPixelOn(pc, x, y, colour); }
 
 }  // namespace txpc::iconutil

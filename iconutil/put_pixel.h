@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace txpc {
+namespace txpc::machine {
 class Machine;
 }
 
@@ -56,6 +56,6 @@ void PutPixelOn(Bus& bus, int16_t x, int16_t y, int16_t colour) {
   }
 }
 
-void PutPixel(Machine& pc, int16_t x, int16_t y, int16_t colour);
+void PutPixel(machine::Machine& pc, int16_t x, int16_t y, int16_t colour);
 
 }  // namespace txpc::iconutil

@@ -22,7 +22,7 @@ const ToolButton* ButtonAt(int x, int y) {
 void ShowToolHelp(IconContext& ctx, ToolHelpMemory& memory, int16_t mouseX, int16_t mouseY) {
   if (InToolArea(mouseX, mouseY)) {
     if (memory.outsideMark) {
-      toolkit::SetPointerShape(ctx.kit, ctx.pointerShape, toolkit::pointerRing);
+      toolkit::SetPointerShape(ctx.kit, ctx.pointerShape, toolkit::kPointerRing);
       memory.outsideMark = false;
     }
     const ToolButton* button = ButtonAt(mouseX, mouseY);
@@ -31,7 +31,7 @@ void ShowToolHelp(IconContext& ctx, ToolHelpMemory& memory, int16_t mouseX, int1
       memory.lastCode = button->hintCode;
     }
   } else if (OutsideToolArea(mouseX, mouseY) && !memory.outsideMark) {
-    toolkit::SetPointerShape(ctx.kit, ctx.pointerShape, toolkit::pointerArrow);
+    toolkit::SetPointerShape(ctx.kit, ctx.pointerShape, toolkit::kPointerArrow);
     ShowIconStatus(ctx, kDefaultStatus);
     memory.outsideMark = true;
     memory.lastCode = 0;

@@ -150,7 +150,7 @@ TEST_F(EditorCommandScenario, OutsideTheShellTheProgramStopsBeforeDrawing) {
   std::filesystem::remove(Shell("TALVEX.VER"));
   StartFromShellMenu();
   Check([&] {
-    EXPECT_FALSE(Hm().Pc().VideoCard().GraphicsMode());
+    EXPECT_FALSE(Hm().Machine().Vga().GraphicsMode());
     EXPECT_TRUE(Hm().ScreenHasText("This application can only be executed through Talvex SHELL."));
     EXPECT_TRUE(Hm().ScreenHasText("Program Abort !!"));
   });

@@ -85,15 +85,15 @@ class IconPc {
   }
 
   toolkit::testing::ModalPc& Pc() { return pc_; }
-  HeadlessMachine& Hm() { return pc_.Hm(); }
+  machine::HeadlessMachine& Hm() { return pc_.Hm(); }
   std::filesystem::path Shell(const std::string& name) const { return pc_.Host("TALVEX/" + name); }
   std::string ShellFile(const std::string& name) const { return toolkit::testing::ReadHostFile(Shell(name)); }
 
   // body runs as a program in the graphics mode from C:\TALVEX with the
   // given settings and their system font loaded.
   void Run(const toolkit::ShellSettings& chosen, const std::function<void(IconContext&)>& body) {
-    pc_.Run([&](toolkit::Toolkit& kit, Runtime& rt) {
-      rt.File().ChDir("\\TALVEX");
+    pc_.Run([&](toolkit::Toolkit& kit, runtime::Runtime& rt) {
+      rt.Files().ChDir("\\TALVEX");
       toolkit::ShellSettings settings = chosen;
       toolkit::LoadFontChecked(kit, rt, settings.fontNumber, settings.systemFontPointer);
       IconContext ctx{kit, rt, settings};

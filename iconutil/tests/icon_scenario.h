@@ -56,16 +56,16 @@ class IconScenario : public ::testing::Test {
 
   // Boots into the shell's menu and starts TX_ICON from it.
   void StartFromShellMenu() {
-    MachineConfig config;
+    machine::MachineConfig config;
     config.clockStartLocalUs = toolkit::testing::ModalPc::kMonday7March1994;
     config.mousePresent = true;
-    DriveConfig c;
+    machine::DriveConfig c;
     c.letter = 'C';
     c.hostRoot = c_.Path();
     c.quotaBytes = quotaBytes_;
     config.drives = {c};
-    pc_ = std::make_unique<HeadlessMachine>(config);
-    ProgramRegistry& programs = pc_->Pc().DosKernel().Programs();
+    pc_ = std::make_unique<machine::HeadlessMachine>(config);
+    machine::ProgramRegistry& programs = pc_->Machine().Dos().Programs();
     standins::RegisterStandins(programs);
     RegisterIconUtility(programs);
     programs.Register("TALVEX", [this] { return std::make_unique<WatchedShell>(*this); });
@@ -75,7 +75,7 @@ class IconScenario : public ::testing::Test {
 
   void Wait(uint64_t us) { at_ += us; }
   void Key(std::string_view name, uint64_t thenUs = 400 * kMs) {
-    const std::optional<KeyStroke> stroke = ParseKeyName(name);
+    const std::optional<machine::KeyStroke> stroke = machine::ParseKeyName(name);
     ASSERT_TRUE(stroke) << name;
     pc_->KeyAt(at_, *stroke);
     pc_->KeyUpAt(at_ + 20 * kMs, stroke->key);
@@ -88,11 +88,12 @@ class IconScenario : public ::testing::Test {
     }
   }
   void Move(int x, int y, uint64_t thenUs = 100 * kMs) {
-    pc_->At(at_, [x, y](Machine& machine) { machine.MouseDriver()->HostMove(x, y); });
+    pc_->At(at_, [x, y](machine::Machine& machine) { machine.MouseDriver()->HostMove(x, y); });
     at_ += thenUs;
   }
   void Button(bool down, int button = 0, uint64_t thenUs = 100 * kMs) {
-    pc_->At(at_, [down, button](Machine& machine) { machine.MouseDriver()->HostButton(button, down); });
+    pc_->At(at_,
+            [down, button](machine::Machine& machine) { machine.MouseDriver()->HostButton(button, down); });
     at_ += thenUs;
   }
   // Move there, press, release 80 ms later.
@@ -102,19 +103,19 @@ class IconScenario : public ::testing::Test {
     Button(false, button, thenUs);
   }
   void Check(std::function<void()> check) {
-    pc_->At(at_, [check = std::move(check)](Machine&) { check(); });
+    pc_->At(at_, [check = std::move(check)](machine::Machine&) { check(); });
     at_ += 10 * kMs;
   }
   // Plays the queue; the power goes off a while after its end.
   void Boot() {
     pc_->PowerOffAt(at_ + 2'000 * kMs);
-    pc_->Run([](Machine& machine) {
-      (void)machine.DosKernel().ProcessTable().Exec(
-          ExecRequest{.path = "C:\\COMMAND.COM", .tail = std::string(standins::kPermanentTail)});
+    pc_->Run([](machine::Machine& machine) {
+      (void)machine.Dos().ProcessTable().Exec(
+          machine::ExecRequest{.path = "C:\\COMMAND.COM", .tail = std::string(standins::kPermanentTail)});
     });
   }
 
-  HeadlessMachine& Hm() { return *pc_; }
+  machine::HeadlessMachine& Hm() { return *pc_; }
   ::testing::AssertionResult TextAt(std::string_view text, int x, int y, int pitch, int ink, int scale = 1) {
     return SystemTextAt(*pc_, ShellFile("TALVEX2.FNT"), text, x, y, pitch, ink, scale);
   }
@@ -141,22 +142,22 @@ class IconScenario : public ::testing::Test {
 
   TempDir c_;
   uint32_t quotaBytes_ = 4u << 20;
-  std::unique_ptr<HeadlessMachine> pc_;
+  std::unique_ptr<machine::HeadlessMachine> pc_;
   ShellStart shell_;
   uint64_t at_ = 1'500 * kMs;
 
  private:
   // The shell's menu at its first start, then a recorder.
-  class WatchedShell : public Program {
+  class WatchedShell : public machine::Program {
    public:
     explicit WatchedShell(IconScenario& scenario) : scenario_(scenario) {}
-    void Run(Machine& machine) override {
+    void Run(machine::Machine& machine) override {
       ShellStart& shell = scenario_.shell_;
       if (++shell.starts == 1) {
         standins::ShellProgram().Run(machine);
         return;
       }
-      shell.textMode = !machine.VideoCard().GraphicsMode();
+      shell.textMode = !machine.Vga().GraphicsMode();
       standins::DosApi dos(machine);
       const int drive = dos.CurrentDrive();
       const auto dir = dos.CurrentDirectory(drive);

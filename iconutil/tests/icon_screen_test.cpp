@@ -41,7 +41,7 @@ std::vector<PlacedIcon> WindowIcons() {
 TEST(IconScreen, ButtonsRulersPreviewsAndPaletteStandWhereTheWindowHasThem) {
   IconPc pc;
   pc.Run([&](IconContext& ctx) { DrawIconScreen(ctx, 8, 1); });
-  HeadlessMachine& hm = pc.Hm();
+  machine::HeadlessMachine& hm = pc.Hm();
   for (const PlacedIcon& icon : WindowIcons()) EXPECT_TRUE(pc.IconAt(icon.file, icon.x, icon.y)) << icon.file;
 
   EXPECT_EQ(hm.PixelIndex(0, 0), 7);
@@ -81,7 +81,7 @@ TEST(IconScreen, ButtonsRulersPreviewsAndPaletteStandWhereTheWindowHasThem) {
 TEST(IconScreen, TheFrameOfTheCurrentToolIsYellowAndTheOthersGrey) {
   IconPc pc;
   pc.Run([&](IconContext& ctx) { DrawToolFrames(ctx, 3); });
-  HeadlessMachine& hm = pc.Hm();
+  machine::HeadlessMachine& hm = pc.Hm();
   for (int k = 1; k <= 6; ++k) {
     const int x = 527 + 41 * ((k - 1) % 2);
     const int y = 321 + 41 * ((k - 1) / 2);
@@ -113,11 +113,11 @@ TEST(IconScreen, AMissingButtonIconShowsItsNameForFiftyTicksThenTheScreenIsBackA
   bool nameShown = false;
   uint32_t ticks = 0;
   pc.Run([&](IconContext& ctx) {
-    Machine& machine = ctx.kit.Pc();
+    machine::Machine& machine = ctx.kit.Machine();
     DrawIconScreen(ctx, 8, 1);
     ShowIconStatus(ctx, "marker");
     // The box again, drawn alone, looked at while its 50 ticks run.
-    pc.Hm().At(machine.Clock().NowUs() + 1'000 * kMs, [&](Machine&) {
+    pc.Hm().At(machine.Clock().NowUs() + 1'000 * kMs, [&](machine::Machine&) {
       boxShown = pc.Hm().PixelIndex(150, 145) == 4;
       nameShown = pc.TextAt("Can't Find: TALVEX27.ICN", 90, 127, 8, 14);
     });

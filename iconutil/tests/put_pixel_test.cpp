@@ -22,7 +22,7 @@ using PortWrite = std::pair<uint16_t, uint8_t>;
 
 // The machine with its port writes recorded.
 struct RecordingBus {
-  Machine& pc;
+  machine::Machine& pc;
   std::vector<PortWrite> writes;
   uint8_t Peek8(uint16_t seg, uint16_t off) { return pc.Peek8(seg, off); }
   void Poke8(uint16_t seg, uint16_t off, uint8_t value) { pc.Poke8(seg, off, value); }
@@ -36,9 +36,9 @@ TEST(PutPixel, WritesModeTwoThroughTheBitMaskAndPutsTheRegistersBack) {
   IconPc pc;
   std::vector<PortWrite> writes;
   pc.Run([&](IconContext& ctx) {
-    Graphics& gfx = ctx.rt.Gfx();
-    gfx.Line(440, 90, 455, 100, 9, LineShape::kFilledBox);
-    RecordingBus bus{ctx.kit.Pc(), {}};
+    runtime::Graphics& gfx = ctx.rt.Graphics();
+    gfx.Line(440, 90, 455, 100, 9, runtime::LineShape::kFilledBox);
+    RecordingBus bus{ctx.kit.Machine(), {}};
     PutPixelOn(bus, 445, 95, 0x10C);  // the low byte is the colour
     writes = bus.writes;
   });
@@ -46,7 +46,7 @@ TEST(PutPixel, WritesModeTwoThroughTheBitMaskAndPutsTheRegistersBack) {
                                            {0x3CE, 3}, {0x3CF, 0},    {0x3CE, 8}, {0x3CF, 0xFF},
                                            {0x3CE, 5}, {0x3CF, 0},    {0x3CE, 3}, {0x3CF, 0}};
   EXPECT_EQ(writes, expected);
-  HeadlessMachine& hm = pc.Hm();
+  machine::HeadlessMachine& hm = pc.Hm();
   EXPECT_EQ(hm.PixelIndex(445, 95), 12);
   for (const int x : {440, 444, 446, 447, 448, 455}) EXPECT_EQ(hm.PixelIndex(x, 95), 9) << x;
   EXPECT_EQ(hm.PixelIndex(445, 94), 9);
@@ -56,9 +56,9 @@ TEST(PutPixel, WritesModeTwoThroughTheBitMaskAndPutsTheRegistersBack) {
 TEST(PutPixel, LeavesNoRegisterThatChangesTheNextStatement) {
   IconPc pc;
   pc.Run([&](IconContext& ctx) {
-    PutPixel(ctx.kit.Pc(), 100, 100, 14);
+    PutPixel(ctx.kit.Machine(), 100, 100, 14);
     // A statement after it draws as if PutPixel had never run.
-    ctx.rt.Gfx().Line(96, 101, 111, 101, 5);
+    ctx.rt.Graphics().Line(96, 101, 111, 101, 5);
   });
   EXPECT_EQ(pc.Hm().PixelIndex(100, 100), 14);
   for (int x = 96; x <= 111; ++x) EXPECT_EQ(pc.Hm().PixelIndex(x, 101), 5) << x;

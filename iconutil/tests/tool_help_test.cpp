@@ -20,7 +20,7 @@ namespace {
 // The pointer kinds installed (INT 33h AX=9) since the last look.
 class ShapeWatch {
  public:
-  explicit ShapeWatch(Machine& pc) : pc_(pc), spy_(pc, 0x33) {}
+  explicit ShapeWatch(machine::Machine& pc) : pc_(pc), spy_(pc, 0x33) {}
   std::vector<int> Take() {
     std::vector<int> kinds;
     for (const auto& request : spy_.Requests()) {
@@ -40,7 +40,7 @@ class ShapeWatch {
   }
 
  private:
-  Machine& pc_;
+  machine::Machine& pc_;
   toolkit::testing::InterruptSpy spy_;
 };
 
@@ -54,26 +54,26 @@ struct HoverStep {
 
 TEST(ToolHelp, HintsAndShapesChangeOnlyWhenThePointerCrossesIntoAnotherArea) {
   const std::vector<HoverStep> steps = {
-      {300, 200, {toolkit::pointerArrow}, std::string(kDefaultStatus)},
-      {540, 340, {toolkit::pointerRing}, "Paint a pixel or area with the currently selected color."},
+      {300, 200, {toolkit::kPointerArrow}, std::string(kDefaultStatus)},
+      {540, 340, {toolkit::kPointerRing}, "Paint a pixel or area with the currently selected color."},
       {545, 350, {}, std::nullopt},  // within the same button
       {565, 340, {}, std::nullopt},  // the line between paint and recolour
       {540, 360, {}, std::nullopt},  // the line between paint and box
       {580, 340, {}, "Paint the selected area color with the current new color."},
       {606, 340, {}, std::nullopt},  // the tool area's own boundary
       {580, 442, {}, std::nullopt},
-      {610, 340, {toolkit::pointerArrow}, std::string(kDefaultStatus)},
+      {610, 340, {toolkit::kPointerArrow}, std::string(kDefaultStatus)},
       {300, 300, {}, std::nullopt},  // outside again: nothing more
-      {580, 420, {toolkit::pointerRing}, "Draw a filled circle or ellipse."},
+      {580, 420, {toolkit::kPointerRing}, "Draw a filled circle or ellipse."},
       {530, 170, {}, "Save the current icon file to disk."},
       {590, 210, {}, "Rotate the icon clockwise on the drawing board."},
   };
   IconPc pc;
   pc.Run([&](IconContext& ctx) {
-    ShapeWatch shapes(ctx.kit.Pc());
+    ShapeWatch shapes(ctx.kit.Machine());
     ToolHelpMemory memory;
     for (const HoverStep& step : steps) {
-      ctx.rt.Gfx().Pset(kMarkX, kMarkY, kMark);
+      ctx.rt.Graphics().Pset(kMarkX, kMarkY, kMark);
       ShowToolHelp(ctx, memory, static_cast<int16_t>(step.x), static_cast<int16_t>(step.y));
       SCOPED_TRACE(::testing::Message() << "at " << step.x << "," << step.y);
       EXPECT_EQ(shapes.Take(), step.shapes);
