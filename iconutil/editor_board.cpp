@@ -11,6 +11,11 @@
 
 namespace txpc::iconutil {
 
+void DrawEditorWindow(IconContext& ctx, IconEditorState& state) {
+  DrawIconScreen(ctx, ctx.settings.backgroundColour, state.currentTool);
+  state.workPreviewFresh = true;
+}
+
 void DrawBoardCell(IconContext& ctx, const IconEditorState& state, int c, int r, int16_t colour) {
   toolkit::DrawCell(ctx.rt, CellX(c), CellY(r), 9, colour, 8, state.gridOn);
 }

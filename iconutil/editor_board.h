@@ -22,6 +22,9 @@ inline constexpr int16_t kPreviewTop = 93;
 // The Work preview's corners.
 inline constexpr int16_t kWorkX1 = 439, kWorkY1 = 94, kWorkX2 = 470, kWorkY2 = 125;
 
+// The whole window (DrawIconScreen); its Work preview is grey then, no
+// picture to take as the undo snapshot.
+void DrawEditorWindow(IconContext& ctx, IconEditorState& state);
 // One cell in its colour, framed in colour 8 when the grid is on.
 void DrawBoardCell(IconContext& ctx, const IconEditorState& state, int c, int r, int16_t colour);
 void RedrawBoard(IconContext& ctx, const IconEditorState& state);

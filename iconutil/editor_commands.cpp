@@ -5,10 +5,13 @@
 #include "iconutil/editor_board.h"
 #include "iconutil/editor_keys.h"
 #include "iconutil/editor_prompts.h"
+#include "iconutil/figure_tools.h"
 #include "iconutil/icon_files.h"
 #include "iconutil/icon_help.h"
 #include "iconutil/icon_screen.h"
 #include "iconutil/paint_tool.h"
+#include "iconutil/settings_dialogs.h"
+#include "iconutil/transforms.h"
 #include "runtime/runtime.h"
 #include "toolkit/edit_field.h"
 #include "toolkit/gprint.h"
@@ -124,12 +127,108 @@ void PickColour(IconContext& ctx, IconEditorState& state, int16_t x, int16_t y) 
   toolkit::WaitMouseRelease(ctx.kit);
 }
 
-// The commands of the tools, the transforms, the Options menu, the settings
-// dialogs and the picture list are still to come.
+// The Options menu and the picture list are still to come.
 PassEnd NotAvailableYet(IconContext& ctx) {
   ShowIconStatus(ctx, kNotAvailable);
   toolkit::WaitMouseRelease(ctx.kit);
   return PassEnd::kGoOn;
+}
+
+std::optional<GridTransform> TransformOf(EditorCommand command) {
+  switch (command) {
+    case EditorCommand::kMoveLeft:
+      return GridTransform::kMoveLeft;
+    case EditorCommand::kMoveRight:
+      return GridTransform::kMoveRight;
+    case EditorCommand::kMoveUp:
+      return GridTransform::kMoveUp;
+    case EditorCommand::kMoveDown:
+      return GridTransform::kMoveDown;
+    case EditorCommand::kRotate:
+      return GridTransform::kRotate;
+    case EditorCommand::kFlipLeftRight:
+      return GridTransform::kFlipLeftRight;
+    case EditorCommand::kFlipTopBottom:
+      return GridTransform::kFlipTopBottom;
+    default:
+      return std::nullopt;
+  }
+}
+
+void ToolAction(IconContext& ctx, IconEditorState& state, int16_t x, int16_t y) {
+  if (state.currentTool == 1) {
+    PaintAction(ctx, state, x, y);
+  } else if (state.currentTool == 2) {
+    RecolourAction(ctx, state, x, y);
+  } else {
+    FigureAction(ctx, state, x, y);
+  }
+}
+
+// The commands that change the picture or the tool; false for any other.
+bool RunEditCommand(IconContext& ctx, IconEditorState& state, EditorCommand command, int16_t x, int16_t y) {
+  if (const std::optional<GridTransform> transform = TransformOf(command)) {
+    if (IsMove(command)) {
+      MoveCommand(ctx, state, *transform);
+    } else {
+      RotateOrFlipCommand(ctx, state, *transform);
+    }
+    return true;
+  }
+  if (command >= EditorCommand::kPaintTool && command <= EditorCommand::kFilledEllipseTool) {
+    SelectTool(
+        ctx, state,
+        static_cast<int16_t>(1 + static_cast<int>(command) - static_cast<int>(EditorCommand::kPaintTool)));
+    return true;
+  }
+  switch (command) {
+    case EditorCommand::kClear:
+      ClearCommand(ctx, state);
+      return true;
+    case EditorCommand::kReplace:
+      ReplaceCommand(ctx, state);
+      return true;
+    case EditorCommand::kCopy:
+      CopyCommand(ctx, state);
+      return true;
+    case EditorCommand::kUndo:
+      UndoCommand(ctx, state);
+      return true;
+    case EditorCommand::kBoardAction:
+      ToolAction(ctx, state, x, y);
+      return true;
+    default:
+      return false;
+  }
+}
+
+struct DialogButton {
+  EditorCommand command;
+  int16_t x;
+  bool waitsForRelease;
+  void (*dialog)(IconContext&);
+};
+constexpr auto kDialogButtons = std::to_array<DialogButton>({
+    {EditorCommand::kFontDialog, 103, true, SystemFontDialog},
+    {EditorCommand::kTextColourDialog, 144, false, TextColourDialog},
+    {EditorCommand::kBackgroundDialog, 185, true, BackgroundColourDialog},
+});
+
+// A settings dialog, then the whole window again in the settings it leaves;
+// the picture and the drawing colour stay.
+std::optional<PassEnd> RunSettingsDialog(IconContext& ctx, IconEditorState& state, EditorCommand command) {
+  for (const DialogButton& button : kDialogButtons) {
+    if (button.command != command) continue;
+    toolkit::MouseHide(ctx.kit);
+    DrawIconButton(ctx, "", button.x, 29, toolkit::kIconPressed);
+    if (button.waitsForRelease) toolkit::WaitMouseRelease(ctx.kit);
+    button.dialog(ctx);
+    toolkit::LoadFontChecked(ctx.kit, ctx.rt, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
+    DrawEditorWindow(ctx, state);
+    DrawPathBar(ctx, state);
+    return PassEnd::kRedraw;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -151,6 +250,8 @@ std::optional<EditorCommand> KeyCommand(int16_t key) {
 
 PassEnd RunEditorCommand(IconContext& ctx, IconEditorState& state, EditorCommand command, int16_t x,
                          int16_t y) {
+  if (RunEditCommand(ctx, state, command, x, y)) return PassEnd::kGoOn;
+  if (const std::optional<PassEnd> end = RunSettingsDialog(ctx, state, command)) return *end;
   switch (command) {
     case EditorCommand::kGridToggle:
       return ToggleGrid(ctx, state);
@@ -159,20 +260,14 @@ PassEnd RunEditorCommand(IconContext& ctx, IconEditorState& state, EditorCommand
     case EditorCommand::kSave:
       (void)SaveCurrentIcon(ctx, state);
       return PassEnd::kGoOn;
-    case EditorCommand::kPaintTool:
-      SelectTool(ctx, state, 1);
-      return PassEnd::kGoOn;
     case EditorCommand::kPalettePick:
       PickColour(ctx, state, x, y);
       return PassEnd::kGoOn;
-    case EditorCommand::kBoardAction:
-      if (state.currentTool == 1) PaintAction(ctx, state, x, y);
-      return PassEnd::kGoOn;
-    case EditorCommand::kLeaveKey:
-    case EditorCommand::kTabKey:
-      return PassEnd::kGoOn;
-    default:
+    case EditorCommand::kOptions:
+    case EditorCommand::kPictureList:
       return NotAvailableYet(ctx);
+    default:
+      return PassEnd::kGoOn;
   }
 }
 

@@ -41,6 +41,11 @@ enum class EditorCommand {
   kBoardAction,
 };
 
+constexpr bool IsMove(EditorCommand command) {
+  return command == EditorCommand::kMoveLeft || command == EditorCommand::kMoveRight ||
+         command == EditorCommand::kMoveUp || command == EditorCommand::kMoveDown;
+}
+
 // How a command ends the pass: on with the remaining zones and the keys, or
 // out of it into Reload or Redraw.
 enum class PassEnd { kGoOn, kReload, kRedraw };

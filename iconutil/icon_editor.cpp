@@ -14,6 +14,7 @@
 #include "runtime/keyboard.h"
 #include "runtime/runtime.h"
 #include "toolkit/icon_button.h"
+#include "toolkit/keyboard_timer.h"
 #include "toolkit/mouse.h"
 #include "toolkit/panels.h"
 #include "toolkit/settings.h"
@@ -37,8 +38,7 @@ void Entry(IconContext& ctx, IconEditorState& state) {
 void Reload(IconContext& ctx, IconEditorState& state) {
   state.gridOn = NoGridFileExists(ctx) ? 0 : 1;
   state.iconPath = ReadIconPath(ctx);
-  DrawIconScreen(ctx, ctx.settings.backgroundColour, state.currentTool);
-  state.workPreviewFresh = true;
+  DrawEditorWindow(ctx, state);
   if (const std::optional<std::string> name = ReadIconList(ctx)) state.iconName = *name;
   if (LoadIconOntoWorkPreview(ctx, state.iconPath + state.iconName)) {
     state.workPreviewFresh = false;
@@ -84,6 +84,15 @@ void PickColourUnderPointer(IconContext& ctx, IconEditorState& state, int x, int
   toolkit::MouseShow(ctx.kit);
 }
 
+// A held move button moves once at the press and then at most once a tick,
+// whatever the speed of the loop.
+bool MoveDue(IconContext& ctx, IconEditorState& state) {
+  const uint32_t tick = toolkit::TickCount(ctx.kit.Machine());
+  if (state.lastMoveTick == tick) return false;
+  state.lastMoveTick = tick;
+  return true;
+}
+
 Step StepAfter(PassEnd end) {
   switch (end) {
     case PassEnd::kReload:
@@ -100,7 +109,10 @@ Step RunPass(IconContext& ctx, IconEditorState& state, int16_t& exitKey) {
   int16_t key = toolkit::ToKeyCode(runtime::InKey(ctx.kit.Machine()));
   const toolkit::MouseState mouse = toolkit::MouseGetState(ctx.kit);
   ShowToolHelp(ctx, state.help, mouse.x, mouse.y);
-  if (mouse.buttons == 0) state.snapshotTaken = false;
+  if (mouse.buttons == 0) {
+    state.snapshotTaken = false;
+    state.lastMoveTick.reset();
+  }
   UpdatePointerShape(ctx, state, mouse.x, mouse.y);
   if (mouse.buttons == 1) {
     if (const std::optional<EditorCommand> command = ClickCommand(mouse.x, mouse.y)) {
@@ -108,9 +120,11 @@ Step RunPass(IconContext& ctx, IconEditorState& state, int16_t& exitKey) {
         key = kKeyEsc;
       } else if (*command == EditorCommand::kTabKey) {
         key = kKeyTab;
-      } else if (const PassEnd end = RunEditorCommand(ctx, state, *command, mouse.x, mouse.y);
-                 end != PassEnd::kGoOn) {
-        return StepAfter(end);
+      } else if (!IsMove(*command) || MoveDue(ctx, state)) {
+        if (const PassEnd end = RunEditorCommand(ctx, state, *command, mouse.x, mouse.y);
+            end != PassEnd::kGoOn) {
+          return StepAfter(end);
+        }
       }
     }
   }

@@ -5,6 +5,7 @@
 // program instance; a second TX_ICON has its own.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "iconutil/icon_grid.h"
@@ -49,6 +50,8 @@ struct IconEditorState {
   // The Work preview is as a full window redraw left it, grey: not a picture
   // to take as the undo snapshot.
   bool workPreviewFresh = false;
+  // The tick of the last move by a held button; none while no button is down.
+  std::optional<uint32_t> lastMoveTick;
 
   ToolHelpMemory help;
 };

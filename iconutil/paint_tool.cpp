@@ -22,6 +22,13 @@ std::optional<int> StrictCell(int v, int first) {
   return offset / 10 + 1;
 }
 
+// The cell whose square, with its top and left frame lines, holds the
+// coordinate.
+int CellUnder(int v, int first) {
+  const int cell = (v - first + 1) / 10 + 1;
+  return cell < 1 ? 1 : (cell > kGridSide ? kGridSide : cell);
+}
+
 }  // namespace
 
 void SelectTool(IconContext& ctx, IconEditorState& state, int16_t tool) {
@@ -43,6 +50,24 @@ void PaintAction(IconContext& ctx, IconEditorState& state, int16_t x, int16_t y)
   toolkit::MouseShow(ctx.kit);
   PutPixel(ctx.kit.Machine(), static_cast<int16_t>(kWorkLeft + *c), static_cast<int16_t>(kPreviewTop + *r),
            state.currentColour);
+  state.iconModified = 1;
+}
+
+void RecolourAction(IconContext& ctx, IconEditorState& state, int16_t x, int16_t y) {
+  const int16_t old = state.workGrid.Pixel(CellUnder(x, CellX(1)), CellUnder(y, CellY(1)));
+  if (old == state.currentColour) return;
+  TakeUndoSnapshot(ctx, state);
+  toolkit::MouseHide(ctx.kit);
+  for (int r = 1; r <= kGridSide; ++r) {
+    for (int c = 1; c <= kGridSide; ++c) {
+      if (state.workGrid.Pixel(c, r) != old) continue;
+      state.workGrid.SetPixel(c, r, state.currentColour);
+      DrawBoardCell(ctx, state, c, r, state.currentColour);
+      PutPixel(ctx.kit.Machine(), static_cast<int16_t>(kWorkLeft + c), static_cast<int16_t>(kPreviewTop + r),
+               state.currentColour);
+    }
+  }
+  toolkit::MouseShow(ctx.kit);
   state.iconModified = 1;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The drawing tools' selection and the paint tool (tool 1): one board cell
-// at a time in the drawing colour, on the board and in the Work preview.
+// The drawing tools' selection, the paint tool (tool 1: one board cell at a
+// time in the drawing colour, on the board and in the Work preview) and the
+// recolour tool (tool 2: every pixel of one colour in the drawing colour).
 
 #include <cstdint>
 
@@ -19,5 +20,10 @@ void SelectTool(IconContext& ctx, IconEditorState& state, int16_t tool);
 // the point lies takes the drawing colour; a point on a frame line paints
 // nothing. A cell already of that colour takes no undo snapshot.
 void PaintAction(IconContext& ctx, IconEditorState& state, int16_t x, int16_t y);
+
+// A press at (x, y) on the board with the recolour tool: every pixel of the
+// picture in the colour of the cell under the point, connected or not, takes
+// the drawing colour. The colour is the cell's, also on a frame line.
+void RecolourAction(IconContext& ctx, IconEditorState& state, int16_t x, int16_t y);
 
 }  // namespace txpc::iconutil

@@ -93,10 +93,11 @@ TEST_F(EditorCommandScenario, HelpAfterAChangeAsksFirstAndCancelDropsTheChange) 
   Boot();
 }
 
-TEST_F(EditorCommandScenario, TheButtonsAndKeysStillToComeSayNotAvailableYet) {
+TEST_F(EditorCommandScenario, TheOptionsMenuAndThePictureListSayNotAvailableYet) {
   StartFromShellMenu();
-  Click(590, 215);  // rotate
+  Click(240, 45);  // the picture list
   Check([&] { EXPECT_TRUE(StatusIs("Not Available Yet !!")); });
+  Move(540, 340, 200 * kMs);
   Move(300, 440, 200 * kMs);
   Check([&] { EXPECT_TRUE(StatusIs("Edit current icon or select option/tool.")); });
   Key("F1", 400 * kMs);
