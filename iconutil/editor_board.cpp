@@ -27,8 +27,10 @@ void RedrawBoard(IconContext& ctx, const IconEditorState& state) {
 }
 
 void RedrawWork(IconContext& ctx, IconEditorState& state) {
-  // The grey of a freshly drawn window is no picture to go back to.
-  if (!state.workPreviewFresh) TakeUndoSnapshot(ctx, state);
+  // The grey of a freshly drawn window is no picture to go back to: the
+  // snapshot is then of the picture itself, once it is drawn.
+  const bool fresh = state.workPreviewFresh;
+  if (!fresh) TakeUndoSnapshot(ctx, state);
   for (int r = 1; r <= kGridSide; ++r) {
     for (int c = 1; c <= kGridSide; ++c) {
       PutPixel(ctx.kit.Machine(), static_cast<int16_t>(kWorkLeft + c), static_cast<int16_t>(kPreviewTop + r),
@@ -36,6 +38,7 @@ void RedrawWork(IconContext& ctx, IconEditorState& state) {
     }
   }
   state.workPreviewFresh = false;
+  if (fresh) TakeUndoSnapshot(ctx, state);
 }
 
 void RedrawCopyPreview(IconContext& ctx, const IconEditorState& state) {

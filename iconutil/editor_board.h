@@ -28,8 +28,8 @@ void DrawEditorWindow(IconContext& ctx, IconEditorState& state);
 // One cell in its colour, framed in colour 8 when the grid is on.
 void DrawBoardCell(IconContext& ctx, const IconEditorState& state, int c, int r, int16_t colour);
 void RedrawBoard(IconContext& ctx, const IconEditorState& state);
-// Takes the undo snapshot first (unless the preview is the grey of a fresh
-// window), then draws workGrid on the Work preview.
+// Takes the undo snapshot first, then draws workGrid on the Work preview; on
+// the grey of a fresh window the snapshot is taken of the picture drawn.
 void RedrawWork(IconContext& ctx, IconEditorState& state);
 void RedrawCopyPreview(IconContext& ctx, const IconEditorState& state);
 // workGrid from the colours on the Work preview.

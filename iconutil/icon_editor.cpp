@@ -84,11 +84,16 @@ void PickColourUnderPointer(IconContext& ctx, IconEditorState& state, int x, int
   toolkit::MouseShow(ctx.kit);
 }
 
-// A held move button moves once at the press and then at most once a tick,
+// A held move button moves once at the press, again after two changes of
+// the tick count (so that a quick click moves once) and then once a tick,
 // whatever the speed of the loop.
 bool MoveDue(IconContext& ctx, IconEditorState& state) {
   const uint32_t tick = toolkit::TickCount(ctx.kit.Machine());
-  if (state.lastMoveTick == tick) return false;
+  if (state.lastMoveTick) {
+    const uint32_t wait = state.moveRepeated ? 1 : 2;
+    if (tick - *state.lastMoveTick < wait) return false;
+    state.moveRepeated = true;
+  }
   state.lastMoveTick = tick;
   return true;
 }
@@ -112,6 +117,7 @@ Step RunPass(IconContext& ctx, IconEditorState& state, int16_t& exitKey) {
   if (mouse.buttons == 0) {
     state.snapshotTaken = false;
     state.lastMoveTick.reset();
+    state.moveRepeated = false;
   }
   UpdatePointerShape(ctx, state, mouse.x, mouse.y);
   if (mouse.buttons == 1) {

@@ -50,8 +50,10 @@ struct IconEditorState {
   // The Work preview is as a full window redraw left it, grey: not a picture
   // to take as the undo snapshot.
   bool workPreviewFresh = false;
-  // The tick of the last move by a held button; none while no button is down.
+  // The tick of the last move by a held button, none while no button is
+  // down, and whether the button has repeated since the press.
   std::optional<uint32_t> lastMoveTick;
+  bool moveRepeated = false;
 
   ToolHelpMemory help;
 };

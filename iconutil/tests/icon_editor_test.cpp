@@ -16,10 +16,6 @@
 namespace txpc::iconutil::testing {
 namespace {
 
-constexpr int PaletteY(int colour) { return 168 + 17 * colour; }
-constexpr int CellMiddleX(int c) { return CellX(c) + 4; }
-constexpr int CellMiddleY(int r) { return CellY(r) + 4; }
-
 class IconEditorScenario : public IconScenario {
  protected:
   toolkit::IconPixels FirstIcon() const { return IconPicture(ShellFile("TALVEX01.ICN")); }

@@ -28,6 +28,7 @@
 #include "standins/dos_api.h"
 #include "standins/shell_program.h"
 #include "standins/standins.h"
+#include "toolkit/file_forms.h"
 #include "toolkit/tests/toolkit_fixture.h"
 
 namespace txpc::iconutil::testing {
@@ -97,9 +98,9 @@ class IconScenario : public ::testing::Test {
     at_ += thenUs;
   }
   // Move there, press, release 80 ms later.
-  void Click(int x, int y, int button = 0, uint64_t thenUs = 500 * kMs) {
+  void Click(int x, int y, int button = 0, uint64_t thenUs = 500 * kMs, uint64_t heldUs = 80 * kMs) {
     Move(x, y, 50 * kMs);
-    Button(true, button, 80 * kMs);
+    Button(true, button, heldUs);
     Button(false, button, thenUs);
   }
   void Check(std::function<void()> check) {
@@ -138,6 +139,36 @@ class IconScenario : public ::testing::Test {
       }
     }
     return ::testing::AssertionSuccess();
+  }
+
+  // The board read back cell by cell.
+  toolkit::IconPixels BoardPicture() {
+    toolkit::IconPixels picture{};
+    for (int r = 1; r <= 32; ++r) {
+      for (int c = 1; c <= 32; ++c)
+        picture[static_cast<size_t>((r - 1) * 32 + c - 1)] = static_cast<uint8_t>(CellColour(c, r));
+    }
+    return picture;
+  }
+  // An icon file of the shell directory holding picture.
+  void PutIcon(const std::string& name, const toolkit::IconPixels& picture) {
+    const toolkit::IconImage image = toolkit::EncodeIconImage(picture);
+    const std::vector<uint8_t> bytes = toolkit::MemoryImageFileBytes(0x1000, 0, image);
+    PutShellFile(name, std::string(bytes.begin(), bytes.end()));
+  }
+  static constexpr int PaletteY(int colour) { return 168 + 17 * colour; }
+  static constexpr int CellMiddleX(int c) { return CellX(c) + 4; }
+  static constexpr int CellMiddleY(int r) { return CellY(r) + 4; }
+  void PickColour(int colour) { Click(455, PaletteY(colour)); }
+  // A press on cell (c1, r1), moves through the cells to (c2, r2), the release.
+  void Drag(int c1, int r1, int c2, int r2) {
+    Move(CellMiddleX(c1), CellMiddleY(r1), 50 * kMs);
+    Button(true, 0, 100 * kMs);
+    const int steps = 4;
+    for (int i = 1; i <= steps; ++i) {
+      Move(CellMiddleX(c1 + (c2 - c1) * i / steps), CellMiddleY(r1 + (r2 - r1) * i / steps), 80 * kMs);
+    }
+    Button(false, 0, 400 * kMs);
   }
 
   TempDir c_;
