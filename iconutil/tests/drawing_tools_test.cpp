@@ -162,8 +162,9 @@ TEST_F(DrawingScenario, RecolourChangesEveryPixelOfTheCellsColourAndReadsItFromT
   StartFromShellMenu();
   Key("R", 300 * kMs);
   PickColour(10);
-  // On the frame line left of cell (3,2), a line of dark grey.
-  Click(CellX(3) - 1, CellMiddleY(2));
+  // Just right of the frame line left of cell (3,2): the pixel up and left
+  // of the hot spot is the frame's dark grey.
+  Click(CellX(3), CellMiddleY(2));
   Check([&] {
     toolkit::IconPixels expected = picture;
     for (int c = 2; c <= 4; ++c) Set(expected, c, 2, 10);
