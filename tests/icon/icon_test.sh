@@ -4,7 +4,8 @@
 # cells of TALVEX01.ICN are painted in two colours picked from the palette, S
 # saves, Esc goes back to the menu; TX_ICON started again shows the saved
 # icon, and "1" starts TX_UTIL again, whose leave button shows it too. The
-# icon file is checked by its bytes.
+# icon file is checked by its bytes. A second run picks font 13 and background
+# colour 3 in TX_ICON's dialogs; TX_UTIL's next start draws in font 13.
 #   icon_test.sh TXPC
 set -euo pipefail
 . "$(dirname "$0")/../scenario_lib.sh"
@@ -50,4 +51,30 @@ cmp -s "$work/before.icn" "$work/c/TALVEX/TALVEX01.ICN" && fail "TALVEX01.ICN wa
 planes=$(for p in 0 1 2 3; do od -An -tu1 -j$((11 + 4 * p)) -N1 "$work/c/TALVEX/TALVEX01.ICN" | tr -d ' '; done | xargs)
 [ "$planes" = "63 127 191 192" ] || fail "row 1 starts with the plane bytes $planes, not 63 127 191 192"
 printf 'TALVEX01.ICN\r\n' | cmp -s - "$work/c/TALVEX/TALVEX.LST" || fail "TALVEX.LST does not hold TALVEX01.ICN"
-echo "passed: TX_ICON from the shell's menu painted, saved and left; TX_UTIL started again"
+
+# The font and background dialogs by their letters: TX_UTIL's next start
+# draws its window in the chosen font 13.
+cat >"$work/settings.script" <<SCRIPT
+until-text " Disk Label: " 10s
+key Esc
+until-text "Talvex SHELL" 10s
+type "3"
+until-text "TALVEX01.ICN" 10s $work/c/TALVEX/TALVEX2.FNT
+key F2
+wait 1s
+key M
+wait 1s
+key F4
+wait 1s
+key C
+until-text "TALVEX01.ICN" 10s $work/c/TALVEX/TALVEX13.FNT
+key Esc
+until-text "Talvex SHELL" 10s
+type "1"
+until-text "File Spec.:" 10s $work/c/TALVEX/TALVEX13.FNT
+poweroff
+SCRIPT
+run_txpc --script "$work/settings.script"
+printf ' 13 \r\n' | cmp -s - "$work/c/TALVEX/TALVEX.FOT" || fail "TALVEX.FOT does not hold ' 13 '"
+printf ' 3 \r\n' | cmp -s - "$work/c/TALVEX/TALVEX.COL" || fail "TALVEX.COL does not hold ' 3 '"
+echo "passed: TX_ICON from the shell's menu painted, saved and left, TX_UTIL started again; the font chosen in TX_ICON is TX_UTIL's"
