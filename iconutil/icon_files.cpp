@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "iconutil/editor_board.h"
 #include "machine/machine.h"
 #include "runtime/runtime.h"
 #include "toolkit/directory_services.h"
@@ -155,7 +156,7 @@ bool LoadIconOntoWorkPreview(IconContext& ctx, std::string_view file) {
       pc.Peek16(at.seg, static_cast<uint16_t>(at.off + 2)) != toolkit::kIconSide) {
     return false;
   }
-  ctx.rt.Graphics().Put(439, 94, at);
+  ctx.rt.Graphics().Put(kWorkX1, kWorkY1, at);
   return true;
 }
 
@@ -173,7 +174,7 @@ std::optional<std::string_view> SaveIcon(IconContext& ctx, std::string_view icon
   if (!buffer.At()) return "Icon Not Saved !!";
   const machine::FarPtr at = *buffer.At();
   for (uint16_t i = 0; i < kIconBufferBytes; ++i) pc.Poke8(at.seg, static_cast<uint16_t>(at.off + i), 0);
-  ctx.rt.Graphics().Capture(439, 94, 470, 125, at);
+  ctx.rt.Graphics().Capture(kWorkX1, kWorkY1, kWorkX2, kWorkY2, at);
   try {
     SaveImageWhole(ctx, target, at, static_cast<uint16_t>(toolkit::kIconImageBytes));
   } catch (const runtime::RuntimeError& error) {

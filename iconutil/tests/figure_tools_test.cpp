@@ -108,6 +108,20 @@ TEST(FigureTools, AnEllipseInOneRowOrColumnDrawsNothing) {
   EXPECT_EQ(pc.Hm().PixelIndex(443, 105), kWhite);
 }
 
+TEST(FigureTools, AFilledBoxCoversItsTwoPixelsAndEverythingBetween) {
+  IconPc pc;
+  pc.Run([&](IconContext& ctx) {
+    WhitePreview(ctx);
+    DrawFigure(ctx, 4, kInk, 441, 99, 448, 103);
+  });
+  for (int y = kWorkY1; y <= kWorkY2; ++y) {
+    for (int x = kWorkX1; x <= kWorkX2; ++x) {
+      const bool inside = x >= 441 && x <= 448 && y >= 99 && y <= 103;
+      EXPECT_EQ(pc.Hm().PixelIndex(x, y), inside ? kInk : kWhite) << x << "," << y;
+    }
+  }
+}
+
 TEST(FigureTools, BoxesLieBetweenTheirTwoPixelsInEitherOrder) {
   IconPc pc;
   pc.Run([&](IconContext& ctx) {

@@ -139,6 +139,7 @@ struct ListCase {
 TEST_F(IconEditorScenario, TalvexLstNamesTheIconOnlyAsABareFileName) {
   const std::vector<ListCase> cases = {
       {"TALVEX05.ICN", "C:\\TALVEX\\TALVEX05.ICN", false},
+      {"TALVEX05.ICN\r\n 1 ", "C:\\TALVEX\\TALVEX05.ICN", false},
       {"..\\X.ICN", "C:\\TALVEX\\TALVEX01.ICN", true},
       {"C:HOUSE.ICN", "C:\\TALVEX\\TALVEX01.ICN", true},
       {"\\DOS\\HOUSE.ICN", "C:\\TALVEX\\TALVEX01.ICN", true},
