@@ -78,8 +78,9 @@ TEST_F(DialogScenario, AClickOutsideADialogOrEscLeavesEverythingAsItWas) {
 }
 
 TEST_F(DialogScenario, TheFontDialogShowsEachPresentFontInItselfAndWritesTalvexFot) {
-  for (int n = 5; n <= 16; ++n)
-    std::filesystem::remove(Shell(toolkit::SystemFontFileName(static_cast<int16_t>(n))));
+  for (int n = 5; n <= 16; ++n) {
+    if (n != 13) std::filesystem::remove(Shell(toolkit::SystemFontFileName(static_cast<int16_t>(n))));
+  }
   StartFromShellMenu();
   Key("F2", 600 * kMs);
   Check([&] {
@@ -89,16 +90,19 @@ TEST_F(DialogScenario, TheFontDialogShowsEachPresentFontInItselfAndWritesTalvexF
                                138, 20 * i + 48, 8, 15))
           << i;
     }
-    // Row E: an empty row box.
+    // Row E: an empty row box; row M the medieval font.
+    EXPECT_TRUE(SystemTextAt(Hm(), ShellFile("TALVEX13.FNT"),
+                             ">- This is the font style found in TALVEX13.FNT", 138, 20 * 13 + 48, 8, 15));
     EXPECT_EQ(Hm().PixelIndex(300, 20 * 5 + 55), 7);
     EXPECT_TRUE(TextAt("Font File: TALVEX2.FNT is currently loaded.", 137, 414, 8, 15));
   });
   Key("E", 400 * kMs);  // no TALVEX5.FNT: the list again
   Check([&] { EXPECT_FALSE(Exists("TALVEX.FOT")); });
-  Key("C", 800 * kMs);
+  Key("M", 800 * kMs);
   Check([&] {
-    EXPECT_EQ(ShellFile("TALVEX.FOT"), " 3 \r\n");
-    EXPECT_TRUE(TitleIn(3, 15));
+    EXPECT_EQ(ShellFile("TALVEX.FOT"), " 13 \r\n");
+    EXPECT_TRUE(TitleIn(13, 15));
+    EXPECT_FALSE(TitleIn(2, 15));
   });
   Boot();
 }
