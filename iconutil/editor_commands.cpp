@@ -175,6 +175,7 @@ bool RunEditCommand(IconContext& ctx, IconEditorState& state, EditorCommand comm
     }
     return true;
   }
+  // The six tool commands stand in the order of the tools' numbers.
   if (command >= EditorCommand::kPaintTool && command <= EditorCommand::kFilledEllipseTool) {
     SelectTool(
         ctx, state,
