@@ -17,7 +17,7 @@ void DrawEditorWindow(IconContext& ctx, IconEditorState& state) {
 }
 
 void DrawBoardCell(IconContext& ctx, const IconEditorState& state, int c, int r, int16_t colour) {
-  toolkit::DrawCell(ctx.rt, CellX(c), CellY(r), 9, colour, 8, state.gridOn);
+  toolkit::DrawCell(ctx, CellX(c), CellY(r), 9, colour, 8, state.gridOn);
 }
 
 void RedrawBoard(IconContext& ctx, const IconEditorState& state) {
@@ -33,7 +33,7 @@ void RedrawWork(IconContext& ctx, IconEditorState& state) {
   if (!fresh) TakeUndoSnapshot(ctx, state);
   for (int r = 1; r <= kGridSide; ++r) {
     for (int c = 1; c <= kGridSide; ++c) {
-      PutPixel(ctx.kit.Machine(), static_cast<int16_t>(kWorkLeft + c), static_cast<int16_t>(kPreviewTop + r),
+      PutPixel(ctx.machine, static_cast<int16_t>(kWorkLeft + c), static_cast<int16_t>(kPreviewTop + r),
                state.workGrid.Pixel(c, r));
     }
   }
@@ -44,7 +44,7 @@ void RedrawWork(IconContext& ctx, IconEditorState& state) {
 void RedrawCopyPreview(IconContext& ctx, const IconEditorState& state) {
   for (int r = 1; r <= kGridSide; ++r) {
     for (int c = 1; c <= kGridSide; ++c) {
-      PutPixel(ctx.kit.Machine(), static_cast<int16_t>(kCopyLeft + c), static_cast<int16_t>(kPreviewTop + r),
+      PutPixel(ctx.machine, static_cast<int16_t>(kCopyLeft + c), static_cast<int16_t>(kPreviewTop + r),
                state.copyGrid.Pixel(c, r));
     }
   }
@@ -62,7 +62,7 @@ void ReadWorkPreview(IconContext& ctx, IconEditorState& state) {
 void TakeUndoSnapshot(IconContext& ctx, IconEditorState& state) {
   if (state.snapshotTaken) return;
   runtime::Graphics& gfx = ctx.rt.Graphics();
-  const toolkit::DosBlock picture(ctx.kit.Machine(), runtime::Graphics::CaptureBytes(kGridSide, kGridSide));
+  const toolkit::DosBlock picture(ctx.machine, runtime::Graphics::CaptureBytes(kGridSide, kGridSide));
   if (!picture.At()) throw runtime::RuntimeError(runtime::ErrorNumber::kOutOfMemory);
   gfx.Capture(kWorkX1, kWorkY1, kWorkX2, kWorkY2, *picture.At());
   gfx.Put(kUndoLeft + 1, kPreviewTop + 1, *picture.At());
@@ -73,7 +73,7 @@ void TakeUndoSnapshot(IconContext& ctx, IconEditorState& state) {
 void RefreshAfterEdit(IconContext& ctx, IconEditorState& state) {
   RedrawBoard(ctx, state);
   RedrawWork(ctx, state);
-  toolkit::LoadFontChecked(ctx.kit, ctx.rt, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
+  toolkit::LoadFontChecked(ctx, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
   state.iconModified = 1;
 }
 
@@ -82,8 +82,8 @@ void DrawPathBar(IconContext& ctx, const IconEditorState& state) {
   gfx.Line(58, 77, 379, 97, 8, runtime::LineShape::kFilledBox);
   for (int y = 77; y <= 97; y += 2) gfx.Line(58, y, 379, y, ctx.settings.backgroundColour);
   const std::string text = (state.iconPath + state.iconName).substr(0, 40);
-  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, text, 60, 84, toolkit::kStyleShadowed,
-                  TextColour(ctx), 8, 0, 0);
+  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, text, 60, 84, toolkit::kStyleShadowed, TextColour(ctx),
+                  8, 0, 0);
 }
 
 void FillColourBar(IconContext& ctx, const IconEditorState& state) {

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "iconutil/editor_board.h"
-#include "iconutil/editor_keys.h"
 #include "iconutil/editor_prompts.h"
 #include "iconutil/figure_tools.h"
 #include "iconutil/icon_files.h"
@@ -16,48 +15,50 @@
 #include "toolkit/edit_field.h"
 #include "toolkit/gprint.h"
 #include "toolkit/icon_button.h"
+#include "toolkit/key_codes.h"
 #include "toolkit/mouse.h"
 #include "toolkit/panels.h"
+#include "toolkit/screen_area.h"
 #include "toolkit/strings.h"
 
 namespace txpc::iconutil {
 namespace {
 
 struct ClickZone {
-  int16_t x1, y1, x2, y2;  // excluded
+  toolkit::ScreenArea area;  // bounds excluded
   EditorCommand command;
 };
 // Tested in this order; no two overlap.
 constexpr auto kClickZones = std::to_array<ClickZone>({
-    {381, 78, 402, 98, EditorCommand::kGridToggle},
-    {565, 168, 579, 182, EditorCommand::kMoveLeft},
-    {593, 168, 606, 182, EditorCommand::kMoveRight},
-    {579, 155, 593, 168, EditorCommand::kMoveUp},
-    {579, 182, 593, 196, EditorCommand::kMoveDown},
-    {583, 24, 624, 65, EditorCommand::kHelp},
-    {220, 24, 261, 65, EditorCommand::kPictureList},
-    {524, 155, 565, 196, EditorCommand::kSave},
-    {524, 196, 565, 237, EditorCommand::kCopy},
-    {524, 237, 565, 278, EditorCommand::kReplace},
-    {524, 278, 565, 319, EditorCommand::kClear},
-    {524, 319, 565, 360, EditorCommand::kPaintTool},
-    {565, 319, 606, 360, EditorCommand::kRecolourTool},
-    {524, 360, 565, 401, EditorCommand::kBoxTool},
-    {565, 360, 606, 401, EditorCommand::kFilledBoxTool},
-    {524, 401, 565, 442, EditorCommand::kEllipseTool},
-    {565, 401, 606, 442, EditorCommand::kFilledEllipseTool},
-    {565, 278, 606, 319, EditorCommand::kUndo},
-    {565, 196, 606, 237, EditorCommand::kRotate},
-    {565, 260, 588, 278, EditorCommand::kFlipLeftRight},
-    {588, 237, 606, 260, EditorCommand::kFlipTopBottom},
-    {97, 24, 138, 65, EditorCommand::kFontDialog},
-    {138, 24, 179, 65, EditorCommand::kTextColourDialog},
-    {179, 24, 220, 65, EditorCommand::kBackgroundDialog},
-    {56, 24, 97, 65, EditorCommand::kOptions},
-    {16, 24, 56, 65, EditorCommand::kLeaveKey},
-    {262, 24, 582, 63, EditorCommand::kTabKey},
-    {439, 159, 470, 433, EditorCommand::kPalettePick},
-    {59, 99, 380, 420, EditorCommand::kBoardAction},
+    {{381, 78, 402, 98}, EditorCommand::kGridToggle},
+    {{565, 168, 579, 182}, EditorCommand::kMoveLeft},
+    {{593, 168, 606, 182}, EditorCommand::kMoveRight},
+    {{579, 155, 593, 168}, EditorCommand::kMoveUp},
+    {{579, 182, 593, 196}, EditorCommand::kMoveDown},
+    {{583, 24, 624, 65}, EditorCommand::kHelp},
+    {{220, 24, 261, 65}, EditorCommand::kPictureList},
+    {{524, 155, 565, 196}, EditorCommand::kSave},
+    {{524, 196, 565, 237}, EditorCommand::kCopy},
+    {{524, 237, 565, 278}, EditorCommand::kReplace},
+    {{524, 278, 565, 319}, EditorCommand::kClear},
+    {{524, 319, 565, 360}, EditorCommand::kPaintTool},
+    {{565, 319, 606, 360}, EditorCommand::kRecolourTool},
+    {{524, 360, 565, 401}, EditorCommand::kBoxTool},
+    {{565, 360, 606, 401}, EditorCommand::kFilledBoxTool},
+    {{524, 401, 565, 442}, EditorCommand::kEllipseTool},
+    {{565, 401, 606, 442}, EditorCommand::kFilledEllipseTool},
+    {{565, 278, 606, 319}, EditorCommand::kUndo},
+    {{565, 196, 606, 237}, EditorCommand::kRotate},
+    {{565, 260, 588, 278}, EditorCommand::kFlipLeftRight},
+    {{588, 237, 606, 260}, EditorCommand::kFlipTopBottom},
+    {{97, 24, 138, 65}, EditorCommand::kFontDialog},
+    {{138, 24, 179, 65}, EditorCommand::kTextColourDialog},
+    {{179, 24, 220, 65}, EditorCommand::kBackgroundDialog},
+    {{56, 24, 97, 65}, EditorCommand::kOptions},
+    {{16, 24, 56, 65}, EditorCommand::kLeaveKey},
+    {{262, 24, 582, 63}, EditorCommand::kTabKey},
+    {{439, 159, 470, 433}, EditorCommand::kPalettePick},
+    {{59, 99, 380, 420}, EditorCommand::kBoardAction},
 });
 
 struct KeyEntry {
@@ -65,16 +66,16 @@ struct KeyEntry {
   EditorCommand command;
 };
 constexpr auto kKeyTable = std::to_array<KeyEntry>({
-    {kKeyDown, EditorCommand::kMoveDown},
-    {kKeyUp, EditorCommand::kMoveUp},
-    {kKeyRight, EditorCommand::kMoveRight},
-    {kKeyLeft, EditorCommand::kMoveLeft},
-    {kKeyF10, EditorCommand::kHelp},
-    {kKeyF5, EditorCommand::kPictureList},
-    {kKeyF4, EditorCommand::kBackgroundDialog},
-    {kKeyF3, EditorCommand::kTextColourDialog},
-    {kKeyF2, EditorCommand::kFontDialog},
-    {kKeyF1, EditorCommand::kOptions},
+    {toolkit::kKeyDown, EditorCommand::kMoveDown},
+    {toolkit::kKeyUp, EditorCommand::kMoveUp},
+    {toolkit::kKeyRight, EditorCommand::kMoveRight},
+    {toolkit::kKeyLeft, EditorCommand::kMoveLeft},
+    {toolkit::kKeyF10, EditorCommand::kHelp},
+    {toolkit::kKeyF5, EditorCommand::kPictureList},
+    {toolkit::kKeyF4, EditorCommand::kBackgroundDialog},
+    {toolkit::kKeyF3, EditorCommand::kTextColourDialog},
+    {toolkit::kKeyF2, EditorCommand::kFontDialog},
+    {toolkit::kKeyF1, EditorCommand::kOptions},
     {'#', EditorCommand::kGridToggle},
     {'R', EditorCommand::kRecolourTool},
     {'B', EditorCommand::kPaintTool},
@@ -87,50 +88,50 @@ constexpr auto kKeyTable = std::to_array<KeyEntry>({
 constexpr std::string_view kNotAvailable = "Not Available Yet !!";
 
 void PrintGridMark(IconContext& ctx, int16_t colour, int16_t emboss) {
-  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, "#", 388, 84, toolkit::kStyleShadowed,
-                  colour, 8, 0, emboss);
+  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, "#", 388, 84, toolkit::kStyleShadowed, colour, 8, 0,
+                  emboss);
 }
 
 // The grid button pressed while PAINTGRD.IFO is made or deleted, then grey
 // until the next full redraw. It waits for the release, so that a held button
 // toggles once.
 PassEnd ToggleGrid(IconContext& ctx, IconEditorState& state) {
-  toolkit::MouseHide(ctx.kit);
-  toolkit::DrawBox3D(ctx.rt, 381, 77, 402, 97, 8, 15, 7, 7, -1);
+  toolkit::MouseHide(ctx);
+  toolkit::DrawBox3D(ctx, 381, 77, 402, 97, 8, 15, 7, 7, -1);
   PrintGridMark(ctx, 15, 1);
   state.gridOn = ToggleNoGridFile(ctx);
-  toolkit::WaitMouseRelease(ctx.kit);
-  toolkit::DrawBox3D(ctx.rt, 381, 77, 402, 97, 15, 8, 7, 7, -1);
+  toolkit::WaitMouseRelease(ctx);
+  toolkit::DrawBox3D(ctx, 381, 77, 402, 97, 15, 8, 7, 7, -1);
   PrintGridMark(ctx, 15, 0);
   return PassEnd::kRedraw;
 }
 
 PassEnd ShowHelpCommand(IconContext& ctx, IconEditorState& state) {
-  toolkit::MouseHide(ctx.kit);
+  toolkit::MouseHide(ctx);
   DrawIconButton(ctx, "", 589, 29, toolkit::kIconPressed);
-  toolkit::MouseShow(ctx.kit);
+  toolkit::MouseShow(ctx);
   if (state.iconModified == 1) {
     SaveChangesPrompt(ctx, state);
     state.iconModified = 0;
   }
-  toolkit::MouseHide(ctx.kit);
+  toolkit::MouseHide(ctx);
   ShowIconStatus(ctx, "");
   ShowIconHelp(ctx, kIconHelpFile, ctx.settings.backgroundColour);
   return PassEnd::kReload;
 }
 
 void PickColour(IconContext& ctx, IconEditorState& state, int16_t x, int16_t y) {
-  toolkit::MouseHide(ctx.kit);
+  toolkit::MouseHide(ctx);
   state.currentColour = static_cast<int16_t>(ctx.rt.Graphics().Point(x, y));
   FillColourBar(ctx, state);
-  toolkit::MouseShow(ctx.kit);
-  toolkit::WaitMouseRelease(ctx.kit);
+  toolkit::MouseShow(ctx);
+  toolkit::WaitMouseRelease(ctx);
 }
 
 // The Options menu and the picture list are still to come.
 PassEnd NotAvailableYet(IconContext& ctx) {
   ShowIconStatus(ctx, kNotAvailable);
-  toolkit::WaitMouseRelease(ctx.kit);
+  toolkit::WaitMouseRelease(ctx);
   return PassEnd::kGoOn;
 }
 
@@ -220,11 +221,11 @@ constexpr auto kDialogButtons = std::to_array<DialogButton>({
 std::optional<PassEnd> RunSettingsDialog(IconContext& ctx, IconEditorState& state, EditorCommand command) {
   for (const DialogButton& button : kDialogButtons) {
     if (button.command != command) continue;
-    toolkit::MouseHide(ctx.kit);
+    toolkit::MouseHide(ctx);
     DrawIconButton(ctx, "", button.x, 29, toolkit::kIconPressed);
-    if (button.waitsForRelease) toolkit::WaitMouseRelease(ctx.kit);
+    if (button.waitsForRelease) toolkit::WaitMouseRelease(ctx);
     button.dialog(ctx);
-    toolkit::LoadFontChecked(ctx.kit, ctx.rt, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
+    toolkit::LoadFontChecked(ctx, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
     DrawEditorWindow(ctx, state);
     DrawPathBar(ctx, state);
     return PassEnd::kRedraw;
@@ -236,7 +237,7 @@ std::optional<PassEnd> RunSettingsDialog(IconContext& ctx, IconEditorState& stat
 
 std::optional<EditorCommand> ClickCommand(int16_t x, int16_t y) {
   for (const ClickZone& zone : kClickZones) {
-    if (zone.x1 < x && x < zone.x2 && zone.y1 < y && y < zone.y2) return zone.command;
+    if (zone.area.HoldsStrictly(x, y)) return zone.command;
   }
   return std::nullopt;
 }

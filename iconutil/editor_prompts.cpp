@@ -5,7 +5,6 @@
 #include "iconutil/icon_files.h"
 #include "iconutil/icon_screen.h"
 #include "machine/machine.h"
-#include "runtime/keyboard.h"
 #include "runtime/runtime.h"
 #include "toolkit/dos_block.h"
 #include "toolkit/edit_field.h"
@@ -30,7 +29,7 @@ class SavedRectangle {
  public:
   explicit SavedRectangle(IconContext& ctx)
       : ctx_(ctx),
-        block_(ctx.kit.Machine(),
+        block_(ctx.machine,
                runtime::Graphics::CaptureBytes(kSavedX2 - kSavedX1 + 1, kSavedY2 - kSavedY1 + 1)) {
     if (!block_.At()) throw runtime::RuntimeError(runtime::ErrorNumber::kOutOfMemory);
     ctx_.rt.Graphics().Capture(kSavedX1, kSavedY1, kSavedX2, kSavedY2, *block_.At());
@@ -43,16 +42,16 @@ class SavedRectangle {
 };
 
 void ReloadFont(IconContext& ctx) {
-  toolkit::LoadFontChecked(ctx.kit, ctx.rt, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
+  toolkit::LoadFontChecked(ctx, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
 }
 
 // Enter for OK, Esc for Cancel, from the keys (upper-cased) or a click of the
 // left button alone on a button; other keys are ignored.
 int16_t WaitOkOrCancel(IconContext& ctx) {
   for (;;) {
-    int16_t key = toolkit::ToKeyCode(runtime::InKey(ctx.kit.Machine()));
+    int16_t key = toolkit::PollKeyCode(ctx);
     if (key > 0) key = static_cast<int16_t>(toolkit::FoldCase(static_cast<char>(key)));
-    const toolkit::MouseState mouse = toolkit::MouseGetState(ctx.kit);
+    const toolkit::MouseState mouse = toolkit::MouseGetState(ctx);
     if (mouse.buttons == 1 && 123 < mouse.y && mouse.y < 149) {
       if (243 < mouse.x && mouse.x < 269) key = toolkit::kKeyEnter;
       if (269 < mouse.x && mouse.x < 295) key = toolkit::kKeyEsc;
@@ -64,19 +63,19 @@ int16_t WaitOkOrCancel(IconContext& ctx) {
 // The box, its two buttons and the answer, with the chosen button drawn
 // pressed; true for OK.
 bool AskSaveChanges(IconContext& ctx, bool reloadFontAfterButtons) {
-  toolkit::DrawBox3D(ctx.rt, 80, 117, 300, 153, 15, 8, 7, 0, 0);
-  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, "Save Changes ?", 100, 128,
+  toolkit::DrawBox3D(ctx, 80, 117, 300, 153, 15, 8, 7, 0, 0);
+  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, "Save Changes ?", 100, 128,
                   toolkit::kStyleShadowedTall, 15, 9, 0, 0);
-  toolkit::DrawGlyphButton(ctx.rt, 243, 122, 10, 8, 2, 10, -1, toolkit::kGlyphEnter);
-  toolkit::DrawGlyphButton(ctx.rt, 269, 122, 12, 8, 4, 12, -1, toolkit::kGlyphMinus);
+  toolkit::DrawGlyphButton(ctx, 243, 122, 10, 8, 2, 10, -1, toolkit::kGlyphEnter);
+  toolkit::DrawGlyphButton(ctx, 269, 122, 12, 8, 4, 12, -1, toolkit::kGlyphMinus);
   if (reloadFontAfterButtons) ReloadFont(ctx);
-  toolkit::MouseShow(ctx.kit);
+  toolkit::MouseShow(ctx);
   const bool ok = WaitOkOrCancel(ctx) == toolkit::kKeyEnter;
-  toolkit::MouseHide(ctx.kit);
+  toolkit::MouseHide(ctx);
   if (ok) {
-    toolkit::DrawGlyphButton(ctx.rt, 243, 122, 8, 10, 2, 10, -1, toolkit::kGlyphEnter);
+    toolkit::DrawGlyphButton(ctx, 243, 122, 8, 10, 2, 10, -1, toolkit::kGlyphEnter);
   } else {
-    toolkit::DrawGlyphButton(ctx.rt, 269, 122, 8, 12, 4, 12, -1, toolkit::kGlyphMinus);
+    toolkit::DrawGlyphButton(ctx, 269, 122, 8, 12, 4, 12, -1, toolkit::kGlyphMinus);
   }
   return ok;
 }
@@ -85,17 +84,17 @@ bool AskSaveChanges(IconContext& ctx, bool reloadFontAfterButtons) {
 
 void ShowIconMessage(IconContext& ctx, std::string_view message) {
   SavedRectangle saved(ctx);
-  toolkit::DrawBox3D(ctx.rt, 80, 117, 300, 153, 12, 8, 4, 0, 0);
-  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, message, 90, 131, toolkit::kStyleShadowed,
-                  14, 8, 0, 0);
-  toolkit::WaitTicks(ctx.kit.Machine(), kMessageTicks);
+  toolkit::DrawBox3D(ctx, 80, 117, 300, 153, 12, 8, 4, 0, 0);
+  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, message, 90, 131, toolkit::kStyleShadowed, 14, 8, 0,
+                  0);
+  toolkit::WaitTicks(ctx, kMessageTicks);
   saved.PutBack();
 }
 
 bool SaveCurrentIcon(IconContext& ctx, IconEditorState& state) {
-  toolkit::MouseHide(ctx.kit);
+  toolkit::MouseHide(ctx);
   DrawIconButton(ctx, "", kSaveButtonX, kSaveButtonY, toolkit::kIconPressed);
-  toolkit::WaitMouseRelease(ctx.kit);
+  toolkit::WaitMouseRelease(ctx);
   const std::optional<std::string_view> failure = SaveIcon(ctx, state.iconPath, state.iconName);
   if (failure) {
     ShowIconMessage(ctx, *failure);
@@ -103,12 +102,12 @@ bool SaveCurrentIcon(IconContext& ctx, IconEditorState& state) {
     state.iconModified = 0;
   }
   DrawIconButton(ctx, "", kSaveButtonX, kSaveButtonY, toolkit::kIconReleased);
-  toolkit::MouseShow(ctx.kit);
+  toolkit::MouseShow(ctx);
   return !failure;
 }
 
 void SaveChangesPrompt(IconContext& ctx, IconEditorState& state) {
-  toolkit::MouseHide(ctx.kit);
+  toolkit::MouseHide(ctx);
   SavedRectangle saved(ctx);
   ReloadFont(ctx);
   while (AskSaveChanges(ctx, false)) {
@@ -118,8 +117,8 @@ void SaveChangesPrompt(IconContext& ctx, IconEditorState& state) {
     if (written) break;
   }
   saved.PutBack();
-  toolkit::WaitMouseRelease(ctx.kit);
-  toolkit::MouseShow(ctx.kit);
+  toolkit::WaitMouseRelease(ctx);
+  toolkit::MouseShow(ctx);
 }
 
 void ExitSaveChangesPrompt(IconContext& ctx, IconEditorState& state) {

@@ -26,7 +26,7 @@ std::optional<int> FigureCell(int v, int first) {
 // or a column (x,100)-(x,420), each in a buffer of 700 words.
 class Strip {
  public:
-  Strip(IconContext& ctx, bool row) : ctx_(ctx), row_(row), block_(ctx.kit.Machine(), 1400) {
+  Strip(IconContext& ctx, bool row) : ctx_(ctx), row_(row), block_(ctx.machine, 1400) {
     if (!block_.At()) throw runtime::RuntimeError(runtime::ErrorNumber::kOutOfMemory);
   }
   void Save(int at) {
@@ -106,10 +106,10 @@ void DrawEllipseFigure(IconContext& ctx, bool filled, int16_t colour, int sx, in
 // read last.
 toolkit::MouseState DragBand(IconContext& ctx, const IconEditorState& state, RubberBand& band) {
   for (;;) {
-    const toolkit::MouseState mouse = toolkit::MouseGetState(ctx.kit);
+    const toolkit::MouseState mouse = toolkit::MouseGetState(ctx);
     if (mouse.buttons == 0) return mouse;
     if (!OnBoard(mouse.x, mouse.y) || (mouse.x == band.curX && mouse.y == band.curY)) continue;
-    toolkit::MouseHide(ctx.kit);
+    toolkit::MouseHide(ctx);
     band.PutBack();
     band.curX = mouse.x;
     band.curY = mouse.y;
@@ -117,7 +117,7 @@ toolkit::MouseState DragBand(IconContext& ctx, const IconEditorState& state, Rub
     band.curRow.Save(band.curY);
     ctx.rt.Graphics().Line(band.startX, band.startY, mouse.x, mouse.y, state.currentColour,
                            runtime::LineShape::kBox);
-    toolkit::MouseShow(ctx.kit);
+    toolkit::MouseShow(ctx);
   }
 }
 
@@ -146,16 +146,16 @@ void FigureAction(IconContext& ctx, IconEditorState& state, int16_t x, int16_t y
   const std::optional<int> r = FigureCell(y, CellY(1));
   if (!c || !r) return;
   RubberBand band(ctx);
-  toolkit::MouseHide(ctx.kit);
+  toolkit::MouseHide(ctx);
   band.startX = band.curX = x;
   band.startY = band.curY = y;
   band.curRow.Save(band.curY);
   band.startColumn.Save(band.startX);
   band.startRow.Save(band.startY);
   band.curColumn.Save(band.curX);
-  toolkit::MouseShow(ctx.kit);
+  toolkit::MouseShow(ctx);
   const toolkit::MouseState end = DragBand(ctx, state, band);
-  toolkit::MouseHide(ctx.kit);
+  toolkit::MouseHide(ctx);
   RedrawWork(ctx, state);
   band.PutBack();
   const std::optional<int> endC = FigureCell(end.x, CellX(1));
@@ -167,7 +167,7 @@ void FigureAction(IconContext& ctx, IconEditorState& state, int16_t x, int16_t y
     RedrawBoard(ctx, state);
     state.iconModified = 1;
   }
-  toolkit::MouseShow(ctx.kit);
+  toolkit::MouseShow(ctx);
 }
 
 }  // namespace txpc::iconutil

@@ -62,10 +62,10 @@ void SaveImageWhole(IconContext& ctx, const std::string& target, machine::FarPtr
   const std::string fresh = TemporaryNameBeside(target);
   try {
     files.SaveImage(fresh, from, lengthBytes);
-    if (toolkit::FileExists(ctx.kit, target)) files.Kill(target);
+    if (toolkit::FileExists(ctx, target)) files.Kill(target);
     files.Name(fresh, target);
   } catch (const runtime::RuntimeError&) {
-    toolkit::DeleteFile(ctx.kit, fresh);
+    toolkit::DeleteFile(ctx, fresh);
     throw;
   }
 }
@@ -85,18 +85,18 @@ void WriteWholeTextFile(IconContext& ctx, std::string_view name, const std::vect
       files.Close(number);
     } catch (const runtime::RuntimeError&) {
     }
-    toolkit::DeleteFile(ctx.kit, fresh);
+    toolkit::DeleteFile(ctx, fresh);
     throw;
   }
   // DOS renames never overwrite: the old file goes first.
-  if (toolkit::FileExists(ctx.kit, name)) files.Kill(name);
+  if (toolkit::FileExists(ctx, name)) files.Kill(name);
   files.Name(fresh, name);
 }
 
 void CreateEditPathWhenMissing(IconContext& ctx) {
-  if (toolkit::FileExists(ctx.kit, kEditPathFile)) return;
-  const std::string drive(1, static_cast<char>(toolkit::CurrentDrive(ctx.kit)));
-  std::string directory = toolkit::GetCurDir(ctx.kit, drive);
+  if (toolkit::FileExists(ctx, kEditPathFile)) return;
+  const std::string drive(1, static_cast<char>(toolkit::CurrentDrive(ctx)));
+  std::string directory = toolkit::GetCurDir(ctx, drive);
   if (directory == "\\") directory.clear();
   WriteWholeTextFile(ctx, kEditPathFile, {drive, directory});
 }
@@ -112,7 +112,7 @@ std::string ReadIconPath(IconContext& ctx) {
 }
 
 std::optional<std::string> ReadIconList(IconContext& ctx) {
-  if (!toolkit::FileExists(ctx.kit, kIconListFile)) return std::nullopt;
+  if (!toolkit::FileExists(ctx, kIconListFile)) return std::nullopt;
   runtime::Files& files = ctx.rt.Files();
   const int number = files.FreeFile();
   files.Open(kIconListFile, runtime::FileMode::kInput, number);
@@ -127,7 +127,7 @@ void WriteIconList(IconContext& ctx, std::string_view iconName, bool withMark) {
   WriteWholeTextFile(ctx, kIconListFile, lines);
 }
 
-bool NoGridFileExists(IconContext& ctx) { return toolkit::FileExists(ctx.kit, kNoGridFile); }
+bool NoGridFileExists(IconContext& ctx) { return toolkit::FileExists(ctx, kNoGridFile); }
 
 int16_t ToggleNoGridFile(IconContext& ctx) {
   if (NoGridFileExists(ctx)) {
@@ -139,10 +139,10 @@ int16_t ToggleNoGridFile(IconContext& ctx) {
 }
 
 bool LoadIconOntoWorkPreview(IconContext& ctx, std::string_view file) {
-  if (!IsBareFileName(file.substr(file.find_last_of("\\:") + 1)) || !toolkit::FileExists(ctx.kit, file)) {
+  if (!IsBareFileName(file.substr(file.find_last_of("\\:") + 1)) || !toolkit::FileExists(ctx, file)) {
     return false;
   }
-  machine::Machine& pc = ctx.kit.Machine();
+  machine::Machine& pc = ctx.machine;
   const toolkit::DosBlock buffer(pc, kIconBufferBytes);
   if (!buffer.At()) return false;
   const machine::FarPtr at = *buffer.At();
@@ -164,12 +164,12 @@ std::optional<std::string_view> SaveIcon(IconContext& ctx, std::string_view icon
                                          std::string_view iconName) {
   const std::string name = toolkit::StripBlanks(iconName);
   if (name.empty() || !IsBareFileName(name)) return "Not A Valid Filename !!";
-  if (!toolkit::DriveReady(ctx.kit, iconPath.substr(0, 1))) return "Disk Drive Not Ready!!!";
+  if (!toolkit::DriveReady(ctx, iconPath.substr(0, 1))) return "Disk Drive Not Ready!!!";
   const std::string target = std::string(iconPath) + name;
-  if (toolkit::FileExists(ctx.kit, target) && (toolkit::GetFileAttr(ctx.kit, target) & kReadOnly) != 0) {
+  if (toolkit::FileExists(ctx, target) && (toolkit::GetFileAttr(ctx, target) & kReadOnly) != 0) {
     return "File is marked READ ONLY!";
   }
-  machine::Machine& pc = ctx.kit.Machine();
+  machine::Machine& pc = ctx.machine;
   const toolkit::DosBlock buffer(pc, kIconBufferBytes);
   if (!buffer.At()) return "Icon Not Saved !!";
   const machine::FarPtr at = *buffer.At();

@@ -5,8 +5,12 @@
 namespace txpc::iconutil {
 
 void ShowIconHelp(IconContext& ctx, std::string_view helpFile, int16_t colour) {
-  const toolkit::HelpLook look{.title = "Help", .shellHelpTitleEnd = 417, .loadFont = false};
-  toolkit::ShowHelp(ctx.kit, ctx.rt, ctx.settings, "", helpFile, colour, look);
+  toolkit::HelpLook look;
+  // The viewer draws in the font already loaded.
+  look.loadFont = [] {};
+  look.titleBarRight = helpFile == "TALVEX.HLP" ? 417 : 580;
+  look.title = "Help";
+  toolkit::ShowHelpWith(ctx, ctx.settings, helpFile, colour, look);
 }
 
 }  // namespace txpc::iconutil

@@ -59,7 +59,7 @@ constexpr int16_t kRulerFont = 4;
 
 void Print(IconContext& ctx, std::string_view text, int16_t x, int16_t y, int16_t style, int16_t colour,
            int16_t pitch) {
-  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, text, x, y, style, colour, pitch, 0, 0);
+  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, text, x, y, style, colour, pitch, 0, 0);
 }
 
 // Lines in colour every other row over a filled bar of colour 8.
@@ -72,26 +72,26 @@ void DrawFrameAndPattern(IconContext& ctx, int16_t backgroundColour) {
   runtime::Graphics& gfx = ctx.rt.Graphics();
   gfx.Line(0, 0, 639, 479, 7, runtime::LineShape::kBox);
   gfx.Line(1, 1, 638, 478, backgroundColour, runtime::LineShape::kFilledBox);
-  toolkit::DrawBox3D(ctx.rt, 10, 18, 629, 474, 15, 8, 7, 0, -1);
+  toolkit::DrawBox3D(ctx, 10, 18, 629, 474, 15, 8, 7, 0, -1);
   gfx.Line(15, 23, 624, 64, 0, runtime::LineShape::kBox);
   StripedBar(gfx, 263, 25, 581, 62, backgroundColour);
   const std::string shade(76, '\xB1');
   for (int16_t y = 65; y <= 433; y = static_cast<int16_t>(y + 16)) {
-    toolkit::PrintGraphText(ctx.kit.Machine(), shade, 16, y, backgroundColour, 7);
+    toolkit::PrintGraphText(ctx, shade, 16, y, backgroundColour, 7);
   }
   gfx.Line(15, 449, 624, 449, 0);
   Print(ctx, "Font/Icon/Color Utility", 310, 36, toolkit::kStyleShadowedTall, TextColour(ctx), 10);
 }
 
 void RulerLabel(IconContext& ctx, std::string_view text, int16_t x, int16_t y) {
-  toolkit::GPrintFont16(ctx.kit, ctx.settings.systemFontPointer, text, x, y, 6, 0, 0);
+  toolkit::GPrintFont16(ctx, ctx.settings.systemFontPointer, text, x, y, 6, 0, 0);
 }
 
 // Ticks in the middle of each of the 32 columns and rows, longer ones at 1,
 // 5, 10, 15 ... 30, the labels in the small font 4.
 void DrawRulers(IconContext& ctx) {
   runtime::Graphics& gfx = ctx.rt.Graphics();
-  toolkit::LoadFontChecked(ctx.kit, ctx.rt, kRulerFont, ctx.settings.systemFontPointer);
+  toolkit::LoadFontChecked(ctx, kRulerFont, ctx.settings.systemFontPointer);
   for (int i = 0; i < kGridSide; ++i) {
     gfx.Line(64 + 10 * i, 420, 64 + 10 * i, 424, 4);
     gfx.Line(380, 104 + 10 * i, 384, 104 + 10 * i, 4);
@@ -109,11 +109,11 @@ void DrawRulers(IconContext& ctx) {
     RulerLabel(ctx, kLabels[i], kColumnX[i], 426);
     RulerLabel(ctx, kLabels[i], 390, kRowY[i]);
   }
-  toolkit::LoadFontChecked(ctx.kit, ctx.rt, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
+  toolkit::LoadFontChecked(ctx, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
 }
 
 void LabelBox(IconContext& ctx, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  toolkit::DrawBox3D(ctx.rt, x1, y1, x2, y2, 15, 8, 7, 7, -1);
+  toolkit::DrawBox3D(ctx, x1, y1, x2, y2, 15, 8, 7, 7, -1);
 }
 
 void DrawPreviewsAndPalette(IconContext& ctx) {
@@ -124,8 +124,8 @@ void DrawPreviewsAndPalette(IconContext& ctx) {
   }
   LabelBox(ctx, 434, 134, 512, 154);
   Print(ctx, "Palette", 445, 141, toolkit::kStyleShadowed, 15, 8);
-  toolkit::DrawBox3D(ctx.rt, 434, 154, 475, 437, 15, 8, 7, 0, -1);
-  toolkit::DrawBox3D(ctx.rt, 476, 154, 512, 437, 15, 8, 7, 0, -1);
+  toolkit::DrawBox3D(ctx, 434, 154, 475, 437, 15, 8, 7, 0, -1);
+  toolkit::DrawBox3D(ctx, 476, 154, 512, 437, 15, 8, 7, 0, -1);
   for (int i = 0; i < 16; ++i) {
     ctx.rt.Graphics().Line(440, 160 + 17 * i, 469, 176 + 17 * i, i, runtime::LineShape::kFilledBox);
   }
@@ -150,31 +150,31 @@ int16_t TextColour(const IconContext& ctx) {
 }
 
 void DrawIconButton(IconContext& ctx, std::string_view iconFile, int16_t x, int16_t y, int16_t mode) {
-  toolkit::DrawIconButtonInSystemFont(ctx.kit, ctx.rt, ctx.settings, iconFile, x, y, mode);
+  toolkit::DrawIconButtonInSystemFont(ctx, ctx.settings, iconFile, x, y, mode);
 }
 
 void DrawIconScreen(IconContext& ctx, int16_t backgroundColour, int16_t currentTool) {
   DrawFrameAndPattern(ctx, backgroundColour);
   for (const TopButton& button : kTopButtons)
     DrawIconButton(ctx, button.iconFile, button.x, 29, toolkit::kIconDraw);
-  toolkit::DrawBox3D(ctx.rt, 51, 70, 409, 444, 15, 8, 7, 0, -1);
+  toolkit::DrawBox3D(ctx, 51, 70, 409, 444, 15, 8, 7, 0, -1);
   DrawRulers(ctx);
   DrawPreviewsAndPalette(ctx);
   DrawTools(ctx, currentTool);
-  toolkit::DrawBox3D(ctx.rt, 381, 77, 402, 97, 12, 8, 4, 4, -1);
+  toolkit::DrawBox3D(ctx, 381, 77, 402, 97, 12, 8, 4, 4, -1);
   Print(ctx, "#", 388, 84, toolkit::kStyleShadowed, 12, 8);
   ShowIconStatus(ctx, kDefaultStatus);
 }
 
 void ShowIconStatus(IconContext& ctx, std::string_view message) {
-  toolkit::MouseHide(ctx.kit);
+  toolkit::MouseHide(ctx);
   StripedBar(ctx.rt.Graphics(), 16, 450, 623, 468, ctx.settings.backgroundColour);
   Print(ctx, message, 25, 456, toolkit::kStyleShadowed, TextColour(ctx), 9);
-  toolkit::MouseShow(ctx.kit);
+  toolkit::MouseShow(ctx);
 }
 
 void DrawToolFrames(IconContext& ctx, int16_t currentTool) {
-  toolkit::MouseHide(ctx.kit);
+  toolkit::MouseHide(ctx);
   runtime::Graphics& gfx = ctx.rt.Graphics();
   for (int k = 1; k <= 6; ++k) {
     const int x = 527 + 41 * ((k - 1) % 2);
@@ -183,7 +183,7 @@ void DrawToolFrames(IconContext& ctx, int16_t currentTool) {
     gfx.Line(x, y, x + 35, y + 35, colour, runtime::LineShape::kBox);
     gfx.Line(x + 1, y + 1, x + 34, y + 34, colour, runtime::LineShape::kBox);
   }
-  toolkit::MouseShow(ctx.kit);
+  toolkit::MouseShow(ctx);
 }
 
 }  // namespace txpc::iconutil

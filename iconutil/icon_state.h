@@ -5,23 +5,17 @@
 // program instance; a second TX_ICON has its own.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "iconutil/icon_grid.h"
+#include "toolkit/held_repeat.h"
 #include "toolkit/pointer_shapes.h"
+#include "toolkit/program.h"
 #include "toolkit/settings.h"
-#include "toolkit/toolkit.h"
-
-namespace txpc::runtime {
-class Runtime;
-}
 
 namespace txpc::iconutil {
 
-struct IconContext {
-  toolkit::Toolkit& kit;
-  runtime::Runtime& rt;
+struct IconContext : toolkit::ProgramContext {
   toolkit::ShellSettings& settings;
   toolkit::PointerMaskBlock pointerShape{};
 };
@@ -50,10 +44,9 @@ struct IconEditorState {
   // The Work preview is as a full window redraw left it, grey: not a picture
   // to take as the undo snapshot.
   bool workPreviewFresh = false;
-  // The tick of the last move by a held button, none while no button is
-  // down, and whether the button has repeated since the press.
-  std::optional<uint32_t> lastMoveTick;
-  bool moveRepeated = false;
+  // A held Move button: the first step after 3 ticks, then one a tick, so
+  // that a click moves once.
+  toolkit::HeldButtonRepeat moveRepeat{toolkit::RepeatTiming{3, 1, 1}};
 
   ToolHelpMemory help;
 };

@@ -6,9 +6,9 @@
 #include "iconutil/icon_editor.h"
 #include "runtime/runtime.h"
 #include "toolkit/mouse.h"
+#include "toolkit/program.h"
 #include "toolkit/settings.h"
 #include "toolkit/strings.h"
-#include "toolkit/toolkit.h"
 #include "util/shared/return_to_shell.h"
 
 namespace txpc::iconutil {
@@ -27,7 +27,7 @@ bool IsColourDigits(const std::string& text) {
 void ReadIconSettings(IconContext& ctx) {
   const toolkit::ShellSettings defaults = toolkit::IconDefaults();
   toolkit::ShellSettings& settings = ctx.settings;
-  toolkit::ReadSettingsFiles(ctx.kit, ctx.rt, "", settings);
+  toolkit::ReadSettingsFiles(ctx, "", settings);
   if (settings.fontNumber < 1 || settings.fontNumber > 16) settings.fontNumber = defaults.fontNumber;
   if (!IsColourDigits(settings.textColour)) settings.textColour = defaults.textColour;
   if (settings.backgroundColour < 1 || settings.backgroundColour > 8) {
@@ -39,27 +39,26 @@ void ReadIconSettings(IconContext& ctx) {
 
 void IconUtilityMain(IconContext& ctx) {
   ReadIconSettings(ctx);
-  toolkit::RequireShellVersion(ctx.kit, ctx.rt, toolkit::OutsideShellMessage::kCanOnlyBeExecuted);
+  toolkit::RequireShellVersion(ctx, toolkit::OutsideShellMessage::kCanOnlyBeExecuted);
   ctx.rt.Screen().SetMode(machine::VideoMode::kGraphics640x480);
-  toolkit::MouseReset(ctx.kit);
+  toolkit::MouseReset(ctx);
   IconEditorState state;
   IconEditor(ctx, state);
-  util::ReturnToShell(ctx.kit, ctx.rt, ctx.settings, util::MissingShell::kSayCantFind);
+  util::ReturnToShell(ctx, ctx.settings, util::MissingShell::kSayCantFind);
 }
 
-void IconUtilityProgram::Run(machine::Machine& machine) {
-  runtime::Runtime rt(machine);
-  rt.Execute([&machine](runtime::Runtime& runtime) {
-    auto kit = toolkit::Toolkit::Create(machine);
-    if (!kit) throw runtime::RuntimeError(runtime::ErrorNumber::kOutOfMemory);
-    toolkit::ShellSettings settings = toolkit::IconDefaults();
-    IconContext ctx{**kit, runtime, settings};
-    IconUtilityMain(ctx);
-  });
+namespace {
+
+void IconUtilityStart(toolkit::ProgramContext& program) {
+  toolkit::ShellSettings settings = toolkit::IconDefaults();
+  IconContext ctx{program, settings};
+  IconUtilityMain(ctx);
 }
+
+}  // namespace
 
 void RegisterIconUtility(machine::ProgramRegistry& registry) {
-  registry.Register(std::string(kIconUtilityName), [] { return std::make_unique<IconUtilityProgram>(); });
+  toolkit::RegisterProgram(registry, kIconUtilityName, IconUtilityStart);
 }
 
 }  // namespace txpc::iconutil

@@ -15,11 +15,6 @@ inline constexpr std::string_view kIconUtilityName = "TX_ICON";
 // mouse, the icon editor, then the return to the shell.
 [[noreturn]] void IconUtilityMain(IconContext& ctx);
 
-class IconUtilityProgram : public machine::Program {
- public:
-  void Run(machine::Machine& machine) override;
-};
-
 void RegisterIconUtility(machine::ProgramRegistry& registry);
 
 }  // namespace txpc::iconutil

@@ -34,7 +34,7 @@ int CellUnder(int v, int first) {
 void SelectTool(IconContext& ctx, IconEditorState& state, int16_t tool) {
   state.currentTool = tool;
   DrawToolFrames(ctx, tool);
-  toolkit::WaitMouseRelease(ctx.kit);
+  toolkit::WaitMouseRelease(ctx);
 }
 
 void PaintAction(IconContext& ctx, IconEditorState& state, int16_t x, int16_t y) {
@@ -45,10 +45,10 @@ void PaintAction(IconContext& ctx, IconEditorState& state, int16_t x, int16_t y)
   const std::optional<int> r = StrictCell(y, CellY(1));
   if (!c || !r) return;
   state.workGrid.SetPixel(*c, *r, state.currentColour);
-  toolkit::MouseHide(ctx.kit);
+  toolkit::MouseHide(ctx);
   DrawBoardCell(ctx, state, *c, *r, state.currentColour);
-  toolkit::MouseShow(ctx.kit);
-  PutPixel(ctx.kit.Machine(), static_cast<int16_t>(kWorkLeft + *c), static_cast<int16_t>(kPreviewTop + *r),
+  toolkit::MouseShow(ctx);
+  PutPixel(ctx.machine, static_cast<int16_t>(kWorkLeft + *c), static_cast<int16_t>(kPreviewTop + *r),
            state.currentColour);
   state.iconModified = 1;
 }
@@ -57,17 +57,17 @@ void RecolourAction(IconContext& ctx, IconEditorState& state, int16_t x, int16_t
   const int16_t old = state.workGrid.Pixel(CellUnder(x, CellX(1)), CellUnder(y, CellY(1)));
   if (old == state.currentColour) return;
   TakeUndoSnapshot(ctx, state);
-  toolkit::MouseHide(ctx.kit);
+  toolkit::MouseHide(ctx);
   for (int r = 1; r <= kGridSide; ++r) {
     for (int c = 1; c <= kGridSide; ++c) {
       if (state.workGrid.Pixel(c, r) != old) continue;
       state.workGrid.SetPixel(c, r, state.currentColour);
       DrawBoardCell(ctx, state, c, r, state.currentColour);
-      PutPixel(ctx.kit.Machine(), static_cast<int16_t>(kWorkLeft + c), static_cast<int16_t>(kPreviewTop + r),
+      PutPixel(ctx.machine, static_cast<int16_t>(kWorkLeft + c), static_cast<int16_t>(kPreviewTop + r),
                state.currentColour);
     }
   }
-  toolkit::MouseShow(ctx.kit);
+  toolkit::MouseShow(ctx);
   state.iconModified = 1;
 }
 

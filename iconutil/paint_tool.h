@@ -6,11 +6,13 @@
 #include <cstdint>
 
 #include "iconutil/icon_state.h"
+#include "toolkit/screen_area.h"
 
 namespace txpc::iconutil {
 
 // The board, where the drawing tools act; bounds excluded.
-constexpr bool OnBoard(int x, int y) { return 59 < x && x < 380 && 99 < y && y < 420; }
+inline constexpr toolkit::ScreenArea kBoardArea{59, 99, 380, 420};
+constexpr bool OnBoard(int x, int y) { return kBoardArea.HoldsStrictly(x, y); }
 
 // currentTool := tool, its frame drawn, then the wait for the buttons' release.
 void SelectTool(IconContext& ctx, IconEditorState& state, int16_t tool);

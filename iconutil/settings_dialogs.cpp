@@ -4,12 +4,12 @@
 
 #include "iconutil/icon_files.h"
 #include "iconutil/icon_screen.h"
-#include "runtime/keyboard.h"
 #include "runtime/runtime.h"
 #include "toolkit/edit_field.h"
 #include "toolkit/files.h"
 #include "toolkit/gprint.h"
 #include "toolkit/icon_button.h"
+#include "toolkit/keyboard_timer.h"
 #include "toolkit/mouse.h"
 #include "toolkit/panels.h"
 #include "toolkit/settings.h"
@@ -32,8 +32,7 @@ constexpr int16_t RowY(int i) { return static_cast<int16_t>(20 * i + 52); }
 
 void Print(IconContext& ctx, std::string_view text, int16_t x, int16_t y, int16_t style, int16_t colour,
            int16_t pitch, int16_t emboss = 0) {
-  toolkit::GPrint(ctx.kit, ctx.rt, ctx.settings.systemFontPointer, text, x, y, style, colour, pitch, 0,
-                  emboss);
+  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, text, x, y, style, colour, pitch, 0, emboss);
 }
 
 std::string Letter(int item) { return std::string(1, static_cast<char>('A' + item - 1)); }
@@ -58,12 +57,12 @@ std::optional<int> ChoiceOf(const ChoicePanel& panel, int16_t key, const toolkit
 // The shared choice loop: the pointer shown, keys upper-cased, until a choice
 // or Esc; the pointer hidden again.
 int ChooseItem(IconContext& ctx, const ChoicePanel& panel) {
-  toolkit::MouseShow(ctx.kit);
+  toolkit::MouseShow(ctx);
   for (;;) {
-    int16_t key = toolkit::ToKeyCode(runtime::InKey(ctx.kit.Machine()));
+    int16_t key = toolkit::PollKeyCode(ctx);
     if (key > 0) key = static_cast<int16_t>(toolkit::FoldCase(static_cast<char>(key)));
-    if (const std::optional<int> choice = ChoiceOf(panel, key, toolkit::MouseGetState(ctx.kit))) {
-      toolkit::MouseHide(ctx.kit);
+    if (const std::optional<int> choice = ChoiceOf(panel, key, toolkit::MouseGetState(ctx))) {
+      toolkit::MouseHide(ctx);
       return *choice;
     }
   }
@@ -71,9 +70,9 @@ int ChooseItem(IconContext& ctx, const ChoicePanel& panel) {
 
 // Esc: the font of the settings again, the editor's leave button pressed.
 void LeaveUnchanged(IconContext& ctx) {
-  toolkit::LoadFontChecked(ctx.kit, ctx.rt, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
+  toolkit::LoadFontChecked(ctx, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
   DrawIconButton(ctx, "", 21, 29, toolkit::kIconPressed);
-  toolkit::WaitMouseRelease(ctx.kit);
+  toolkit::WaitMouseRelease(ctx);
 }
 
 // " n ": a number with a blank before and after it.
@@ -89,7 +88,7 @@ void StripedFill(runtime::Graphics& gfx, int x1, int y1, int x2, int y2, int str
 void BackgroundColourDialog(IconContext& ctx) {
   const int16_t c = TextColour(ctx);
   runtime::Graphics& gfx = ctx.rt.Graphics();
-  toolkit::DrawBox3D(ctx.rt, 111, 26, 360, 230, 15, 8, 7, 0, -1);
+  toolkit::DrawBox3D(ctx, 111, 26, 360, 230, 15, 8, 7, 0, -1);
   Print(ctx, "Background Colors", 134, 39, toolkit::kStyleShadowedTall, 15, 12);
   gfx.Line(117, 65, 354, 65, 0);
   constexpr std::string_view kSample = ">- Sample Background Color";
@@ -108,12 +107,12 @@ void BackgroundColourDialog(IconContext& ctx) {
   Print(ctx, kSample, 138, RowY(k), toolkit::kStyleShadowed, c, 8, 1);
   ctx.settings.backgroundColour = static_cast<int16_t>(k);
   WriteWholeTextFile(ctx, "TALVEX.COL", {Blanked(k)});
-  toolkit::WaitMouseRelease(ctx.kit);
+  toolkit::WaitMouseRelease(ctx);
 }
 
 void TextColourDialog(IconContext& ctx) {
   runtime::Graphics& gfx = ctx.rt.Graphics();
-  toolkit::DrawBox3D(ctx.rt, 111, 26, 320, 391, 15, 8, 7, 0, -1);
+  toolkit::DrawBox3D(ctx, 111, 26, 320, 391, 15, 8, 7, 0, -1);
   Print(ctx, "Font Colors", 134, 40, toolkit::kStyleShadowedTall, 15, 16);
   gfx.Line(117, 63, 314, 63, 0);
   StripedFill(gfx, 117, 64, 314, 385, ctx.settings.backgroundColour);
@@ -132,7 +131,7 @@ void TextColourDialog(IconContext& ctx) {
   Print(ctx, kSample, 138, RowY(i), toolkit::kStyleShadowed, k, 8, 1);
   ctx.settings.textColour = toolkit::LongToStr(k);
   WriteWholeTextFile(ctx, "TALVEX.MOD", {ctx.settings.textColour});
-  toolkit::WaitMouseRelease(ctx.kit);
+  toolkit::WaitMouseRelease(ctx);
 }
 
 namespace {
@@ -142,16 +141,15 @@ std::string FontSample(int i) {
 }
 
 void FontRowBox(IconContext& ctx, int i, bool pressed) {
-  toolkit::DrawBox3D(ctx.rt, 116, static_cast<int16_t>(20 * i + 45), 524, static_cast<int16_t>(20 * i + 66),
+  toolkit::DrawBox3D(ctx, 116, static_cast<int16_t>(20 * i + 45), 524, static_cast<int16_t>(20 * i + 66),
                      pressed ? 8 : 15, pressed ? 15 : 8, 7, 7, -1);
 }
 
 // Every row box; a present font file's letter and sample, each in its own font.
 void DrawFontList(IconContext& ctx) {
   for (int i = 1; i <= 16; ++i) {
-    const bool present = toolkit::FileExists(ctx.kit, toolkit::SystemFontFileName(static_cast<int16_t>(i)));
-    if (present)
-      toolkit::LoadFontChecked(ctx.kit, ctx.rt, static_cast<int16_t>(i), ctx.settings.systemFontPointer);
+    const bool present = toolkit::FileExists(ctx, toolkit::SystemFontFileName(static_cast<int16_t>(i)));
+    if (present) toolkit::LoadFontChecked(ctx, static_cast<int16_t>(i), ctx.settings.systemFontPointer);
     FontRowBox(ctx, i, false);
     if (!present) continue;
     Print(ctx, Letter(i), 127, RowY(i), toolkit::kStyleShadowed, 1, 8);
@@ -163,10 +161,10 @@ void DrawFontList(IconContext& ctx) {
 
 void SystemFontDialog(IconContext& ctx) {
   runtime::Graphics& gfx = ctx.rt.Graphics();
-  toolkit::DrawBox3D(ctx.rt, 111, 26, 530, 391, 15, 8, 7, 0, -1);
+  toolkit::DrawBox3D(ctx, 111, 26, 530, 391, 15, 8, 7, 0, -1);
   StripedFill(gfx, 118, 33, 523, 63, ctx.settings.backgroundColour);
   Print(ctx, "System Font Selection", 134, 40, toolkit::kStyleShadowedTall, TextColour(ctx), 18);
-  toolkit::DrawBox3D(ctx.rt, 111, 403, 530, 437, 15, 8, 7, 0, -1);
+  toolkit::DrawBox3D(ctx, 111, 403, 530, 437, 15, 8, 7, 0, -1);
   Print(ctx, "Font File: " + toolkit::SystemFontFileName(ctx.settings.fontNumber) + " is currently loaded.",
         137, 418, toolkit::kStyleShadowed, 15, 8);
   DrawFontList(ctx);
@@ -177,17 +175,17 @@ void SystemFontDialog(IconContext& ctx) {
       return;
     }
     const auto font = static_cast<int16_t>(i);
-    if (!toolkit::FileExists(ctx.kit, toolkit::SystemFontFileName(font))) {
+    if (!toolkit::FileExists(ctx, toolkit::SystemFontFileName(font))) {
       DrawFontList(ctx);
       continue;
     }
-    toolkit::LoadFontChecked(ctx.kit, ctx.rt, font, ctx.settings.systemFontPointer);
+    toolkit::LoadFontChecked(ctx, font, ctx.settings.systemFontPointer);
     FontRowBox(ctx, i, true);
     ctx.settings.fontNumber = font;
     Print(ctx, Letter(i), 127, RowY(i), toolkit::kStyleShadowed, 15, 8, 1);
     Print(ctx, ">- " + FontSample(i), 138, RowY(i), toolkit::kStyleShadowed, 15, 8, 1);
     WriteWholeTextFile(ctx, "TALVEX.FOT", {Blanked(i)});
-    toolkit::WaitMouseRelease(ctx.kit);
+    toolkit::WaitMouseRelease(ctx);
     return;
   }
 }

@@ -10,9 +10,12 @@ namespace {
 // the lines between two buttons.
 const ToolButton* ButtonAt(int x, int y) {
   for (const ToolButton& button : kToolButtons) {
-    const int left = 524 + 41 * button.column;
-    const int top = 155 + 41 * button.row;
-    if (left < x && x < left + 41 && top < y && y < top + 41) return &button;
+    const auto left = static_cast<int16_t>(524 + 41 * button.column);
+    const auto top = static_cast<int16_t>(155 + 41 * button.row);
+    if (toolkit::ScreenArea{left, top, static_cast<int16_t>(left + 41), static_cast<int16_t>(top + 41)}
+            .HoldsStrictly(x, y)) {
+      return &button;
+    }
   }
   return nullptr;
 }
@@ -20,9 +23,9 @@ const ToolButton* ButtonAt(int x, int y) {
 }  // namespace
 
 void ShowToolHelp(IconContext& ctx, ToolHelpMemory& memory, int16_t mouseX, int16_t mouseY) {
-  if (InToolArea(mouseX, mouseY)) {
+  if (kToolArea.HoldsStrictly(mouseX, mouseY)) {
     if (memory.outsideMark) {
-      toolkit::SetPointerShape(ctx.kit, ctx.pointerShape, toolkit::kPointerRing);
+      toolkit::SetPointerShape(ctx, ctx.pointerShape, toolkit::kPointerRing);
       memory.outsideMark = false;
     }
     const ToolButton* button = ButtonAt(mouseX, mouseY);
@@ -31,7 +34,7 @@ void ShowToolHelp(IconContext& ctx, ToolHelpMemory& memory, int16_t mouseX, int1
       memory.lastCode = button->hintCode;
     }
   } else if (OutsideToolArea(mouseX, mouseY) && !memory.outsideMark) {
-    toolkit::SetPointerShape(ctx.kit, ctx.pointerShape, toolkit::kPointerArrow);
+    toolkit::SetPointerShape(ctx, ctx.pointerShape, toolkit::kPointerArrow);
     ShowIconStatus(ctx, kDefaultStatus);
     memory.outsideMark = true;
     memory.lastCode = 0;

@@ -6,13 +6,14 @@
 #include <cstdint>
 
 #include "iconutil/icon_state.h"
+#include "toolkit/screen_area.h"
 
 namespace txpc::iconutil {
 
-// The tool area, bounds excluded.
-constexpr bool InToolArea(int x, int y) { return 524 < x && x < 606 && 155 < y && y < 442; }
-// Outside it by more than its boundary lines.
-constexpr bool OutsideToolArea(int x, int y) { return x < 524 || x > 606 || y < 155 || y > 442; }
+// The fourteen tool buttons: inside it means strictly inside, outside it
+// beyond its boundary lines; on the lines the hover help changes nothing.
+inline constexpr toolkit::ScreenArea kToolArea{524, 155, 606, 442};
+constexpr bool OutsideToolArea(int x, int y) { return !kToolArea.HoldsInclusive(x, y); }
 
 void ShowToolHelp(IconContext& ctx, ToolHelpMemory& memory, int16_t mouseX, int16_t mouseY);
 

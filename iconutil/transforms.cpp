@@ -59,14 +59,14 @@ void Press(IconContext& ctx, Button button) {
 
 void Release(IconContext& ctx, Button button) {
   DrawIconButton(ctx, "", button.x, button.y, toolkit::kIconReleased);
-  toolkit::MouseShow(ctx.kit);
+  toolkit::MouseShow(ctx);
 }
 
 // Hidden pointer, pressed button, the wait for the release.
 void PressAndWait(IconContext& ctx, Button button) {
-  toolkit::MouseHide(ctx.kit);
+  toolkit::MouseHide(ctx);
   Press(ctx, button);
-  toolkit::WaitMouseRelease(ctx.kit);
+  toolkit::WaitMouseRelease(ctx);
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ IconGrid Transformed(const IconGrid& old, GridTransform transform) {
 
 void MoveCommand(IconContext& ctx, IconEditorState& state, GridTransform move) {
   const Button button = ButtonOf(move);
-  toolkit::MouseHide(ctx.kit);
+  toolkit::MouseHide(ctx);
   Press(ctx, button);
   state.workGrid = Transformed(state.workGrid, move);
   RefreshAfterEdit(ctx, state);
@@ -93,8 +93,8 @@ void MoveCommand(IconContext& ctx, IconEditorState& state, GridTransform move) {
 
 void RotateOrFlipCommand(IconContext& ctx, IconEditorState& state, GridTransform transform) {
   const Button button = ButtonOf(transform);
-  toolkit::MouseHide(ctx.kit);
-  toolkit::WaitMouseRelease(ctx.kit);
+  toolkit::MouseHide(ctx);
+  toolkit::WaitMouseRelease(ctx);
   Press(ctx, button);
   state.scratchGrid = state.workGrid;
   state.workGrid = Transformed(state.scratchGrid, transform);
@@ -125,7 +125,7 @@ void CopyCommand(IconContext& ctx, IconEditorState& state) {
   PressAndWait(ctx, button);
   state.copyGrid = state.workGrid;
   DrawPathBar(ctx, state);
-  toolkit::LoadFontChecked(ctx.kit, ctx.rt, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
+  toolkit::LoadFontChecked(ctx, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
   RedrawCopyPreview(ctx, state);
   Release(ctx, button);
 }

@@ -18,8 +18,8 @@
 #include "shellkit/drive_layout.h"
 #include "toolkit/file_forms.h"
 #include "toolkit/settings.h"
-#include "toolkit/tests/modal_fixture.h"
-#include "toolkit/tests/toolkit_fixture.h"
+#include "toolkit/testing/modal_fixture.h"
+#include "toolkit/testing/toolkit_fixture.h"
 
 namespace txpc::iconutil::testing {
 
@@ -92,11 +92,11 @@ class IconPc {
   // body runs as a program in the graphics mode from C:\TALVEX with the
   // given settings and their system font loaded.
   void Run(const toolkit::ShellSettings& chosen, const std::function<void(IconContext&)>& body) {
-    pc_.Run([&](toolkit::Toolkit& kit, runtime::Runtime& rt) {
-      rt.Files().ChDir("\\TALVEX");
+    pc_.Run([&](toolkit::ProgramContext& program) {
+      program.rt.Files().ChDir("\\TALVEX");
       toolkit::ShellSettings settings = chosen;
-      toolkit::LoadFontChecked(kit, rt, settings.fontNumber, settings.systemFontPointer);
-      IconContext ctx{kit, rt, settings};
+      toolkit::LoadFontChecked(program, settings.fontNumber, settings.systemFontPointer);
+      IconContext ctx{program, settings};
       body(ctx);
     });
   }

@@ -18,7 +18,7 @@ TEST(IconHelp, DrawsWithTheFontAlreadyLoadedUnderItsOwnTitle) {
   pc.Pc().Key(500 * kMs, "Esc");
   pc.Run([&](IconContext& ctx) {
     // Another font than the settings name: the viewer reads no font file.
-    toolkit::LoadSystemFont(ctx.kit, ctx.rt, "", 3, ctx.settings.systemFontPointer);
+    toolkit::LoadSystemFont(ctx, "", 3, ctx.settings.systemFontPointer);
     ShowIconHelp(ctx, kIconHelpFile, 8);
   });
   const std::string first = pc.ShellFile("TX_ICON.HLP").substr(0, 40);

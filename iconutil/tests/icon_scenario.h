@@ -29,12 +29,12 @@
 #include "standins/shell_program.h"
 #include "standins/standins.h"
 #include "toolkit/file_forms.h"
-#include "toolkit/tests/toolkit_fixture.h"
+#include "toolkit/testing/laid_out_drive.h"
+#include "toolkit/testing/toolkit_fixture.h"
 
 namespace txpc::iconutil::testing {
 
 using toolkit::testing::ReadHostFile;
-using toolkit::testing::TempDir;
 using toolkit::testing::WriteHostFile;
 
 // What the shell saw when TX_ICON handed over to it.
@@ -46,12 +46,9 @@ struct ShellStart {
 
 class IconScenario : public ::testing::Test {
  protected:
-  IconScenario() {
-    EXPECT_TRUE(shellkit::InitDrive(c_.Path()).Ok());
-    WriteHostFile(c_.Path() / "AUTOEXEC.BAT", "CD \\TALVEX\r\nTALVEX\r\n");
-  }
+  IconScenario() { c_.Write("AUTOEXEC.BAT", "CD \\TALVEX\r\nTALVEX\r\n"); }
 
-  std::filesystem::path Shell(const std::string& name) const { return c_.Path() / "TALVEX" / name; }
+  std::filesystem::path Shell(const std::string& name) const { return c_.Host("TALVEX/" + name); }
   std::string ShellFile(const std::string& name) const { return ReadHostFile(Shell(name)); }
   void PutShellFile(const std::string& name, const std::string& bytes) { WriteHostFile(Shell(name), bytes); }
 
@@ -60,9 +57,7 @@ class IconScenario : public ::testing::Test {
     machine::MachineConfig config;
     config.clockStartLocalUs = toolkit::testing::ModalPc::kMonday7March1994;
     config.mousePresent = true;
-    machine::DriveConfig c;
-    c.letter = 'C';
-    c.hostRoot = c_.Path();
+    machine::DriveConfig c = c_.Config();
     c.quotaBytes = quotaBytes_;
     config.drives = {c};
     pc_ = std::make_unique<machine::HeadlessMachine>(config);
@@ -171,7 +166,7 @@ class IconScenario : public ::testing::Test {
     Button(false, 0, 400 * kMs);
   }
 
-  TempDir c_;
+  toolkit::testing::LaidOutDrive c_;
   uint32_t quotaBytes_ = 4u << 20;
   std::unique_ptr<machine::HeadlessMachine> pc_;
   ShellStart shell_;

@@ -113,7 +113,7 @@ TEST(IconScreen, AMissingButtonIconShowsItsNameForFiftyTicksThenTheScreenIsBackA
   bool nameShown = false;
   uint32_t ticks = 0;
   pc.Run([&](IconContext& ctx) {
-    machine::Machine& machine = ctx.kit.Machine();
+    machine::Machine& machine = ctx.machine;
     DrawIconScreen(ctx, 8, 1);
     ShowIconStatus(ctx, "marker");
     // The box again, drawn alone, looked at while its 50 ticks run.
@@ -121,9 +121,9 @@ TEST(IconScreen, AMissingButtonIconShowsItsNameForFiftyTicksThenTheScreenIsBackA
       boxShown = pc.Hm().PixelIndex(150, 145) == 4;
       nameShown = pc.TextAt("Can't Find: TALVEX27.ICN", 90, 127, 8, 14);
     });
-    const uint32_t before = toolkit::TickCount(machine);
+    const uint32_t before = toolkit::TickCount(ctx);
     DrawIconButton(ctx, "TALVEX27.ICN", 571, 160, 0);
-    ticks = toolkit::TickCount(machine) - before;
+    ticks = toolkit::TickCount(ctx) - before;
   });
   EXPECT_TRUE(boxShown);
   EXPECT_TRUE(nameShown);

@@ -38,7 +38,7 @@ TEST(PutPixel, WritesModeTwoThroughTheBitMaskAndPutsTheRegistersBack) {
   pc.Run([&](IconContext& ctx) {
     runtime::Graphics& gfx = ctx.rt.Graphics();
     gfx.Line(440, 90, 455, 100, 9, runtime::LineShape::kFilledBox);
-    RecordingBus bus{ctx.kit.Machine(), {}};
+    RecordingBus bus{ctx.machine, {}};
     PutPixelOn(bus, 445, 95, 0x10C);  // the low byte is the colour
     writes = bus.writes;
   });
@@ -56,7 +56,7 @@ TEST(PutPixel, WritesModeTwoThroughTheBitMaskAndPutsTheRegistersBack) {
 TEST(PutPixel, LeavesNoRegisterThatChangesTheNextStatement) {
   IconPc pc;
   pc.Run([&](IconContext& ctx) {
-    PutPixel(ctx.kit.Machine(), 100, 100, 14);
+    PutPixel(ctx.machine, 100, 100, 14);
     // A statement after it draws as if PutPixel had never run.
     ctx.rt.Graphics().Line(96, 101, 111, 101, 5);
   });

@@ -70,7 +70,7 @@ TEST(ToolHelp, HintsAndShapesChangeOnlyWhenThePointerCrossesIntoAnotherArea) {
   };
   IconPc pc;
   pc.Run([&](IconContext& ctx) {
-    ShapeWatch shapes(ctx.kit.Machine());
+    ShapeWatch shapes(ctx.machine);
     ToolHelpMemory memory;
     for (const HoverStep& step : steps) {
       ctx.rt.Graphics().Pset(kMarkX, kMarkY, kMark);
