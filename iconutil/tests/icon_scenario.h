@@ -17,7 +17,6 @@
 #include "iconutil/editor_board.h"
 #include "iconutil/icon_utility.h"
 #include "iconutil/tests/icon_fixture.h"
-#include "machine/bios/keys.h"
 #include "machine/dos/dos.h"
 #include "machine/dos/processes.h"
 #include "machine/dos/programs.h"
@@ -29,6 +28,7 @@
 #include "standins/shell_program.h"
 #include "standins/standins.h"
 #include "toolkit/file_forms.h"
+#include "toolkit/testing/input_queue.h"
 #include "toolkit/testing/laid_out_drive.h"
 #include "toolkit/testing/toolkit_fixture.h"
 
@@ -61,6 +61,7 @@ class IconScenario : public ::testing::Test {
     c.quotaBytes = quotaBytes_;
     config.drives = {c};
     pc_ = std::make_unique<machine::HeadlessMachine>(config);
+    input_ = std::make_unique<toolkit::testing::InputQueue>(*pc_);
     machine::ProgramRegistry& programs = pc_->Machine().Dos().Programs();
     standins::RegisterStandins(programs);
     RegisterIconUtility(programs);
@@ -71,10 +72,7 @@ class IconScenario : public ::testing::Test {
 
   void Wait(uint64_t us) { at_ += us; }
   void Key(std::string_view name, uint64_t thenUs = 400 * kMs) {
-    const std::optional<machine::KeyStroke> stroke = machine::ParseKeyName(name);
-    ASSERT_TRUE(stroke) << name;
-    pc_->KeyAt(at_, *stroke);
-    pc_->KeyUpAt(at_ + 20 * kMs, stroke->key);
+    input_->Key(at_, name);
     at_ += thenUs;
   }
   void Type(std::string_view text) {
@@ -84,12 +82,11 @@ class IconScenario : public ::testing::Test {
     }
   }
   void Move(int x, int y, uint64_t thenUs = 100 * kMs) {
-    pc_->At(at_, [x, y](machine::Machine& machine) { machine.MouseDriver()->HostMove(x, y); });
+    input_->Move(at_, x, y);
     at_ += thenUs;
   }
   void Button(bool down, int button = 0, uint64_t thenUs = 100 * kMs) {
-    pc_->At(at_,
-            [down, button](machine::Machine& machine) { machine.MouseDriver()->HostButton(button, down); });
+    input_->Button(at_, down, button);
     at_ += thenUs;
   }
   // Move there, press, release 80 ms later.
@@ -169,6 +166,7 @@ class IconScenario : public ::testing::Test {
   toolkit::testing::LaidOutDrive c_;
   uint32_t quotaBytes_ = 4u << 20;
   std::unique_ptr<machine::HeadlessMachine> pc_;
+  std::unique_ptr<toolkit::testing::InputQueue> input_;
   ShellStart shell_;
   uint64_t at_ = 1'500 * kMs;
 
