@@ -58,6 +58,11 @@ machine::Result<Options, OptionsExit> ParseOptions(int argc, const char* const* 
                  "A drive over a host directory: X=DIR[,removable][,readonly][,nomedia][,label=L]")
       ->type_name("X=DIR")
       ->take_all();
+  app.add_option("--serial", options.serial,
+                 "A COM port's far end: COMn=modem[,log=FILE], COMn=pty, COMn=/dev/DEVICE, COMn=none "
+                 "(nothing connected) or COMn=off (no port); test faults after commas")
+      ->type_name("COMn=WHAT")
+      ->take_all();
   app.add_flag("--headless", options.headless, "No window: virtual time, input from --script only");
   app.add_option("--script", options.script, "Input script played in machine time")->type_name("FILE");
   app.add_option("--screenshot", options.screenshot, "Save the screen as PNG when the machine powers off")

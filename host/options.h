@@ -13,6 +13,7 @@ namespace txpc::host {
 struct Options {
   std::optional<std::filesystem::path> config;
   std::vector<std::string> drives;  // each X=DIR[,flags]
+  std::vector<std::string> serial;  // each COMn=WHAT[,settings]
   bool headless = false;
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> screenshot;

@@ -10,6 +10,8 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <type_traits>
+#include <utility>
 
 #include "host/text_file.h"
 #include "machine/dos/drives.h"
@@ -290,7 +292,9 @@ Error ReadPrinter(const TableReader& reader, const toml::table& table, machine::
 
 Error ReadSerial(const TableReader& reader, const toml::table& table, machine::MachineConfig& config) {
   machine::SerialConfig serial;
+  machine::SerialKnobs& knobs = serial.knobs;
   int port = 0;
+  int stallAfter = -1;
   if (Error result = reader.Read({
           {"port", reader.Integer(port, 1, 4)},
           {"backend", reader.Choice(serial.backend, {{"modem", machine::SerialBackend::kModem},
@@ -299,10 +303,18 @@ Error ReadSerial(const TableReader& reader, const toml::table& table, machine::M
                                                      {"none", machine::SerialBackend::kNone}})},
           {"device", reader.Path(serial.device)},
           {"log", reader.Path(serial.log)},
+          {"stall-thre-after-bytes", reader.Integer(stallAfter, 0, INT32_MAX)},
+          {"cts-low", reader.Bool(knobs.ctsLow)},
+          {"burst-receive", reader.Bool(knobs.burstReceive)},
+          {"silent", reader.Bool(knobs.silent)},
+          {"reply-delay-ms", reader.Integer(knobs.replyDelayMs, 0, 600'000)},
+          {"cr-only-replies", reader.Bool(knobs.crOnlyReplies)},
+          {"garbage", reader.String(knobs.garbage)},
       });
       !result) {
     return result;
   }
+  if (stallAfter >= 0) knobs.stallThreAfterBytes = stallAfter;
   if (port == 0) return FailAt(table, reader.Source(), "a serial port needs port = 1 to 4 (COM1-COM4)");
   if (serial.backend == machine::SerialBackend::kHostDevice && serial.device.empty()) {
     return FailAt(table, reader.Source(), "a device serial port needs device = \"PATH\"");
@@ -390,6 +402,13 @@ HostSettings DefaultSettings(const fs::path& dataDir) {
   machine::PrinterConfig lpt1;
   lpt1.file = dataDir / "printer-lpt1.txt";  // made at the first byte printed
   settings.machine.printers[0] = lpt1;
+  // COM1 with nothing on it; the modem on COM2, where the dialler looks first.
+  machine::SerialConfig com1;
+  com1.backend = machine::SerialBackend::kNone;
+  machine::SerialConfig com2;
+  com2.log = dataDir / "modem-com2.log";  // made at the first byte
+  settings.machine.serialPorts[0] = com1;
+  settings.machine.serialPorts[1] = com2;
   return settings;
 }
 
@@ -469,6 +488,95 @@ machine::Result<machine::DriveConfig, std::string> ParseDriveOption(std::string_
     }
   }
   return drive;
+}
+
+namespace {
+
+// One fault setting of --serial: NAME or NAME=VALUE.
+bool ApplySerialKnob(std::string_view flag, machine::SerialConfig& serial) {
+  const size_t equals = flag.find('=');
+  const std::string_view name = flag.substr(0, equals);
+  const std::string value = equals == std::string_view::npos ? "" : std::string(flag.substr(equals + 1));
+  const auto number = [&](auto& out) {
+    if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos || value.size() > 9) return false;
+    out = static_cast<std::remove_reference_t<decltype(out)>>(std::stoul(value));
+    return true;
+  };
+  machine::SerialKnobs& knobs = serial.knobs;
+  if (name == "log" && !value.empty()) {
+    serial.log = value;
+    return true;
+  }
+  if (name == "garbage" && !value.empty()) {
+    knobs.garbage = value;
+    return true;
+  }
+  if (name == "reply-delay-ms") return number(knobs.replyDelayMs);
+  if (name == "stall-thre-after-bytes") {
+    int after = 0;
+    if (!number(after)) return false;
+    knobs.stallThreAfterBytes = after;
+    return true;
+  }
+  if (equals != std::string_view::npos) return false;
+  for (const auto& [known, field] : {std::pair{"cts-low", &knobs.ctsLow},
+                                     std::pair{"burst-receive", &knobs.burstReceive},
+                                     std::pair{"silent", &knobs.silent},
+                                     std::pair{"cr-only-replies", &knobs.crOnlyReplies}}) {
+    if (name == known) {
+      *field = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+machine::Result<SerialOption, std::string> ParseSerialOption(std::string_view text) {
+  const auto bad = [&](const std::string& why) {
+    return Fail("--serial " + std::string(text) + ": " + why +
+                " (expected COMn=modem[,log=FILE], COMn=pty, COMn=/dev/DEVICE, COMn=none or COMn=off)");
+  };
+  const std::string upper = [&] {
+    std::string copy(text.substr(0, std::min<size_t>(text.size(), 5)));
+    for (char& c : copy) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return copy;
+  }();
+  if (upper.size() < 5 || !upper.starts_with("COM") || upper[3] < '1' || upper[3] > '4' || upper[4] != '=') {
+    return bad("no port COM1 to COM4");
+  }
+  SerialOption option;
+  option.port = upper[3] - '0';
+  std::string_view rest = text.substr(5);
+  const size_t comma = rest.find(',');
+  const std::string_view what = rest.substr(0, comma);
+  rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  machine::SerialConfig serial;
+  if (what == "off") {
+    if (!rest.empty()) return bad("a port that is off takes no settings");
+    return option;
+  }
+  if (what == "modem") {
+    serial.backend = machine::SerialBackend::kModem;
+  } else if (what == "pty") {
+    serial.backend = machine::SerialBackend::kPty;
+  } else if (what == "none") {
+    serial.backend = machine::SerialBackend::kNone;
+  } else if (what.starts_with("/")) {
+    serial.backend = machine::SerialBackend::kHostDevice;
+    serial.device = std::string(what);
+  } else {
+    return bad("unknown far end '" + std::string(what) + "'");
+  }
+  while (!rest.empty()) {
+    const size_t next = rest.find(',');
+    const std::string_view flag = rest.substr(0, next);
+    rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
+    if (!ApplySerialKnob(flag, serial)) return bad("unknown setting '" + std::string(flag) + "'");
+  }
+  option.config = std::move(serial);
+  return option;
 }
 
 void SetDrive(machine::MachineConfig& config, machine::DriveConfig drive) {

@@ -40,6 +40,14 @@ machine::Result<machine::Done, std::string> LoadConfigText(std::string_view text
 
 // --drive X=DIR[,removable][,readonly][,nomedia][,label=L]
 machine::Result<machine::DriveConfig, std::string> ParseDriveOption(std::string_view text);
+// --serial COMn=modem[,log=FILE]|pty|none|off|/dev/DEVICE[,knob...]: the port
+// number (1-4) and its configuration, or nothing for "off".
+struct SerialOption {
+  int port = 0;
+  std::optional<machine::SerialConfig> config;
+};
+machine::Result<SerialOption, std::string> ParseSerialOption(std::string_view text);
+
 // Puts a drive in place of one with the same letter, or adds it.
 void SetDrive(machine::MachineConfig& config, machine::DriveConfig drive);
 // Every drive's directory must exist: the first that does not is the error.

@@ -8,6 +8,7 @@
 #include "host/options.h"
 #include "host/sdl_window.h"
 #include "host/settings.h"
+#include "machine/serial/serial_ports.h"
 #include "shellkit/drive_layout.h"
 
 namespace txpc::host {
@@ -59,6 +60,11 @@ machine::Result<HostSettings, std::string> BuildSettings(const Options& options)
     if (!drive) return machine::Fail(drive.Error());
     SetDrive(settings.machine, std::move(*drive));
   }
+  for (const std::string& text : options.serial) {
+    machine::Result<SerialOption, std::string> serial = ParseSerialOption(text);
+    if (!serial) return machine::Fail(serial.Error());
+    settings.machine.serialPorts[serial->port - 1] = std::move(serial->config);
+  }
   if (options.clock) {
     const machine::Result<int64_t, std::string> start = ParseClock(*options.clock);
     if (!start) return machine::Fail("--clock: " + start.Error());
@@ -94,6 +100,21 @@ machine::Result<RunPlan, std::string> BuildPlan(const Options& options) {
   return plan;
 }
 
+// A user connects a terminal program to a pseudo-terminal by its name, and
+// wants to know when a device could not be opened.
+void AnnounceSerialPorts(Session& session) {
+  const machine::MachineConfig& config = session.Pc().Config();
+  for (int port = 0; port < machine::SerialPorts::kPorts; ++port) {
+    const std::optional<machine::SerialConfig>& serial = config.serialPorts[port];
+    if (!serial || (serial->backend != machine::SerialBackend::kPty &&
+                    serial->backend != machine::SerialBackend::kHostDevice)) {
+      continue;
+    }
+    std::cout << "txpc: COM" << port + 1 << " is connected to "
+              << session.Pc().SerialPorts().Port(port)->Backend().Describe() << std::endl;
+  }
+}
+
 int Finish(const Session& session, int code) {
   if (!session.ErrorText().empty()) std::cerr << "txpc: " << session.ErrorText() << "\n";
   return code;
@@ -102,6 +123,7 @@ int Finish(const Session& session, int code) {
 int RunHeadless(HostSettings settings, RunPlan plan, const ProgramInstaller& install) {
   HeadlessFrontEnd frontEnd;
   Session session(std::move(settings.machine), std::move(plan), frontEnd, install);
+  AnnounceSerialPorts(session);
   return Finish(session, session.Run());
 }
 
@@ -114,6 +136,7 @@ int RunWindow(HostSettings settings, RunPlan plan, const ProgramInstaller& insta
     return kExitUsage;
   }
   Session session(std::move(settings.machine), std::move(plan), **window, install);
+  AnnounceSerialPorts(session);
   int code = kExitRunFailed;
   std::string crash;
   std::thread machineThread([&] {

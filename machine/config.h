@@ -43,10 +43,25 @@ struct PrinterConfig {
 
 enum class SerialBackend { kModem, kHostDevice, kPty, kNone };
 
+// Faults a test (or a curious user) can give a serial line.
+struct SerialKnobs {
+  // The transmitter holding register stays full once this many bytes have
+  // been written (0: from the first), so writes time out.
+  std::optional<int> stallThreAfterBytes;
+  bool ctsLow = false;        // clear to send never comes
+  bool burstReceive = false;  // each reply arrives at once: the UART overruns
+  // The simulated modem's own faults.
+  bool silent = false;         // neither echo nor result codes
+  uint32_t replyDelayMs = 0;   // result codes come this late (a slow OK)
+  bool crOnlyReplies = false;  // "OK" CR, no CR LF around it
+  std::string garbage;         // sent before every result code
+};
+
 struct SerialConfig {
   SerialBackend backend = SerialBackend::kModem;
   std::filesystem::path device;  // kHostDevice
-  std::filesystem::path log;     // kModem: every byte and the dialled number
+  std::filesystem::path log;     // kModem: every byte and event with its machine time; empty: none
+  SerialKnobs knobs;
 };
 
 struct MachineConfig {

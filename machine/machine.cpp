@@ -10,6 +10,8 @@
 #include "machine/bios/printers.h"
 #include "machine/dos/dos.h"
 #include "machine/mouse/mouse.h"
+#include "machine/serial/pic.h"
+#include "machine/serial/serial_ports.h"
 #include "machine/vga/render.h"
 #include "machine/vga/vga.h"
 #include "machine/vga/video_bios.h"
@@ -44,9 +46,15 @@ Machine::Machine(MachineConfig config)
   printers_ = std::make_unique<machine::Printers>(*this);
   dos_ = std::make_unique<machine::Dos>(*this);
   if (config_.mousePresent) mouse_ = std::make_unique<Mouse>(*this);
+  pic_ = std::make_unique<machine::Pic>(*this);
+  serial_ = std::make_unique<machine::SerialPorts>(*this, *pic_);
 }
 
-Machine::~Machine() = default;
+// The devices that hear of process ends and own host threads go first.
+Machine::~Machine() {
+  serial_.reset();
+  pic_.reset();
+}
 
 bool Machine::ReadsTickCount(uint16_t seg, uint16_t off, uint32_t sizeBytes) const {
   const uint32_t at = Linear(seg, off);
@@ -93,8 +101,17 @@ void Machine::Sti() {
   DeliverInterrupts();
 }
 
+// A device due within the quantum (a serial byte) interrupts the program's
+// wait at its own time, as it would a busy loop, rather than at the poll's end.
 void Machine::ChargePoll() {
-  AdvanceTime(clock_.PollQuantumUs());
+  const uint64_t endUs = clock_.NowUs() + clock_.PollQuantumUs();
+  for (int step = 0; step < kMaxDeliveriesInPoll && interruptsEnabled_ && wakeUs_ <= endUs; ++step) {
+    if (wakeUs_ > clock_.NowUs()) AdvanceTime(wakeUs_ - clock_.NowUs());
+    pending_ = true;
+    wakeUs_ = UINT64_MAX;
+    DeliverInterrupts();
+  }
+  if (endUs > clock_.NowUs()) AdvanceTime(endUs - clock_.NowUs());
   printers_->EndIdleJobs();
   if (host_ != nullptr) host_->OnPoll(*this);
   if (powerOffRequested_) throw PowerOff();
@@ -104,6 +121,10 @@ void Machine::ChargePoll() {
 void Machine::AdvanceTime(uint64_t us) {
   clock_.Advance(us);
   SyncTimerTicks();
+  if (clock_.NowUs() >= wakeUs_) {
+    wakeUs_ = UINT64_MAX;
+    pending_ = true;
+  }
 }
 
 void Machine::SetClockLocalUs(int64_t localUs) {

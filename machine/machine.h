@@ -27,6 +27,8 @@ class Printers;
 class Mouse;
 class Vga;
 class VideoBios;
+class Pic;
+class SerialPorts;
 
 // Thrown through the running program when the machine is switched off (window
 // closed, script finished, time limit); the host catches it.
@@ -80,6 +82,8 @@ class Machine {
   void Cli() { interruptsEnabled_ = false; }
   void Sti();
   bool InterruptsEnabled() const { return interruptsEnabled_; }
+  // The flag alone, as an interrupt's entry and its IRET set it: no delivery.
+  void SetInterruptFlag(bool enabled) { interruptsEnabled_ = enabled; }
 
   // Charges one poll quantum of machine time (a keyboard or mouse status call,
   // a read of the tick count or a status port), then lets the host run.
@@ -98,6 +102,11 @@ class Machine {
   bool PowerOffRequested() const { return powerOffRequested_; }
   // Any thread: an IrqSource has something to deliver.
   void NotifyPending() { pending_ = true; }
+  // The machine's thread: an IrqSource will have something to deliver once
+  // machine time reaches atUs (a byte arriving on a serial line).
+  void WakeAt(uint64_t atUs) {
+    if (atUs < wakeUs_) wakeUs_ = atUs;
+  }
 
   void AddIrqSource(IrqSource* source) { irqSources_.push_back(source); }
   void RemoveIrqSource(IrqSource* source);
@@ -112,6 +121,9 @@ class Machine {
   Mouse* MouseDriver() { return mouse_.get(); }
   machine::Vga& Vga() { return *vga_; }
   const machine::Vga& Vga() const { return *vga_; }
+  // The 8259 and the COM ports' UARTs.
+  machine::Pic& Pic() { return *pic_; }
+  machine::SerialPorts& SerialPorts() { return *serial_; }
 
   // The screen as the user sees it, rendered now from video memory, with the
   // mouse pointer drawn over it.
@@ -124,6 +136,8 @@ class Machine {
   const MachineClock& Clock() const { return clock_; }
 
  private:
+  static constexpr int kMaxDeliveriesInPoll = 64;
+
   void DeliverInterrupts();
   void SyncTimerTicks();
   bool ReadsTickCount(uint16_t seg, uint16_t off, uint32_t sizeBytes) const;
@@ -139,6 +153,7 @@ class Machine {
   std::vector<IrqSource*> irqSources_;
   MachineHost* host_ = nullptr;
   int64_t lastTimerDay_ = 0;
+  uint64_t wakeUs_ = UINT64_MAX;
   std::unique_ptr<machine::Vga> vga_;
   std::unique_ptr<VideoBios> videoBios_;
   std::unique_ptr<Bios> bios_;
@@ -146,6 +161,8 @@ class Machine {
   std::unique_ptr<machine::Printers> printers_;
   std::unique_ptr<machine::Dos> dos_;
   std::unique_ptr<Mouse> mouse_;
+  std::unique_ptr<machine::Pic> pic_;
+  std::unique_ptr<machine::SerialPorts> serial_;
 };
 
 // Interrupts off for a scope, as a CLI ... STI pair around shared data; the

@@ -5,6 +5,7 @@
 
 #include "machine/bios/bios_data.h"
 #include "machine/machine.h"
+#include "machine/serial/serial_ports.h"
 
 namespace txpc::machine {
 namespace {
@@ -13,9 +14,9 @@ namespace bda = bios_data;
 
 constexpr uint8_t kTimeOfDayVector = 0x1A;
 
-// Where the start-up code finds each port. LPT4 has no fixed place; 2BCh is
+// Where the start-up code finds each port (the UARTs sit at these bases). LPT4 has no fixed place; 2BCh is
 // the one adapters offer.
-constexpr std::array<uint16_t, 4> kComBases = {0x3F8, 0x2F8, 0x3E8, 0x2E8};
+constexpr std::array<uint16_t, 4> kComBases = machine::SerialPorts::kBases;
 constexpr std::array<uint16_t, 4> kLptBases = {0x378, 0x278, 0x3BC, 0x2BC};
 constexpr uint8_t kPrinterTimeout = 0x14;
 constexpr uint8_t kComTimeout = 0x01;
