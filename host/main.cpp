@@ -1,3 +1,4 @@
+#include "dialler/dialler.h"
 #include "host/txpc.h"
 #include "iconutil/icon_utility.h"
 #include "phone/phone_book.h"
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
     txpc::viewer::RegisterTextViewer(registry);
     txpc::phone::RegisterPhoneBook(registry);
     txpc::iconutil::RegisterIconUtility(registry);
+    txpc::dialler::RegisterDialler(registry);
   });
 }

@@ -498,7 +498,8 @@ bool ApplySerialKnob(std::string_view flag, machine::SerialConfig& serial) {
   const std::string_view name = flag.substr(0, equals);
   const std::string value = equals == std::string_view::npos ? "" : std::string(flag.substr(equals + 1));
   const auto number = [&](auto& out) {
-    if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos || value.size() > 9) return false;
+    if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos || value.size() > 9)
+      return false;
     out = static_cast<std::remove_reference_t<decltype(out)>>(std::stoul(value));
     return true;
   };
@@ -519,10 +520,9 @@ bool ApplySerialKnob(std::string_view flag, machine::SerialConfig& serial) {
     return true;
   }
   if (equals != std::string_view::npos) return false;
-  for (const auto& [known, field] : {std::pair{"cts-low", &knobs.ctsLow},
-                                     std::pair{"burst-receive", &knobs.burstReceive},
-                                     std::pair{"silent", &knobs.silent},
-                                     std::pair{"cr-only-replies", &knobs.crOnlyReplies}}) {
+  for (const auto& [known, field] :
+       {std::pair{"cts-low", &knobs.ctsLow}, std::pair{"burst-receive", &knobs.burstReceive},
+        std::pair{"silent", &knobs.silent}, std::pair{"cr-only-replies", &knobs.crOnlyReplies}}) {
     if (name == known) {
       *field = true;
       return true;

@@ -156,8 +156,8 @@ void TerminalBackend::Poll(uint64_t nowUs, SerialReceiver& line) {
   if (!bytes.empty()) line.Receive(bytes, nowUs);
 }
 
-Result<std::unique_ptr<HostDeviceBackend>, std::string> HostDeviceBackend::Open(Machine& machine,
-                                                                                const std::filesystem::path& device) {
+Result<std::unique_ptr<HostDeviceBackend>, std::string> HostDeviceBackend::Open(
+    Machine& machine, const std::filesystem::path& device) {
   const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return Fail(Why("cannot open " + device.string()));
   termios mode{};
@@ -179,7 +179,8 @@ void HostDeviceBackend::SetModemControl(bool dtr, bool rts, uint64_t, SerialRece
 // Without modem lines the far end counts as always there.
 ModemStatus HostDeviceBackend::Status() {
   int bits = 0;
-  if (ioctl(Fd(), TIOCMGET, &bits) != 0) return ModemStatus{.cts = true, .dsr = true, .ring = false, .dcd = true};
+  if (ioctl(Fd(), TIOCMGET, &bits) != 0)
+    return ModemStatus{.cts = true, .dsr = true, .ring = false, .dcd = true};
   return ModemStatus{.cts = (bits & TIOCM_CTS) != 0,
                      .dsr = (bits & TIOCM_DSR) != 0,
                      .ring = (bits & TIOCM_RI) != 0,

@@ -98,7 +98,9 @@ class UnconnectedBackend : public SerialLink {
  public:
   explicit UnconnectedBackend(std::string why = "nothing") : why_(std::move(why)) {}
   void Transmit(uint8_t, uint64_t, SerialReceiver&) override {}
-  ModemStatus Status() override { return ModemStatus{.cts = false, .dsr = false, .ring = false, .dcd = false}; }
+  ModemStatus Status() override {
+    return ModemStatus{.cts = false, .dsr = false, .ring = false, .dcd = false};
+  }
   std::string Describe() const override { return why_; }
 
  private:

@@ -36,7 +36,8 @@ struct SimulatedModem::Command {
   // The digits that follow, 0 when there are none.
   int Number() {
     int value = 0;
-    while (std::isdigit(static_cast<unsigned char>(Peek())) && value < 1000) value = value * 10 + (Next() - '0');
+    while (std::isdigit(static_cast<unsigned char>(Peek())) && value < 1000)
+      value = value * 10 + (Next() - '0');
     return value;
   }
 };
@@ -48,7 +49,9 @@ SimulatedModem::SimulatedModem(const std::filesystem::path& log, const SerialKno
 std::string SimulatedModem::Describe() const { return "the simulated modem"; }
 
 // The modem is powered and ready; no carrier, since no call ever connects.
-ModemStatus SimulatedModem::Status() { return ModemStatus{.cts = true, .dsr = true, .ring = false, .dcd = false}; }
+ModemStatus SimulatedModem::Status() {
+  return ModemStatus{.cts = true, .dsr = true, .ring = false, .dcd = false};
+}
 
 void SimulatedModem::Transmit(uint8_t byte, uint64_t atUs, SerialReceiver& wire) {
   LogByte(atUs, ">>", byte);

@@ -53,7 +53,8 @@ SerialPorts::~SerialPorts() {
 std::vector<std::string> SerialPorts::Describe() const {
   std::vector<std::string> lines;
   for (int index = 0; index < kPorts; ++index) {
-    if (ports_[index]) lines.push_back("COM" + std::to_string(index + 1) + ": " + ports_[index]->Backend().Describe());
+    if (ports_[index])
+      lines.push_back("COM" + std::to_string(index + 1) + ": " + ports_[index]->Backend().Describe());
   }
   return lines;
 }

@@ -7,7 +7,7 @@ namespace txpc::machine {
 namespace {
 
 // Register offsets from the base port.
-constexpr uint16_t kData = 0;           // RBR / THR, divisor low with DLAB
+constexpr uint16_t kData = 0;             // RBR / THR, divisor low with DLAB
 constexpr uint16_t kInterruptEnable = 1;  // IER, divisor high with DLAB
 constexpr uint16_t kInterruptId = 2;
 constexpr uint16_t kLineControl = 3;
@@ -16,7 +16,7 @@ constexpr uint16_t kLineStatus = 5;
 constexpr uint16_t kModemStatusRegister = 6;
 constexpr uint16_t kScratch = 7;
 
-constexpr uint8_t kReceiveInterrupt = 0x01;    // IER bit 0
+constexpr uint8_t kReceiveInterrupt = 0x01;     // IER bit 0
 constexpr uint8_t kLineStatusInterrupt = 0x04;  // IER bit 2
 constexpr uint8_t kNoInterrupt = 0x01;          // IIR
 constexpr uint8_t kLineStatusPending = 0x06;
@@ -174,9 +174,9 @@ uint8_t Uart::ModemStatusBits() {
                                              (status.ring ? kRing : 0) | (status.dcd ? kDcd : 0));
   const uint8_t changed = lines ^ msr_;
   // Delta CTS, DSR and DCD; trailing edge of ring.
-  const uint8_t deltas = static_cast<uint8_t>(((changed & kCts) ? 0x01 : 0) | ((changed & kDsr) ? 0x02 : 0) |
-                                              ((changed & msr_ & kRing) ? 0x04 : 0) |
-                                              ((changed & kDcd) ? 0x08 : 0));
+  const uint8_t deltas =
+      static_cast<uint8_t>(((changed & kCts) ? 0x01 : 0) | ((changed & kDsr) ? 0x02 : 0) |
+                           ((changed & msr_ & kRing) ? 0x04 : 0) | ((changed & kDcd) ? 0x08 : 0));
   msr_ = lines;
   return lines | deltas;
 }

@@ -75,10 +75,10 @@ TEST(SimulatedModemTest, AnswersAtCommandLinesAsAHayesModem) {
       {"echo off", {{"ATE0\r", "ATE0\r\r\nOK\r\n"}, {"ATH\r", "\r\nOK\r\n"}}},
       {"numeric results", {{"ATV0\r", "ATV0\r0\r"}, {"ATX9\r", "ATX9\r0\r"}, {"ATV1\r", "ATV1\r\r\nOK\r\n"}}},
       {"quiet", {{"ATQ1\r", "ATQ1\r"}, {"ATQ0\r", "ATQ0\r\r\nOK\r\n"}}},
-      {"dial and back to command mode",
-       {{"ATDT555-1234;H1M1\r", "ATDT555-1234;H1M1\r\r\nOK\r\n"}}},
+      {"dial and back to command mode", {{"ATDT555-1234;H1M1\r", "ATDT555-1234;H1M1\r\r\nOK\r\n"}}},
       {"dial and wait for a carrier", {{"ATDP5551234\r", "ATDP5551234\r"}}},
-      {"reset brings echo back", {{"ATE0\r", "ATE0\r\r\nOK\r\n"}, {"ATZ\r", "\r\nOK\r\n"}, {"AT\r", "AT\r\r\nOK\r\n"}}},
+      {"reset brings echo back",
+       {{"ATE0\r", "ATE0\r\r\nOK\r\n"}, {"ATZ\r", "\r\nOK\r\n"}, {"AT\r", "AT\r\r\nOK\r\n"}}},
       {"unknown command", {{"ATY\r", "ATY\r\r\nERROR\r\n"}}},
       {"a line without AT", {{"hello\r", "hello\r"}}},
       {"backspace", {{"ATX\bH\r", "ATX\bH\r\r\nOK\r\n"}}},
@@ -114,9 +114,9 @@ TEST(SimulatedModemTest, DialStateHangUpOnDtrAndTheLog) {
     EXPECT_EQ(pc.In8(kCom2 + 6) & 0xB0, 0x30) << "CTS and DSR, no carrier";
   }
   const std::string text = ReadFile(log);
-  for (const std::string_view line :
-       {" >> 41 A\n", " << 0D\n", " -- DTR on\n", " -- command ATDT555,1234;\n", " -- off hook\n",
-        " -- dial 555,1234 (tone)\n", " -- result OK\n", " -- DTR off\n", " -- on hook\n", " -- result NO CARRIER\n"}) {
+  for (const std::string_view line : {" >> 41 A\n", " << 0D\n", " -- DTR on\n", " -- command ATDT555,1234;\n",
+                                      " -- off hook\n", " -- dial 555,1234 (tone)\n", " -- result OK\n",
+                                      " -- DTR off\n", " -- on hook\n", " -- result NO CARRIER\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
   }
   EXPECT_LT(text.find("-- DTR off"), text.find("-- on hook"));
