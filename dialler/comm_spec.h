@@ -19,7 +19,7 @@ struct CommSpecFields {
   char parity = '\0';  // upper-cased first character of the field
   char dataBits = '\0';
   char stopBits = '\0';
-  std::optional<int32_t> bufferBytes;      // RB + number
+  std::optional<int32_t> bufferBytes;        // RB + number
   std::optional<std::string> handshakeWord;  // the last other option
 };
 

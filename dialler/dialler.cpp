@@ -58,9 +58,9 @@ bool AllDigits(std::string_view text) {
 // The number: LASTDIAL.DAT's first line when the file is there, else the command line.
 std::string NumberToDial(DiallerContext& ctx) {
   if (!toolkit::FileExists(ctx.kit, "LASTDIAL.DAT")) return ctx.rt.CommandTail();
-  Files& files = ctx.rt.File();
+  runtime::Files& files = ctx.rt.Files();
   const int number = files.FreeFile();
-  files.Open("LASTDIAL.DAT", FileMode::kInput, number);
+  files.Open("LASTDIAL.DAT", runtime::FileMode::kInput, number);
   std::string line = files.Eof(number) ? std::string() : files.LineInput(number);
   files.Close(number);
   return line;
@@ -74,7 +74,7 @@ void DiscardWaiting(SerialLibrary& comm) {
 
 // At most two tries, each waiting 72 ticks for a line holding "OK".
 void ResetModem(DiallerContext& ctx, const std::string& reset) {
-  Machine& pc = ctx.rt.Pc();
+  machine::Machine& pc = ctx.rt.Machine();
   for (int attempt = 0; attempt < kResetTries; ++attempt) {
     CommWrite(ctx.comm, reset);
     const uint32_t noted = toolkit::TickCount(pc);
@@ -89,9 +89,9 @@ void ResetModem(DiallerContext& ctx, const std::string& reset) {
 
 // The space bar, or the left button alone down inside the button.
 void WaitForHangUp(DiallerContext& ctx) {
-  Machine& pc = ctx.rt.Pc();
+  machine::Machine& pc = ctx.rt.Machine();
   for (;;) {
-    if (InKey(pc) == " ") return;
+    if (runtime::InKey(pc) == " ") return;
     const toolkit::MouseState mouse = toolkit::MouseGetState(ctx.kit);
     if (mouse.buttons == 1 && mouse.x > kButtonX1 && mouse.x < kButtonX2 && mouse.y > kButtonY1 &&
         mouse.y < kButtonY2) {
@@ -101,14 +101,14 @@ void WaitForHangUp(DiallerContext& ctx) {
 }
 
 // The port cannot be opened: the message for 40 ticks, the screen put back, the end.
-[[noreturn]] void FailToOpen(DiallerContext& ctx, FarPtr saved) {
+[[noreturn]] void FailToOpen(DiallerContext& ctx, machine::FarPtr saved) {
   toolkit::MouseHide(ctx.kit);
   toolkit::DrawBox3D(ctx.rt, kButtonX1, kButtonY1, kButtonX2, kButtonY2, 12, 8, 4, 4, 0);
   DrawPanelText(ctx, kUnableToOpen);
   toolkit::MouseShow(ctx.kit);
   CommDelay(ctx.comm, kFailureTicks);
-  ctx.rt.File().CloseAll();
-  ctx.rt.Gfx().Put(kSaveX1, kSaveY1, saved);
+  ctx.rt.Files().CloseAll();
+  ctx.rt.Graphics().Put(kSaveX1, kSaveY1, saved);
   ctx.rt.End(0);
 }
 
@@ -134,9 +134,9 @@ std::optional<std::string> BuildCommSpec(std::string_view port, std::string_view
 ModemSettings ReadModemSettings(DiallerContext& ctx) {
   ModemSettings settings;
   if (!toolkit::FileExists(ctx.kit, "TELROS.CFG")) return settings;
-  Files& files = ctx.rt.File();
+  runtime::Files& files = ctx.rt.Files();
   const int number = files.FreeFile();
-  files.Open("TELROS.CFG", FileMode::kInput, number);
+  files.Open("TELROS.CFG", runtime::FileMode::kInput, number);
   for (std::string* value :
        {&settings.port, &settings.speed, &settings.dialPrefix, &settings.dialSuffix, &settings.reset}) {
     if (files.Eof(number)) break;
@@ -146,10 +146,10 @@ ModemSettings ReadModemSettings(DiallerContext& ctx) {
   return settings;
 }
 
-void PrintRomText16(DiallerContext& ctx, std::string_view text, int16_t& x, int16_t& y, int16_t dx, int16_t dy,
-                    int16_t colour, int16_t weight) {
-  Machine& pc = ctx.rt.Pc();
-  Graphics& gfx = ctx.rt.Gfx();
+void PrintRomText16(DiallerContext& ctx, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
+                    int16_t dy, int16_t colour, int16_t weight) {
+  machine::Machine& pc = ctx.rt.Machine();
+  runtime::Graphics& gfx = ctx.rt.Graphics();
   for (const char c : text) {
     const auto code = static_cast<uint8_t>(c) & 0x7F;
     for (int r = 0; r < 8; ++r) {
@@ -158,8 +158,8 @@ void PrintRomText16(DiallerContext& ctx, std::string_view text, int16_t& x, int1
       // Walked left to right, the style's bit 15 is the glyph's leftmost pixel.
       const auto style = static_cast<uint16_t>(row << 8);
       for (int line = y + 2 * r; line <= y + 2 * r + 2; ++line) {
-        gfx.Line(x, line, x + 7, line, colour, LineShape::kLine, style);
-        if (weight == kBold) gfx.Line(x + 1, line, x + 8, line, colour, LineShape::kLine, style);
+        gfx.Line(x, line, x + 7, line, colour, runtime::LineShape::kLine, style);
+        if (weight == kBold) gfx.Line(x + 1, line, x + 8, line, colour, runtime::LineShape::kLine, style);
       }
     }
     x = static_cast<int16_t>(x + dx);
@@ -169,10 +169,11 @@ void PrintRomText16(DiallerContext& ctx, std::string_view text, int16_t& x, int1
 
 void DialNumber(DiallerContext& ctx, std::string& number) {
   number = toolkit::StripBlanks(number);
-  const toolkit::DosBlock saveBlock(ctx.rt.Pc(), Graphics::CaptureBytes(kSaveX2 - kSaveX1 + 1, kSaveY2 - kSaveY1 + 1));
+  const toolkit::DosBlock saveBlock(
+      ctx.rt.Machine(), runtime::Graphics::CaptureBytes(kSaveX2 - kSaveX1 + 1, kSaveY2 - kSaveY1 + 1));
   if (!saveBlock.At()) return;
-  const FarPtr saved = *saveBlock.At();
-  ctx.rt.Gfx().Capture(kSaveX1, kSaveY1, kSaveX2, kSaveY2, saved);
+  const machine::FarPtr saved = *saveBlock.At();
+  ctx.rt.Graphics().Capture(kSaveX1, kSaveY1, kSaveX2, kSaveY2, saved);
   toolkit::DrawBox3D(ctx.rt, kSaveX1, kSaveY1, kSaveX2, kSaveY2, 15, 8, 7, 0, 0);
   toolkit::DrawBox3D(ctx.rt, kButtonX1, kButtonY1, kButtonX2, kButtonY2, 11, 8, 3, 3, 0);
   DrawPanelText(ctx, kInitializing);
@@ -191,7 +192,7 @@ void DialNumber(DiallerContext& ctx, std::string& number) {
   DiscardWaiting(ctx.comm);
   ResetModem(ctx, settings.reset);
   toolkit::MouseHide(ctx.kit);
-  ctx.rt.Gfx().Line(76, 220, 534, 254, 7, LineShape::kFilledBox);
+  ctx.rt.Graphics().Line(76, 220, 534, 254, 7, runtime::LineShape::kFilledBox);
   const std::string shown = std::string(kDialing.text) + number;
   DrawPanelText(ctx, kDialing, std::string_view(shown).substr(0, kDialingLineChars));
   CommWrite(ctx.comm, settings.dialPrefix + DialDigits(number) + settings.dialSuffix + '\r');
@@ -204,31 +205,31 @@ void DialNumber(DiallerContext& ctx, std::string& number) {
   CommWrite(ctx.comm, settings.reset);
   CommDelay(ctx.comm, kHangUpTicks);
   CommClose(ctx.comm);
-  ctx.rt.Gfx().Put(kSaveX1, kSaveY1, saved);
+  ctx.rt.Graphics().Put(kSaveX1, kSaveY1, saved);
 }
 
 void DialerMain(DiallerContext& ctx) {
   std::string number = NumberToDial(ctx);
-  ctx.rt.Text().SetMode(VideoMode::kGraphics640x480);
+  ctx.rt.Screen().SetMode(machine::VideoMode::kGraphics640x480);
   toolkit::MouseReset(ctx.kit);
   toolkit::MouseSetTextCursor(ctx.kit, -2, -2);
   DialNumber(ctx, number);
-  ctx.rt.File().CloseAll();
+  ctx.rt.Files().CloseAll();
   ctx.rt.End(0);
 }
 
-void DiallerProgram::Run(Machine& machine) {
+void DiallerProgram::Run(machine::Machine& machine) {
   auto kit = toolkit::Toolkit::Create(machine);
   if (!kit) return;  // no memory for the toolkit's work areas: nothing can be shown
-  Runtime rt(machine);
+  runtime::Runtime rt(machine);
   SerialLibrary comm(rt);
-  rt.Execute([&](Runtime& runtime) {
+  rt.Execute([&](runtime::Runtime& runtime) {
     DiallerContext ctx{**kit, runtime, comm};
     DialerMain(ctx);
   });
 }
 
-void RegisterDialler(ProgramRegistry& registry) {
+void RegisterDialler(machine::ProgramRegistry& registry) {
   registry.Register("TX_DIAL", [] { return std::make_unique<DiallerProgram>(); });
 }
 

@@ -19,7 +19,7 @@ namespace txpc::dialler {
 // the serial library's state.
 struct DiallerContext {
   toolkit::Toolkit& kit;
-  Runtime& rt;
+  runtime::Runtime& rt;
   SerialLibrary& comm;
 };
 
@@ -39,8 +39,8 @@ void DialerMain(DiallerContext& ctx);
 void DialNumber(DiallerContext& ctx, std::string& number);
 // Text in the ROM 8x8 font at double height, glyph rows 2 lines apart and 3
 // lines thick; x and y move on by dx and dy a character. weight 2 is bold.
-void PrintRomText16(DiallerContext& ctx, std::string_view text, int16_t& x, int16_t& y, int16_t dx, int16_t dy,
-                    int16_t colour, int16_t weight);
+void PrintRomText16(DiallerContext& ctx, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
+                    int16_t dy, int16_t colour, int16_t weight);
 
 // TELROS.CFG's first five lines, each whole; a missing file or line keeps its default.
 ModemSettings ReadModemSettings(DiallerContext& ctx);
@@ -50,12 +50,12 @@ std::optional<std::string> BuildCommSpec(std::string_view port, std::string_view
 // The characters a dial string may hold: digits, * # , W @ ! P T, blank, - ( ).
 std::string DialDigits(std::string_view number);
 
-class DiallerProgram : public Program {
+class DiallerProgram : public machine::Program {
  public:
-  void Run(Machine& machine) override;
+  void Run(machine::Machine& machine) override;
 };
 
 // Registers TX_DIAL under its DOS name.
-void RegisterDialler(ProgramRegistry& registry);
+void RegisterDialler(machine::ProgramRegistry& registry);
 
 }  // namespace txpc::dialler

@@ -31,15 +31,16 @@ bool RequireOpen(SerialLibrary& comm) {
 }
 
 uint8_t TakeByte(SerialLibrary& comm, SerialChannel& channel) {
-  const uint8_t byte = comm.Pc().Peek8(channel.bufferSegment, channel.readIndex);
-  channel.readIndex = static_cast<uint16_t>(channel.readIndex + 1 == channel.size ? 0 : channel.readIndex + 1);
+  const uint8_t byte = comm.Machine().Peek8(channel.bufferSegment, channel.readIndex);
+  channel.readIndex =
+      static_cast<uint16_t>(channel.readIndex + 1 == channel.size ? 0 : channel.readIndex + 1);
   // One indivisible decrement: no delivery point lies inside it.
   --channel.count;
   return byte;
 }
 
 bool Sendable(SerialLibrary& comm, const SerialChannel& channel) {
-  Machine& pc = comm.Pc();
+  machine::Machine& pc = comm.Machine();
   if ((pc.In8(channel.lineStatusPort) & kHoldingEmpty) == 0) return false;
   if (channel.handshake == Handshake::kRtsCts) return (pc.In8(channel.modemStatusPort) & kClearToSend) != 0;
   return channel.remoteStopped == 0;
@@ -47,13 +48,13 @@ bool Sendable(SerialLibrary& comm, const SerialChannel& channel) {
 
 }  // namespace
 
-uint32_t TicksSince(Machine& pc, uint32_t mark) {
+uint32_t TicksSince(machine::Machine& pc, uint32_t mark) {
   const uint32_t now = toolkit::TickCount(pc);
-  return now >= mark ? now - mark : now + static_cast<uint32_t>(MachineClock::kTicksPerDay) - mark;
+  return now >= mark ? now - mark : now + static_cast<uint32_t>(machine::MachineClock::kTicksPerDay) - mark;
 }
 
 void ReceiveInterrupt(SerialLibrary& comm, SerialChannel& channel) {
-  Machine& pc = comm.Pc();
+  machine::Machine& pc = comm.Machine();
   do {
     const uint8_t byte = pc.In8(channel.dataPort);
     pc.Poke8(channel.bufferSegment, channel.writeIndex, byte);
@@ -68,7 +69,8 @@ void ReceiveInterrupt(SerialLibrary& comm, SerialChannel& channel) {
       }
       channel.remoteStopped = 0;
     }
-    channel.writeIndex = static_cast<uint16_t>(channel.writeIndex + 1 == channel.size ? 0 : channel.writeIndex + 1);
+    channel.writeIndex =
+        static_cast<uint16_t>(channel.writeIndex + 1 == channel.size ? 0 : channel.writeIndex + 1);
     if (channel.count == channel.size) {
       // The byte took the oldest unread one's place, so it is read first.
       channel.overflow = -1;
@@ -88,8 +90,9 @@ void ReceiveInterrupt(SerialLibrary& comm, SerialChannel& channel) {
 }
 
 void LetSenderGo(SerialLibrary& comm, SerialChannel& channel) {
-  if (channel.handshake == Handshake::kNone || channel.throttled == 0 || channel.count > channel.lowMark) return;
-  Machine& pc = comm.Pc();
+  if (channel.handshake == Handshake::kNone || channel.throttled == 0 || channel.count > channel.lowMark)
+    return;
+  machine::Machine& pc = comm.Machine();
   if (channel.handshake == Handshake::kXonXoff) {
     pc.Out8(channel.dataPort, kXon);
   } else {
@@ -111,17 +114,18 @@ std::string CommRead(SerialLibrary& comm, int16_t n) {
     return {};
   }
   if (n <= 0) return {};
-  Machine& pc = comm.Pc();
+  machine::Machine& pc = comm.Machine();
   const uint16_t take = std::min<uint16_t>(static_cast<uint16_t>(n), channel.count);
   std::string bytes;
   bytes.reserve(take);
   // Two pieces when the bytes pass the buffer's end.
   const uint16_t first = std::min<uint16_t>(take, static_cast<uint16_t>(channel.size - channel.readIndex));
-  for (uint16_t i = 0; i < first; ++i) bytes += static_cast<char>(pc.Peek8(channel.bufferSegment, channel.readIndex + i));
+  for (uint16_t i = 0; i < first; ++i)
+    bytes += static_cast<char>(pc.Peek8(channel.bufferSegment, channel.readIndex + i));
   for (uint16_t i = 0; i < take - first; ++i) bytes += static_cast<char>(pc.Peek8(channel.bufferSegment, i));
   channel.readIndex = static_cast<uint16_t>((channel.readIndex + take) % channel.size);
   {
-    const InterruptsOff off(pc);
+    const machine::InterruptsOff off(pc);
     channel.count = static_cast<uint16_t>(channel.count - take);
   }
   LetSenderGo(comm, channel);
@@ -131,7 +135,7 @@ std::string CommRead(SerialLibrary& comm, int16_t n) {
 void CommReadLine(SerialLibrary& comm, std::string& line, int16_t timeout) {
   if (!RequireOpen(comm)) return;
   SerialChannel& channel = comm.Selected();
-  Machine& pc = comm.Pc();
+  machine::Machine& pc = comm.Machine();
   const uint32_t limit = static_cast<uint32_t>(static_cast<uint16_t>(timeout)) * kTicksPerTimeoutUnit;
   const uint32_t start = toolkit::TickCount(pc);
   std::string stored;
@@ -156,7 +160,8 @@ void CommReadLine(SerialLibrary& comm, std::string& line, int16_t timeout) {
     const uint32_t crMark = toolkit::TickCount(pc);
     while (channel.count == 0 && TicksSince(pc, crMark) < kLineFeedWaitTicks) {
     }
-    if (channel.count != 0 && pc.Peek8(channel.bufferSegment, channel.readIndex) == kLf) TakeByte(comm, channel);
+    if (channel.count != 0 && pc.Peek8(channel.bufferSegment, channel.readIndex) == kLf)
+      TakeByte(comm, channel);
   }
   line = stored;
   LetSenderGo(comm, channel);
@@ -165,7 +170,7 @@ void CommReadLine(SerialLibrary& comm, std::string& line, int16_t timeout) {
 void CommWrite(SerialLibrary& comm, std::string_view text) {
   if (!RequireOpen(comm) || text.empty()) return;
   SerialChannel& channel = comm.Selected();
-  Machine& pc = comm.Pc();
+  machine::Machine& pc = comm.Machine();
   if (static_cast<int>(text.size()) < comm.resumePosition || text != comm.resumeText) comm.resumePosition = 1;
   for (; comm.resumePosition <= static_cast<int>(text.size()); ++comm.resumePosition) {
     const uint32_t mark = toolkit::TickCount(pc);
@@ -186,7 +191,7 @@ void CommFlush(SerialLibrary& comm) {
   if (!RequireOpen(comm)) return;
   SerialChannel& channel = comm.Selected();
   {
-    const InterruptsOff off(comm.Pc());
+    const machine::InterruptsOff off(comm.Machine());
     channel.writeIndex = channel.readIndex = channel.count = 0;
     channel.overflow = 0;
   }
@@ -195,7 +200,7 @@ void CommFlush(SerialLibrary& comm) {
 
 // |ticks| changes of the tick count's low byte.
 void CommDelay(SerialLibrary& comm, int16_t ticks) {
-  Machine& pc = comm.Pc();
+  machine::Machine& pc = comm.Machine();
   int remaining = ticks < 0 ? -ticks : ticks;
   uint8_t last = pc.Peek8(0x0040, 0x006C);
   while (remaining > 0) {

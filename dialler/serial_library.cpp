@@ -22,20 +22,20 @@ constexpr uint8_t kDtrRtsOut2 = 0x0B;
 constexpr uint8_t kReceiveInterruptOnly = 0x01;
 constexpr uint32_t kPoolOverheadBytes = 32;
 
-Regs DosCall(Machine& pc, Regs regs) {
+machine::Regs DosCall(machine::Machine& pc, machine::Regs regs) {
   pc.Int(0x21, regs);
   return regs;
 }
 
-FarPtr GetVector(Machine& pc, uint8_t vector) {
-  Regs regs;
+machine::FarPtr GetVector(machine::Machine& pc, uint8_t vector) {
+  machine::Regs regs;
   regs.ax = static_cast<uint16_t>(0x3500 | vector);  // INT 21h AH=35h: get vector, ES:BX
   regs = DosCall(pc, regs);
-  return FarPtr{regs.es, regs.bx};
+  return machine::FarPtr{regs.es, regs.bx};
 }
 
-void SetVector(Machine& pc, uint8_t vector, FarPtr handler) {
-  Regs regs;
+void SetVector(machine::Machine& pc, uint8_t vector, machine::FarPtr handler) {
+  machine::Regs regs;
   regs.ax = static_cast<uint16_t>(0x2500 | vector);  // INT 21h AH=25h: set vector from DS:DX
   regs.ds = handler.seg;
   regs.dx = handler.off;
@@ -100,12 +100,12 @@ std::optional<uint8_t> LineControlFor(const CommSpecFields& fields) {
 }
 
 // With interrupts off: the divisor through the latch, read back to find a UART.
-int16_t SetUpLine(Machine& pc, const SerialChannel& channel, const CommSpecFields& fields) {
+int16_t SetUpLine(machine::Machine& pc, const SerialChannel& channel, const CommSpecFields& fields) {
   const std::optional<uint8_t> lineControl = LineControlFor(fields);
   if (!lineControl) return kCommBadArgument;
   if (fields.speed <= 0 || kUartClock / fields.speed == 0) return kCommBadArgument;
   const auto divisor = static_cast<uint16_t>(kUartClock / fields.speed);
-  const InterruptsOff off(pc);
+  const machine::InterruptsOff off(pc);
   pc.Out8(channel.lineControlPort, static_cast<uint8_t>(*lineControl | kDivisorLatch));
   pc.Out8(channel.dataPort, static_cast<uint8_t>(divisor));
   if (pc.In8(channel.dataPort) != static_cast<uint8_t>(divisor)) return kCommNoUart;
@@ -114,8 +114,8 @@ int16_t SetUpLine(Machine& pc, const SerialChannel& channel, const CommSpecField
   return kCommOk;
 }
 
-void FreeBlock(Machine& pc, uint16_t segment) {
-  Regs regs;
+void FreeBlock(machine::Machine& pc, uint16_t segment) {
+  machine::Regs regs;
   regs.ax = 0x4900;  // INT 21h AH=49h: free the block at ES
   regs.es = segment;
   DosCall(pc, regs);
@@ -123,7 +123,7 @@ void FreeBlock(Machine& pc, uint16_t segment) {
 
 // The buffer and the pool's share back; the IRQ record cleared.
 void GiveBack(SerialLibrary& comm, SerialChannel& channel) {
-  if (channel.bufferSegment != 0) FreeBlock(comm.Pc(), channel.bufferSegment);
+  if (channel.bufferSegment != 0) FreeBlock(comm.Machine(), channel.bufferSegment);
   channel.bufferSegment = 0;
   if (channel.poolBytesTaken != 0) comm.Rt().SetMem(static_cast<int32_t>(channel.poolBytesTaken));
   channel.poolBytesTaken = 0;
@@ -132,12 +132,14 @@ void GiveBack(SerialLibrary& comm, SerialChannel& channel) {
 
 // Steps 7 to 10 of an open: memory, marks, the saved registers, the line.
 int16_t PrepareChannel(SerialLibrary& comm, SerialChannel& channel, const CommSpecFields& fields) {
-  Machine& pc = comm.Pc();
-  if (fields.bufferBytes) channel.size = static_cast<uint16_t>(std::clamp<int32_t>(*fields.bufferBytes, 0, 0xFFF0));
+  machine::Machine& pc = comm.Machine();
+  if (fields.bufferBytes)
+    channel.size = static_cast<uint16_t>(std::clamp<int32_t>(*fields.bufferBytes, 0, 0xFFF0));
   if (channel.size < kMinBufferBytes) channel.size = kMinBufferBytes;
   const uint32_t before = comm.Rt().SetMem(0);
-  channel.poolBytesTaken = before - comm.Rt().SetMem(-static_cast<int32_t>(channel.size + kPoolOverheadBytes));
-  Regs regs;
+  channel.poolBytesTaken =
+      before - comm.Rt().SetMem(-static_cast<int32_t>(channel.size + kPoolOverheadBytes));
+  machine::Regs regs;
   regs.ax = 0x4800;  // INT 21h AH=48h: allocate BX paragraphs
   regs.bx = static_cast<uint16_t>(channel.size / 16 + 1);
   regs = DosCall(pc, regs);
@@ -158,9 +160,10 @@ int16_t PrepareChannel(SerialLibrary& comm, SerialChannel& channel, const CommSp
 
 // The handler takes the vector; the UART and the 8259 are opened to it.
 void Attach(SerialLibrary& comm, SerialChannel& channel, int16_t irq) {
-  Machine& pc = comm.Pc();
+  machine::Machine& pc = comm.Machine();
   const int index = comm.selectedChannel - 1;
-  comm.handlers[index] = pc.Vectors().Install([&comm, &channel](Regs&) { ReceiveInterrupt(comm, channel); });
+  comm.handlers[index] =
+      pc.Interrupts().Install([&comm, &channel](machine::Regs&) { ReceiveInterrupt(comm, channel); });
   channel.savedVector = GetVector(pc, channel.vector);
   SetVector(pc, channel.vector, comm.handlers[index].Address());
   pc.Cli();
@@ -178,7 +181,7 @@ void Attach(SerialLibrary& comm, SerialChannel& channel, int16_t irq) {
 
 }  // namespace
 
-Machine& SerialLibrary::Pc() { return rt_.Pc(); }
+machine::Machine& SerialLibrary::Machine() { return rt_.Machine(); }
 
 void CommSelect(SerialLibrary& comm, int16_t channel) {
   if (channel < 1 || channel > SerialLibrary::kChannels) {
@@ -189,7 +192,7 @@ void CommSelect(SerialLibrary& comm, int16_t channel) {
 }
 
 void GetComBases(SerialLibrary& comm, uint16_t& com1, uint16_t& com2, uint16_t& com3, uint16_t& com4) {
-  Machine& pc = comm.Pc();
+  machine::Machine& pc = comm.Machine();
   com1 = pc.Peek16(kBiosDataSegment, 0x0000);
   com2 = pc.Peek16(kBiosDataSegment, 0x0002);
   com3 = pc.Peek16(kBiosDataSegment, 0x0004);
@@ -236,10 +239,10 @@ void CommOpen(SerialLibrary& comm, std::string_view spec) {
   }
   if (error != kCommOk) {
     comm.commError = error;
-    if (channel.open != 0) comm.Pc().Out8(channel.lineControlPort, channel.savedLineControl);
+    if (channel.open != 0) comm.Machine().Out8(channel.lineControlPort, channel.savedLineControl);
     channel.open = 0;
     GiveBack(comm, channel);
-    comm.Pc().Sti();
+    comm.Machine().Sti();
     return;
   }
   Attach(comm, channel, choice->irq);
@@ -249,19 +252,19 @@ void CommClose(SerialLibrary& comm) {
   comm.commError = kCommOk;
   SerialChannel& channel = comm.Selected();
   if (channel.open == 0) return;
-  Machine& pc = comm.Pc();
+  machine::Machine& pc = comm.Machine();
   const int16_t irq = comm.irq[comm.selectedChannel - 1];
   channel.open = 0;
   GiveBack(comm, channel);
   {
-    const InterruptsOff off(pc);
+    const machine::InterruptsOff off(pc);
     if (channel.savedMasked) pc.Out8(kPicMaskPort, pc.In8(kPicMaskPort) | static_cast<uint8_t>(1 << irq));
     pc.Out8(channel.interruptEnablePort, channel.savedInterruptEnable);
     pc.Out8(channel.lineControlPort, channel.savedLineControl);
     pc.Out8(channel.modemControlPort, channel.savedModemControl);
   }
   SetVector(pc, channel.vector, channel.savedVector);
-  comm.handlers[comm.selectedChannel - 1] = ServiceHandle();
+  comm.handlers[comm.selectedChannel - 1] = machine::ServiceHandle();
 }
 
 void CommCloseAll(SerialLibrary& comm) {

@@ -17,10 +17,12 @@
 #include "machine/address.h"
 #include "machine/interrupts.h"
 
-namespace txpc {
+namespace txpc::machine {
 class Machine;
+}  // namespace txpc::machine
+namespace txpc::runtime {
 class Runtime;
-}  // namespace txpc
+}  // namespace txpc::runtime
 
 namespace txpc::dialler {
 
@@ -55,7 +57,7 @@ struct SerialChannel {
   uint16_t modemStatusPort = 0;
   uint16_t highMark = 64;
   uint16_t lowMark = 32;
-  FarPtr savedVector{};
+  machine::FarPtr savedVector{};
   bool savedMasked = false;
   uint8_t savedInterruptEnable = 0;
   uint8_t savedLineControl = 0;
@@ -71,12 +73,12 @@ class SerialLibrary {
   static constexpr int kChannels = 2;
   static constexpr uint32_t kWriteTimeoutTicks = 90;
 
-  explicit SerialLibrary(Runtime& rt) : rt_(rt) {}
+  explicit SerialLibrary(runtime::Runtime& rt) : rt_(rt) {}
   SerialLibrary(const SerialLibrary&) = delete;
   SerialLibrary& operator=(const SerialLibrary&) = delete;
 
-  Runtime& Rt() { return rt_; }
-  Machine& Pc();
+  runtime::Runtime& Rt() { return rt_; }
+  machine::Machine& Machine();
 
   int16_t commError = kCommOk;
   int16_t selectedChannel = 1;
@@ -88,12 +90,12 @@ class SerialLibrary {
   // The handshake word of the last open that named one.
   std::string handshakeWord;
   std::array<SerialChannel, kChannels> channels{};
-  std::array<ServiceHandle, kChannels> handlers;
+  std::array<machine::ServiceHandle, kChannels> handlers;
 
   SerialChannel& Selected() { return channels[selectedChannel - 1]; }
 
  private:
-  Runtime& rt_;
+  runtime::Runtime& rt_;
 };
 
 void CommSelect(SerialLibrary& comm, int16_t channel);
@@ -113,6 +115,6 @@ void CommDelay(SerialLibrary& comm, int16_t ticks);
 void ReceiveInterrupt(SerialLibrary& comm, SerialChannel& channel);
 void LetSenderGo(SerialLibrary& comm, SerialChannel& channel);
 // Ticks since mark, across midnight.
-uint32_t TicksSince(Machine& pc, uint32_t mark);
+uint32_t TicksSince(machine::Machine& pc, uint32_t mark);
 
 }  // namespace txpc::dialler

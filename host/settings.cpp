@@ -535,8 +535,9 @@ bool ApplySerialKnob(std::string_view flag, machine::SerialConfig& serial) {
 
 machine::Result<SerialOption, std::string> ParseSerialOption(std::string_view text) {
   const auto bad = [&](const std::string& why) {
-    return Fail("--serial " + std::string(text) + ": " + why +
-                " (expected COMn=modem[,log=FILE], COMn=pty, COMn=/dev/DEVICE, COMn=none or COMn=off)");
+    return machine::Fail(
+        "--serial " + std::string(text) + ": " + why +
+        " (expected COMn=modem[,log=FILE], COMn=pty, COMn=/dev/DEVICE, COMn=none or COMn=off)");
   };
   const std::string upper = [&] {
     std::string copy(text.substr(0, std::min<size_t>(text.size(), 5)));

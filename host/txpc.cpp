@@ -103,7 +103,7 @@ machine::Result<RunPlan, std::string> BuildPlan(const Options& options) {
 // A user connects a terminal program to a pseudo-terminal by its name, and
 // wants to know when a device could not be opened.
 void AnnounceSerialPorts(Session& session) {
-  const machine::MachineConfig& config = session.Pc().Config();
+  const machine::MachineConfig& config = session.Machine().Config();
   for (int port = 0; port < machine::SerialPorts::kPorts; ++port) {
     const std::optional<machine::SerialConfig>& serial = config.serialPorts[port];
     if (!serial || (serial->backend != machine::SerialBackend::kPty &&
@@ -111,7 +111,7 @@ void AnnounceSerialPorts(Session& session) {
       continue;
     }
     std::cout << "txpc: COM" << port + 1 << " is connected to "
-              << session.Pc().SerialPorts().Port(port)->Backend().Describe() << std::endl;
+              << session.Machine().SerialPorts().Port(port)->Backend().Describe() << std::endl;
   }
 }
 

@@ -82,15 +82,15 @@ backend = "pty"
   EXPECT_EQ(config.printers[1]->state, machine::PrinterState::kOffline);
   ASSERT_TRUE(config.serialPorts[0].has_value());
   EXPECT_EQ(config.serialPorts[0]->log, fs::path("/etc/txpc/modem.log"));
-  const SerialKnobs& knobs = config.serialPorts[0]->knobs;
+  const machine::SerialKnobs& knobs = config.serialPorts[0]->knobs;
   EXPECT_TRUE(knobs.silent && knobs.crOnlyReplies && knobs.ctsLow && knobs.burstReceive);
   EXPECT_EQ(knobs.replyDelayMs, 1500u);
   EXPECT_EQ(knobs.garbage, "#~");
   EXPECT_EQ(knobs.stallThreAfterBytes, 3);
   ASSERT_TRUE(config.serialPorts[2].has_value());
-  EXPECT_EQ(config.serialPorts[2]->backend, SerialBackend::kPty);
+  EXPECT_EQ(config.serialPorts[2]->backend, machine::SerialBackend::kPty);
   ASSERT_TRUE(config.serialPorts[1].has_value()) << "the default modem on COM2 stays";
-  EXPECT_EQ(config.serialPorts[1]->backend, SerialBackend::kModem);
+  EXPECT_EQ(config.serialPorts[1]->backend, machine::SerialBackend::kModem);
 }
 
 TEST(ConfigFileTest, BadLinesAreNamedWithTheirLine) {
@@ -186,28 +186,28 @@ TEST(DriveOptionTest, Forms) {
 TEST(SerialOptionTest, FarEndsAndFaults) {
   const HostSettings defaults = DefaultSettings("/home/u/.local/share/txpc");
   ASSERT_TRUE(defaults.machine.serialPorts[0].has_value());
-  EXPECT_EQ(defaults.machine.serialPorts[0]->backend, SerialBackend::kNone);
+  EXPECT_EQ(defaults.machine.serialPorts[0]->backend, machine::SerialBackend::kNone);
   ASSERT_TRUE(defaults.machine.serialPorts[1].has_value());
-  EXPECT_EQ(defaults.machine.serialPorts[1]->backend, SerialBackend::kModem);
+  EXPECT_EQ(defaults.machine.serialPorts[1]->backend, machine::SerialBackend::kModem);
   EXPECT_EQ(defaults.machine.serialPorts[1]->log, fs::path("/home/u/.local/share/txpc/modem-com2.log"));
 
   auto modem = ParseSerialOption("com2=modem,log=/tmp/m.log,silent,reply-delay-ms=900,garbage=xy");
   ASSERT_TRUE(modem.Ok()) << modem.Error();
   EXPECT_EQ(modem->port, 2);
   ASSERT_TRUE(modem->config.has_value());
-  EXPECT_EQ(modem->config->backend, SerialBackend::kModem);
+  EXPECT_EQ(modem->config->backend, machine::SerialBackend::kModem);
   EXPECT_EQ(modem->config->log, fs::path("/tmp/m.log"));
   EXPECT_TRUE(modem->config->knobs.silent);
   EXPECT_EQ(modem->config->knobs.replyDelayMs, 900u);
   EXPECT_EQ(modem->config->knobs.garbage, "xy");
   auto device = ParseSerialOption("COM1=/dev/ttyUSB0,cts-low,stall-thre-after-bytes=0");
   ASSERT_TRUE(device.Ok()) << device.Error();
-  EXPECT_EQ(device->config->backend, SerialBackend::kHostDevice);
+  EXPECT_EQ(device->config->backend, machine::SerialBackend::kHostDevice);
   EXPECT_EQ(device->config->device, fs::path("/dev/ttyUSB0"));
   EXPECT_TRUE(device->config->knobs.ctsLow);
   EXPECT_EQ(device->config->knobs.stallThreAfterBytes, 0);
-  EXPECT_EQ(ParseSerialOption("COM4=pty")->config->backend, SerialBackend::kPty);
-  EXPECT_EQ(ParseSerialOption("COM3=none")->config->backend, SerialBackend::kNone);
+  EXPECT_EQ(ParseSerialOption("COM4=pty")->config->backend, machine::SerialBackend::kPty);
+  EXPECT_EQ(ParseSerialOption("COM3=none")->config->backend, machine::SerialBackend::kNone);
   EXPECT_FALSE(ParseSerialOption("COM2=off")->config.has_value());
   for (const char* bad : {"", "COM5=modem", "LPT1=modem", "COM1", "COM1=", "COM1=phone", "COM2=modem,loud",
                           "COM2=modem,reply-delay-ms=soon", "COM2=off,silent", "COM2=modem,silent=1"}) {

@@ -213,7 +213,7 @@ TEST(PicTest, AStrayIrqWithoutAHandlerIsMasked) {
 
 TEST(PicTest, AProgramsEndMasksTheIrqsItUnmaskedAndRestoresTheVectorsItTook) {
   HeadlessMachine harness(Com2Unconnected());
-  Machine& pc = harness.Pc();
+  Machine& pc = harness.Machine();
   const FarPtr before = pc.Interrupts().Vector(kIrq3Vector);
   pc.Out8(0x21, 0xF8 & ~0x10);  // IRQ4 opened before the program: it stays open
   harness.Run([](Machine& machine) {
