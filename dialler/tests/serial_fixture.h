@@ -22,7 +22,9 @@ namespace txpc::dialler::testing {
 // test sets.
 class RecordingLink : public machine::SerialLink {
  public:
-  void Transmit(uint8_t byte, uint64_t, machine::SerialReceiver&) override { sent += static_cast<char>(byte); }
+  void Transmit(uint8_t byte, uint64_t, machine::SerialReceiver&) override {
+    sent += static_cast<char>(byte);
+  }
   machine::ModemStatus Status() override { return status; }
   std::string Describe() const override { return "a test's recorder"; }
 

@@ -1,10 +1,11 @@
+#include "dialler/serial_library.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "dialler/comm_spec.h"
-#include "dialler/serial_library.h"
 #include "dialler/tests/serial_fixture.h"
 #include "toolkit/keyboard_timer.h"
 
@@ -41,7 +42,8 @@ TEST(CommSpecTest, FieldsNumbersAndHandshakeWords) {
   EXPECT_EQ(spec->bufferBytes, 300);
   EXPECT_EQ(spec->handshakeWord, "XON");
   EXPECT_EQ(ParseCommSpec("COM2:2400,N,8,1,128,NON")->handshakeWord, "NON") << "the last word counts";
-  for (const char* bad : {"", "COM2", "COM2:2400,N,8", "COM2:2400,N,8,1,RB", "COM2:2400,,8,1", "COM2:2400,N,8,1,RB "}) {
+  for (const char* bad :
+       {"", "COM2", "COM2:2400,N,8", "COM2:2400,N,8,1,RB", "COM2:2400,,8,1", "COM2:2400,N,8,1,RB "}) {
     EXPECT_FALSE(ParseCommSpec(bad)) << bad;
   }
   EXPECT_EQ(ParseCommNumber("  2400"), 2400);
@@ -159,9 +161,9 @@ TEST_F(SerialLibraryTest, OperationsOnAClosedChannel) {
     EXPECT_EQ(CommCount(comm), 0);
     EXPECT_EQ(comm.commError, kCommNotOpen);
     std::string line = "kept";
-    for (const auto& operation : std::vector<std::function<void()>>{
-             [&] { CommRead(comm, 5); }, [&] { CommReadLine(comm, line, 1); }, [&] { CommWrite(comm, "AT\r"); },
-             [&] { CommFlush(comm); }}) {
+    for (const auto& operation :
+         std::vector<std::function<void()>>{[&] { CommRead(comm, 5); }, [&] { CommReadLine(comm, line, 1); },
+                                            [&] { CommWrite(comm, "AT\r"); }, [&] { CommFlush(comm); }}) {
       comm.commError = kCommOk;
       operation();
       EXPECT_EQ(comm.commError, kCommNotOpen);
