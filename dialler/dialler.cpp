@@ -171,7 +171,7 @@ void DialNumber(DiallerContext& ctx, std::string& number) {
   number = toolkit::StripBlanks(number);
   const toolkit::DosBlock saveBlock(
       ctx.rt.Machine(), runtime::Graphics::CaptureBytes(kSaveX2 - kSaveX1 + 1, kSaveY2 - kSaveY1 + 1));
-  if (!saveBlock.At()) return;
+  if (!saveBlock.At()) return;  // no memory to keep the screen under the panel: nothing is drawn
   const machine::FarPtr saved = *saveBlock.At();
   ctx.rt.Graphics().Capture(kSaveX1, kSaveY1, kSaveX2, kSaveY2, saved);
   toolkit::DrawBox3D(ctx.rt, kSaveX1, kSaveY1, kSaveX2, kSaveY2, 15, 8, 7, 0, 0);

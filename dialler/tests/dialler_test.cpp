@@ -174,6 +174,38 @@ TEST_F(DiallerTest, ASilentModemGetsTwoResetsThenTheDial) {
   EXPECT_EQ(hm_->GraphicsScreen().pixels, before_.pixels);
 }
 
+TEST_F(DiallerTest, ModemFaultsDecideHowManyResetsGoOut) {
+  struct Case {
+    std::string name;
+    machine::SerialKnobs knobs;
+    int resets;
+  };
+  std::vector<Case> cases(5);
+  cases[0] = {"an OK later than the first wait", {}, 2};
+  cases[0].knobs.replyDelayMs = 5000;
+  cases[1] = {"an OK later than both waits", {}, 2};
+  cases[1].knobs.replyDelayMs = 9000;
+  cases[2] = {"CR-only replies", {}, 1};
+  cases[2].knobs.crOnlyReplies = true;
+  cases[3] = {"garbage before the OK", {}, 1};
+  cases[3].knobs.garbage = "\x7F#~";
+  cases[4] = {"the reply overruns the UART", {}, 2};
+  cases[4].knobs.burstReceive = true;
+  c_.Write("LASTDIAL.DAT", "42\r\n");
+  for (const Case& c : cases) {
+    std::filesystem::remove(c_.Path() / "modem.log");
+    config_.serialPorts[1]->knobs = c.knobs;
+    hm_.reset();
+    Start();
+    SpaceAt(12'000 * kMs);
+    EXPECT_EQ(Dial(), 0) << c.name;
+    std::vector<std::string> expected(static_cast<size_t>(c.resets), "ATH");
+    expected.push_back("ATDT42;H1M1");
+    expected.push_back("ATH");
+    EXPECT_EQ(Commands(), expected) << c.name;
+  }
+}
+
 TEST_F(DiallerTest, APortThatCannotBeOpenedShowsItsMessageForFortyTicks) {
   struct Case {
     std::string name;

@@ -50,15 +50,6 @@ SerialPorts::~SerialPorts() {
   }
 }
 
-std::vector<std::string> SerialPorts::Describe() const {
-  std::vector<std::string> lines;
-  for (int index = 0; index < kPorts; ++index) {
-    if (ports_[index])
-      lines.push_back("COM" + std::to_string(index + 1) + ": " + ports_[index]->Backend().Describe());
-  }
-  return lines;
-}
-
 bool SerialPorts::SharedLine::Asserted(uint64_t nowUs) {
   bool asserted = false;
   for (Uart* uart : uarts) asserted = uart->Asserted(nowUs) || asserted;

@@ -25,8 +25,6 @@ class SerialPorts {
 
   // index 0 for COM1; nullptr for a port the machine does not have.
   Uart* Port(int index) { return index >= 0 && index < kPorts ? ports_[index].get() : nullptr; }
-  // One line a port for the user: "COM2: the simulated modem".
-  std::vector<std::string> Describe() const;
 
  private:
   // The line of one IRQ: asserted while any UART on it asks.

@@ -86,7 +86,7 @@ TEST(PtyBackendTest, APeerOnThePseudoTerminalTalksWithTheProgram) {
   Uart& uart = *pc.SerialPorts().Port(0);
   auto* pty = dynamic_cast<PtyBackend*>(&uart.Backend());
   ASSERT_NE(pty, nullptr) << uart.Backend().Describe();
-  EXPECT_EQ(pc.SerialPorts().Describe().at(0), "COM1: the pseudo-terminal " + pty->Name());
+  EXPECT_EQ(pty->Describe(), "the pseudo-terminal " + pty->Name());
   const int peer = OpenPeer(pty->Name());
   ASSERT_GE(peer, 0);
   SetUp1200Even7(pc);
@@ -162,7 +162,7 @@ TEST(HostDeviceBackendTest, LineSettingsBecomeTermiosFlags) {
 TEST(HostDeviceBackendTest, ADeviceThatCannotBeOpenedLeavesThePortUnconnected) {
   const testing::TempDir dir;
   Machine pc(Com1(SerialBackend::kHostDevice, dir.Path() / "ttyNONE"));
-  const std::string described = pc.SerialPorts().Describe().at(0);
+  const std::string described = pc.SerialPorts().Port(0)->Backend().Describe();
   EXPECT_NE(described.find("cannot open"), std::string::npos) << described;
   EXPECT_EQ(pc.In8(kCom1 + 6) & 0xB0, 0) << "no line is up";
   Send(pc, "AT\r");  // goes nowhere, and nothing stops
