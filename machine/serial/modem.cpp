@@ -42,8 +42,16 @@ struct SimulatedModem::Command {
   }
 };
 
-SimulatedModem::SimulatedModem(const std::filesystem::path& log, const SerialKnobs& knobs) : knobs_(knobs) {
-  if (!log.empty()) log_.open(log, std::ios::app);
+SimulatedModem::SimulatedModem(const std::filesystem::path& log, const SerialKnobs& knobs)
+    : knobs_(knobs), logPath_(log) {}
+
+// The log is made at its first line, so a run that never uses the modem leaves no file.
+bool SimulatedModem::LogReady() {
+  if (!log_.is_open() && !logPath_.empty()) {
+    log_.open(logPath_, std::ios::app);
+    logPath_.clear();
+  }
+  return log_.is_open();
 }
 
 std::string SimulatedModem::Describe() const { return "the simulated modem"; }
@@ -216,7 +224,7 @@ void SimulatedModem::Result(ResultCode code, uint64_t atUs, SerialReceiver& wire
 // "  12.345678 >> 41 A": the time in seconds, the direction (>> from the
 // computer, << to it), the byte in hex and, when printable, as a character.
 void SimulatedModem::LogByte(uint64_t atUs, std::string_view direction, uint8_t byte) {
-  if (!log_.is_open()) return;
+  if (!LogReady()) return;
   char text[48];
   std::snprintf(text, sizeof text, "%11.6f %.*s %02X", static_cast<double>(atUs) / 1e6,
                 static_cast<int>(direction.size()), direction.data(), byte);
@@ -227,7 +235,7 @@ void SimulatedModem::LogByte(uint64_t atUs, std::string_view direction, uint8_t 
 }
 
 void SimulatedModem::LogEvent(uint64_t atUs, std::string_view text) {
-  if (!log_.is_open()) return;
+  if (!LogReady()) return;
   char stamp[24];
   std::snprintf(stamp, sizeof stamp, "%11.6f", static_cast<double>(atUs) / 1e6);
   log_ << stamp << " -- " << text << "\n";

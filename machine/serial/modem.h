@@ -56,8 +56,10 @@ class SimulatedModem : public SerialLink {
   void Hook(bool offHook, uint64_t atUs);
   void LogByte(uint64_t atUs, std::string_view direction, uint8_t byte);
   void LogEvent(uint64_t atUs, std::string_view text);
+  bool LogReady();
 
   const SerialKnobs& knobs_;
+  std::filesystem::path logPath_;  // until the log is opened
   std::ofstream log_;
   Settings settings_;
   std::string line_;
