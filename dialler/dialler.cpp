@@ -122,7 +122,7 @@ std::string DialDigits(std::string_view number) {
   return kept;
 }
 
-std::optional<std::string> BuildCommSpec(std::string_view port, std::string_view speed) {
+std::optional<std::string> BuildOpenString(std::string_view port, std::string_view speed) {
   if (port.size() != 1 || port[0] < '1' || port[0] > '4' || !AllDigits(speed) || speed.size() > 6) {
     return std::nullopt;
   }
@@ -180,11 +180,11 @@ void DialNumber(DiallerContext& ctx, std::string& number) {
   DrawPanelText(ctx, kPressSpace);
   ModemSettings settings = ReadModemSettings(ctx);
   settings.reset += '\r';
-  const std::optional<std::string> spec = BuildCommSpec(settings.port, settings.speed);
+  const std::optional<std::string> openString = BuildOpenString(settings.port, settings.speed);
   CommClose(ctx.comm);
   toolkit::MouseShow(ctx.kit);
-  if (spec) {
-    CommOpen(ctx.comm, *spec);
+  if (openString) {
+    CommOpen(ctx.comm, *openString);
   } else {
     ctx.comm.commError = kCommBadArgument;
   }

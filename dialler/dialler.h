@@ -46,7 +46,7 @@ void PrintRomText16(DiallerContext& ctx, std::string_view text, int16_t& x, int1
 ModemSettings ReadModemSettings(DiallerContext& ctx);
 // "COMn:speed,N,8,1,128,NON", only for a port of one digit 1-4 and a speed of
 // digits from 1 to 115200; nothing otherwise.
-std::optional<std::string> BuildCommSpec(std::string_view port, std::string_view speed);
+std::optional<std::string> BuildOpenString(std::string_view port, std::string_view speed);
 // The characters a dial string may hold: digits, * # , W @ ! P T, blank, - ( ).
 std::string DialDigits(std::string_view number);
 

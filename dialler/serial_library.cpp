@@ -75,7 +75,7 @@ void SetPorts(SerialChannel& channel, uint16_t base) {
 
 // Word length, parity and stop bits as line control bits; nothing for a
 // field the UART has no setting for.
-std::optional<uint8_t> LineControlFor(const CommSpecFields& fields) {
+std::optional<uint8_t> LineControlFor(const OpenStringFields& fields) {
   uint8_t value = 0;
   if (fields.dataBits < '5' || fields.dataBits > '8') return std::nullopt;
   value |= static_cast<uint8_t>(fields.dataBits - '5');
@@ -100,7 +100,7 @@ std::optional<uint8_t> LineControlFor(const CommSpecFields& fields) {
 }
 
 // With interrupts off: the divisor through the latch, read back to find a UART.
-int16_t SetUpLine(machine::Machine& pc, const SerialChannel& channel, const CommSpecFields& fields) {
+int16_t SetUpLine(machine::Machine& pc, const SerialChannel& channel, const OpenStringFields& fields) {
   const std::optional<uint8_t> lineControl = LineControlFor(fields);
   if (!lineControl) return kCommBadArgument;
   if (fields.speed <= 0 || kUartClock / fields.speed == 0) return kCommBadArgument;
@@ -131,7 +131,7 @@ void GiveBack(SerialLibrary& comm, SerialChannel& channel) {
 }
 
 // Steps 7 to 10 of an open: memory, marks, the saved registers, the line.
-int16_t PrepareChannel(SerialLibrary& comm, SerialChannel& channel, const CommSpecFields& fields) {
+int16_t PrepareChannel(SerialLibrary& comm, SerialChannel& channel, const OpenStringFields& fields) {
   machine::Machine& pc = comm.Machine();
   if (fields.bufferBytes)
     channel.size = static_cast<uint16_t>(std::clamp<int32_t>(*fields.bufferBytes, 0, 0xFFF0));
@@ -201,14 +201,14 @@ void GetComBases(SerialLibrary& comm, uint16_t& com1, uint16_t& com2, uint16_t& 
 
 // A failed open undoes all it did: the IRQ record, the memory, the line
 // control, and interrupts are on again.
-void CommOpen(SerialLibrary& comm, std::string_view spec) {
+void CommOpen(SerialLibrary& comm, std::string_view openString) {
   comm.commError = kCommOk;
   SerialChannel& channel = comm.Selected();
   if (channel.open != 0) {
     comm.commError = kCommNotOpen;
     return;
   }
-  if (spec.empty()) {
+  if (openString.empty()) {
     comm.commError = kCommBadArgument;
     return;
   }
@@ -216,7 +216,7 @@ void CommOpen(SerialLibrary& comm, std::string_view spec) {
   GetComBases(comm, bases[0], bases[1], bases[2], bases[3]);
   if (bases[2] == 0) bases[2] = kDefaultCom3;
   if (bases[3] == 0) bases[3] = kDefaultCom4;
-  const std::optional<CommSpecFields> fields = ParseCommSpec(spec);
+  const std::optional<OpenStringFields> fields = ParseOpenString(openString);
   const std::optional<PortChoice> choice =
       fields ? ChoosePort(static_cast<int16_t>(fields->portDigit - '0'), bases) : std::nullopt;
   if (!choice) {

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialler/comm_spec.h"
+#include "dialler/open_string.h"
 #include "machine/address.h"
 #include "machine/interrupts.h"
 
@@ -100,7 +100,7 @@ class SerialLibrary {
 
 void CommSelect(SerialLibrary& comm, int16_t channel);
 void GetComBases(SerialLibrary& comm, uint16_t& com1, uint16_t& com2, uint16_t& com3, uint16_t& com4);
-void CommOpen(SerialLibrary& comm, std::string_view spec);
+void CommOpen(SerialLibrary& comm, std::string_view openString);
 void CommClose(SerialLibrary& comm);
 void CommCloseAll(SerialLibrary& comm);
 uint16_t CommCount(SerialLibrary& comm);

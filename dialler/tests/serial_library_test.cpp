@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dialler/comm_spec.h"
+#include "dialler/open_string.h"
 #include "dialler/tests/serial_fixture.h"
 #include "toolkit/keyboard_timer.h"
 
@@ -31,20 +31,20 @@ uint16_t Divisor(machine::Machine& pc, uint16_t base) {
   return divisor;
 }
 
-TEST(CommSpecTest, FieldsNumbersAndHandshakeWords) {
-  const auto spec = ParseCommSpec(" COM2: 1200 ,e, 7,1 ,RB300,XON");
-  ASSERT_TRUE(spec);
-  EXPECT_EQ(spec->portDigit, '2');
-  EXPECT_EQ(spec->speed, 1200);
-  EXPECT_EQ(spec->parity, 'E');
-  EXPECT_EQ(spec->dataBits, '7');
-  EXPECT_EQ(spec->stopBits, '1');
-  EXPECT_EQ(spec->bufferBytes, 300);
-  EXPECT_EQ(spec->handshakeWord, "XON");
-  EXPECT_EQ(ParseCommSpec("COM2:2400,N,8,1,128,NON")->handshakeWord, "NON") << "the last word counts";
+TEST(OpenStringTest, FieldsNumbersAndHandshakeWords) {
+  const auto openString = ParseOpenString(" COM2: 1200 ,e, 7,1 ,RB300,XON");
+  ASSERT_TRUE(openString);
+  EXPECT_EQ(openString->portDigit, '2');
+  EXPECT_EQ(openString->speed, 1200);
+  EXPECT_EQ(openString->parity, 'E');
+  EXPECT_EQ(openString->dataBits, '7');
+  EXPECT_EQ(openString->stopBits, '1');
+  EXPECT_EQ(openString->bufferBytes, 300);
+  EXPECT_EQ(openString->handshakeWord, "XON");
+  EXPECT_EQ(ParseOpenString("COM2:2400,N,8,1,128,NON")->handshakeWord, "NON") << "the last word counts";
   for (const char* bad :
        {"", "COM2", "COM2:2400,N,8", "COM2:2400,N,8,1,RB", "COM2:2400,,8,1", "COM2:2400,N,8,1,RB "}) {
-    EXPECT_FALSE(ParseCommSpec(bad)) << bad;
+    EXPECT_FALSE(ParseOpenString(bad)) << bad;
   }
   EXPECT_EQ(ParseCommNumber("  2400"), 2400);
   EXPECT_EQ(ParseCommNumber("&H960"), 0x960);
@@ -59,7 +59,7 @@ TEST(CommSpecTest, FieldsNumbersAndHandshakeWords) {
 }
 
 struct OpenCase {
-  std::string spec;
+  std::string openString;
   int16_t error;
   uint8_t lineControl = 0;
   uint16_t divisor = 0;
@@ -94,29 +94,29 @@ TEST_F(SerialLibraryTest, OpenStringsSetTheLineAndCloseRestoresEverything) {
     const machine::FarPtr vector = pc.Interrupts().Vector(0x0B);
     const uint16_t freeBefore = FreeParagraphs(pc);
     for (const OpenCase& c : cases) {
-      CommOpen(comm, c.spec);
-      EXPECT_EQ(comm.commError, c.error) << c.spec;
+      CommOpen(comm, c.openString);
+      EXPECT_EQ(comm.commError, c.error) << c.openString;
       if (c.error == kCommOk) {
-        EXPECT_EQ(pc.In8(kCom2 + 3), c.lineControl) << c.spec;
-        EXPECT_EQ(Divisor(pc, kCom2), c.divisor) << c.spec;
-        EXPECT_EQ(comm.Selected().handshake, c.handshake) << c.spec;
-        EXPECT_EQ(comm.Selected().size, c.size) << c.spec;
+        EXPECT_EQ(pc.In8(kCom2 + 3), c.lineControl) << c.openString;
+        EXPECT_EQ(Divisor(pc, kCom2), c.divisor) << c.openString;
+        EXPECT_EQ(comm.Selected().handshake, c.handshake) << c.openString;
+        EXPECT_EQ(comm.Selected().size, c.size) << c.openString;
         EXPECT_EQ(pc.In8(kCom2 + 4), 0x0B) << "DTR, RTS, OUT2";
         EXPECT_EQ(pc.In8(kCom2 + 1), 0x01) << "received data only";
-        EXPECT_EQ(pc.In8(0x21) & kIrq3, 0) << c.spec;
+        EXPECT_EQ(pc.In8(0x21) & kIrq3, 0) << c.openString;
         EXPECT_NE(pc.Interrupts().Vector(0x0B), vector);
         EXPECT_LT(FreeParagraphs(pc), freeBefore);
         CommClose(comm);
       }
       // Closed or refused, all is as before.
-      EXPECT_EQ(comm.Selected().open, 0) << c.spec;
-      EXPECT_EQ(pc.In8(kCom2 + 3), 0x05) << c.spec;
-      EXPECT_EQ(pc.In8(kCom2 + 4), 0x00) << c.spec;
-      EXPECT_EQ(pc.In8(kCom2 + 1), 0x00) << c.spec;
-      EXPECT_EQ(pc.In8(0x21) & kIrq3, kIrq3) << c.spec;
-      EXPECT_EQ(pc.Interrupts().Vector(0x0B), vector) << c.spec;
-      EXPECT_EQ(FreeParagraphs(pc), freeBefore) << c.spec;
-      EXPECT_EQ(comm.irq[0], 0) << c.spec;
+      EXPECT_EQ(comm.Selected().open, 0) << c.openString;
+      EXPECT_EQ(pc.In8(kCom2 + 3), 0x05) << c.openString;
+      EXPECT_EQ(pc.In8(kCom2 + 4), 0x00) << c.openString;
+      EXPECT_EQ(pc.In8(kCom2 + 1), 0x00) << c.openString;
+      EXPECT_EQ(pc.In8(0x21) & kIrq3, kIrq3) << c.openString;
+      EXPECT_EQ(pc.Interrupts().Vector(0x0B), vector) << c.openString;
+      EXPECT_EQ(FreeParagraphs(pc), freeBefore) << c.openString;
+      EXPECT_EQ(comm.irq[0], 0) << c.openString;
     }
   });
 }

@@ -13,7 +13,7 @@ namespace txpc::dialler {
 
 enum class Handshake : int16_t { kNone = 0, kRtsCts = 1, kXonXoff = 2 };
 
-struct CommSpecFields {
+struct OpenStringFields {
   char portDigit = '\0';  // the last character before the first ":"
   int32_t speed = 0;
   char parity = '\0';  // upper-cased first character of the field
@@ -25,7 +25,7 @@ struct CommSpecFields {
 
 // The fields, or nothing for a string with an empty or missing field or an
 // "RB" without its number.
-std::optional<CommSpecFields> ParseCommSpec(std::string_view spec);
+std::optional<OpenStringFields> ParseOpenString(std::string_view openString);
 // A number field: after leading blanks, "&" and one more character start
 // hexadecimal digits; otherwise an optional "-" and decimal digits up to the
 // first non-digit (none give 0). Wraps as a signed 32-bit number.

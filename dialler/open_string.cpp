@@ -1,4 +1,4 @@
-#include "dialler/comm_spec.h"
+#include "dialler/open_string.h"
 
 #include <cctype>
 #include <vector>
@@ -68,11 +68,11 @@ Handshake HandshakeOf(std::string_view word) {
   return Handshake::kNone;
 }
 
-std::optional<CommSpecFields> ParseCommSpec(std::string_view spec) {
-  Tokenizer tokens(spec);
+std::optional<OpenStringFields> ParseOpenString(std::string_view openString) {
+  Tokenizer tokens(openString);
   const std::optional<std::string_view> portField = tokens.Next();
   if (!portField) return std::nullopt;
-  CommSpecFields fields;
+  OpenStringFields fields;
   fields.portDigit = portField->back();
   tokens.SetDelimiter(',');
   std::optional<std::string_view> line[4];
