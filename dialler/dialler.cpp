@@ -1,6 +1,5 @@
 #include "dialler/dialler.h"
 
-#include <array>
 #include <memory>
 
 #include "machine/machine.h"
