@@ -4,9 +4,9 @@
 
 #include "machine/machine.h"
 #include "runtime/keyboard.h"
+#include "runtime/runtime.h"
 #include "toolkit/dos_block.h"
 #include "toolkit/files.h"
-#include "toolkit/keyboard_timer.h"
 #include "toolkit/mouse.h"
 #include "toolkit/panels.h"
 #include "toolkit/strings.h"
@@ -56,7 +56,7 @@ bool AllDigits(std::string_view text) {
 
 // The number: LASTDIAL.DAT's first line when the file is there, else the command line.
 std::string NumberToDial(DiallerContext& ctx) {
-  if (!toolkit::FileExists(ctx.kit, "LASTDIAL.DAT")) return ctx.rt.CommandTail();
+  if (!toolkit::FileExists(ctx, "LASTDIAL.DAT")) return ctx.rt.CommandTail();
   runtime::Files& files = ctx.rt.Files();
   const int number = files.FreeFile();
   files.Open("LASTDIAL.DAT", runtime::FileMode::kInput, number);
@@ -73,10 +73,10 @@ void DiscardWaiting(SerialLibrary& comm) {
 
 // At most two tries, each waiting 72 ticks for a line holding "OK".
 void ResetModem(DiallerContext& ctx, const std::string& reset) {
-  machine::Machine& pc = ctx.rt.Machine();
+  machine::Machine& pc = ctx.machine;
   for (int attempt = 0; attempt < kResetTries; ++attempt) {
     CommWrite(ctx.comm, reset);
-    const uint32_t noted = toolkit::TickCount(pc);
+    const uint32_t noted = ReadTicks(pc);
     while (TicksSince(pc, noted) < kResetWaitTicks) {
       if (CommCount(ctx.comm) == 0) continue;
       std::string line;
@@ -88,10 +88,10 @@ void ResetModem(DiallerContext& ctx, const std::string& reset) {
 
 // The space bar, or the left button alone down inside the button.
 void WaitForHangUp(DiallerContext& ctx) {
-  machine::Machine& pc = ctx.rt.Machine();
+  machine::Machine& pc = ctx.machine;
   for (;;) {
     if (runtime::InKey(pc) == " ") return;
-    const toolkit::MouseState mouse = toolkit::MouseGetState(ctx.kit);
+    const toolkit::MouseState mouse = toolkit::MouseGetState(ctx);
     if (mouse.buttons == 1 && mouse.x > kButtonX1 && mouse.x < kButtonX2 && mouse.y > kButtonY1 &&
         mouse.y < kButtonY2) {
       return;
@@ -101,10 +101,10 @@ void WaitForHangUp(DiallerContext& ctx) {
 
 // The port cannot be opened: the message for 40 ticks, the screen put back, the end.
 [[noreturn]] void FailToOpen(DiallerContext& ctx, machine::FarPtr saved) {
-  toolkit::MouseHide(ctx.kit);
-  toolkit::DrawBox3D(ctx.rt, kButtonX1, kButtonY1, kButtonX2, kButtonY2, 12, 8, 4, 4, 0);
+  toolkit::MouseHide(ctx);
+  toolkit::DrawBox3D(ctx, kButtonX1, kButtonY1, kButtonX2, kButtonY2, 12, 8, 4, 4, 0);
   DrawPanelText(ctx, kUnableToOpen);
-  toolkit::MouseShow(ctx.kit);
+  toolkit::MouseShow(ctx);
   CommDelay(ctx.comm, kFailureTicks);
   ctx.rt.Files().CloseAll();
   ctx.rt.Graphics().Put(kSaveX1, kSaveY1, saved);
@@ -132,7 +132,7 @@ std::optional<std::string> BuildOpenString(std::string_view port, std::string_vi
 
 ModemSettings ReadModemSettings(DiallerContext& ctx) {
   ModemSettings settings;
-  if (!toolkit::FileExists(ctx.kit, "TELROS.CFG")) return settings;
+  if (!toolkit::FileExists(ctx, "TELROS.CFG")) return settings;
   runtime::Files& files = ctx.rt.Files();
   const int number = files.FreeFile();
   files.Open("TELROS.CFG", runtime::FileMode::kInput, number);
@@ -147,7 +147,7 @@ ModemSettings ReadModemSettings(DiallerContext& ctx) {
 
 void PrintRomText16(DiallerContext& ctx, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
                     int16_t dy, int16_t colour, int16_t weight) {
-  machine::Machine& pc = ctx.rt.Machine();
+  machine::Machine& pc = ctx.machine;
   runtime::Graphics& gfx = ctx.rt.Graphics();
   for (const char c : text) {
     const auto code = static_cast<uint8_t>(c) & 0x7F;
@@ -169,19 +169,19 @@ void PrintRomText16(DiallerContext& ctx, std::string_view text, int16_t& x, int1
 void DialNumber(DiallerContext& ctx, std::string& number) {
   number = toolkit::StripBlanks(number);
   const toolkit::DosBlock saveBlock(
-      ctx.rt.Machine(), runtime::Graphics::CaptureBytes(kSaveX2 - kSaveX1 + 1, kSaveY2 - kSaveY1 + 1));
+      ctx.machine, runtime::Graphics::CaptureBytes(kSaveX2 - kSaveX1 + 1, kSaveY2 - kSaveY1 + 1));
   if (!saveBlock.At()) return;  // no memory to keep the screen under the panel: nothing is drawn
   const machine::FarPtr saved = *saveBlock.At();
   ctx.rt.Graphics().Capture(kSaveX1, kSaveY1, kSaveX2, kSaveY2, saved);
-  toolkit::DrawBox3D(ctx.rt, kSaveX1, kSaveY1, kSaveX2, kSaveY2, 15, 8, 7, 0, 0);
-  toolkit::DrawBox3D(ctx.rt, kButtonX1, kButtonY1, kButtonX2, kButtonY2, 11, 8, 3, 3, 0);
+  toolkit::DrawBox3D(ctx, kSaveX1, kSaveY1, kSaveX2, kSaveY2, 15, 8, 7, 0, 0);
+  toolkit::DrawBox3D(ctx, kButtonX1, kButtonY1, kButtonX2, kButtonY2, 11, 8, 3, 3, 0);
   DrawPanelText(ctx, kInitializing);
   DrawPanelText(ctx, kPressSpace);
   ModemSettings settings = ReadModemSettings(ctx);
   settings.reset += '\r';
   const std::optional<std::string> openString = BuildOpenString(settings.port, settings.speed);
   CommClose(ctx.comm);
-  toolkit::MouseShow(ctx.kit);
+  toolkit::MouseShow(ctx);
   if (openString) {
     CommOpen(ctx.comm, *openString);
   } else {
@@ -190,16 +190,16 @@ void DialNumber(DiallerContext& ctx, std::string& number) {
   if (ctx.comm.commError != kCommOk) FailToOpen(ctx, saved);
   DiscardWaiting(ctx.comm);
   ResetModem(ctx, settings.reset);
-  toolkit::MouseHide(ctx.kit);
+  toolkit::MouseHide(ctx);
   ctx.rt.Graphics().Line(76, 220, 534, 254, 7, runtime::LineShape::kFilledBox);
   const std::string shown = std::string(kDialing.text) + number;
   DrawPanelText(ctx, kDialing, std::string_view(shown).substr(0, kDialingLineChars));
   CommWrite(ctx.comm, settings.dialPrefix + DialDigits(number) + settings.dialSuffix + '\r');
-  toolkit::MouseShow(ctx.kit);
+  toolkit::MouseShow(ctx);
   WaitForHangUp(ctx);
-  toolkit::MouseHide(ctx.kit);
-  toolkit::DrawBox3D(ctx.rt, kButtonX1, kButtonY1, kButtonX2, kButtonY2, 8, 11, 0, 0, toolkit::kBevelOnly);
-  toolkit::WaitMouseRelease(ctx.kit);
+  toolkit::MouseHide(ctx);
+  toolkit::DrawBox3D(ctx, kButtonX1, kButtonY1, kButtonX2, kButtonY2, 8, 11, 0, 0, toolkit::kBevelOnly);
+  toolkit::WaitMouseRelease(ctx);
   DiscardWaiting(ctx.comm);
   CommWrite(ctx.comm, settings.reset);
   CommDelay(ctx.comm, kHangUpTicks);
@@ -210,26 +210,19 @@ void DialNumber(DiallerContext& ctx, std::string& number) {
 void DialerMain(DiallerContext& ctx) {
   std::string number = NumberToDial(ctx);
   ctx.rt.Screen().SetMode(machine::VideoMode::kGraphics640x480);
-  toolkit::MouseReset(ctx.kit);
-  toolkit::MouseSetTextCursor(ctx.kit, -2, -2);
+  toolkit::MouseReset(ctx);
+  toolkit::MouseSetTextCursor(ctx, -2, -2);
   DialNumber(ctx, number);
   ctx.rt.Files().CloseAll();
   ctx.rt.End(0);
 }
 
-void DiallerProgram::Run(machine::Machine& machine) {
-  auto kit = toolkit::Toolkit::Create(machine);
-  if (!kit) return;  // no memory for the toolkit's work areas: nothing can be shown
-  runtime::Runtime rt(machine);
-  SerialLibrary comm(rt);
-  rt.Execute([&](runtime::Runtime& runtime) {
-    DiallerContext ctx{**kit, runtime, comm};
+void RegisterDialler(machine::ProgramRegistry& registry) {
+  toolkit::RegisterProgram(registry, "TX_DIAL", [](toolkit::ProgramContext& program) {
+    const std::shared_ptr<SerialLibrary> comm = SerialLibrary::Create(program.rt);
+    DiallerContext ctx{program, *comm};
     DialerMain(ctx);
   });
-}
-
-void RegisterDialler(machine::ProgramRegistry& registry) {
-  registry.Register("TX_DIAL", [] { return std::make_unique<DiallerProgram>(); });
 }
 
 }  // namespace txpc::dialler

@@ -10,16 +10,12 @@
 
 #include "dialler/serial_library.h"
 #include "machine/dos/programs.h"
-#include "runtime/runtime.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/program.h"
 
 namespace txpc::dialler {
 
-// One running TX_DIAL: the toolkit (mouse), the runtime (screen, files) and
-// the serial library's state.
-struct DiallerContext {
-  toolkit::Toolkit& kit;
-  runtime::Runtime& rt;
+// One running TX_DIAL: the program's context and the serial library's state.
+struct DiallerContext : toolkit::ProgramContext {
   SerialLibrary& comm;
 };
 
@@ -49,11 +45,6 @@ ModemSettings ReadModemSettings(DiallerContext& ctx);
 std::optional<std::string> BuildOpenString(std::string_view port, std::string_view speed);
 // The characters a dial string may hold: digits, * # , W @ ! P T, blank, - ( ).
 std::string DialDigits(std::string_view number);
-
-class DiallerProgram : public machine::Program {
- public:
-  void Run(machine::Machine& machine) override;
-};
 
 // Registers TX_DIAL under its DOS name.
 void RegisterDialler(machine::ProgramRegistry& registry);

@@ -3,7 +3,6 @@
 #include "dialler/serial_library.h"
 #include "machine/clock.h"
 #include "machine/machine.h"
-#include "toolkit/keyboard_timer.h"
 
 namespace txpc::dialler {
 namespace {
@@ -48,8 +47,10 @@ bool Sendable(SerialLibrary& comm, const SerialChannel& channel) {
 
 }  // namespace
 
+uint32_t ReadTicks(machine::Machine& pc) { return pc.Peek32(0x0040, 0x006C); }
+
 uint32_t TicksSince(machine::Machine& pc, uint32_t mark) {
-  const uint32_t now = toolkit::TickCount(pc);
+  const uint32_t now = ReadTicks(pc);
   return now >= mark ? now - mark : now + static_cast<uint32_t>(machine::MachineClock::kTicksPerDay) - mark;
 }
 
@@ -137,7 +138,7 @@ void CommReadLine(SerialLibrary& comm, std::string& line, int16_t timeout) {
   SerialChannel& channel = comm.Selected();
   machine::Machine& pc = comm.Machine();
   const uint32_t limit = static_cast<uint32_t>(static_cast<uint16_t>(timeout)) * kTicksPerTimeoutUnit;
-  const uint32_t start = toolkit::TickCount(pc);
+  const uint32_t start = ReadTicks(pc);
   std::string stored;
   bool sawCr = false;
   while (stored.size() < kMaxLineBytes) {
@@ -157,7 +158,7 @@ void CommReadLine(SerialLibrary& comm, std::string& line, int16_t timeout) {
     stored += static_cast<char>(byte);
   }
   if (sawCr) {
-    const uint32_t crMark = toolkit::TickCount(pc);
+    const uint32_t crMark = ReadTicks(pc);
     while (channel.count == 0 && TicksSince(pc, crMark) < kLineFeedWaitTicks) {
     }
     if (channel.count != 0 && pc.Peek8(channel.bufferSegment, channel.readIndex) == kLf)
@@ -173,7 +174,7 @@ void CommWrite(SerialLibrary& comm, std::string_view text) {
   machine::Machine& pc = comm.Machine();
   if (static_cast<int>(text.size()) < comm.resumePosition || text != comm.resumeText) comm.resumePosition = 1;
   for (; comm.resumePosition <= static_cast<int>(text.size()); ++comm.resumePosition) {
-    const uint32_t mark = toolkit::TickCount(pc);
+    const uint32_t mark = ReadTicks(pc);
     while (!Sendable(comm, channel)) {
       if (TicksSince(pc, mark) >= comm.writeTimeoutTicks) {
         comm.commError = kCommTimeOut;

@@ -176,7 +176,7 @@ void Attach(SerialLibrary& comm, SerialChannel& channel, int16_t irq) {
   pc.Out8(kPicMaskPort, mask & static_cast<uint8_t>(~bit));
   pc.Out8(channel.interruptEnablePort, kReceiveInterruptOnly);
   pc.Sti();
-  comm.Rt().AddEndRoutine("CommCloseAll", [&comm] { CommCloseAll(comm); });
+  comm.Rt().AddEndRoutine("CommCloseAll", [library = comm.shared_from_this()] { CommCloseAll(*library); });
 }
 
 }  // namespace

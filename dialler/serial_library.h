@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -66,14 +67,17 @@ struct SerialChannel {
   uint32_t poolBytesTaken = 0;
 };
 
-// The library's state, one copy for the running program. It must outlive the
-// runtime's end routines, which close the channels.
-class SerialLibrary {
+// The library's state, one copy for the running program. The end routine an
+// open registers keeps it alive until the runtime has run it, however the
+// program ends.
+class SerialLibrary : public std::enable_shared_from_this<SerialLibrary> {
  public:
   static constexpr int kChannels = 2;
   static constexpr uint32_t kWriteTimeoutTicks = 90;
 
-  explicit SerialLibrary(runtime::Runtime& rt) : rt_(rt) {}
+  static std::shared_ptr<SerialLibrary> Create(runtime::Runtime& rt) {
+    return std::shared_ptr<SerialLibrary>(new SerialLibrary(rt));
+  }
   SerialLibrary(const SerialLibrary&) = delete;
   SerialLibrary& operator=(const SerialLibrary&) = delete;
 
@@ -95,6 +99,8 @@ class SerialLibrary {
   SerialChannel& Selected() { return channels[selectedChannel - 1]; }
 
  private:
+  explicit SerialLibrary(runtime::Runtime& rt) : rt_(rt) {}
+
   runtime::Runtime& rt_;
 };
 
@@ -114,7 +120,8 @@ void CommDelay(SerialLibrary& comm, int16_t ticks);
 // interrupt, and letting a stopped sender go again.
 void ReceiveInterrupt(SerialLibrary& comm, SerialChannel& channel);
 void LetSenderGo(SerialLibrary& comm, SerialChannel& channel);
-// Ticks since mark, across midnight.
+// The BIOS tick count (0040:006C), and the ticks since a mark of it across midnight.
+uint32_t ReadTicks(machine::Machine& pc);
 uint32_t TicksSince(machine::Machine& pc, uint32_t mark);
 
 }  // namespace txpc::dialler

@@ -11,9 +11,10 @@
 #include "machine/dos/dos.h"
 #include "machine/dos/programs.h"
 #include "machine/serial/serial_ports.h"
+#include "machine/testing/dos_test_support.h"
 #include "machine/testing/headless_machine.h"
-#include "machine/tests/dos_test_support.h"
 #include "runtime/runtime.h"
+#include "toolkit/toolkit.h"
 
 namespace txpc::dialler::testing {
 namespace {
@@ -299,8 +300,8 @@ TEST_F(DiallerTest, RomTextIsReadableUnmirroredAndBold) {
   hm_->Run([](machine::Machine& pc) {
     auto kit = toolkit::Toolkit::Create(pc);
     runtime::Runtime rt(pc);
-    SerialLibrary comm(rt);
-    DiallerContext ctx{**kit, rt, comm};
+    const std::shared_ptr<SerialLibrary> comm = SerialLibrary::Create(rt);
+    DiallerContext ctx{{pc, **kit, rt}, *comm};
     rt.Graphics().Line(0, 0, 200, 60, 1, runtime::LineShape::kFilledBox);
     int16_t x = 10, y = 10;
     PrintRomText16(ctx, "F7", x, y, 12, 3, 14, 1);

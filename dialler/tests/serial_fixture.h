@@ -12,8 +12,8 @@
 #include "dialler/serial_library.h"
 #include "machine/machine.h"
 #include "machine/serial/serial_ports.h"
+#include "machine/testing/dos_test_support.h"
 #include "machine/testing/headless_machine.h"
-#include "machine/tests/dos_test_support.h"
 #include "runtime/runtime.h"
 
 namespace txpc::dialler::testing {
@@ -60,8 +60,8 @@ class SerialLibraryTest : public ::testing::Test {
     if (!hm_) Start();
     hm_->Run([&](machine::Machine& pc) {
       runtime::Runtime rt(pc);
-      SerialLibrary comm(rt);
-      rt.Execute([&](runtime::Runtime&) { body(comm, pc); });
+      const std::shared_ptr<SerialLibrary> comm = SerialLibrary::Create(rt);
+      rt.Execute([&](runtime::Runtime&) { body(*comm, pc); });
     });
   }
 

@@ -7,7 +7,6 @@
 
 #include "dialler/open_string.h"
 #include "dialler/tests/serial_fixture.h"
-#include "toolkit/keyboard_timer.h"
 
 namespace txpc::dialler::testing {
 namespace {
@@ -254,21 +253,21 @@ TEST_F(SerialLibraryTest, ReadLineTakesCrLfWaitsNineTicksForTheLfAndTimesOut) {
     EXPECT_EQ(CommCount(comm), 0);
 
     Arrive(2, "OK\r");
-    uint32_t start = toolkit::TickCount(pc);
+    uint32_t start = ReadTicks(pc);
     CommReadLine(comm, line, 5);
     EXPECT_EQ(line, "OK");
     EXPECT_GE(TicksSince(pc, start), 9u) << "waited for an LF";
     EXPECT_EQ(comm.commError, kCommOk);
 
     Arrive(2, "OK\rATH");
-    start = toolkit::TickCount(pc);
+    start = ReadTicks(pc);
     CommReadLine(comm, line, 5);
     EXPECT_EQ(line, "OK");
     EXPECT_LT(TicksSince(pc, start), 3u) << "another byte follows at once";
     CommDelay(comm, 2);
     EXPECT_EQ(CommRead(comm, 10), "ATH");
 
-    start = toolkit::TickCount(pc);
+    start = ReadTicks(pc);
     line = "stale";
     CommReadLine(comm, line, 5);
     EXPECT_EQ(line, "");
@@ -286,7 +285,7 @@ TEST_F(SerialLibraryTest, AWriteThatTimesOutResumesAtTheUnsentByte) {
   config_.serialPorts[1]->knobs.stallThreAfterBytes = 2;
   Run([&](SerialLibrary& comm, machine::Machine& pc) {
     CommOpen(comm, "COM2:2400,N,8,1");
-    const uint32_t start = toolkit::TickCount(pc);
+    const uint32_t start = ReadTicks(pc);
     CommWrite(comm, "ATH\r");
     EXPECT_EQ(comm.commError, kCommTimeOut);
     EXPECT_GE(TicksSince(pc, start), 90u);

@@ -10,7 +10,7 @@
 #include "machine/machine.h"
 #include "machine/serial/host_serial.h"
 #include "machine/serial/serial_ports.h"
-#include "machine/tests/dos_test_support.h"
+#include "machine/testing/dos_test_support.h"
 
 namespace txpc::machine {
 namespace {

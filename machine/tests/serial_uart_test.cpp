@@ -7,8 +7,8 @@
 #include "machine/serial/pic.h"
 #include "machine/serial/serial_ports.h"
 #include "machine/serial/uart.h"
+#include "machine/testing/dos_test_support.h"
 #include "machine/testing/headless_machine.h"
-#include "machine/tests/dos_test_support.h"
 
 namespace txpc::machine {
 namespace {
