@@ -4,7 +4,9 @@
 # number over. The modem's log holds the dialogue: the reset, the dial string
 # with the suffix, the reset again after the space bar, DTR down. A silent
 # modem gets the reset twice before the dial; without a UART on COM2 nothing
-# is sent and the interpreter's prompt comes back.
+# is sent and the interpreter's prompt comes back. Last, the road a user
+# takes: TX_PHON from the shell's menu dials the sample record's home number
+# with D and Enter, the space bar hangs up, and TX_PHON's list is back.
 #   dial_test.sh TXPC
 set -euo pipefail
 . "$(dirname "$0")/../scenario_lib.sh"
@@ -15,7 +17,7 @@ printf '555-1234\r\n' >"$work/c/TALVEX/LASTDIAL.DAT"
 printf '@ECHO OFF\r\nCD \\TALVEX\r\nTX_DIAL\r\n' >"$work/c/DIAL.BAT"
 
 # The commands the modem took, one a line.
-commands() { sed -n 's/^ *[0-9.]* -- command //p' "$work/modem.log"; }
+commands() { [ ! -f "$work/modem.log" ] || sed -n 's/^ *[0-9.]* -- command //p' "$work/modem.log"; }
 
 cat >"$work/dial.script" <<'SCRIPT'
 wait 3s
@@ -39,4 +41,26 @@ poweroff
 SCRIPT
 run_txpc --exec DIAL --script "$work/dial.script" --serial COM2=off --serial "COM1=modem,log=$work/modem.log"
 [ -z "$(commands)" ] || fail "a command went out without a UART on COM2"
+
+rm -f "$work/modem.log" "$work/c/TALVEX/LASTDIAL.DAT"
+cat >"$work/dial.script" <<'SCRIPT'
+until-text " Disk Label: " 10s
+key Esc
+until-text "Talvex SHELL" 10s
+type "4"
+until-text "(bottom of file)" 10s
+key Up
+key D
+wait 1s
+key Enter
+wait 3s
+key Space
+wait 3s
+key Esc
+until-text "Talvex SHELL" 10s
+poweroff
+SCRIPT
+run_txpc --script "$work/dial.script" --serial "COM2=modem,log=$work/modem.log"
+[ "$(commands | tr '\n' '|')" = "ATH|ATDT(555) 010-2368;H1M1|ATH|" ] || fail "TX_PHON's dial did not reach the modem"
+[ "$(cat "$work/c/TALVEX/LASTDIAL.DAT")" = $'(555) 010-2368\r' ] || fail "LASTDIAL.DAT does not hold the home number"
 exit 0
