@@ -29,8 +29,13 @@ Screen::Screen(machine::Machine& machine, Graphics& graphics) : machine_(machine
           ? machine::VideoMode::kGraphics640x480
           : machine::VideoMode::kText80x25;
   ResetState();
+  TakeBiosCursor();
+}
+
+void Screen::TakeBiosCursor() {
   column_ = std::min(machine_.Peek8(kBiosData, kCursorPosition) + 1, kColumns);
   row_ = std::min(machine_.Peek8(kBiosData, kCursorPosition + 1) + 1, rows_);
+  wrapPending_ = false;
 }
 
 void Screen::ResetState() {

@@ -37,6 +37,9 @@ class Screen {
   // untouched; another mode clears the screen and resets colours, cursor,
   // text window and clip rectangle.
   void SetMode(machine::VideoMode mode);
+  // After a child program wrote to the screen, output goes on below it: the
+  // cursor is where the BIOS has it.
+  void TakeBiosCursor();
   machine::VideoMode Mode() const { return mode_; }
   bool IsGraphics() const { return mode_ == machine::VideoMode::kGraphics640x480; }
   int Rows() const { return rows_; }

@@ -1,9 +1,12 @@
 // The program's place among processes: its command tail, its own path, its
 // environment, SHELL and the replacement by another program.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "machine/dos/dos.h"
 #include "machine/dos/psp.h"
+#include "machine/dos/records.h"
 #include "machine/machine.h"
 #include "runtime/runtime.h"
 #include "runtime/text.h"
@@ -37,6 +40,7 @@ std::string Runtime::CommandTail() {
   for (uint16_t i = 0; i < length; ++i) {
     tail += static_cast<char>(machine_.Peek8(regs.bx, static_cast<uint16_t>(machine::psp::kTail + 1 + i)));
   }
+  tail = machine::WholeCommandTail(tail, Environment("CMDLINE"));
   const size_t first = tail.find_first_not_of(' ');
   return first == std::string::npos ? std::string{} : UCase(tail.substr(first));
 }
@@ -44,7 +48,7 @@ std::string Runtime::CommandTail() {
 std::optional<std::string> Runtime::Environment(std::string_view name) {
   const std::string wanted = UCase(name) + "=";
   for (const std::string& entry :
-       ReadEnvironment(machine_.Memory(), EnvironmentSegment(), kEnvironmentLimitBytes)) {
+       machine::ReadEnvironment(machine_.Memory(), EnvironmentSegment(), kEnvironmentLimitBytes)) {
     if (UCase(entry.substr(0, wanted.size())) == wanted) return entry.substr(wanted.size());
   }
   return std::nullopt;
@@ -59,24 +63,48 @@ std::string Runtime::ProgramPath() {
   while (at < kEnvironmentLimitBytes && (byteAt(at) != 0 || byteAt(at + 1) != 0)) ++at;
   if (at >= kEnvironmentLimitBytes) return {};
   const auto path =
-      ReadAsciiz(machine_.Memory(), machine::FarPtr{segment, static_cast<uint16_t>(at + 4)}, 127);
+      machine::ReadAsciiz(machine_.Memory(), machine::FarPtr{segment, static_cast<uint16_t>(at + 4)}, 127);
   return path.value_or("");
 }
 
-void Runtime::Shell(std::optional<std::string_view> command) {
-  const std::string interpreter = Environment("COMSPEC").value_or("\\COMMAND.COM");
-  std::string tail;
-  if (command && !command->empty()) tail = " /C " + std::string(*command);
-  if (tail.size() > machine::psp::kMaxTailChars) throw RuntimeError(ErrorNumber::kIllegalFunctionCall);
-  // The parameter block: environment 0 (the parent's), the tail, two FCBs.
-  machine::Memory& memory = machine_.Memory();
-  const machine::FarPtr block = dos_.Scratch(kExecBlockOffset);
-  const machine::FarPtr tailAt = dos_.Scratch(kExecTailOffset);
-  memory.Write16(block.LinearAddress(), 0);
+namespace {
+
+// A block of DOS memory (48h) for as long as a child runs, given back (49h)
+// however the EXEC ends.
+class HeldBlock {
+ public:
+  HeldBlock(DosCalls& dos, uint16_t paragraphs) : dos_(dos) {
+    machine::Regs regs;
+    regs.ax = 0x4800;  // INT 21h AH=48h: allocate BX paragraphs
+    regs.bx = paragraphs;
+    dos_.CallOrThrow(regs);
+    segment_ = regs.ax;
+  }
+  ~HeldBlock() {
+    machine::Regs regs;
+    regs.ax = 0x4900;  // INT 21h AH=49h: free the block at ES
+    regs.es = segment_;
+    (void)dos_.Call(regs);
+  }
+  HeldBlock(const HeldBlock&) = delete;
+  HeldBlock& operator=(const HeldBlock&) = delete;
+
+  uint16_t Segment() const { return segment_; }
+
+ private:
+  DosCalls& dos_;
+  uint16_t segment_ = 0;
+};
+
+// The EXEC parameter block: the environment, the tail, and both FCBs on one
+// unopened FCB (default drive, blank name).
+void WriteExecBlock(machine::Memory& memory, DosCalls& dos, uint16_t environment, std::string_view tail) {
+  const machine::FarPtr block = dos.Scratch(kExecBlockOffset);
+  const machine::FarPtr tailAt = dos.Scratch(kExecTailOffset);
+  const machine::FarPtr fcb = dos.Scratch(kExecFcbOffset);
+  memory.Write16(block.LinearAddress(), environment);
   memory.Write16(block.LinearAddress() + 2, tailAt.off);
   memory.Write16(block.LinearAddress() + 4, tailAt.seg);
-  // Both FCBs point at one unopened FCB: default drive, blank name.
-  const machine::FarPtr fcb = dos_.Scratch(kExecFcbOffset);
   const machine::FcbBytes blank = machine::BlankFcb();
   for (size_t i = 0; i < blank.size(); ++i)
     memory.Write8(fcb.LinearAddress() + static_cast<uint32_t>(i), blank[i]);
@@ -84,16 +112,37 @@ void Runtime::Shell(std::optional<std::string_view> command) {
     memory.Write16(block.LinearAddress() + i, fcb.off);
     memory.Write16(block.LinearAddress() + i + 2, fcb.seg);
   }
-  memory.Write8(tailAt.LinearAddress(), static_cast<uint8_t>(tail.size()));
-  for (size_t i = 0; i < tail.size(); ++i) {
+  const size_t length = std::min<size_t>(tail.size(), machine::psp::kMaxTailChars);
+  memory.Write8(tailAt.LinearAddress(), static_cast<uint8_t>(length));
+  for (size_t i = 0; i < length; ++i) {
     memory.Write8(tailAt.LinearAddress() + 1 + static_cast<uint32_t>(i), static_cast<uint8_t>(tail[i]));
   }
-  memory.Write8(tailAt.LinearAddress() + 1 + static_cast<uint32_t>(tail.size()), '\r');
-  const machine::FarPtr path = dos_.Scratch(0);
-  for (size_t i = 0; i < interpreter.size(); ++i) {
-    memory.Write8(path.LinearAddress() + static_cast<uint32_t>(i), static_cast<uint8_t>(interpreter[i]));
+  memory.Write8(tailAt.LinearAddress() + 1 + static_cast<uint32_t>(length), '\r');
+}
+
+}  // namespace
+
+// The child gets the program's environment with its whole command line in
+// CMDLINE, so that a line longer than the PSP holds reaches it uncut.
+void Runtime::Shell(std::optional<std::string_view> command) {
+  const std::string interpreter = Environment("COMSPEC").value_or("\\COMMAND.COM");
+  std::string tail;
+  if (command && !command->empty()) tail = " /C " + std::string(*command);
+  std::vector<std::string> strings =
+      machine::ReadEnvironment(machine_.Memory(), EnvironmentSegment(), kEnvironmentLimitBytes);
+  std::erase_if(strings, [](const std::string& entry) { return UCase(entry.substr(0, 8)) == "CMDLINE="; });
+  strings.push_back("CMDLINE=" + interpreter + tail);
+  const std::vector<uint8_t> environment = machine::EnvironmentBlock(strings, std::nullopt);
+  if (environment.size() > kEnvironmentLimitBytes) throw RuntimeError(ErrorNumber::kIllegalFunctionCall);
+  const HeldBlock held(dos_, static_cast<uint16_t>((environment.size() + 15) / 16));
+  machine::Memory& memory = machine_.Memory();
+  for (size_t i = 0; i < environment.size(); ++i) {
+    memory.Write8(machine::Linear(held.Segment(), 0) + static_cast<uint32_t>(i), environment[i]);
   }
-  memory.Write8(path.LinearAddress() + static_cast<uint32_t>(interpreter.size()), 0);
+  WriteExecBlock(memory, dos_, held.Segment(), tail);
+  const machine::FarPtr path = dos_.Scratch(0);
+  machine::WriteAsciiz(memory, path, interpreter);
+  const machine::FarPtr block = dos_.Scratch(kExecBlockOffset);
   machine::Regs regs;
   regs.ax = 0x4B00;  // INT 21h AX=4B00h: load and run DS:DX with the block at ES:BX
   regs.ds = path.seg;
@@ -101,6 +150,7 @@ void Runtime::Shell(std::optional<std::string_view> command) {
   regs.es = block.seg;
   regs.bx = block.off;
   dos_.CallOrThrow(regs);
+  screen_.TakeBiosCursor();
 }
 
 void Runtime::Replace(std::string_view path, std::string_view tail) {

@@ -486,6 +486,15 @@ std::string DosApi::CommandTail() {
   return tail;
 }
 
+std::string DosApi::CommandLine() {
+  const std::string wanted = "CMDLINE=";
+  std::optional<std::string> cmdline;
+  for (const std::string& entry : Environment()) {
+    if (entry.compare(0, wanted.size(), wanted) == 0) cmdline = entry.substr(wanted.size());
+  }
+  return machine::WholeCommandTail(CommandTail(), cmdline);
+}
+
 std::vector<std::string> DosApi::Environment() {
   const uint16_t segment = machine_.Peek16(CurrentPsp(), machine::psp::kEnvironment);
   return ReadEnvironment(machine_.Memory(), segment, kEnvironmentLimitBytes);

@@ -118,6 +118,9 @@ class DosApi {
   // The program's command tail, environment and own path (after the
   // environment, from DOS 3 on) from its PSP.
   std::string CommandTail();
+  // The whole command line after the program's name: the tail, or CMDLINE of
+  // the environment when it holds this program's line that the PSP cut.
+  std::string CommandLine();
   std::vector<std::string> Environment();
   std::string ProgramPath();
 

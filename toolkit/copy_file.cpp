@@ -1,17 +1,11 @@
 // CopyFile: a copy through a buffer of the caller's in machine memory, with
 // every handle closed and a partial target removed whatever stops it.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "machine/dos/dos.h"
-#include "machine/dos/dos_path.h"
-#include "machine/dos/file_system.h"
 #include "machine/machine.h"
 #include "toolkit/dos_call.h"
 #include "toolkit/files.h"
@@ -20,68 +14,6 @@ namespace txpc::toolkit {
 namespace {
 
 constexpr uint16_t kMinBufferBytes = 65;
-
-// A DOS name made canonical as the kernel resolves it: the drive, the path from
-// the root with "." and ".." applied and every component in its 8.3 form. Two
-// spellings of one file give the same text; nothing when the name cannot be
-// resolved (DOS will refuse it anyway).
-std::optional<std::string> CanonicalPath(DosCallFrame& frame, std::string_view name) {
-  const auto spec = machine::SplitPath(name);
-  if (!spec) return std::nullopt;
-  machine::Machine& pc = frame.Kit().Machine();
-  machine::Regs current = DosRequest(0x19);
-  pc.Int(0x21, current);
-  const int drive = spec->drive.value_or(current.Al());
-  std::vector<std::string> base;
-  if (!spec->absolute) {
-    machine::Regs request = DosRequest(0x47);  // the drive's current directory into dosPathBuffer
-    request.SetDl(static_cast<uint8_t>(drive + 1));
-    request.ds = frame.Kit().PathBuffer().seg;
-    request.si = frame.Kit().PathBuffer().off;
-    if (!frame.Call(request)) return std::nullopt;
-    std::string directory;
-    for (uint16_t off = request.si; const uint8_t c = pc.Peek8(request.ds, off); ++off)
-      directory.push_back(c);
-    if (const auto split = machine::SplitPath("\\" + directory)) base = split->components;
-  }
-  const auto resolved = machine::ApplyDots(base, spec->components);
-  if (!resolved) return std::nullopt;
-  std::vector<std::string> canonical;
-  for (const std::string& component : *resolved) {
-    const auto name8dot3 = txpc::machine::CanonicalName(component);
-    if (!name8dot3) return std::nullopt;
-    canonical.push_back(*name8dot3);
-  }
-  return std::string{static_cast<char>('A' + drive), ':'} + machine::JoinPath(canonical);
-}
-
-// The host file behind an existing DOS name (device and inode, links
-// followed), so that two names of one host file are known as one.
-std::optional<std::pair<dev_t, ino_t>> HostIdentity(machine::Machine& pc, std::string_view name) {
-  machine::DosFileSystem& files = pc.Dos().Files();
-  const auto where = files.Locate(name, machine::NameUse::kExisting, false);
-  if (!where || where->device) return std::nullopt;
-  const auto entry = files.FindEntry(*where, where->name);
-  if (!entry || !*entry) return std::nullopt;
-  const auto file = where->drive->Tree()->OpenPath(where->HostPath((*entry)->hostName), O_RDONLY);
-  struct stat status {};
-  if (!file || ::fstat(file->Get(), &status) != 0) return std::nullopt;
-  return std::pair{status.st_dev, status.st_ino};
-}
-
-// Whether two names reach one file: the same canonical path, or the same host
-// file behind two paths. A target that cannot be resolved is no file yet: DOS's
-// create then gives its own answer (an invalid drive, a bad name).
-bool SameFile(DosCallFrame& frame, std::string_view source, std::string_view target) {
-  const std::optional<std::string> from = CanonicalPath(frame, source);
-  const std::optional<std::string> to = CanonicalPath(frame, target);
-  if (from && to && *from == *to) return true;
-  const auto sourceFile = HostIdentity(frame.Kit().Machine(), source);
-  const auto targetFile = HostIdentity(frame.Kit().Machine(), target);
-  // Looking the target up may meet a drive that is not ready.
-  if (!frame.Checkpoint()) return true;
-  return sourceFile && sourceFile == targetFile;
-}
 
 // A DOS file handle the copy holds; marked closed before its close request.
 struct HeldHandle {

@@ -55,9 +55,6 @@ class DosCallFrame {
 
   // DosCall: one INT 21h request.
   DosAnswer Call(machine::Regs request);
-  // After asking the kernel directly rather than through INT 21h: a critical
-  // error it met ends the main work here, as a request's would. True when none.
-  bool Checkpoint();
 
   // dosErrorNumber := DosErrorTable[code].
   void SetDosError(uint16_t code);
@@ -87,6 +84,8 @@ class DosCallFrame {
   Toolkit& Kit() { return toolkit_; }
 
  private:
+  // A critical error met by the last request ends the main work here. True when none.
+  bool Checkpoint();
   struct Abandoned {};
   struct ExtendedError {
     uint16_t code = 0;

@@ -9,6 +9,7 @@
 // the current drive where the routine allows it.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,6 +31,16 @@ int32_t FileSize(ProgramContext& ctx, std::string_view name);
 int16_t GetFileAttr(ProgramContext& ctx, std::string_view name);
 void SetFileAttr(ProgramContext& ctx, std::string_view name, int16_t attribute);
 void DeleteFile(ProgramContext& ctx, std::string_view name);
+
+class DosCallFrame;
+
+// The name as DOS gives it back fully qualified (60h: drive, path from the
+// root, upper case, links on the host followed), or nothing when DOS refuses
+// it. Runs inside the caller's frame.
+std::optional<std::string> TrueName(DosCallFrame& frame, std::string_view name);
+// Whether two names reach one file: the same true name. A name DOS refuses
+// reaches none.
+bool SameFile(DosCallFrame& frame, std::string_view first, std::string_view second);
 
 // Copies source to target through buffer (longer than 64 bytes; its contents are
 // overwritten), keeping the source's date and time. stage tells how far it got:

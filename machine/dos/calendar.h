@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "machine/dos/kernel_only.h"
+
 namespace txpc::machine {
 
 struct CivilDate {

@@ -1,5 +1,7 @@
 #include "machine/dos/character_devices.h"
 
+#include <utility>
+
 #include "machine/machine.h"
 
 namespace txpc::machine {
@@ -10,6 +12,7 @@ constexpr uint8_t kLineFeed = 0x0A;
 constexpr uint8_t kBackspace = 0x08;
 constexpr uint8_t kPrinterErrorBits = 0x29;  // INT 17h status: time-out, I/O error, out of paper
 constexpr uint8_t kSerialTimeout = 0x80;     // INT 14h status: no character
+constexpr uint16_t kRawBit = 0x20;
 
 }  // namespace
 
@@ -46,13 +49,34 @@ void CharacterDevices::ReadConsoleLine() {
   consoleLine_ = std::move(line);
 }
 
-size_t CharacterDevices::Read(const DeviceName& device, std::span<uint8_t> out) {
+size_t CharacterDevices::ReadConsoleRaw(std::span<uint8_t> out) {
+  size_t n = 0;
+  while (n < out.size() && !consoleLine_.empty()) {
+    out[n++] = consoleLine_.front();
+    consoleLine_.pop_front();
+  }
+  while (n < out.size()) {
+    if (pendingScan_) {
+      out[n++] = *std::exchange(pendingScan_, std::nullopt);
+      continue;
+    }
+    Regs regs;
+    regs.ax = 0x0000;  // INT 16h AH=00h: wait for a keystroke
+    machine_.Int(0x16, regs);
+    if (regs.Al() == 0 || regs.Al() == 0xE0) pendingScan_ = regs.Ah();
+    out[n++] = pendingScan_ ? 0 : regs.Al();
+  }
+  return n;
+}
+
+size_t CharacterDevices::Read(const DeviceName& device, std::span<uint8_t> out, bool raw) {
   if (out.empty()) return 0;
   // Without a keyboard or serial service there is nothing to read: end of input.
   const uint8_t service = device.kind == DeviceKind::kCon ? 0x16 : 0x14;
   if (!machine_.Interrupts().IsService(machine_.Interrupts().Vector(service))) return 0;
   switch (device.kind) {
     case DeviceKind::kCon: {
+      if (raw) return ReadConsoleRaw(out);
       if (consoleLine_.empty()) ReadConsoleLine();
       size_t n = 0;
       while (n < out.size() && !consoleLine_.empty()) {
@@ -103,9 +127,10 @@ size_t CharacterDevices::Write(const DeviceName& device, std::span<const uint8_t
   return n;
 }
 
-uint16_t CharacterDevices::Information(const DeviceName& device) {
+uint16_t CharacterDevices::Information(const DeviceName& device, bool raw) {
   // Bit 7: a device; CON: 0 standard input, 1 standard output, 4 fast output;
-  // 2 NUL, 3 CLOCK$; 6 not at end of input; 14 control strings supported.
+  // 2 NUL, 3 CLOCK$; 5 raw mode; 6 not at end of input; 14 control strings supported.
+  if (raw) return static_cast<uint16_t>(Information(device, false) | kRawBit);
   switch (device.kind) {
     case DeviceKind::kCon:
       return 0x80D3;

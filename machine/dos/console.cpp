@@ -19,6 +19,7 @@ constexpr uint8_t kTab = 0x09;
 constexpr uint8_t kLineFeed = 0x0A;
 constexpr uint8_t kReturn = 0x0D;
 constexpr uint8_t kEscape = 0x1B;
+constexpr uint8_t kCtrlZ = 0x1A;
 constexpr int kTabStop = 8;
 constexpr uint32_t kActivePage = 0x462;  // 0040:0062
 constexpr uint8_t kTextColour = 0x07;
@@ -119,6 +120,14 @@ void ConsoleServices::ReadLine(Regs& regs) {
   const auto at = [&](int i) { return Linear(regs.ds, static_cast<uint16_t>(regs.dx + i)); };
   const int room = memory.Read8(at(0));
   if (room == 0) return;
+  const std::string line = dos_.Files().InputRedirected() ? RedirectedLine(room) : EditedLine(room);
+  memory.Write8(at(1), static_cast<uint8_t>(line.size()));
+  for (size_t i = 0; i < line.size(); ++i)
+    memory.Write8(at(2 + static_cast<int>(i)), static_cast<uint8_t>(line[i]));
+  memory.Write8(at(2 + static_cast<int>(line.size())), kReturn);
+}
+
+std::string ConsoleServices::EditedLine(int room) {
   std::string line;
   std::vector<int> widths;  // columns each character's echo took
   while (true) {
@@ -127,7 +136,7 @@ void ConsoleServices::ReadLine(Regs& regs) {
       NextByte();  // an extended key: the editing keys of the template are not kept
     } else if (c == kReturn) {
       Teletype(kReturn);
-      break;
+      return line;
     } else if (c == kCtrlC) {
       OnCtrlC();
       line.clear();
@@ -157,15 +166,29 @@ void ConsoleServices::ReadLine(Regs& regs) {
       widths.push_back(column_ - before);
     }
   }
-  memory.Write8(at(1), static_cast<uint8_t>(line.size()));
-  for (size_t i = 0; i < line.size(); ++i)
-    memory.Write8(at(2 + static_cast<int>(i)), static_cast<uint8_t>(line[i]));
-  memory.Write8(at(2 + static_cast<int>(line.size())), kReturn);
+}
+
+// A line of redirected input up to its CR (the LF after a CR is passed over,
+// the end of the input ends the line too); what does not fit is dropped.
+std::string ConsoleServices::RedirectedLine(int room) {
+  std::string line;
+  while (const auto c = dos_.Files().ReadRedirectedInput()) {
+    if (*c == kReturn) break;
+    if (*c == kLineFeed || static_cast<int>(line.size()) + 1 >= room) continue;
+    Output(*c);
+    line.push_back(static_cast<char>(*c));
+  }
+  Teletype(kReturn);
+  return line;
 }
 
 // INT 21h AH=0Bh: AL FFh when a character waits, else 00h; a waiting Ctrl-C is
 // taken and handled.
 void ConsoleServices::InputStatus(Regs& regs) {
+  if (dos_.Files().InputRedirected()) {
+    regs.SetAl(dos_.Files().RedirectedInputWaiting() ? 0xFF : 0x00);
+    return;
+  }
   bool waiting = KeyWaiting();
   if (waiting && !pendingScan_) {
     Regs peek;
@@ -184,7 +207,9 @@ void ConsoleServices::InputStatus(Regs& regs) {
 // 07h, 08h or 0Ah); any other AL only empties it.
 void ConsoleServices::FlushThen(Regs& regs) {
   pendingScan_.reset();
-  while (KeyWaiting()) NextByte();
+  if (!dos_.Files().InputRedirected()) {
+    while (KeyWaiting()) NextByte();
+  }
   switch (regs.Al()) {
     case 0x01:
       return ReadEcho(regs);
@@ -201,7 +226,9 @@ void ConsoleServices::FlushThen(Regs& regs) {
   }
 }
 
+// Redirected input is taken as it is: a 03h in a file is no Ctrl-C.
 uint8_t ConsoleServices::ReadCheckingBreak() {
+  if (dos_.Files().InputRedirected()) return NextByte();
   while (true) {
     const uint8_t c = NextByte();
     if (c != kCtrlC) return c;
@@ -209,10 +236,13 @@ uint8_t ConsoleServices::ReadCheckingBreak() {
   }
 }
 
-// The next byte of keyboard input: a key's ASCII code, or 00h and then its scan
-// code for an extended key. Ctrl-Break (0000h from the BIOS) reads as Ctrl-C.
+// The next byte of standard input. From the keyboard: a key's ASCII code, or
+// 00h and then its scan code for an extended key; Ctrl-Break (0000h from the
+// BIOS) reads as Ctrl-C. Redirected input past its end reads as Ctrl-Z, the
+// end-of-file mark, rather than waiting for ever.
 uint8_t ConsoleServices::NextByte() {
   if (pendingScan_) return *std::exchange(pendingScan_, std::nullopt);
+  if (dos_.Files().InputRedirected()) return dos_.Files().ReadRedirectedInput().value_or(kCtrlZ);
   Regs key;
   key.SetAh(0x00);
   machine_.Int(0x16, key);
@@ -226,6 +256,7 @@ uint8_t ConsoleServices::NextByte() {
 
 bool ConsoleServices::KeyWaiting() {
   if (pendingScan_) return true;
+  if (dos_.Files().InputRedirected()) return dos_.Files().RedirectedInputWaiting();
   Regs status;
   status.SetAh(0x01);
   status.SetZero(true);

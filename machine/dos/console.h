@@ -1,13 +1,16 @@
 #pragma once
 // INT 21h character functions 01h-0Ch: keyboard input from the BIOS ring
-// (INT 16h), screen output through the BIOS teletype (INT 10h 0Eh) or, when
+// (INT 16h) or, when the program's standard input is redirected, from handle
+// 0; screen output through the BIOS teletype (INT 10h 0Eh) or, when
 // the program's standard output is redirected, through handle 1, the
 // auxiliary port (INT 14h) and the printer (INT 17h). Ctrl-C met by an input
 // or status function calls INT 23h.
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
+#include "machine/dos/kernel_only.h"
 #include "machine/regs.h"
 
 namespace txpc::machine {
@@ -33,6 +36,8 @@ class ConsoleServices {
   void InputStatus(Regs& regs);
   void FlushThen(Regs& regs);
 
+  std::string EditedLine(int room);
+  std::string RedirectedLine(int room);
   uint8_t ReadCheckingBreak();
   uint8_t NextByte();
   bool KeyWaiting();

@@ -10,6 +10,7 @@
 
 #include "machine/dos/dos_error.h"
 #include "machine/dos/drives.h"
+#include "machine/dos/kernel_only.h"
 #include "machine/interrupts.h"
 
 namespace txpc::machine {

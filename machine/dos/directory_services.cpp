@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "machine/dos/attributes.h"
 #include "machine/dos/dos.h"
 #include "machine/dos/file_services.h"
+#include "machine/dos/records.h"
 #include "machine/machine.h"
 
 namespace txpc::machine {
@@ -89,10 +89,10 @@ Result<Done, DosError> DirectoryServices::Delete(const std::string& path) {
   auto state = tree.Stat(hostPath);
   if (!state) return Fail(state.Error());
   if (state->directory || (state->attributes & kReadOnly) != 0) return Fail(DosError::kAccessDenied);
+  if (fs_.Files().IsOpen(HostFileId::Of(*state))) return Fail(DosError::kAccessDenied);
   const int error = tree.RemoveFile(where->hostDir, (*entry)->hostName);
   if (error == ENOENT) return Fail(DosError::kFileNotFound);
   if (error != 0) return Fail(DosError::kAccessDenied);
-  where->drive->Shrink(state->sizeBytes);
   return Done{};
 }
 
@@ -148,6 +148,9 @@ Result<Done, DosError> DirectoryServices::RenamePath(const std::string& from, co
   auto existing = fs_.FindEntry(*target, target->name);
   if (!existing) return Fail(existing.Error());
   if (*existing) return Fail(DosError::kAccessDenied);
+  auto state = source->drive->Tree()->Stat(source->HostPath((*entry)->hostName));
+  if (!state) return Fail(state.Error());
+  if (fs_.Files().IsOpen(HostFileId::Of(*state))) return Fail(DosError::kAccessDenied);
   if ((*entry)->directory) {
     // A directory keeps its parent, and never takes a current directory away.
     std::vector<std::string> moved = source->dir;
@@ -210,7 +213,7 @@ void DirectoryServices::Attributes(Regs& regs) {
 void DirectoryServices::CurrentDirectory(Regs& regs) {
   auto path = CurrentPath(regs.Dl());
   if (!path) return fs_.Kernel().FailWith(regs, path.Error());
-  fs_.WriteAsciiz(Linear(regs.ds, regs.si), *path);
+  WriteAsciiz(fs_.Host().Memory(), FarPtr{regs.ds, regs.si}, *path);
   regs.ax = 0x0100;
   Dos::Succeed(regs);
 }

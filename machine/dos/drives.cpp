@@ -34,6 +34,23 @@ Result<Done, std::string> ValidateOne(const DriveConfig& drive) {
   return Done{};
 }
 
+struct ClusterCount {
+  uint64_t total = 0;
+  uint64_t free = 0;
+};
+
+// The capacity is the configured size, or the quota in whole clusters; a quota
+// below the configured size leaves only that much room for files.
+ClusterCount CountedClusters(const DriveConfig& settings, uint32_t clusterBytes, const HostTree* tree) {
+  const uint64_t quota = settings.quotaBytes ? *settings.quotaBytes / clusterBytes : kMaxClusters;
+  const uint64_t total = settings.totalClusters ? *settings.totalClusters : std::min(quota, kMaxClusters);
+  const uint64_t room = std::min(total, quota);
+  const uint64_t used = tree != nullptr ? tree->UsedClusters(clusterBytes) : 0;
+  uint64_t free = room > used ? room - used : 0;
+  if (tree != nullptr) free = std::min(free, tree->FreeBytes().value_or(0) / clusterBytes);
+  return ClusterCount{total, free};
+}
+
 }  // namespace
 
 Result<Done, std::string> ValidateDrives(const std::vector<DriveConfig>& drives) {
@@ -63,10 +80,7 @@ Result<Done, std::string> ValidateDrives(const std::vector<DriveConfig>& drives)
 }
 
 Drive::Drive(int index, DriveConfig settings, std::unique_ptr<HostTree> tree)
-    : index_(index),
-      settings_(std::move(settings)),
-      tree_(std::move(tree)),
-      quotaLeft_(settings_.quotaBytes) {
+    : index_(index), settings_(std::move(settings)), tree_(std::move(tree)) {
   if (!settings_.label.empty()) labelFallback_ = settings_.label;
 }
 
@@ -87,39 +101,40 @@ HostTree* Drive::HostTreeNow() const {
   return tree_.get();
 }
 
-uint64_t Drive::QuotaLeft() const { return quotaLeft_.value_or(UINT64_MAX); }
-
-uint64_t Drive::FreeBytes() const {
-  const HostTree* tree = HostTreeNow();
-  const uint64_t host = tree != nullptr ? tree->FreeBytes().value_or(0) : 0;
-  return std::min(host, QuotaLeft());
+uint32_t Drive::ClusterBytes() const {
+  return uint32_t{settings_.bytesPerSector} * settings_.sectorsPerCluster;
 }
 
-void Drive::Grow(uint64_t bytes) {
-  if (quotaLeft_) *quotaLeft_ -= std::min(bytes, *quotaLeft_);
-}
-
-void Drive::Shrink(uint64_t bytes) {
-  if (quotaLeft_) *quotaLeft_ += bytes;
-}
+bool Drive::CountsClusters() const { return settings_.quotaBytes || settings_.totalClusters; }
 
 DiskGeometry Drive::Geometry() const {
-  const uint32_t clusterBytes = uint32_t{settings_.bytesPerSector} * settings_.sectorsPerCluster;
-  uint64_t total = settings_.totalClusters.value_or(0);
-  if (total == 0) {
-    const HostTree* tree = HostTreeNow();
+  const uint32_t clusterBytes = ClusterBytes();
+  const HostTree* tree = HostTreeNow();
+  ClusterCount count;
+  if (CountsClusters()) {
+    count = CountedClusters(settings_, clusterBytes, tree);
+  } else {
     const uint64_t hostBytes = tree != nullptr ? tree->TotalBytes().value_or(0) : 0;
-    total = std::clamp<uint64_t>(hostBytes / clusterBytes, 1, kMaxClusters);
+    count.total = std::clamp<uint64_t>(hostBytes / clusterBytes, 1, kMaxClusters);
+    const uint64_t hostFree = tree != nullptr ? tree->FreeBytes().value_or(0) : 0;
+    count.free = std::min(hostFree / clusterBytes, count.total);
   }
-  const uint64_t free = std::min(FreeBytes() / clusterBytes, total);
-  return DiskGeometry{settings_.bytesPerSector, settings_.sectorsPerCluster, static_cast<uint16_t>(total),
-                      static_cast<uint16_t>(free)};
+  return DiskGeometry{settings_.bytesPerSector, settings_.sectorsPerCluster,
+                      static_cast<uint16_t>(count.total), static_cast<uint16_t>(count.free)};
+}
+
+uint64_t Drive::GrowthAllowed(uint64_t sizeBytes) const {
+  if (!CountsClusters()) return UINT64_MAX;
+  const uint32_t clusterBytes = ClusterBytes();
+  const uint64_t slack = (clusterBytes - sizeBytes % clusterBytes) % clusterBytes;
+  return slack + CountedClusters(settings_, clusterBytes, HostTreeNow()).free * clusterBytes;
 }
 
 std::optional<std::string> Drive::Label() {
   if (HostTree* tree = HostTreeNow(); tree != nullptr) {
     if (auto stored = tree->Label()) return stored->empty() ? std::nullopt : stored;
   }
+  if (labelFallback_ && labelFallback_->empty()) return std::nullopt;
   return labelFallback_;
 }
 

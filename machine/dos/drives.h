@@ -1,6 +1,6 @@
 #pragma once
 // The drives: each letter a host directory with its settings, its current
-// directory and, when a quota is set, the free space left. The current drive
+// directory and its space counted in clusters. The current drive
 // and every drive's current directory are machine-wide and outlive programs.
 
 #include <array>
@@ -12,6 +12,7 @@
 
 #include "machine/config.h"
 #include "machine/dos/host_tree.h"
+#include "machine/dos/kernel_only.h"
 #include "machine/result.h"
 
 namespace txpc::machine {
@@ -52,17 +53,21 @@ class Drive {
 
   std::vector<std::string>& CurrentDirectory() { return currentDirectory_; }
 
+  // A drive with a quota or a configured size counts its space in clusters,
+  // as a FAT disk does: the capacity is the quota (or the configured
+  // clusters), and every file and directory takes whole clusters of it.
+  // Without either the host's disk is reported.
+  bool CountsClusters() const;
+  uint32_t ClusterBytes() const;
   DiskGeometry Geometry() const;
-  // Free bytes: the host's, or what is left of the quota when that is less.
-  uint64_t FreeBytes() const;
-  // Bytes a write may still add to the drive before the quota is used up.
-  uint64_t QuotaLeft() const;
-  void Grow(uint64_t bytes);
-  void Shrink(uint64_t bytes);
+  // Bytes a file of this size may still grow by: the room left in its last
+  // cluster and the free clusters (no limit but the host's on an uncounted drive).
+  uint64_t GrowthAllowed(uint64_t sizeBytes) const;
   // Bytes written on the drive so far, for the "fail after N bytes" state.
   uint64_t& BytesWritten() { return bytesWritten_; }
 
   std::optional<std::string> Label();
+  // An empty label removes it.
   bool SetLabel(const std::string& label);
 
  private:
@@ -73,7 +78,6 @@ class Drive {
   DriveConfig settings_;
   mutable std::unique_ptr<HostTree> tree_;
   std::vector<std::string> currentDirectory_;
-  std::optional<uint64_t> quotaLeft_;
   uint64_t bytesWritten_ = 0;
   std::optional<std::string> labelFallback_;
 };

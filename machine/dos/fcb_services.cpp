@@ -5,10 +5,11 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <cstring>
 
-#include "machine/dos/attributes.h"
 #include "machine/dos/dos.h"
 #include "machine/dos/file_services.h"
+#include "machine/dos/records.h"
 #include "machine/machine.h"
 
 namespace txpc::machine {
@@ -31,27 +32,21 @@ using attribute::kReadOnly;
 using attribute::kSystem;
 using attribute::kVolume;
 
-constexpr uint8_t kExtendedFlag = 0xFF;
 // 10h looks for an entry of any kind but the label.
 constexpr uint8_t kAnyEntry = kHidden | kSystem | kDirectory;
-constexpr uint32_t kExtendedHeader = 7;
-constexpr uint32_t kAttributeOffset = 6;
-constexpr uint32_t kNameOffset = 1;        // in the normal block, after the drive byte
-constexpr uint32_t kNewNameOffset = 0x11;  // rename: the new name
-constexpr uint32_t kRecordSizeOffset = 0x0E;
 constexpr uint16_t kDefaultRecordBytes = 128;
 
 FcbView ReadFcb(Memory& mem, uint32_t at) {
   FcbView fcb;
-  if (mem.Read8(at) == kExtendedFlag) {
+  if (mem.Read8(at) == fcb_record::kExtendedFlag) {
     fcb.extended = true;
-    fcb.attributes = mem.Read8(at + kAttributeOffset);
-    at += kExtendedHeader;
+    fcb.attributes = mem.Read8(at + fcb_record::kExtendedAttribute);
+    at += fcb_record::kExtendedHeader;
   }
   fcb.address = at;
   fcb.drive = mem.Read8(at);
   for (uint32_t i = 0; i < fcb.name.size(); ++i)
-    fcb.name[i] = static_cast<char>(mem.Read8(at + kNameOffset + i));
+    fcb.name[i] = static_cast<char>(mem.Read8(at + fcb_record::kName + i));
   return fcb;
 }
 
@@ -68,13 +63,16 @@ FcbName LabelField(const std::string& label) {
   return field;
 }
 
-// A label is up to 11 characters a name may hold, blanks allowed inside.
+// A label takes what a directory entry's name may hold, blanks inside and
+// code-page letters included, upper-cased as DOS stores every FCB name; the
+// characters DOS refuses in a name are refused. A label of blanks is none.
 std::optional<std::string> LabelText(const FcbName& field) {
   std::string text(field.begin(), field.end());
   text.erase(text.find_last_not_of(' ') + 1);
-  if (text.empty()) return std::nullopt;
-  for (const char c : text) {
-    if (c != ' ' && !IsValidNameChar(static_cast<unsigned char>(c))) return std::nullopt;
+  for (char& c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || std::strchr("\"*+,./:;<=>?[\\]|", c) != nullptr) return std::nullopt;
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return text;
 }
@@ -102,20 +100,21 @@ void FcbServices::WriteFound(const FcbView& fcb, Drive& drive, const FoundEntry&
   Memory& mem = fs_.Host().Memory();
   uint32_t dta = fs_.Kernel().CurrentProcess().dta.LinearAddress();
   if (fcb.extended) {
-    mem.Write8(dta, kExtendedFlag);
-    for (uint32_t i = 1; i < kAttributeOffset; ++i) mem.Write8(dta + i, 0);
-    mem.Write8(dta + kAttributeOffset, entry.attributes);
-    dta += kExtendedHeader;
+    mem.Write8(dta, fcb_record::kExtendedFlag);
+    for (uint32_t i = 1; i < fcb_record::kExtendedAttribute; ++i) mem.Write8(dta + i, 0);
+    mem.Write8(dta + fcb_record::kExtendedAttribute, entry.attributes);
+    dta += fcb_record::kExtendedHeader;
   }
   // The drive byte, then the 32-byte directory entry.
-  mem.Write8(dta, static_cast<uint8_t>(drive.Index() + 1));
-  for (uint32_t i = 0; i < name.size(); ++i) mem.Write8(dta + 1 + i, static_cast<uint8_t>(name[i]));
-  mem.Write8(dta + 12, entry.attributes);
-  for (uint32_t i = 13; i < 23; ++i) mem.Write8(dta + i, 0);
-  mem.Write16(dta + 23, entry.stamp.time);
-  mem.Write16(dta + 25, entry.stamp.date);
-  mem.Write16(dta + 27, 0);
-  mem.Write32(dta + 29, entry.sizeBytes);
+  mem.Write8(dta + fcb_record::kDrive, static_cast<uint8_t>(drive.Index() + 1));
+  for (uint32_t i = 0; i < name.size(); ++i)
+    mem.Write8(dta + fcb_record::kName + i, static_cast<uint8_t>(name[i]));
+  mem.Write8(dta + fcb_record::kFoundAttribute, entry.attributes);
+  for (uint32_t i = fcb_record::kFoundAttribute + 1; i < fcb_record::kFoundTime; ++i) mem.Write8(dta + i, 0);
+  mem.Write16(dta + fcb_record::kFoundTime, entry.stamp.time);
+  mem.Write16(dta + fcb_record::kFoundDate, entry.stamp.date);
+  mem.Write16(dta + fcb_record::kFoundCluster, 0);
+  mem.Write32(dta + fcb_record::kFoundSize, entry.sizeBytes);
 }
 
 Result<Done, DosError> FcbServices::Continue(Search& search, const FcbView& fcb) {
@@ -159,7 +158,7 @@ Result<Done, DosError> FcbServices::First(const FcbView& fcb) {
 Result<Done, DosError> FcbServices::CreateLabel(Drive& drive, const FcbName& name) {
   const auto label = LabelText(name);
   if (!label || drive.Label()) return Fail(DosError::kAccessDenied);
-  drive.SetLabel(*label);
+  if (!label->empty()) drive.SetLabel(*label);
   return Done{};
 }
 
@@ -180,7 +179,6 @@ Result<Done, DosError> FcbServices::CreateFile(Drive& drive, const FcbView& fcb)
       return Fail(DosError::kAccessDenied);
     auto fd = tree.OpenPath(hostPath, O_RDWR | O_TRUNC);
     if (!fd) return Fail(DosError::kAccessDenied);
-    drive.Shrink(state->sizeBytes);
   } else if (!tree.CreateFile(*hostDir, dosName)) {
     return Fail(DosError::kAccessDenied);
   }
@@ -188,8 +186,8 @@ Result<Done, DosError> FcbServices::CreateFile(Drive& drive, const FcbView& fcb)
   tree.SetAttributes(hostPath, static_cast<uint8_t>(given | kArchive));
   tree.SetModified(hostPath, fs_.Now());
   Memory& mem = fs_.Host().Memory();
-  mem.Write16(fcb.address + kRecordSizeOffset, kDefaultRecordBytes);
-  mem.Write32(fcb.address + kRecordSizeOffset + 2, 0);
+  mem.Write16(fcb.address + fcb_record::kRecordSize, kDefaultRecordBytes);
+  mem.Write32(fcb.address + fcb_record::kFileSize, 0);
   return Done{};
 }
 
@@ -229,6 +227,8 @@ Result<Done, DosError> FcbServices::RenameEntries(Drive& drive, const FcbView& f
     const HostName* source = (*listing)->Find(name);
     const std::string newName = FromFcbName(*target);
     if (source == nullptr || (*listing)->Find(newName) != nullptr) return Fail(DosError::kAccessDenied);
+    auto state = tree.Stat(HostTree::Child(*hostDir, source->hostName));
+    if (!state || fs_.Files().IsOpen(HostFileId::Of(*state))) return Fail(DosError::kAccessDenied);
     if (tree.Rename(*hostDir, source->hostName, *hostDir, newName) != 0) return Fail(DosError::kAccessDenied);
   }
   return Done{};
@@ -282,7 +282,7 @@ void FcbServices::Create(Regs& regs) {
 // INT 21h AH=17h: rename file (FCB); with the volume attribute, the label
 void FcbServices::Rename(Regs& regs) {
   const FcbView fcb = ReadFcb(fs_.Host().Memory(), Linear(regs.ds, regs.dx));
-  const FcbName newName = ReadName(fs_.Host().Memory(), fcb.address + kNewNameOffset);
+  const FcbName newName = ReadName(fs_.Host().Memory(), fcb.address + fcb_record::kNewName);
   auto drive = UsableDrive(fcb.drive, true);
   if (!drive) return Answer(regs, Fail(drive.Error()));
   const bool label = fcb.extended && (fcb.attributes & kVolume) != 0;

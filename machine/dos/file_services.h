@@ -14,6 +14,7 @@
 #include "machine/dos/dos_path.h"
 #include "machine/dos/dos_time.h"
 #include "machine/dos/file_system.h"
+#include "machine/dos/kernel_only.h"
 
 namespace txpc::machine {
 
@@ -95,13 +96,17 @@ class DirectoryServices {
   DosFileSystem& fs_;
 };
 
-// 3Ch-40h, 42h, 44h 00h, 45h, 46h, 57h, 5Bh.
+// 3Ch-40h, 42h, 44h 00h/01h, 45h, 46h, 57h, 5Bh.
 class HandleServices {
  public:
   explicit HandleServices(DosFileSystem& fs);
 
   // 40h on bytes the machine holds: a short count when the disk is full.
   Result<uint16_t, DosError> WriteFile(uint16_t handle, std::span<const uint8_t> bytes);
+  // 3Fh into bytes the machine holds: fewer at the end of a file.
+  Result<std::vector<uint8_t>, DosError> ReadBytes(uint16_t handle, uint16_t count);
+  // Whether nothing more can be read through the handle (a closed one included).
+  bool AtEnd(uint16_t handle);
 
  private:
   void Create(Regs& regs);
@@ -119,7 +124,6 @@ class HandleServices {
   Result<uint16_t, DosError> CreateHandle(const std::string& path, uint8_t attributes, bool mustBeNew);
   Result<uint16_t, DosError> OpenHandle(const std::string& path, uint8_t mode);
   Result<Done, DosError> CheckSharing(Drive& drive, const OpenFile& file);
-  Result<uint16_t, DosError> ReadFile(uint16_t handle, uint32_t buffer, uint16_t count);
   Result<uint16_t, DosError> WriteToDisk(OpenFile& file, std::span<const uint8_t> bytes);
   Result<Done, DosError> Truncate(OpenFile& file);
   Result<uint32_t, DosError> SeekFile(uint16_t handle, uint8_t origin, uint32_t offset);
@@ -153,6 +157,25 @@ class SearchServices {
   DosFileSystem& fs_;
   std::map<uint32_t, Search> searches_;
   uint32_t nextSerial_ = 1;
+};
+
+// 60h: the true name of a path, fully qualified and upper case as DOS gives
+// it ("C:\\DIR\\FILE.TXT", "C:/CON" for a device). On a drive that can be read
+// the host file decides: links beneath the root are followed, and a file with
+// several host names answers with the first of its names in path order, so
+// that every name of one file has one true name. The name need not exist.
+class NameServices {
+ public:
+  explicit NameServices(DosFileSystem& fs);
+
+  Result<std::string, DosError> TrueName(std::string_view path);
+
+ private:
+  void TrueNameService(Regs& regs);
+  std::optional<std::vector<std::string>> HostResolved(Drive& drive, const std::vector<std::string>& dosPath);
+  std::optional<std::vector<std::string>> DosNamesOf(Drive& drive, const std::vector<std::string>& hostPath);
+
+  DosFileSystem& fs_;
 };
 
 struct FcbView;

@@ -5,6 +5,7 @@
 #include "machine/dos/dos.h"
 #include "machine/dos/file_services.h"
 #include "machine/dos/processes.h"
+#include "machine/dos/records.h"
 #include "machine/machine.h"
 
 namespace txpc::machine {
@@ -34,6 +35,7 @@ DosFileSystem::DosFileSystem(Machine& machine, Dos& dos)
   handleServices_ = std::make_unique<HandleServices>(*this);
   searchServices_ = std::make_unique<SearchServices>(*this);
   fcbServices_ = std::make_unique<FcbServices>(*this);
+  nameServices_ = std::make_unique<NameServices>(*this);
 }
 
 DosFileSystem::~DosFileSystem() { dos_.ProcessTable().RemoveObserver(this); }
@@ -45,6 +47,20 @@ bool DosFileSystem::WriteRedirectedOutput(uint8_t byte) {
   if (file) (void)handleServices_->WriteFile(kStandardOutput, std::span<const uint8_t>(&byte, 1));
   return true;
 }
+
+bool DosFileSystem::InputRedirected() {
+  constexpr uint16_t kStandardInput = 0;
+  auto file = files_.Get(dos_.CurrentProcess(), kStandardInput);
+  return !(file && (*file)->device && (*file)->device->kind == DeviceKind::kCon);
+}
+
+std::optional<uint8_t> DosFileSystem::ReadRedirectedInput() {
+  auto bytes = handleServices_->ReadBytes(0, 1);
+  if (!bytes || bytes->empty()) return std::nullopt;
+  return bytes->front();
+}
+
+bool DosFileSystem::RedirectedInputWaiting() { return !handleServices_->AtEnd(0); }
 
 std::vector<uint8_t> DosFileSystem::CopyFromGuest(uint32_t linear, size_t sizeBytes) {
   std::vector<uint8_t> bytes(sizeBytes);
@@ -58,23 +74,12 @@ void DosFileSystem::CopyToGuest(uint32_t linear, std::span<const uint8_t> bytes)
     machine_.Memory().Write8(linear + static_cast<uint32_t>(i), bytes[i]);
 }
 
-void DosFileSystem::WriteAsciiz(uint32_t linear, std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    machine_.Memory().Write8(linear + static_cast<uint32_t>(i), static_cast<uint8_t>(text[i]));
-  }
-  machine_.Memory().Write8(linear + static_cast<uint32_t>(text.size()), 0);
-}
-
 std::time_t DosFileSystem::Now() const { return HostFromStamp(StampFromLocalUs(machine_.Clock().LocalUs())); }
 
 Result<std::string, DosError> DosFileSystem::ReadPath(uint16_t seg, uint16_t off) {
-  std::string text;
-  for (int i = 0; i < kMaxPathInputBytes; ++i) {
-    const uint8_t c = machine_.Memory().Read8(Linear(seg, off) + static_cast<uint32_t>(i));
-    if (c == 0) return text;
-    text.push_back(static_cast<char>(c));
-  }
-  return Fail(DosError::kPathNotFound);
+  auto text = ReadAsciiz(machine_.Memory(), FarPtr{seg, off}, kMaxPathInputBytes - 1);
+  if (!text) return Fail(DosError::kPathNotFound);
+  return std::move(*text);
 }
 
 Result<Drive*, DosError> DosFileSystem::DriveNumbered(uint8_t number) {

@@ -16,6 +16,7 @@
 #include "machine/dos/dos_path.h"
 #include "machine/dos/drives.h"
 #include "machine/dos/file_table.h"
+#include "machine/dos/kernel_only.h"
 #include "machine/dos/process.h"
 
 namespace txpc::machine {
@@ -49,6 +50,7 @@ class DirectoryServices;
 class HandleServices;
 class SearchServices;
 class FcbServices;
+class NameServices;
 
 class DosFileSystem : public ProcessObserver {
  public:
@@ -83,13 +85,17 @@ class DosFileSystem : public ProcessObserver {
   // is the console; redirected, a byte goes through handle 1 as it is (lost
   // when the handle is closed). False when it is for the screen.
   bool WriteRedirectedOutput(uint8_t byte);
+  // 01h-0Ch read the keyboard while the running program's standard input is
+  // the console; redirected, they read handle 0: a byte, nothing at its end.
+  bool InputRedirected();
+  std::optional<uint8_t> ReadRedirectedInput();
+  bool RedirectedInputWaiting();
   // The visible entry of a name in a located directory, or nothing.
   Result<std::optional<HostName>, DosError> FindEntry(const Location& where, const std::string& dosName);
 
   // Program buffers, as linear addresses (wrapping at 1 MiB).
   std::vector<uint8_t> CopyFromGuest(uint32_t linear, size_t sizeBytes);
   void CopyToGuest(uint32_t linear, std::span<const uint8_t> bytes);
-  void WriteAsciiz(uint32_t linear, std::string_view text);
   // The machine's date and time as a directory-entry stamp, as a host time.
   std::time_t Now() const;
 
@@ -109,6 +115,7 @@ class DosFileSystem : public ProcessObserver {
   std::unique_ptr<HandleServices> handleServices_;
   std::unique_ptr<SearchServices> searchServices_;
   std::unique_ptr<FcbServices> fcbServices_;
+  std::unique_ptr<NameServices> nameServices_;
 };
 
 }  // namespace txpc::machine

@@ -113,6 +113,11 @@ bool FileTable::SharingAllows(const HostFileId& identity, AccessMode access, Sha
   });
 }
 
+bool FileTable::IsOpen(const HostFileId& identity) const {
+  return std::any_of(files_.begin(), files_.end(),
+                     [&](const OpenFile& open) { return open.references > 0 && open.identity == identity; });
+}
+
 void FileTable::Inherit(const Process& parent, Process& child) {
   for (int handle = 0; handle < Process::kHandleCount; ++handle) {
     child.handles[handle] = Process::kNoFile;

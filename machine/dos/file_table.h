@@ -15,6 +15,7 @@
 #include "machine/dos/dos_path.h"
 #include "machine/dos/dos_time.h"
 #include "machine/dos/host_tree.h"
+#include "machine/dos/kernel_only.h"
 #include "machine/dos/process.h"
 #include "machine/result.h"
 
@@ -38,6 +39,8 @@ struct HostFileId {
   dev_t device = 0;
   ino_t inode = 0;
   bool operator==(const HostFileId&) const = default;
+
+  static HostFileId Of(const HostEntry& entry) { return HostFileId{entry.device, entry.inode}; }
 };
 
 struct OpenFile {
@@ -49,8 +52,9 @@ struct OpenFile {
   uint32_t position = 0;
   bool written = false;
   std::optional<DosStamp> stampAtClose;  // set by 57h 01h
-  std::optional<HostFileId> identity;    // files opened by 3Dh, for the sharing check
+  std::optional<HostFileId> identity;    // every open file, for the sharing check
   Sharing sharing = Sharing::kCompatibility;
+  bool raw = false;  // 44h 01h bit 5 on a device: CON hands out single keys
 
   bool CanRead() const { return access != AccessMode::kWrite; }
   bool CanWrite() const { return access != AccessMode::kRead; }
@@ -79,6 +83,9 @@ class FileTable {
   // Whether every open of the file allows one more with this access and
   // sharing mode, as SHARE decides; compatibility mode counts as deny none.
   bool SharingAllows(const HostFileId& identity, AccessMode access, Sharing sharing) const;
+  // Whether any process holds the file open: DOS with file sharing refuses to
+  // delete or rename it then.
+  bool IsOpen(const HostFileId& identity) const;
 
   // A child inherits every open handle of its parent; a process that ends
   // closes what it still holds.

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "machine/dos/attributes.h"
 #include "machine/dos/dos.h"
 #include "machine/dos/file_services.h"
+#include "machine/dos/records.h"
 #include "machine/machine.h"
 
 namespace txpc::machine {
@@ -22,12 +22,13 @@ using attribute::kReadOnly;
 using attribute::kVolume;
 
 constexpr uint16_t kNotWrittenBit = 0x40;  // 44h 00h: the file has not been written
+constexpr uint8_t kRawBit = 0x20;          // 44h 01h: a device in raw mode
 
 DosError OpenErrno(int error) { return error == ENOENT ? DosError::kFileNotFound : DosError::kAccessDenied; }
 
-// The end a file may grow to before the drive's quota is used up.
+// The end a file may grow to before the drive's clusters are used up.
 uint64_t AllowedEnd(const Drive& drive, uint64_t size) {
-  const uint64_t left = drive.QuotaLeft();
+  const uint64_t left = drive.GrowthAllowed(size);
   return left > UINT64_MAX - size ? UINT64_MAX : size + left;
 }
 
@@ -79,7 +80,6 @@ Result<uint16_t, DosError> HandleServices::CreateHandle(const std::string& path,
     if (state->directory || (state->attributes & kReadOnly) != 0) return Fail(DosError::kAccessDenied);
     auto fd = tree.OpenPath(where->HostPath(hostName), O_RDWR | O_TRUNC);
     if (!fd) return Fail(OpenErrno(fd.Error()));
-    where->drive->Shrink(state->sizeBytes);
     file.fd = std::move(*fd);
   } else {
     auto fd = tree.CreateFile(where->hostDir, hostName);
@@ -88,6 +88,8 @@ Result<uint16_t, DosError> HandleServices::CreateHandle(const std::string& path,
   }
   const uint8_t stored = static_cast<uint8_t>(attributes | kArchive);
   if (*existing || stored != kArchive) tree.SetAttributes(where->HostPath(hostName), stored);
+  struct stat st {};
+  if (::fstat(file.fd.Get(), &st) == 0) file.identity = HostFileId{st.st_dev, st.st_ino};
   file.written = true;
   return fs_.Files().Open(process, std::move(file));
 }
@@ -143,7 +145,7 @@ Result<Done, DosError> HandleServices::CheckSharing(Drive& drive, const OpenFile
   return Done{};
 }
 
-Result<uint16_t, DosError> HandleServices::ReadFile(uint16_t handle, uint32_t buffer, uint16_t count) {
+Result<std::vector<uint8_t>, DosError> HandleServices::ReadBytes(uint16_t handle, uint16_t count) {
   auto file = fs_.Files().Get(fs_.Kernel().CurrentProcess(), handle);
   if (!file) return Fail(file.Error());
   OpenFile& open = **file;
@@ -151,7 +153,7 @@ Result<uint16_t, DosError> HandleServices::ReadFile(uint16_t handle, uint32_t bu
   std::vector<uint8_t> bytes(count);
   size_t got = 0;
   if (open.device) {
-    got = fs_.Devices().Read(*open.device, bytes);
+    got = fs_.Devices().Read(*open.device, bytes, open.raw);
   } else {
     Drive* drive = fs_.Drives().Find(open.drive);
     if (auto medium = fs_.UseMedium(*drive, false, DiskArea::kData); !medium) return Fail(medium.Error());
@@ -162,8 +164,16 @@ Result<uint16_t, DosError> HandleServices::ReadFile(uint16_t handle, uint32_t bu
     got = static_cast<size_t>(n);
     open.position += static_cast<uint32_t>(got);
   }
-  fs_.CopyToGuest(buffer, std::span<const uint8_t>(bytes.data(), got));
-  return static_cast<uint16_t>(got);
+  bytes.resize(got);
+  return bytes;
+}
+
+bool HandleServices::AtEnd(uint16_t handle) {
+  auto file = fs_.Files().Get(fs_.Kernel().CurrentProcess(), handle);
+  if (!file || !(*file)->CanRead()) return true;
+  const OpenFile& open = **file;
+  if (open.device) return open.device->kind != DeviceKind::kCon && open.device->kind != DeviceKind::kAux;
+  return open.position >= HostSize(open);
 }
 
 Result<Done, DosError> HandleServices::Truncate(OpenFile& file) {
@@ -172,7 +182,6 @@ Result<Done, DosError> HandleServices::Truncate(OpenFile& file) {
   const uint64_t size = HostSize(file);
   const uint64_t end = std::min<uint64_t>(file.position, AllowedEnd(drive, size));
   if (::ftruncate(file.fd.Get(), static_cast<off_t>(end)) != 0) return Done{};
-  end > size ? drive.Grow(end - size) : drive.Shrink(size - end);
   file.written = true;
   HostTree::MarkArchived(file.fd.Get());
   return Done{};
@@ -201,8 +210,6 @@ Result<uint16_t, DosError> HandleServices::WriteToDisk(OpenFile& file, std::span
     if (n <= 0) break;  // the host disk is full: a short write
     done += static_cast<size_t>(n);
   }
-  const uint64_t end = file.position + done;
-  if (end > size) drive.Grow(end - size);
   drive.BytesWritten() += done;
   file.position += static_cast<uint32_t>(done);
   file.written = true;
@@ -274,9 +281,10 @@ void HandleServices::Close(Regs& regs) {
 
 // INT 21h AH=3Fh: read from file or device
 void HandleServices::Read(Regs& regs) {
-  auto count = ReadFile(regs.bx, Linear(regs.ds, regs.dx), regs.cx);
-  if (!count) return fs_.Kernel().FailWith(regs, count.Error());
-  regs.ax = *count;
+  auto bytes = ReadBytes(regs.bx, regs.cx);
+  if (!bytes) return fs_.Kernel().FailWith(regs, bytes.Error());
+  fs_.CopyToGuest(Linear(regs.ds, regs.dx), *bytes);
+  regs.ax = static_cast<uint16_t>(bytes->size());
   Dos::Succeed(regs);
 }
 
@@ -299,13 +307,19 @@ void HandleServices::Seek(Regs& regs) {
   Dos::Succeed(regs);
 }
 
-// INT 21h AH=44h: device control (AL=00h: get device information)
+// INT 21h AH=44h: device control (AL=00h: get device information; AL=01h:
+// set it, DH 0, only the raw bit of a device changes)
 void HandleServices::DeviceControl(Regs& regs) {
-  if (regs.Al() != 0) return fs_.Kernel().FailWith(regs, DosError::kInvalidFunction);
+  if (regs.Al() > 1) return fs_.Kernel().FailWith(regs, DosError::kInvalidFunction);
   auto file = fs_.Files().Get(fs_.Kernel().CurrentProcess(), regs.bx);
   if (!file) return fs_.Kernel().FailWith(regs, file.Error());
-  const OpenFile& open = **file;
-  regs.dx = open.device ? CharacterDevices::Information(*open.device)
+  OpenFile& open = **file;
+  if (regs.Al() == 1) {
+    if (!open.device || regs.Dh() != 0) return fs_.Kernel().FailWith(regs, DosError::kInvalidData);
+    open.raw = (regs.Dl() & kRawBit) != 0;
+    return Dos::Succeed(regs);
+  }
+  regs.dx = open.device ? CharacterDevices::Information(*open.device, open.raw)
                         : static_cast<uint16_t>(open.drive | (open.written ? 0 : kNotWrittenBit));
   Dos::Succeed(regs);
 }

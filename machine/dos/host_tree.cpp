@@ -14,8 +14,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "machine/dos/attributes.h"
 #include "machine/dos/dos_path.h"
+#include "machine/dos/records.h"
 
 namespace txpc::machine {
 namespace {
@@ -26,6 +26,7 @@ using attribute::kDirectory;
 using attribute::kReadOnly;
 
 constexpr size_t kMaxCachedListings = 128;
+constexpr uint64_t kDirectoryEntryBytes = 32;
 constexpr size_t kLabelChars = 11;
 
 int64_t Nanoseconds(const statx_timestamp& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; }
@@ -185,7 +186,36 @@ Result<HostEntry, DosError> HostTree::Stat(const std::string& hostPath) {
   entry.attributes = AttributesOf(same ? readable->Get() : -1, entry.directory, st.st_mode);
   entry.sizeBytes = entry.directory ? 0 : static_cast<uint64_t>(st.st_size);
   entry.modified = st.st_mtim.tv_sec;
+  entry.device = st.st_dev;
+  entry.inode = st.st_ino;
+  entry.links = st.st_nlink;
   return entry;
+}
+
+namespace {
+
+std::optional<std::filesystem::path> PathOfFd(int fd) {
+  std::error_code error;
+  auto path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+  if (error) return std::nullopt;
+  return path;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> HostTree::RealComponents(const std::string& hostPath) const {
+  auto entry = OpenBeneath(hostPath, O_PATH);
+  if (!entry) return std::nullopt;
+  const auto root = PathOfFd(root_.Get());
+  const auto real = PathOfFd(entry->Get());
+  if (!root || !real) return std::nullopt;
+  const std::filesystem::path relative = real->lexically_relative(*root);
+  if (relative.empty() || *relative.begin() == "..") return std::nullopt;
+  std::vector<std::string> components;
+  for (const auto& part : relative) {
+    if (part != ".") components.push_back(part.string());
+  }
+  return components;
 }
 
 Result<UniqueFd, int> HostTree::OpenPath(const std::string& hostPath, int flags) {
@@ -294,6 +324,50 @@ std::optional<uint64_t> HostTree::TotalBytes() const {
   struct statvfs st {};
   if (::fstatvfs(root_.Get(), &st) != 0) return std::nullopt;
   return static_cast<uint64_t>(st.f_blocks) * st.f_frsize;
+}
+
+namespace {
+
+uint64_t ClustersFor(uint64_t bytes, uint32_t clusterBytes) {
+  return (bytes + clusterBytes - 1) / clusterBytes;
+}
+
+// The clusters of the directory open at dirFd and of everything beneath it;
+// symbolic links are counted as nothing, as the kernel never follows them out.
+uint64_t ClustersBeneath(int dirFd, uint32_t clusterBytes, bool root) {
+  DIR* dir = ::fdopendir(dirFd);
+  if (dir == nullptr) {
+    ::close(dirFd);
+    return 0;
+  }
+  uint64_t clusters = 0;
+  uint64_t entries = root ? 0 : 2;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(st.st_mode)) {
+      clusters += ClustersFor(static_cast<uint64_t>(st.st_size), clusterBytes);
+    } else if (S_ISDIR(st.st_mode)) {
+      const int child =
+          ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (child >= 0) clusters += ClustersBeneath(child, clusterBytes, false);
+    } else {
+      continue;
+    }
+    ++entries;
+  }
+  ::closedir(dir);
+  if (!root) clusters += std::max<uint64_t>(1, ClustersFor(entries * kDirectoryEntryBytes, clusterBytes));
+  return clusters;
+}
+
+}  // namespace
+
+uint64_t HostTree::UsedClusters(uint32_t clusterBytes) const {
+  const int dirFd = ::openat(root_.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return dirFd < 0 ? 0 : ClustersBeneath(dirFd, clusterBytes, true);
 }
 
 }  // namespace txpc::machine

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "machine/dos/dos_error.h"
+#include "machine/dos/kernel_only.h"
 #include "machine/result.h"
 
 namespace txpc::machine {
@@ -67,6 +68,9 @@ struct HostEntry {
   uint8_t attributes = 0;  // the DOS attribute byte
   uint64_t sizeBytes = 0;
   std::time_t modified = 0;
+  dev_t device = 0;  // the host file, whatever name reached it
+  ino_t inode = 0;
+  nlink_t links = 0;
 };
 
 class HostTree {
@@ -94,6 +98,10 @@ class HostTree {
   int Rename(const std::string& fromDir, const std::string& fromName, const std::string& toDir,
              const std::string& toName);
 
+  // Where an entry really is, its links beneath the root followed: host path
+  // components from the root; nothing when it cannot be opened.
+  std::optional<std::vector<std::string>> RealComponents(const std::string& hostPath) const;
+
   int SetModified(const std::string& hostPath, std::time_t modified);
   // Sets the archive bit of an open file whose stored attributes lack it.
   static void MarkArchived(int fd);
@@ -109,6 +117,10 @@ class HostTree {
 
   std::optional<uint64_t> FreeBytes() const;
   std::optional<uint64_t> TotalBytes() const;
+  // The clusters of this size that every file and directory beneath the root
+  // takes, as on a FAT disk: a file its size rounded up, a directory its
+  // entries (with "." and "..") of 32 bytes rounded up; the root none.
+  uint64_t UsedClusters(uint32_t clusterBytes) const;
 
   static std::string Child(const std::string& hostDir, const std::string& name) {
     return hostDir.empty() ? name : hostDir + "/" + name;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "machine/dos/dos_error.h"
+#include "machine/dos/kernel_only.h"
 #include "machine/result.h"
 
 namespace txpc::machine {

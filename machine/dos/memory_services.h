@@ -4,6 +4,7 @@
 // when it ends.
 
 #include "machine/dos/dos_error.h"
+#include "machine/dos/kernel_only.h"
 #include "machine/regs.h"
 
 namespace txpc::machine {

@@ -4,6 +4,7 @@
 // the interrupts a program ends through, INT 20h and the default INT 23h.
 
 #include "machine/dos/dos_error.h"
+#include "machine/dos/kernel_only.h"
 #include "machine/interrupts.h"
 #include "machine/regs.h"
 

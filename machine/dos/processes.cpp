@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "machine/dos/dos.h"
+#include "machine/dos/memory_arena.h"
 #include "machine/dos/program_file.h"
 #include "machine/machine.h"
 

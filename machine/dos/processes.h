@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "machine/dos/dos_error.h"
-#include "machine/dos/memory_arena.h"
 #include "machine/dos/process.h"
 #include "machine/dos/program_exit.h"
 #include "machine/dos/programs.h"
@@ -20,6 +19,8 @@
 #include "machine/result.h"
 
 namespace txpc::machine {
+
+class MemoryArena;
 
 class Machine;
 

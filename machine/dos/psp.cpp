@@ -80,14 +80,4 @@ std::vector<std::string> ReadEnvironment(Memory& memory, uint16_t segment, uint3
   return strings;
 }
 
-std::optional<std::string> ReadAsciiz(Memory& memory, FarPtr at, int maxChars) {
-  std::string text;
-  for (int i = 0; i <= maxChars; ++i) {
-    const uint8_t byte = memory.Read8(Linear(at.seg, static_cast<uint16_t>(at.off + i)));
-    if (byte == 0) return text;
-    text.push_back(static_cast<char>(byte));
-  }
-  return std::nullopt;
-}
-
 }  // namespace txpc::machine

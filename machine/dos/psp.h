@@ -10,25 +10,10 @@
 #include <vector>
 
 #include "machine/address.h"
+#include "machine/dos/records.h"
 #include "machine/memory.h"
 
 namespace txpc::machine {
-
-namespace psp {
-inline constexpr uint16_t kParagraphs = 0x10;  // 256 bytes
-inline constexpr uint16_t kEndOfMemory = 0x02;
-inline constexpr uint16_t kTerminateVector = 0x0A;  // INT 22h at start
-inline constexpr uint16_t kBreakVector = 0x0E;      // INT 23h
-inline constexpr uint16_t kCriticalVector = 0x12;   // INT 24h
-inline constexpr uint16_t kParent = 0x16;
-inline constexpr uint16_t kEnvironment = 0x2C;
-inline constexpr uint16_t kDosCall = 0x50;  // INT 21h, RETF
-inline constexpr uint16_t kFcb1 = 0x5C;
-inline constexpr uint16_t kFcb2 = 0x6C;
-inline constexpr uint16_t kFcbBytes = 16;
-inline constexpr uint16_t kTail = 0x80;
-inline constexpr int kMaxTailChars = 126;  // the length byte and the CR share the 128 bytes
-}  // namespace psp
 
 using FcbBytes = std::array<uint8_t, psp::kFcbBytes>;
 
@@ -56,9 +41,5 @@ std::vector<uint8_t> EnvironmentBlock(const std::vector<std::string>& strings,
 // The strings of an environment block; a block without its end is read up to
 // the limit and no further.
 std::vector<std::string> ReadEnvironment(Memory& memory, uint16_t segment, uint32_t limitBytes);
-
-// An ASCIIZ string in guest memory of at most maxChars characters (the offset
-// wraps within the segment), or nothing when no NUL ends it in time.
-std::optional<std::string> ReadAsciiz(Memory& memory, FarPtr at, int maxChars);
 
 }  // namespace txpc::machine

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "machine/dos/attributes.h"
 #include "machine/dos/dos.h"
 #include "machine/dos/file_services.h"
+#include "machine/dos/records.h"
 #include "machine/machine.h"
 
 namespace txpc::machine {
@@ -17,19 +17,6 @@ using attribute::kSystem;
 using attribute::kVolume;
 
 constexpr uint32_t kMaxReportedSize = 0x7FFFFFFF;
-
-// Transfer-area layout of 4Eh/4Fh: bytes 0-20 are DOS's own (here the drive,
-// the pattern, the mask, and the key of the search), then the entry.
-constexpr uint32_t kDtaDrive = 0;
-constexpr uint32_t kDtaPattern = 1;
-constexpr uint32_t kDtaMask = 12;
-constexpr uint32_t kDtaSerial = 15;
-constexpr uint32_t kDtaAttribute = 21;
-constexpr uint32_t kDtaTime = 22;
-constexpr uint32_t kDtaDate = 24;
-constexpr uint32_t kDtaSize = 26;
-constexpr uint32_t kDtaName = 30;
-constexpr uint32_t kDtaNameBytes = 13;
 
 // An entry is found only when each of its hidden, system and directory bits is in the mask.
 bool PassesMask(uint8_t attributes, uint8_t mask) {
@@ -93,13 +80,13 @@ Result<Done, DosError> SearchServices::First(const std::string& spec, uint8_t ma
   MakeRoomForSearch(searches_, dta);
   Search search{where->drive->Index(), where->dir, where->pattern, mask, SearchPlace{}, nextSerial_++};
   Machine& machine = fs_.Host();
-  machine.Memory().Write8(dta + kDtaDrive, static_cast<uint8_t>(search.drive + 1));
+  machine.Memory().Write8(dta + search_record::kDrive, static_cast<uint8_t>(search.drive + 1));
   for (size_t i = 0; i < search.pattern.size(); ++i) {
-    machine.Memory().Write8(dta + kDtaPattern + static_cast<uint32_t>(i),
+    machine.Memory().Write8(dta + search_record::kPattern + static_cast<uint32_t>(i),
                             static_cast<uint8_t>(search.pattern[i]));
   }
-  machine.Memory().Write8(dta + kDtaMask, mask);
-  machine.Memory().Write32(dta + kDtaSerial, search.serial);
+  machine.Memory().Write8(dta + search_record::kMask, mask);
+  machine.Memory().Write32(dta + search_record::kKey, search.serial);
   auto found = Continue(search, dta);
   if (!found) {
     searches_.erase(dta);
@@ -113,7 +100,8 @@ Result<Done, DosError> SearchServices::Next() {
   const uint32_t dta = fs_.Kernel().CurrentProcess().dta.LinearAddress();
   const auto search = searches_.find(dta);
   // The transfer area must still hold the search that was started there.
-  if (search == searches_.end() || fs_.Host().Memory().Read32(dta + kDtaSerial) != search->second.serial) {
+  if (search == searches_.end() ||
+      fs_.Host().Memory().Read32(dta + search_record::kKey) != search->second.serial) {
     return Fail(DosError::kNoMoreFiles);
   }
   auto found = Continue(search->second, dta);
@@ -133,12 +121,13 @@ Result<Done, DosError> SearchServices::Continue(Search& search, uint32_t dta) {
   search.place = (*match)->place;
   const FoundEntry& entry = (*match)->entry;
   Memory& mem = fs_.Host().Memory();
-  mem.Write8(dta + kDtaAttribute, entry.attributes);
-  mem.Write16(dta + kDtaTime, entry.stamp.time);
-  mem.Write16(dta + kDtaDate, entry.stamp.date);
-  mem.Write32(dta + kDtaSize, entry.sizeBytes);
-  for (uint32_t i = 0; i < kDtaNameBytes; ++i) {
-    mem.Write8(dta + kDtaName + i, i < entry.name.size() ? static_cast<uint8_t>(entry.name[i]) : 0);
+  mem.Write8(dta + search_record::kAttribute, entry.attributes);
+  mem.Write16(dta + search_record::kTime, entry.stamp.time);
+  mem.Write16(dta + search_record::kDate, entry.stamp.date);
+  mem.Write32(dta + search_record::kSize, entry.sizeBytes);
+  for (uint32_t i = 0; i < search_record::kNameBytes; ++i) {
+    mem.Write8(dta + search_record::kName + i,
+               i < entry.name.size() ? static_cast<uint8_t>(entry.name[i]) : 0);
   }
   return Done{};
 }

@@ -2,6 +2,7 @@
 // INT 21h functions about DOS itself: the version (30h) and the Ctrl-Break
 // checking flag with its neighbours under 33h.
 
+#include "machine/dos/kernel_only.h"
 #include "machine/regs.h"
 
 namespace txpc::machine {

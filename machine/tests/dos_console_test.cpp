@@ -210,5 +210,43 @@ TEST_F(ConsoleTest, OutputGoesThroughTheTeletypeWithTabsExpanded) {
   EXPECT_EQ(screen_, "ab      c\r\nHello, world");
 }
 
+// In raw mode (44h 01h bit 5) a CON handle read gives the keys as they come,
+// one at a time and unechoed, an extended key as 00h and its scan code; in
+// cooked mode it waits for a whole line.
+TEST_F(ConsoleTest, RawConsoleReadsSingleKeys) {
+  Regs info;
+  info.ax = 0x4400;
+  info.bx = 2;
+  const uint16_t cooked = Int21(machine_, info).dx;
+  EXPECT_EQ(cooked & 0x20, 0);
+  Regs set;
+  set.ax = 0x4401;
+  set.bx = 2;
+  set.dx = static_cast<uint16_t>((cooked & 0xFF) | 0x20);
+  EXPECT_FALSE(Int21(machine_, set).Carry());
+  EXPECT_EQ(Int21(machine_, info).dx, cooked | 0x20);
+  const auto read = [&](uint16_t count) {
+    Regs regs;
+    regs.ax = 0x3F00;
+    regs.bx = 2;
+    regs.cx = count;
+    regs.ds = kScratchSegment;
+    regs.dx = 0x100;
+    const Regs done = Int21(machine_, regs);
+    return GetBytes(machine_, kScratchSegment, 0x100, done.ax);
+  };
+  TypedLater("q");
+  EXPECT_EQ(read(1), "q");
+  later_.push_back(kLeftArrow);
+  EXPECT_EQ(read(2), std::string("\0\x4B", 2));
+  EXPECT_EQ(screen_, "");
+  set.dx = cooked & 0xFF;
+  Int21(machine_, set);
+  TypedLater("ok\r");
+  EXPECT_EQ(read(10), "ok\r\n");
+  set.dx = 0x0120;  // DH must be 0
+  EXPECT_TRUE(Int21(machine_, set).Carry());
+}
+
 }  // namespace
 }  // namespace txpc::machine

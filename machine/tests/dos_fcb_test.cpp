@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "machine/dos/dos.h"
@@ -84,6 +85,43 @@ TEST_F(DosFcbTest, VolumeLabelSearchCreateAndRename) {
   EXPECT_EQ(Fcb(0x16), 0xFF);  // one label a disk
   // Handle-style searches never see it.
   EXPECT_TRUE(Path(0x4E00, "\\*.*", 0x08).Carry());
+}
+
+// Create and rename alike upper-case the label and keep blanks inside and
+// code-page letters; the characters DOS refuses in a name are refused; a label
+// of blanks is none.
+TEST_F(DosFcbTest, LabelsAreUpperCasedAndRefuseWhatDosRefuses) {
+  struct Case {
+    std::string given;
+    std::optional<std::string> stored;  // nothing: refused
+  };
+  const Case cases[] = {
+      {"my disk", "MY DISK"},       {"caf\x82 \x94l", "CAF\x82 \x94L"},
+      {"a-b_c!#$%&", "A-B_C!#$%&"}, {"A.B", std::nullopt},
+      {"A+B", std::nullopt},        {"A,B", std::nullopt},
+      {"A=B", std::nullopt},        {"A[B", std::nullopt},
+      {"A\x01", std::nullopt},      {"A*B", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    for (const bool rename : {false, true}) {
+      Boot(testing::ConfigWithDriveC(c_.Path()));
+      ::removexattr(c_.Path().c_str(), "user.dos.label");
+      if (rename) {
+        PrepareFcb(0x08, "OLD");
+        ASSERT_EQ(Fcb(0x16), 0x00);
+        PrepareFcb(0x08, "???????????", c.given);
+        EXPECT_EQ(Fcb(0x17), c.stored ? 0x00 : 0xFF) << c.given;
+      } else {
+        PrepareFcb(0x08, c.given);
+        EXPECT_EQ(Fcb(0x16), c.stored ? 0x00 : 0xFF) << c.given;
+      }
+      EXPECT_EQ(HostLabel(), c.stored.value_or(rename ? "OLD" : "<none>")) << c.given << " rename " << rename;
+    }
+  }
+  PrepareFcb(0x08, "???????????", "           ");
+  EXPECT_EQ(Fcb(0x17), 0x00);
+  PrepareFcb(0x08, "???????????");
+  EXPECT_EQ(Fcb(0x11), 0xFF) << "renamed to blanks: no label";
 }
 
 TEST_F(DosFcbTest, ConfiguredLabelWhenTheHostHasNone) {

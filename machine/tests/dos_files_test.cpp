@@ -23,79 +23,12 @@ using testing::kScratchSegment;
 using testing::PutBytes;
 using testing::TempDir;
 
-constexpr uint16_t kPath = 0x0000;
-constexpr uint16_t kPath2 = 0x0100;
-constexpr uint16_t kBuffer = 0x1000;
-constexpr uint16_t kDta = 0x0800;
+using testing::kBuffer;
+using testing::kDta;
+using testing::kPath;
+using testing::kPath2;
 
-// A machine with drive C: on a temporary host directory, and INT 21h calls
-// that take their paths and buffers from scratch memory.
-class DosFilesTest : public ::testing::Test {
- protected:
-  DosFilesTest() { Boot(testing::ConfigWithDriveC(c_.Path())); }
-
-  void Boot(MachineConfig config) {
-    pc_.reset();
-    pc_ = std::make_unique<Machine>(std::move(config));
-    testing::SetDta(*pc_, kDta);
-  }
-
-  Regs Call(uint16_t ax, const std::string& path = "", uint16_t cx = 0) {
-    PutBytes(*pc_, kScratchSegment, kPath, path + '\0');
-    Regs regs;
-    regs.ax = ax;
-    regs.cx = cx;
-    regs.ds = kScratchSegment;
-    regs.dx = kPath;
-    return testing::Int21(*pc_, regs);
-  }
-  Regs Handle(uint16_t ax, uint16_t handle, uint16_t cx = 0, uint16_t dx = kBuffer) {
-    Regs regs;
-    regs.ax = ax;
-    regs.bx = handle;
-    regs.cx = cx;
-    regs.ds = kScratchSegment;
-    regs.dx = dx;
-    return testing::Int21(*pc_, regs);
-  }
-  Regs RenameCall(const std::string& from, const std::string& to) {
-    PutBytes(*pc_, kScratchSegment, kPath, from + '\0');
-    PutBytes(*pc_, kScratchSegment, kPath2, to + '\0');
-    Regs regs;
-    regs.ax = 0x5600;
-    regs.ds = regs.es = kScratchSegment;
-    regs.dx = kPath;
-    regs.di = kPath2;
-    return testing::Int21(*pc_, regs);
-  }
-  // Creates a file through DOS with the given bytes and closes it.
-  void MakeFile(const std::string& path, const std::string& bytes) {
-    const Regs created = Call(0x3C00, path, 0);
-    ASSERT_FALSE(created.Carry()) << path;
-    PutBytes(*pc_, kScratchSegment, kBuffer, bytes);
-    const Regs written = Handle(0x4000, created.ax, static_cast<uint16_t>(bytes.size()));
-    ASSERT_EQ(written.ax, bytes.size());
-    ASSERT_FALSE(Handle(0x3E00, created.ax).Carry());
-  }
-  std::string HostBytes(const std::string& relative) const {
-    std::ifstream in(c_.Path() / relative, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-  std::string DtaName() { return GetBytes(*pc_, kScratchSegment, kDta + 30, 13).c_str(); }
-  uint8_t DtaAttribute() { return pc_->Peek8(kScratchSegment, kDta + 21); }
-  // Every name find first and next give for a spec and mask.
-  std::string Names(const std::string& spec, uint16_t mask) {
-    std::string names;
-    for (Regs r = Call(0x4E00, spec, mask); !r.Carry(); r = testing::Int21(*pc_, 0x4F00))
-      names += DtaName() + " ";
-    return names;
-  }
-
-  TempDir c_;
-  std::unique_ptr<Machine> pc_;
-};
+class DosFilesTest : public testing::DosDriveTest {};
 
 TEST_F(DosFilesTest, CreateWriteSeekReadClose) {
   const Regs created = Call(0x3C00, "c:\\notes.txt", 0);

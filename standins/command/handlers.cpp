@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "machine/machine.h"
 #include "standins/command/interpreter.h"
 
 namespace txpc::standins {
@@ -23,6 +24,25 @@ constexpr std::array<std::string_view, 13> kCriticalMessages{
     "Write fault",         "Read fault",   "General failure",
 };
 
+// The question and its answer stay on the console, the screen and the
+// keyboard, wherever standard output and input are redirected: through the
+// BIOS, as DOS's own interpreter asks.
+void ConsoleWrite(machine::Machine& machine, std::string_view text) {
+  for (const char c : text) {
+    machine::Regs regs;
+    regs.ax = static_cast<uint16_t>(0x0E00 | static_cast<uint8_t>(c));       // INT 10h AH=0Eh: teletype
+    regs.bx = static_cast<uint16_t>(machine.Peek8(0x40, 0x62) << 8 | 0x07);  // the active page
+    machine.Int(0x10, regs);
+  }
+}
+
+char ConsoleKey(machine::Machine& machine) {
+  machine::Regs regs;
+  regs.ax = 0x0000;  // INT 16h AH=00h: wait for a keystroke
+  machine.Int(0x16, regs);
+  return static_cast<char>(regs.Al());
+}
+
 }  // namespace
 
 // Asks the user, as DOS's own interpreter does. An abort of the interpreter's
@@ -40,9 +60,9 @@ void Interpreter::OnCriticalError(machine::Regs& regs) {
   if ((kind & kIgnoreAllowed) != 0) text += ", Ignore";
   if ((kind & kFailAllowed) != 0) text += ", Fail";
   text += "?";
-  for (const char c : text) dos_.PutChar(c);
+  ConsoleWrite(machine_, text);
   while (true) {
-    const char key = static_cast<char>(std::toupper(dos_.ReadKey()));
+    const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(ConsoleKey(machine_))));
     uint8_t answer = 0;
     if (key == 'A') {
       answer = dos_.CurrentPsp() == psp_ && (kind & kFailAllowed) != 0 ? kFail : kAbort;
@@ -55,7 +75,7 @@ void Interpreter::OnCriticalError(machine::Regs& regs) {
     } else {
       continue;
     }
-    for (const char c : {key, '\r', '\n'}) dos_.PutChar(c);
+    ConsoleWrite(machine_, std::string{key, '\r', '\n'});
     regs.SetAl(answer);
     return;
   }

@@ -48,7 +48,7 @@ Interpreter::~Interpreter() = default;
 
 void Interpreter::Run() {
   psp_ = dos_.CurrentPsp();
-  const std::string tail = dos_.CommandTail();
+  const std::string tail = dos_.CommandLine();
   std::optional<std::string> command;
   for (size_t at = tail.find('/'); at != std::string::npos; at = tail.find('/', at + 1)) {
     const char option = static_cast<char>(
@@ -83,6 +83,9 @@ void Interpreter::Run() {
 // itself, the program directories, the directory for pipe files and the prompt.
 void Interpreter::SetUpEnvironment() {
   environment_ = dos_.Environment();
+  // CMDLINE was this interpreter's own line; each child gets its own.
+  std::erase_if(environment_,
+                [](const std::string& entry) { return UpperCase(entry.substr(0, 8)) == "CMDLINE="; });
   const std::pair<std::string_view, std::string> defaults[] = {
       {"COMSPEC", std::string(shellkit::kCommandInterpreterPath)},
       {"PATH",
@@ -206,18 +209,9 @@ void Interpreter::ExecuteLine(std::string_view line) {
 
 // Each command of a pipe writes a temporary file in TEMP that the next one reads.
 void Interpreter::ExecutePipeline(const std::vector<PipelineStage>& stages) {
-  const std::string temp = GetVariable("TEMP").value_or(std::string(shellkit::kTempDirectory));
   std::vector<std::string> pipes;
   for (size_t i = 0; i + 1 < stages.size(); ++i) {
-    std::optional<std::string> created;
-    for (int tries = 0; tries < kMaxPipeTries && !created; ++tries) {
-      const std::string name =
-          JoinPath(temp, "PIPE" + std::to_string(1000 + (pipeSerial_++ % 9000)) + ".$$$");
-      if (const auto handle = dos_.CreateNew(name)) {
-        dos_.Close(*handle);
-        created = name;
-      }
-    }
+    const std::optional<std::string> created = NewPipeFile();
     if (!created) {
       Line("Intermediate file error during pipe");
       for (const std::string& pipe : pipes) (void)dos_.Delete(pipe);
@@ -231,6 +225,38 @@ void Interpreter::ExecutePipeline(const std::vector<PipelineStage>& stages) {
     if (!Redirect(stages[i], in, out)) break;
   }
   for (const std::string& pipe : pipes) (void)dos_.Delete(pipe);
+}
+
+// A new file in TEMP, or in the root of the drive the system started from
+// when TEMP is not set or cannot be used. A critical error has had its
+// answer from the user already: the pipe ends without a second question.
+std::optional<std::string> Interpreter::NewPipeFile() {
+  const std::optional<std::string> temp = GetVariable("TEMP");
+  if (temp && !temp->empty()) {
+    const auto made = CreatePipeFile(*temp);
+    if (made) return *made;
+    if (made.Error() == machine::DosError::kFailOnInt24 || made.Error() == machine::DosError::kFileExists)
+      return std::nullopt;
+  }
+  const std::string comspec = GetVariable("COMSPEC").value_or("");
+  const char boot = comspec.size() >= 2 && comspec[1] == ':' ? comspec[0] : 'C';
+  const auto made = CreatePipeFile(std::string{boot, ':', '\\'});
+  return made ? std::optional<std::string>(*made) : std::nullopt;
+}
+
+// Tries new names in a directory while the ones tried exist.
+machine::Result<std::string, machine::DosError> Interpreter::CreatePipeFile(std::string_view directory) {
+  for (int tries = 0; tries < kMaxPipeTries; ++tries) {
+    const std::string name =
+        JoinPath(directory, "PIPE" + std::to_string(1000 + (pipeSerial_++ % 9000)) + ".$$$");
+    const auto handle = dos_.CreateNew(name);
+    if (handle) {
+      dos_.Close(*handle);
+      return name;
+    }
+    if (handle.Error() != machine::DosError::kFileExists) return machine::Fail(handle.Error());
+  }
+  return machine::Fail(machine::DosError::kFileExists);
 }
 
 // Runs one stage with standard input and output on its files, then puts the
@@ -249,7 +275,8 @@ bool Interpreter::Redirect(const PipelineStage& stage, std::optional<std::string
     inFile = *handle;
   }
   if (outName) {
-    auto handle = machine::Result<uint16_t, machine::DosError>(Fail(machine::DosError::kFileNotFound));
+    auto handle =
+        machine::Result<uint16_t, machine::DosError>(machine::Fail(machine::DosError::kFileNotFound));
     if (stage.append && !pipeOut) {
       handle = dos_.Open(*outName, DosApi::Access::kWrite);
       if (handle) (void)dos_.Seek(*handle, 0, DosApi::Whence::kEnd);
@@ -351,21 +378,17 @@ std::optional<std::string> Interpreter::FindInDirectory(std::string_view directo
   return std::nullopt;
 }
 
-// A command tail longer than the PSP holds reaches the program whole in the
-// variable CMDLINE of its environment.
+// Every program gets its whole command line in the variable CMDLINE of its
+// environment, so that a tail longer than the PSP holds reaches it uncut.
 void Interpreter::RunProgram(const std::string& path, std::string_view name, std::string_view tail) {
-  std::optional<uint16_t> longLineEnvironment;
-  if (tail.size() > machine::psp::kMaxTailChars) {
-    std::vector<std::string> strings = environment_;
-    strings.push_back("CMDLINE=" + std::string(name) + std::string(tail));
-    const std::vector<uint8_t> block = machine::EnvironmentBlock(strings, std::nullopt);
-    const auto segment = dos_.Allocate(ParagraphsFor(block.size()));
-    if (!segment) return Line("Insufficient memory");
-    PutBlock(machine_.Memory(), *segment, block);
-    longLineEnvironment = *segment;
-  }
-  const auto started = dos_.Exec(path, tail, longLineEnvironment.value_or(environmentSegment_));
-  if (longLineEnvironment) dos_.Free(*longLineEnvironment);
+  std::vector<std::string> strings = environment_;
+  strings.push_back("CMDLINE=" + std::string(name) + std::string(tail));
+  const std::vector<uint8_t> block = machine::EnvironmentBlock(strings, std::nullopt);
+  const auto segment = dos_.Allocate(ParagraphsFor(block.size()));
+  if (!segment) return Line("Insufficient memory");
+  PutBlock(machine_.Memory(), *segment, block);
+  const auto started = dos_.Exec(path, tail, *segment);
+  dos_.Free(*segment);
   if (!started) {
     switch (started.Error()) {
       case machine::DosError::kBadFormat:

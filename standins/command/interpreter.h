@@ -64,6 +64,8 @@ class Interpreter {
   // Running a line: pipes and redirections, then one command.
   void ExecuteLine(std::string_view line);
   void ExecutePipeline(const std::vector<PipelineStage>& stages);
+  std::optional<std::string> NewPipeFile();
+  machine::Result<std::string, machine::DosError> CreatePipeFile(std::string_view directory);
   bool Redirect(const PipelineStage& stage, std::optional<std::string> pipeIn,
                 std::optional<std::string> pipeOut);
   void ExecuteCommand(std::string_view command, bool call = false);

@@ -322,7 +322,7 @@ TEST_F(CommandTest, ATailLongerThanThePspHoldsIsWholeInCmdline) {
   EXPECT_EQ(cmdline, "args " + files);
   Output("ARGS short");
   EXPECT_EQ(tail, " short");
-  EXPECT_EQ(cmdline, "args " + files) << "no CMDLINE for a tail that fits";
+  EXPECT_EQ(cmdline, "ARGS short") << "every child gets its own line, never a stale one";
 }
 
 }  // namespace
