@@ -83,6 +83,59 @@ TEST_F(ProcessTest, ShellRunsTheCommandThroughComspecAndReturns) {
   EXPECT_EQ(interpreterTails, (std::vector<std::string>{"/C DIR /W", ""}));
 }
 
+// The caption, the child's five lines, then the runtime's own lines below them.
+TEST_F(ProcessTest, OutputAfterShellGoesOnBelowTheChildsOutput) {
+  Install("COMMAND", "COMMAND.COM", [&](machine::Machine& m) {
+    for (const char* line : {"one\r\n$", "two\r\n$", "three\r\n$", "four\r\n$", "five\r\n$"}) {
+      machine::testing::PutBytes(m, 0x9000, 0, std::string(line));
+      machine::Regs regs;
+      regs.ax = 0x0900;  // INT 21h AH=09h: the '$'-ended string at DS:DX
+      regs.ds = 0x9000;
+      regs.dx = 0;
+      m.Int(0x21, regs);
+    }
+  });
+  Install("TX_TEST", "TX_TEST.EXE", [&](machine::Machine& m) {
+    Runtime rt(m);
+    rt.Execute([&](Runtime& r) {
+      r.Screen().Cls();
+      r.Screen().PrintLine("  Viewing: A.ZIP");
+      r.Shell("PKUNZIP A.ZIP -vn |MORE");
+      r.Screen().PrintLine("");
+      r.Screen().PrintLine("Press <ANY-KEY> To Continue.");
+    });
+  });
+  Start("C:\\TX_TEST.EXE", "");
+  const std::vector<std::string> expected = {
+      "  Viewing: A.ZIP", "one", "two", "three", "four", "five", "", "Press <ANY-KEY> To Continue."};
+  for (size_t row = 0; row < expected.size(); ++row) {
+    std::string text = pc_->TextRow(static_cast<int>(row));
+    text.erase(text.find_last_not_of(' ') + 1);
+    EXPECT_EQ(text, expected[row]) << "row " << row;
+  }
+}
+
+// A command line longer than the PSP holds reaches the interpreter whole
+// through CMDLINE, and never a stale one of the program's own.
+TEST_F(ProcessTest, ShellPassesALongLineWhole) {
+  std::vector<std::string> interpreterTails;
+  Install("COMMAND", "COMMAND.COM", [&](machine::Machine& m) {
+    Runtime rt(m);
+    interpreterTails.push_back(rt.CommandTail());
+  });
+  const std::string members(200, 'm');
+  Install("TX_TEST", "TX_TEST.EXE", [&](machine::Machine& m) {
+    Runtime rt(m);
+    rt.Execute([&](Runtime& r) {
+      r.Shell("PKUNZIP A:\\ARCH.ZIP C:\\DEST\\ " + members);
+      r.Shell("VER");
+    });
+  });
+  Start("C:\\TX_TEST.EXE", "");
+  EXPECT_EQ(interpreterTails, (std::vector<std::string>{
+                                  "/C PKUNZIP A:\\ARCH.ZIP C:\\DEST\\ " + std::string(200, 'M'), "/C VER"}));
+}
+
 TEST_F(ProcessTest, ShellWithAMissingInterpreterIsFileNotFound) {
   int error = 0;
   Install("TX_TEST", "TX_TEST.EXE", [&](machine::Machine& m) {
