@@ -202,6 +202,22 @@ TEST_F(FilesTest, KillNameAndDirectories) {
   EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "KEPT.DAT"));
 }
 
+// An open file is neither killed nor renamed: "Path/File access error", and
+// its data stays.
+TEST_F(FilesTest, KillAndNameOfAnOpenFileAreRefused) {
+  dir_.Write("BOOK.DAT", std::string(1872, 'b'));
+  RunProgram([](Runtime& rt) {
+    Files& f = rt.Files();
+    f.Open("C:\\BOOK.DAT", FileMode::kRandom, 1, 16);
+    EXPECT_EQ(ErrorOf([&] { f.Kill("C:\\BOOK.DAT"); }), 75);
+    EXPECT_EQ(ErrorOf([&] { f.Name("C:\\BOOK.DAT", "C:\\TMP.TMP"); }), 75);
+    EXPECT_EQ(f.Lof(1), 1872);
+    f.Close(1);
+    f.Name("C:\\BOOK.DAT", "C:\\TMP.TMP");
+  });
+  EXPECT_EQ(Bytes("TMP.TMP"), std::string(1872, 'b'));
+}
+
 TEST_F(FilesTest, MemoryImageSaveAndLoadWithinTheBufferAndTheFile) {
   constexpr machine::FarPtr kData{0x7000, 0x0010};
   RunProgram([&](Runtime& rt) {
