@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "machine/dos/records.h"
 #include "machine/machine.h"
 #include "runtime/runtime_error.h"
 
@@ -143,11 +144,7 @@ machine::FarPtr DosCalls::PutPath(std::string_view path, uint16_t slot) {
     Raise(static_cast<int>(ErrorNumber::kBadFileName));
   }
   const machine::FarPtr at = Scratch(static_cast<uint16_t>(slot * kPathBytes));
-  machine::Memory& memory = machine_.Memory();
-  for (size_t i = 0; i < path.size(); ++i) {
-    memory.Write8(at.LinearAddress() + static_cast<uint32_t>(i), static_cast<uint8_t>(path[i]));
-  }
-  memory.Write8(at.LinearAddress() + static_cast<uint32_t>(path.size()), 0);
+  machine::WriteAsciiz(machine_.Memory(), at, path);
   return at;
 }
 

@@ -14,8 +14,6 @@
 namespace txpc::runtime {
 namespace {
 
-constexpr uint32_t kEnvironmentLimitBytes = 0x8000;
-
 // The scratch block's layout for EXEC: the parameter block, then the tail.
 constexpr uint16_t kExecBlockOffset = DosCalls::kDataOffset;
 constexpr uint16_t kExecTailOffset = kExecBlockOffset + 16;
@@ -34,13 +32,8 @@ std::string Runtime::CommandTail() {
   machine::Regs regs;
   regs.ax = 0x6200;  // INT 21h AH=62h: the current PSP in BX
   machine_.Int(0x21, regs);
-  const uint8_t length =
-      std::min<uint8_t>(machine_.Peek8(regs.bx, machine::psp::kTail), machine::psp::kMaxTailChars + 1);
-  std::string tail;
-  for (uint16_t i = 0; i < length; ++i) {
-    tail += static_cast<char>(machine_.Peek8(regs.bx, static_cast<uint16_t>(machine::psp::kTail + 1 + i)));
-  }
-  tail = machine::WholeCommandTail(tail, Environment("CMDLINE"));
+  const std::string tail =
+      machine::WholeCommandTail(machine::ReadCommandTail(machine_.Memory(), regs.bx), Environment("CMDLINE"));
   const size_t first = tail.find_first_not_of(' ');
   return first == std::string::npos ? std::string{} : UCase(tail.substr(first));
 }
@@ -48,7 +41,7 @@ std::string Runtime::CommandTail() {
 std::optional<std::string> Runtime::Environment(std::string_view name) {
   const std::string wanted = UCase(name) + "=";
   for (const std::string& entry :
-       machine::ReadEnvironment(machine_.Memory(), EnvironmentSegment(), kEnvironmentLimitBytes)) {
+       machine::ReadEnvironment(machine_.Memory(), EnvironmentSegment(), machine::kMaxEnvironmentBytes)) {
     if (UCase(entry.substr(0, wanted.size())) == wanted) return entry.substr(wanted.size());
   }
   return std::nullopt;
@@ -56,15 +49,7 @@ std::optional<std::string> Runtime::Environment(std::string_view name) {
 
 std::string Runtime::ProgramPath() {
   if (machine_.Config().dosMajor < 3) return {};
-  const uint16_t segment = EnvironmentSegment();
-  // The strings end with two NULs; a count word and the path follow.
-  const auto byteAt = [&](uint32_t at) { return machine_.Peek8(segment, static_cast<uint16_t>(at)); };
-  uint32_t at = 0;
-  while (at < kEnvironmentLimitBytes && (byteAt(at) != 0 || byteAt(at + 1) != 0)) ++at;
-  if (at >= kEnvironmentLimitBytes) return {};
-  const auto path =
-      machine::ReadAsciiz(machine_.Memory(), machine::FarPtr{segment, static_cast<uint16_t>(at + 4)}, 127);
-  return path.value_or("");
+  return machine::ReadProgramPath(machine_.Memory(), EnvironmentSegment());
 }
 
 namespace {
@@ -129,11 +114,12 @@ void Runtime::Shell(std::optional<std::string_view> command) {
   std::string tail;
   if (command && !command->empty()) tail = " /C " + std::string(*command);
   std::vector<std::string> strings =
-      machine::ReadEnvironment(machine_.Memory(), EnvironmentSegment(), kEnvironmentLimitBytes);
+      machine::ReadEnvironment(machine_.Memory(), EnvironmentSegment(), machine::kMaxEnvironmentBytes);
   std::erase_if(strings, [](const std::string& entry) { return UCase(entry.substr(0, 8)) == "CMDLINE="; });
   strings.push_back("CMDLINE=" + interpreter + tail);
   const std::vector<uint8_t> environment = machine::EnvironmentBlock(strings, std::nullopt);
-  if (environment.size() > kEnvironmentLimitBytes) throw RuntimeError(ErrorNumber::kIllegalFunctionCall);
+  if (environment.size() > machine::kMaxEnvironmentBytes)
+    throw RuntimeError(ErrorNumber::kIllegalFunctionCall);
   const HeldBlock held(dos_, static_cast<uint16_t>((environment.size() + 15) / 16));
   machine::Memory& memory = machine_.Memory();
   for (size_t i = 0; i < environment.size(); ++i) {

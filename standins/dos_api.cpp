@@ -15,12 +15,12 @@ constexpr uint16_t kDtaOffset = 0x100;
 constexpr uint16_t kExecBlockOffset = 0x180;
 constexpr uint16_t kFcbOffset = 0x190;
 constexpr uint16_t kLabelFcbOffset = 0x1A0;
+constexpr uint32_t kExtendedFcbBytes = 44;
 constexpr uint16_t kTailOffset = 0x200;
 constexpr uint16_t kLineOffset = 0x280;
 constexpr uint16_t kDataOffset = 0x400;
 constexpr uint16_t kDataBytes = 0x4000;
 constexpr uint16_t kScratchParagraphs = (kDataOffset + kDataBytes) / 16;
-constexpr uint32_t kEnvironmentLimitBytes = 0x8000;
 constexpr int kMaxPathChars = kPathSlotBytes - 1;
 
 machine::DosError ErrorOf(const machine::Regs& regs) { return static_cast<machine::DosError>(regs.ax); }
@@ -46,10 +46,7 @@ uint16_t DosApi::Scratch() {
 
 machine::FarPtr DosApi::PutPath(std::string_view path, uint16_t slot) {
   const machine::FarPtr at{Scratch(), static_cast<uint16_t>(slot * kPathSlotBytes)};
-  const size_t length = std::min<size_t>(path.size(), kMaxPathChars);
-  for (size_t i = 0; i < length; ++i)
-    machine_.Memory().Write8(at.LinearAddress() + static_cast<uint32_t>(i), path[i]);
-  machine_.Memory().Write8(at.LinearAddress() + static_cast<uint32_t>(length), 0);
+  machine::WriteAsciiz(machine_.Memory(), at, path.substr(0, kMaxPathChars));
   return at;
 }
 
@@ -270,13 +267,13 @@ machine::Result<DiskSpace, machine::DosError> DosApi::FreeSpace(int drive) {
 std::optional<std::string> DosApi::VolumeLabel(int drive) {
   machine::Memory& memory = machine_.Memory();
   const uint32_t fcb = machine::Linear(Scratch(), kLabelFcbOffset);
+  namespace block = machine::fcb_record;
   // An extended FCB: FFh, five reserved bytes, the attribute, then drive and name.
-  memory.Write8(fcb, 0xFF);
-  for (uint32_t i = 1; i < 6; ++i) memory.Write8(fcb + i, 0);
-  memory.Write8(fcb + 6, kVolume);
-  memory.Write8(fcb + 7, static_cast<uint8_t>(drive + 1));
-  for (uint32_t i = 0; i < 11; ++i) memory.Write8(fcb + 8 + i, '?');
-  for (uint32_t i = 19; i < 44; ++i) memory.Write8(fcb + i, 0);
+  for (uint32_t i = 0; i < kExtendedFcbBytes; ++i) memory.Write8(fcb + i, 0);
+  memory.Write8(fcb, block::kExtendedFlag);
+  memory.Write8(fcb + block::kExtendedAttribute, kVolume);
+  memory.Write8(fcb + block::kExtendedDrive, static_cast<uint8_t>(drive + 1));
+  for (uint32_t i = 0; i < block::kNameBytes; ++i) memory.Write8(fcb + block::kExtendedName + i, '?');
   machine::Regs dta;
   dta.ax = 0x1A00;  // INT 21h AH=1Ah: transfer area at DS:DX
   dta.ds = *scratch_;
@@ -289,8 +286,9 @@ std::optional<std::string> DosApi::VolumeLabel(int drive) {
   Call(regs);
   if (regs.Al() != 0) return std::nullopt;
   std::string label;
-  const uint32_t found = machine::Linear(*scratch_, kDtaOffset + 8);
-  for (uint32_t i = 0; i < 11; ++i) label.push_back(static_cast<char>(memory.Read8(found + i)));
+  const uint32_t found = machine::Linear(*scratch_, kDtaOffset + block::kExtendedName);
+  for (uint32_t i = 0; i < block::kNameBytes; ++i)
+    label.push_back(static_cast<char>(memory.Read8(found + i)));
   while (!label.empty() && label.back() == ' ') label.pop_back();
   return label;
 }
@@ -299,11 +297,13 @@ FoundFile DosApi::FoundInDta() {
   machine::Memory& memory = machine_.Memory();
   const uint32_t dta = machine::Linear(*scratch_, kDtaOffset);
   FoundFile file;
-  file.attributes = memory.Read8(dta + 0x15);
-  file.time = memory.Read16(dta + 0x16);
-  file.date = memory.Read16(dta + 0x18);
-  file.sizeBytes = memory.Read32(dta + 0x1A);
-  file.name = ReadAsciiz(memory, machine::FarPtr{*scratch_, static_cast<uint16_t>(kDtaOffset + 0x1E)}, 12)
+  namespace found = machine::search_record;
+  file.attributes = memory.Read8(dta + found::kAttribute);
+  file.time = memory.Read16(dta + found::kTime);
+  file.date = memory.Read16(dta + found::kDate);
+  file.sizeBytes = memory.Read32(dta + found::kSize);
+  file.name = ReadAsciiz(memory, machine::FarPtr{*scratch_, static_cast<uint16_t>(kDtaOffset + found::kName)},
+                         found::kNameBytes - 1)
                   .value_or("");
   return file;
 }
@@ -474,17 +474,7 @@ std::pair<int, int> DosApi::Version() {
   return {regs.Al(), regs.Ah()};
 }
 
-std::string DosApi::CommandTail() {
-  const uint16_t segment = CurrentPsp();
-  const uint8_t length =
-      std::min<uint8_t>(machine_.Peek8(segment, machine::psp::kTail), machine::psp::kMaxTailChars + 1);
-  std::string tail;
-  for (uint16_t i = 0; i < length; ++i) {
-    tail.push_back(
-        static_cast<char>(machine_.Peek8(segment, static_cast<uint16_t>(machine::psp::kTail + 1 + i))));
-  }
-  return tail;
-}
+std::string DosApi::CommandTail() { return machine::ReadCommandTail(machine_.Memory(), CurrentPsp()); }
 
 std::string DosApi::CommandLine() {
   const std::string wanted = "CMDLINE=";
@@ -497,19 +487,12 @@ std::string DosApi::CommandLine() {
 
 std::vector<std::string> DosApi::Environment() {
   const uint16_t segment = machine_.Peek16(CurrentPsp(), machine::psp::kEnvironment);
-  return ReadEnvironment(machine_.Memory(), segment, kEnvironmentLimitBytes);
+  return ReadEnvironment(machine_.Memory(), segment, machine::kMaxEnvironmentBytes);
 }
 
 std::string DosApi::ProgramPath() {
-  const uint16_t segment = machine_.Peek16(CurrentPsp(), machine::psp::kEnvironment);
-  const auto byteAt = [&](uint32_t at) { return machine_.Peek8(segment, static_cast<uint16_t>(at)); };
-  // The strings end with two NULs; a count word and the path follow.
-  uint32_t at = 0;
-  while (at + 1 < kEnvironmentLimitBytes && (byteAt(at) != 0 || byteAt(at + 1) != 0)) ++at;
-  if (at + 1 >= kEnvironmentLimitBytes || machine_.Peek16(segment, static_cast<uint16_t>(at + 2)) == 0)
-    return {};
-  return ReadAsciiz(machine_.Memory(), machine::FarPtr{segment, static_cast<uint16_t>(at + 4)}, kMaxPathChars)
-      .value_or("");
+  return machine::ReadProgramPath(machine_.Memory(),
+                                  machine_.Peek16(CurrentPsp(), machine::psp::kEnvironment));
 }
 
 }  // namespace txpc::standins

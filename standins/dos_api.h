@@ -11,6 +11,7 @@
 
 #include "machine/address.h"
 #include "machine/dos/dos_error.h"
+#include "machine/dos/records.h"
 #include "machine/regs.h"
 #include "machine/result.h"
 
@@ -21,11 +22,11 @@ class Machine;
 namespace txpc::standins {
 
 // Directory entry attributes.
-inline constexpr uint8_t kReadOnly = 0x01;
-inline constexpr uint8_t kHidden = 0x02;
-inline constexpr uint8_t kSystem = 0x04;
-inline constexpr uint8_t kVolume = 0x08;
-inline constexpr uint8_t kDirectory = 0x10;
+using machine::attribute::kDirectory;
+using machine::attribute::kHidden;
+using machine::attribute::kReadOnly;
+using machine::attribute::kSystem;
+using machine::attribute::kVolume;
 
 inline constexpr uint16_t kStdIn = 0;
 inline constexpr uint16_t kStdOut = 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "machine/dos/records.h"
 #include "machine/machine.h"
 #include "toolkit/dos_call.h"
 #include "toolkit/files.h"
@@ -11,23 +12,10 @@
 namespace txpc::toolkit {
 namespace {
 
-constexpr uint8_t kAttributeDirectory = 0x10;
 constexpr uint8_t kMaskPlainDirectories = 16;
 constexpr uint8_t kMaskAnyDirectories = 19;  // read-only, hidden, directory
 constexpr uint8_t kRenameDirAttribute = 22;  // hidden, system, directory
-constexpr uint8_t kFcbFailed = 0xFF;
-constexpr uint16_t kFcbDrive = 7;
-constexpr uint16_t kFcbName = 8;
-constexpr uint16_t kFcbNewName = 24;
 constexpr size_t kMaxRenameDirRest = 62;
-
-// The disk transfer area of a handle search (4Eh, 4Fh).
-constexpr uint16_t kDtaAttribute = 21;
-constexpr uint16_t kDtaTime = 22;
-constexpr uint16_t kDtaDate = 24;
-constexpr uint16_t kDtaSize = 26;
-constexpr uint16_t kDtaName = 30;
-constexpr uint16_t kDtaNameBytes = 13;
 
 struct FoundEntry {
   std::string name;
@@ -44,30 +32,23 @@ struct SearchEnd {
   bool atFirst = false;
 };
 
-std::string PeekAsciiz(machine::Machine& pc, machine::FarPtr at, uint16_t maxBytes) {
-  std::string text;
-  for (uint16_t i = 0; i < maxBytes; ++i) {
-    const uint8_t c = pc.Peek8(at.seg, static_cast<uint16_t>(at.off + i));
-    if (c == 0) break;
-    text.push_back(static_cast<char>(c));
-  }
-  return text;
-}
-
 void PokeText(machine::Machine& pc, machine::FarPtr at, std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) pc.Poke8(at.seg, static_cast<uint16_t>(at.off + i), text[i]);
 }
 
 FoundEntry ReadTransferArea(Toolkit& kit) {
+  namespace found = machine::search_record;
   machine::Machine& pc = kit.Machine();
   const machine::FarPtr dta = kit.TransferArea();
   FoundEntry entry;
-  entry.attribute = pc.Peek8(dta.seg, dta.off + kDtaAttribute);
-  entry.time = pc.Peek16(dta.seg, dta.off + kDtaTime);
-  entry.date = pc.Peek16(dta.seg, dta.off + kDtaDate);
-  entry.sizeBytes = pc.Peek32(dta.seg, dta.off + kDtaSize);
-  entry.name =
-      PeekAsciiz(pc, machine::FarPtr{dta.seg, static_cast<uint16_t>(dta.off + kDtaName)}, kDtaNameBytes);
+  entry.attribute = pc.Peek8(dta.seg, dta.off + found::kAttribute);
+  entry.time = pc.Peek16(dta.seg, dta.off + found::kTime);
+  entry.date = pc.Peek16(dta.seg, dta.off + found::kDate);
+  entry.sizeBytes = pc.Peek32(dta.seg, dta.off + found::kSize);
+  entry.name = machine::ReadAsciiz(pc.Memory(),
+                                   machine::FarPtr{dta.seg, static_cast<uint16_t>(dta.off + found::kName)},
+                                   found::kNameBytes - 1)
+                   .value_or("");
   return entry;
 }
 
@@ -191,7 +172,9 @@ std::string GetCurDir(ProgramContext& ctx, std::string_view drive) {
       frame.SetDosError(answer.Error());
       return;
     }
-    directory = "\\" + PeekAsciiz(ctx.machine, ctx.kit.PathBuffer(), Toolkit::kPathBufferBytes);
+    directory =
+        "\\" + machine::ReadAsciiz(ctx.machine.Memory(), ctx.kit.PathBuffer(), Toolkit::kPathBufferBytes - 1)
+                   .value_or("");
   });
   return directory;
 }
@@ -202,7 +185,7 @@ int16_t CountSubdirs(ProgramContext& ctx, std::string_view spec) {
   frame.Run([&] {
     if (!frame.PathToAsciiz(spec)) return;
     const SearchEnd end = ForEachMatch(frame, kMaskPlainDirectories, [&](const FoundEntry& entry) {
-      if (entry.attribute == kAttributeDirectory && !IsDotName(entry)) ++count;
+      if (entry.attribute == machine::attribute::kDirectory && !IsDotName(entry)) ++count;
       return true;
     });
     if (end.code != 0 && !IsNoMatch(end.code)) {
@@ -219,7 +202,7 @@ void ListSubdirNames(ProgramContext& ctx, std::span<std::string> elements) {
     if (elements.empty() || !frame.PathToAsciiz(elements[0])) return;
     size_t written = 0;
     const SearchEnd end = ForEachMatch(frame, kMaskAnyDirectories, [&](const FoundEntry& entry) {
-      if ((entry.attribute & kAttributeDirectory) == 0 || IsDotName(entry)) return true;
+      if ((entry.attribute & machine::attribute::kDirectory) == 0 || IsDotName(entry)) return true;
       const size_t index = written + 1;
       if (index >= elements.size() || elements[index].size() < kSubdirNameBytes) {
         frame.SetDosError(own_code::kTooShort);
@@ -245,7 +228,7 @@ void ListSubdirNamesAt(ProgramContext& ctx, std::string_view spec, machine::FarP
     if (!frame.PathToAsciiz(spec)) return;
     int written = 0;
     const SearchEnd end = ForEachMatch(frame, kMaskPlainDirectories, [&](const FoundEntry& entry) {
-      if (entry.attribute != kAttributeDirectory || IsDotName(entry)) return true;
+      if (entry.attribute != machine::attribute::kDirectory || IsDotName(entry)) return true;
       if (written >= capacity) {
         frame.SetDosError(own_code::kTooShort);
         return false;
@@ -324,7 +307,7 @@ void RenameDirSteps(DosCallFrame& frame, std::string_view path, std::string_view
   }
   if (rest.size() > kMaxRenameDirRest) return fail(own_code::kBadName);
   const machine::FarPtr fcb = kit.SearchFcb();
-  pc.Poke8(fcb.seg, fcb.off + kFcbDrive, static_cast<uint8_t>(drive - 'A' + 1));
+  pc.Poke8(fcb.seg, fcb.off + machine::fcb_record::kExtendedDrive, static_cast<uint8_t>(drive - 'A' + 1));
 
   const DosAnswer current = ReadCurDir(frame, static_cast<uint8_t>(drive - 'A' + 1));
   if (!current) return fail(current.Error());
@@ -332,7 +315,7 @@ void RenameDirSteps(DosCallFrame& frame, std::string_view path, std::string_view
   // On the current drive the way back names no drive, so that a current
   // directory of 62 or 63 characters still fits the 64 of a path.
   work.held = (drive == currentDrive ? "" : prefix) + "\\" +
-              PeekAsciiz(pc, kit.PathBuffer(), Toolkit::kPathBufferBytes);
+              machine::ReadAsciiz(pc.Memory(), kit.PathBuffer(), Toolkit::kPathBufferBytes - 1).value_or("");
 
   if (const auto code = PathRequest(frame, 0x3B, prefix + std::string(rest)); !code || *code != 0) {
     return fail(code.value_or(own_code::kBadName));
@@ -344,11 +327,14 @@ void RenameDirSteps(DosCallFrame& frame, std::string_view path, std::string_view
   const size_t slash = rest.rfind('\\');
   const std::string_view oldName = slash == std::string_view::npos ? rest : rest.substr(slash + 1);
   if (newName.empty() || newName.size() > kSubdirNameBytes) return fail(own_code::kBadName);
-  PokeText(pc, machine::FarPtr{fcb.seg, static_cast<uint16_t>(fcb.off + kFcbName)}, ToFcbName(oldName));
-  PokeText(pc, machine::FarPtr{fcb.seg, static_cast<uint16_t>(fcb.off + kFcbNewName)}, ToFcbName(newName));
+  PokeText(pc, machine::FarPtr{fcb.seg, static_cast<uint16_t>(fcb.off + machine::fcb_record::kExtendedName)},
+           ToFcbName(oldName));
+  PokeText(pc,
+           machine::FarPtr{fcb.seg, static_cast<uint16_t>(fcb.off + machine::fcb_record::kExtendedNewName)},
+           ToFcbName(newName));
 
   const DosAnswer renamed = frame.Call(DosRequestAt(0x17, 0, fcb));  // INT 21h AH=17h: rename by FCB
-  if (renamed && renamed->Al() != kFcbFailed) return;
+  if (renamed && renamed->Al() != machine::fcb_record::kRefused) return;
   if (newName.find_first_of(":\\") != std::string_view::npos) return fail(own_code::kBadName);
   (void)frame.StrToAsciizAt(kit.NewNameBuffer(), newName);
   fail(frame.RefineRenameDenied(Code(machine::DosError::kAccessDenied), kit.NewNameBuffer()));

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "machine/dos/records.h"
 #include "machine/machine.h"
 #include "toolkit/strings.h"
 
@@ -11,7 +12,6 @@ namespace {
 constexpr uint8_t kCriticalVector = 0x24;
 constexpr uint16_t kExtendedSharingViolation = 32;
 constexpr uint16_t kExtendedLockViolation = 33;
-constexpr uint8_t kAttributeReadOnly = 0x01;
 
 }  // namespace
 
@@ -112,11 +112,7 @@ bool DosCallFrame::StrToAsciizAt(machine::FarPtr at, std::string_view text) {
     SetDosError(own_code::kBadName);
     return false;
   }
-  machine::Machine& pc = toolkit_.Machine();
-  for (size_t i = 0; i < text.size(); ++i) {
-    pc.Poke8(at.seg, static_cast<uint16_t>(at.off + i), static_cast<uint8_t>(text[i]));
-  }
-  pc.Poke8(at.seg, static_cast<uint16_t>(at.off + text.size()), 0);
+  machine::WriteAsciiz(toolkit_.Machine().Memory(), at, text);
   return true;
 }
 
@@ -126,7 +122,7 @@ uint16_t DosCallFrame::RefineCreateDenied(uint16_t code, machine::FarPtr name) {
   if (code != Code(machine::DosError::kAccessDenied)) return code;
   const DosAnswer attributes = Call(DosRequestAt(0x43, 0x00, name));  // INT 21h AX=4300h: get attributes
   if (!attributes) return own_code::kDirectoryFull;
-  if ((attributes->cx & kAttributeReadOnly) != 0) return own_code::kReadOnly;
+  if ((attributes->cx & machine::attribute::kReadOnly) != 0) return own_code::kReadOnly;
   return code;
 }
 
@@ -152,9 +148,10 @@ void DosCallFrame::InitSearchFcb(uint8_t attribute) {
   machine::Machine& pc = toolkit_.Machine();
   const machine::FarPtr fcb = toolkit_.SearchFcb();
   for (uint16_t i = 0; i < Toolkit::kSearchFcbBytes; ++i) pc.Poke8(fcb.seg, fcb.off + i, 0);
-  pc.Poke8(fcb.seg, fcb.off, 0xFF);  // extended FCB
-  pc.Poke8(fcb.seg, fcb.off + 6, attribute);
-  for (uint16_t i = 0; i < 11; ++i) pc.Poke8(fcb.seg, fcb.off + 8 + i, '?');
+  namespace block = machine::fcb_record;
+  pc.Poke8(fcb.seg, fcb.off, block::kExtendedFlag);
+  pc.Poke8(fcb.seg, fcb.off + block::kExtendedAttribute, attribute);
+  for (uint16_t i = 0; i < block::kNameBytes; ++i) pc.Poke8(fcb.seg, fcb.off + block::kExtendedName + i, '?');
 }
 
 CtrlBreakKept::CtrlBreakKept(machine::Machine& machine) : machine_(machine) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "machine/dos/records.h"
 #include "machine/machine.h"
 #include "toolkit/dos_call.h"
 #include "toolkit/files.h"
@@ -11,12 +12,6 @@
 namespace txpc::toolkit {
 namespace {
 
-constexpr uint8_t kAttributeArchive = 0x20;
-constexpr uint8_t kAttributeVolume = 0x08;
-constexpr uint8_t kFcbFailed = 0xFF;
-constexpr uint16_t kFcbDrive = 7;
-constexpr uint16_t kFcbName = 8;
-constexpr uint16_t kFcbNewName = 24;
 constexpr size_t kLabelBytes = 11;
 constexpr int kLastDriveIndex = 25;  // Z
 
@@ -68,15 +63,15 @@ bool TestDrive(DosCallFrame& frame, std::string_view drive) {
 
 // searchFcb made ready for a volume-label search on the drive and made the transfer area.
 void PrepareLabelSearch(DosCallFrame& frame, std::string_view drive) {
-  frame.InitSearchFcb(kAttributeVolume);
+  frame.InitSearchFcb(machine::attribute::kVolume);
   const machine::FarPtr fcb = frame.Kit().SearchFcb();
-  frame.Kit().Machine().Poke8(fcb.seg, fcb.off + kFcbDrive, DriveNumber(drive));
+  frame.Kit().Machine().Poke8(fcb.seg, fcb.off + machine::fcb_record::kExtendedDrive, DriveNumber(drive));
   (void)frame.Call(DosRequestAt(0x1A, 0, fcb));
 }
 
 bool FcbCall(DosCallFrame& frame, uint8_t function) {
   const DosAnswer answer = frame.Call(DosRequestAt(function, 0, frame.Kit().SearchFcb()));
-  return answer.Ok() && answer->Al() != kFcbFailed;
+  return answer.Ok() && answer->Al() != machine::fcb_record::kRefused;
 }
 
 void PokeText(machine::Machine& pc, machine::FarPtr at, std::string_view text) {
@@ -100,7 +95,7 @@ bool DriveWritable(ProgramContext& ctx, std::string_view drive) {
       if (!frame.PathToAsciiz(DrivePrefix(drive) + WritableTestName(attempt))) return;
       // INT 21h AH=5Bh: create a new file; never truncates one that exists.
       const DosAnswer created =
-          frame.Call(WithCx(DosRequestAt(0x5B, 0, ctx.kit.PathBuffer()), kAttributeArchive));
+          frame.Call(WithCx(DosRequestAt(0x5B, 0, ctx.kit.PathBuffer()), machine::attribute::kArchive));
       if (created) {
         (void)frame.Call(WithBx(DosRequest(0x3E), created->ax));
         (void)frame.Call(DosRequestAt(0x41, 0, ctx.kit.PathBuffer()));
@@ -130,7 +125,8 @@ std::string GetVolumeLabel(ProgramContext& ctx, std::string_view drive) {
     }
     const machine::FarPtr fcb = ctx.kit.SearchFcb();
     for (uint16_t i = 0; i < kLabelBytes; ++i) {
-      label.push_back(static_cast<char>(ctx.machine.Peek8(fcb.seg, fcb.off + kFcbName + i)));
+      label.push_back(
+          static_cast<char>(ctx.machine.Peek8(fcb.seg, fcb.off + machine::fcb_record::kExtendedName + i)));
     }
   });
   return label;
@@ -146,11 +142,16 @@ void SetVolumeLabel(ProgramContext& ctx, std::string_view drive, std::string_vie
     const machine::FarPtr fcb = ctx.kit.SearchFcb();
     if (FcbCall(frame, 0x11)) {
       // The search left the found entry in the block; rename it (17h).
-      PokeText(ctx.machine, machine::FarPtr{fcb.seg, static_cast<uint16_t>(fcb.off + kFcbNewName)}, name);
+      PokeText(
+          ctx.machine,
+          machine::FarPtr{fcb.seg, static_cast<uint16_t>(fcb.off + machine::fcb_record::kExtendedNewName)},
+          name);
       if (!FcbCall(frame, 0x17)) frame.SetDosError(Code(machine::DosError::kAccessDenied));
       return;
     }
-    PokeText(ctx.machine, machine::FarPtr{fcb.seg, static_cast<uint16_t>(fcb.off + kFcbName)}, name);
+    PokeText(ctx.machine,
+             machine::FarPtr{fcb.seg, static_cast<uint16_t>(fcb.off + machine::fcb_record::kExtendedName)},
+             name);
     if (!FcbCall(frame, 0x16)) {  // FCB create
       frame.SetDosError(own_code::kDirectoryFull);
       return;

@@ -2,14 +2,13 @@
 
 #include <optional>
 
+#include "machine/dos/records.h"
 #include "machine/machine.h"
 #include "toolkit/dos_call.h"
 #include "toolkit/strings.h"
 
 namespace txpc::toolkit {
 namespace {
-
-constexpr uint16_t kDtaSize = 26;
 
 // Points DOS's transfer area at the toolkit's (1Ah) and finds the first match.
 DosAnswer FindFirst(DosCallFrame& frame, uint8_t mask) {
@@ -62,7 +61,7 @@ int32_t FileSize(ProgramContext& ctx, std::string_view name) {
       return;
     }
     const machine::FarPtr dta = ctx.kit.TransferArea();
-    size = static_cast<int32_t>(ctx.machine.Peek32(dta.seg, dta.off + kDtaSize));
+    size = static_cast<int32_t>(ctx.machine.Peek32(dta.seg, dta.off + machine::search_record::kSize));
   });
   return size;
 }

@@ -11,9 +11,6 @@
 namespace txpc::machine {
 namespace {
 
-// DOS limits an environment to 32 KiB.
-constexpr uint32_t kMaxEnvironmentBytes = 0x8000;
-
 uint16_t ParagraphsFor(size_t bytes) { return static_cast<uint16_t>((bytes + 15) / 16); }
 
 }  // namespace

@@ -5,6 +5,8 @@
 namespace txpc::machine {
 namespace {
 
+constexpr int kMaxProgramPathChars = 127;
+
 void WriteFar(Memory& memory, uint32_t at, FarPtr value) {
   memory.Write16(at, value.off);
   memory.Write16(at + 2, value.seg);
@@ -78,6 +80,27 @@ std::vector<std::string> ReadEnvironment(Memory& memory, uint16_t segment, uint3
     current.clear();
   }
   return strings;
+}
+
+std::string ReadCommandTail(Memory& memory, uint16_t pspSegment) {
+  const uint32_t base = Linear(pspSegment, psp::kTail);
+  const int length = std::min<int>(memory.Read8(base), psp::kMaxTailChars + 1);
+  std::string tail;
+  for (int i = 0; i < length; ++i) tail.push_back(static_cast<char>(memory.Read8(base + 1 + i)));
+  return tail;
+}
+
+std::string ReadProgramPath(Memory& memory, uint16_t environmentSegment) {
+  const auto byteAt = [&](uint32_t at) {
+    return memory.Read8(Linear(environmentSegment, static_cast<uint16_t>(at)));
+  };
+  // The strings end with two NULs; a count word and the path follow.
+  uint32_t at = 0;
+  while (at + 1 < kMaxEnvironmentBytes && (byteAt(at) != 0 || byteAt(at + 1) != 0)) ++at;
+  if (at + 1 >= kMaxEnvironmentBytes) return {};
+  if (memory.Read16(Linear(environmentSegment, static_cast<uint16_t>(at + 2))) == 0) return {};
+  return ReadAsciiz(memory, FarPtr{environmentSegment, static_cast<uint16_t>(at + 4)}, kMaxProgramPathChars)
+      .value_or("");
 }
 
 }  // namespace txpc::machine

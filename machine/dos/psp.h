@@ -38,6 +38,15 @@ void WritePsp(Memory& memory, uint16_t segment, const PspContents& contents);
 // count word of 1 and the ASCIIZ path of the program.
 std::vector<uint8_t> EnvironmentBlock(const std::vector<std::string>& strings,
                                       const std::optional<std::string>& programPath);
+// DOS limits an environment to 32 KiB.
+inline constexpr uint32_t kMaxEnvironmentBytes = 0x8000;
+
+// The command tail a PSP holds, without its CR.
+std::string ReadCommandTail(Memory& memory, uint16_t pspSegment);
+// The program's own path after its environment's strings (from DOS 3 on), or
+// the empty text when the block holds none.
+std::string ReadProgramPath(Memory& memory, uint16_t environmentSegment);
+
 // The strings of an environment block; a block without its end is read up to
 // the limit and no further.
 std::vector<std::string> ReadEnvironment(Memory& memory, uint16_t segment, uint32_t limitBytes);

@@ -57,6 +57,12 @@ inline constexpr uint16_t kNewName = 0x11;  // 17h: the new name
 inline constexpr uint16_t kRecordSize = 0x0E;
 inline constexpr uint16_t kFileSize = 0x10;
 inline constexpr uint16_t kBytes = 16;  // the part a PSP holds
+// The same fields counted from the start of an extended block.
+inline constexpr uint16_t kExtendedDrive = kExtendedHeader + kDrive;
+inline constexpr uint16_t kExtendedName = kExtendedHeader + kName;
+inline constexpr uint16_t kExtendedNewName = kExtendedHeader + kNewName;
+// AL of a refused FCB request.
+inline constexpr uint8_t kRefused = 0xFF;
 // A search leaves its entry in the transfer area: the drive byte, then the
 // 32-byte directory entry (name, attribute, time, date, first cluster, size).
 inline constexpr uint16_t kFoundAttribute = 12;
