@@ -1,16 +1,14 @@
 #include "host/cp437.h"
 
-#include <array>
+#include <algorithm>
+
+#include "machine/code_page_437.h"
 
 namespace txpc::host {
 namespace {
 
-constexpr std::u32string_view kPictures =
-    U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
-    U" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~⌂"
-    U"ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
-    U"αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
-static_assert(kPictures.size() == 256);
+// Code 0 shows as a blank.
+char32_t PictureOf(unsigned char code) { return code == 0 ? U' ' : machine::kCodePage437[code]; }
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -48,7 +46,7 @@ std::optional<char32_t> NextCodePoint(std::string_view text, size_t& at) {
 
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string out;
-  for (const char b : bytes) AppendUtf8(out, kPictures[static_cast<unsigned char>(b)]);
+  for (const char b : bytes) AppendUtf8(out, PictureOf(static_cast<unsigned char>(b)));
   return out;
 }
 
@@ -58,9 +56,11 @@ std::optional<std::string> Utf8ToCp437(std::string_view text) {
     const std::optional<char32_t> c = NextCodePoint(text, at);
     if (!c) return std::nullopt;
     // Printable ASCII is itself; anything else by its picture (never code 0).
-    const size_t found = *c >= 0x20 && *c < 0x7F ? *c : kPictures.find(*c, 1);
-    if (found == std::u32string_view::npos) return std::nullopt;
-    out += static_cast<char>(found);
+    const auto& table = machine::kCodePage437;
+    const auto found =
+        *c >= 0x20 && *c < 0x7F ? table.begin() + *c : std::find(table.begin() + 1, table.end(), *c);
+    if (found == table.end()) return std::nullopt;
+    out += static_cast<char>(found - table.begin());
   }
   return out;
 }
