@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "machine/dos/dos_error.h"
+#include "machine/dos/psp.h"
+#include "machine/dos/records.h"
 #include "machine/machine.h"
 #include "toolkit/dos_block.h"
 #include "toolkit/dos_call.h"
@@ -23,9 +25,6 @@ constexpr size_t kMinCountBufferBytes = 256;
 constexpr size_t kMaxReadBytes = 0xFFFF;  // one DOS read moves at most CX bytes
 constexpr uint8_t kListedFiles = 0x27;    // read-only, hidden, system, archive
 constexpr size_t kListedNameChars = 12;
-constexpr uint16_t kFoundName = 0x1E;           // in the transfer area after a find
-constexpr uint16_t kEnvironmentSegment = 0x2C;  // in the program segment prefix
-constexpr uint32_t kMaxEnvironmentBytes = 0x8000;
 
 // The running count of CountFileLines: CRs, and whether only LFs followed the last.
 struct LineCount {
@@ -94,12 +93,10 @@ namespace {
 // The name of the match standing in the transfer area, padded to 12 characters.
 std::string FoundName(toolkit::Toolkit& toolkit) {
   const machine::FarPtr dta = toolkit.TransferArea();
-  std::string name;
-  for (uint16_t i = 0; i < kListedNameChars; ++i) {
-    const uint8_t c = toolkit.Machine().Peek8(dta.seg, static_cast<uint16_t>(dta.off + kFoundName + i));
-    if (c == 0) break;
-    name.push_back(static_cast<char>(c));
-  }
+  const machine::FarPtr at{dta.seg, static_cast<uint16_t>(dta.off + machine::search_record::kName)};
+  std::string name =
+      machine::ReadAsciiz(toolkit.Machine().Memory(), at, machine::search_record::kNameBytes - 1)
+          .value_or("");
   name.resize(kListedNameChars, ' ');
   return name;
 }
@@ -135,23 +132,7 @@ std::string ProgramPath(toolkit::Toolkit& toolkit) {
   if (version.Al() < 3) return {};
   machine::Regs psp = DosRequest(0x62);  // INT 21h AH=62h: the running program's PSP in BX
   pc.Int(0x21, psp);
-  const uint16_t environment = pc.Peek16(psp.bx, kEnvironmentSegment);
-  // The strings end at the first double NUL; a count word of the strings
-  // behind it (1, the path) follows.
-  uint32_t at = 0;
-  while (at + 1 < kMaxEnvironmentBytes && (pc.Peek8(environment, static_cast<uint16_t>(at)) != 0 ||
-                                           pc.Peek8(environment, static_cast<uint16_t>(at + 1)) != 0)) {
-    ++at;
-  }
-  at += 2;
-  if (at + 2 >= kMaxEnvironmentBytes || pc.Peek16(environment, static_cast<uint16_t>(at)) == 0) return {};
-  std::string path;
-  for (at += 2; at < kMaxEnvironmentBytes; ++at) {
-    const uint8_t c = pc.Peek8(environment, static_cast<uint16_t>(at));
-    if (c == 0) return path;
-    path.push_back(static_cast<char>(c));
-  }
-  return {};
+  return machine::ReadProgramPath(pc.Memory(), pc.Peek16(psp.bx, machine::psp::kEnvironment));
 }
 
 }  // namespace txpc::editor

@@ -64,6 +64,12 @@ TEST_F(DosSpaceTest, AWriteStopsAtTheLastFreeCluster) {
   EXPECT_EQ(Handle(0x4000, created.ax, 4000).ax, 3 * 512);
   EXPECT_EQ(FreeSpace().freeClusters, 0);
   ASSERT_FALSE(Handle(0x3E00, created.ax).Carry());
+  // The rest of SMALL.TXT's cluster is still its own.
+  const Regs small = Call(0x3D02, "SMALL.TXT");
+  ASSERT_FALSE(small.Carry());
+  Handle(0x4202, small.ax, 0, 0);
+  EXPECT_EQ(Handle(0x4000, small.ax, 600).ax, 511);
+  ASSERT_FALSE(Handle(0x3E00, small.ax).Carry());
 }
 
 // A configured geometry is the capacity, and the files take from it as well;

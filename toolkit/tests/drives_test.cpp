@@ -63,6 +63,27 @@ TEST(VolumeLabelTest, GetAndSet) {
   EXPECT_EQ(DosErrorNumber(pc.Ctx()), 77);
 }
 
+// What TX_UTIL's label field can type: DOS upper-cases it on create and on
+// rename alike and keeps code-page letters; a character DOS refuses in a name
+// gives 67 on create and 75 on rename.
+TEST(VolumeLabelTest, WhatTheDialogTypes) {
+  ToolkitPc pc;
+  SetVolumeLabel(pc.Kit(), "C", "my disk");
+  EXPECT_EQ(DosErrorNumber(pc.Kit()), 0);
+  EXPECT_EQ(GetVolumeLabel(pc.Kit(), "C"), "MY DISK    ");
+  SetVolumeLabel(pc.Kit(), "C", "caf\x82 ok");
+  EXPECT_EQ(DosErrorNumber(pc.Kit()), 0);
+  EXPECT_EQ(GetVolumeLabel(pc.Kit(), "C"), "CAF\x82 OK    ");
+  SetVolumeLabel(pc.Kit(), "C", "no.dots");
+  EXPECT_EQ(DosErrorNumber(pc.Kit()), 75);
+  EXPECT_EQ(GetVolumeLabel(pc.Kit(), "C"), "CAF\x82 OK    ");
+  SetVolumeLabel(pc.Kit(), "C", "");  // a cleared field: no label
+  EXPECT_EQ(DosErrorNumber(pc.Kit()), 0);
+  EXPECT_EQ(GetVolumeLabel(pc.Kit(), "C"), "");
+  SetVolumeLabel(pc.Kit(), "C", "a+b");
+  EXPECT_EQ(DosErrorNumber(pc.Kit()), 67);
+}
+
 TEST(DriveListTest, CurrentSelectExistsAndLast) {
   ToolkitPc pc;
   SetDosErrorNumber(pc.Ctx(), 99);
