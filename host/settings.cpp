@@ -14,7 +14,6 @@
 #include <utility>
 
 #include "host/text_file.h"
-#include "machine/dos/drives.h"
 
 namespace txpc::host {
 namespace {

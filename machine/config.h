@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/result.h"
+
 namespace txpc::machine {
 
 struct DriveConfig {
@@ -30,6 +32,10 @@ struct DriveConfig {
   bool mediaError = false;
   std::optional<uint64_t> failAfterBytesWritten;
 };
+
+// The drive configuration is checked at power-on: letters, geometry, and no
+// drive's root inside another's (machine/dos/drives.cpp).
+Result<Done, std::string> ValidateDrives(const std::vector<DriveConfig>& drives);
 
 enum class PrinterBackend { kFile, kCommand, kNone };
 enum class PrinterState { kReady, kOffline, kPaperOut };

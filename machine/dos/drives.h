@@ -82,10 +82,6 @@ class Drive {
   std::optional<std::string> labelFallback_;
 };
 
-// The drive configuration is checked at power-on: letters, geometry, and no
-// drive's root inside another's.
-Result<Done, std::string> ValidateDrives(const std::vector<DriveConfig>& drives);
-
 class DriveTable {
  public:
   static constexpr int kLetters = 26;
