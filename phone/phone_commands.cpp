@@ -84,6 +84,8 @@ void Leave(PhoneContext& ctx, CommandLoopState& loop) {
     case kQueryList:
       if (list.OnRecord()) list.returnRecord = QueryKey(list.Slot(list.cursorRow));
       list.listFileName = SourceOr(list.querySourceName);
+      // QUERY.DAT is the open list file: DOS deletes no open file.
+      CloseDatabase(ctx);
       if (toolkit::FileExists(ctx, kQueryFile)) toolkit::DeleteFile(ctx, kQueryFile);
       break;
     case kClipboardList:

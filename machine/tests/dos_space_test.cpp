@@ -3,7 +3,7 @@
 #include <string>
 
 #include "machine/dos/dos.h"
-#include "machine/tests/dos_test_support.h"
+#include "machine/testing/dos_test_support.h"
 
 namespace txpc::machine {
 namespace {

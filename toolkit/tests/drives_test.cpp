@@ -68,20 +68,20 @@ TEST(VolumeLabelTest, GetAndSet) {
 // gives 67 on create and 75 on rename.
 TEST(VolumeLabelTest, WhatTheDialogTypes) {
   ToolkitPc pc;
-  SetVolumeLabel(pc.Kit(), "C", "my disk");
-  EXPECT_EQ(DosErrorNumber(pc.Kit()), 0);
-  EXPECT_EQ(GetVolumeLabel(pc.Kit(), "C"), "MY DISK    ");
-  SetVolumeLabel(pc.Kit(), "C", "caf\x82 ok");
-  EXPECT_EQ(DosErrorNumber(pc.Kit()), 0);
-  EXPECT_EQ(GetVolumeLabel(pc.Kit(), "C"), "CAF\x82 OK    ");
-  SetVolumeLabel(pc.Kit(), "C", "no.dots");
-  EXPECT_EQ(DosErrorNumber(pc.Kit()), 75);
-  EXPECT_EQ(GetVolumeLabel(pc.Kit(), "C"), "CAF\x82 OK    ");
-  SetVolumeLabel(pc.Kit(), "C", "");  // a cleared field: no label
-  EXPECT_EQ(DosErrorNumber(pc.Kit()), 0);
-  EXPECT_EQ(GetVolumeLabel(pc.Kit(), "C"), "");
-  SetVolumeLabel(pc.Kit(), "C", "a+b");
-  EXPECT_EQ(DosErrorNumber(pc.Kit()), 67);
+  SetVolumeLabel(pc.Ctx(), "C", "my disk");
+  EXPECT_EQ(DosErrorNumber(pc.Ctx()), 0);
+  EXPECT_EQ(GetVolumeLabel(pc.Ctx(), "C"), "MY DISK    ");
+  SetVolumeLabel(pc.Ctx(), "C", "caf\x82 ok");
+  EXPECT_EQ(DosErrorNumber(pc.Ctx()), 0);
+  EXPECT_EQ(GetVolumeLabel(pc.Ctx(), "C"), "CAF\x82 OK    ");
+  SetVolumeLabel(pc.Ctx(), "C", "no.dots");
+  EXPECT_EQ(DosErrorNumber(pc.Ctx()), 75);
+  EXPECT_EQ(GetVolumeLabel(pc.Ctx(), "C"), "CAF\x82 OK    ");
+  SetVolumeLabel(pc.Ctx(), "C", "");  // a cleared field: no label
+  EXPECT_EQ(DosErrorNumber(pc.Ctx()), 0);
+  EXPECT_EQ(GetVolumeLabel(pc.Ctx(), "C"), "");
+  SetVolumeLabel(pc.Ctx(), "C", "a+b");
+  EXPECT_EQ(DosErrorNumber(pc.Ctx()), 67);
 }
 
 TEST(DriveListTest, CurrentSelectExistsAndLast) {
