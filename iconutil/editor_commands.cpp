@@ -7,8 +7,10 @@
 #include "iconutil/figure_tools.h"
 #include "iconutil/icon_files.h"
 #include "iconutil/icon_help.h"
+#include "iconutil/icon_options.h"
 #include "iconutil/icon_screen.h"
 #include "iconutil/paint_tool.h"
+#include "iconutil/picture_list.h"
 #include "iconutil/settings_dialogs.h"
 #include "iconutil/transforms.h"
 #include "runtime/runtime.h"
@@ -23,6 +25,8 @@
 
 namespace txpc::iconutil {
 namespace {
+
+constexpr int16_t kOptionsButtonX = 62;
 
 struct ClickZone {
   toolkit::ScreenArea area;  // bounds excluded
@@ -85,8 +89,6 @@ constexpr auto kKeyTable = std::to_array<KeyEntry>({
     {'C', EditorCommand::kCopy},
 });
 
-constexpr std::string_view kNotAvailable = "Not Available Yet !!";
-
 void PrintGridMark(IconContext& ctx, int16_t colour, int16_t emboss) {
   toolkit::GPrint(ctx, ctx.settings.systemFontPointer, "#", 388, 84, toolkit::kStyleShadowed, colour, 8, 0,
                   emboss);
@@ -128,11 +130,23 @@ void PickColour(IconContext& ctx, IconEditorState& state, int16_t x, int16_t y) 
   toolkit::WaitMouseRelease(ctx);
 }
 
-// The Options menu and the picture list are still to come.
-PassEnd NotAvailableYet(IconContext& ctx) {
-  ShowIconStatus(ctx, kNotAvailable);
+// The Options menu over the saved icon; TALVEX.LST then names the icon to
+// edit, and the reload shows whatever the menu changed.
+PassEnd OptionsCommand(IconContext& ctx, IconEditorState& state) {
+  if (state.iconModified == 1) {
+    SaveChangesPrompt(ctx, state);
+    state.iconModified = 0;
+  }
+  toolkit::MouseHide(ctx);
+  DrawIconButton(ctx, "", kOptionsButtonX, 29, toolkit::kIconPressed);
+  toolkit::MouseShow(ctx);
   toolkit::WaitMouseRelease(ctx);
-  return PassEnd::kGoOn;
+  IconOptionsMenu(ctx, state.iconPath, state.iconName, state.options);
+  toolkit::MouseHide(ctx);
+  ReloadFont(ctx);
+  DrawIconButton(ctx, "", kOptionsButtonX, 29, toolkit::kIconReleased);
+  WriteIconList(ctx, state.iconName, true);
+  return PassEnd::kReload;
 }
 
 std::optional<GridTransform> TransformOf(EditorCommand command) {
@@ -266,8 +280,9 @@ PassEnd RunEditorCommand(IconContext& ctx, IconEditorState& state, EditorCommand
       PickColour(ctx, state, x, y);
       return PassEnd::kGoOn;
     case EditorCommand::kOptions:
+      return OptionsCommand(ctx, state);
     case EditorCommand::kPictureList:
-      return NotAvailableYet(ctx);
+      return PictureList(ctx, state);
     default:
       return PassEnd::kGoOn;
   }

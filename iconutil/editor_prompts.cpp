@@ -24,27 +24,6 @@ constexpr int16_t kMessageTicks = 40;
 constexpr int16_t kLeaveButtonX = 21, kTopButtonY = 29;
 constexpr int16_t kSaveButtonX = 530, kSaveButtonY = 160;
 
-// The screen under the boxes, kept while it exists.
-class SavedRectangle {
- public:
-  explicit SavedRectangle(IconContext& ctx)
-      : ctx_(ctx),
-        block_(ctx.machine,
-               runtime::Graphics::CaptureBytes(kSavedX2 - kSavedX1 + 1, kSavedY2 - kSavedY1 + 1)) {
-    if (!block_.At()) throw runtime::RuntimeError(runtime::ErrorNumber::kOutOfMemory);
-    ctx_.rt.Graphics().Capture(kSavedX1, kSavedY1, kSavedX2, kSavedY2, *block_.At());
-  }
-  void PutBack() { ctx_.rt.Graphics().Put(kSavedX1, kSavedY1, *block_.At()); }
-
- private:
-  IconContext& ctx_;
-  toolkit::DosBlock block_;
-};
-
-void ReloadFont(IconContext& ctx) {
-  toolkit::LoadFontChecked(ctx, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
-}
-
 // Enter for OK, Esc for Cancel, from the keys (upper-cased) or a click of the
 // left button alone on a button; other keys are ignored.
 int16_t WaitOkOrCancel(IconContext& ctx) {
@@ -82,12 +61,28 @@ bool AskSaveChanges(IconContext& ctx, bool reloadFontAfterButtons) {
 
 }  // namespace
 
-void ShowIconMessage(IconContext& ctx, std::string_view message) {
-  SavedRectangle saved(ctx);
+SavedMessageArea::SavedMessageArea(IconContext& ctx)
+    : ctx_(ctx),
+      block_(ctx.machine, runtime::Graphics::CaptureBytes(kSavedX2 - kSavedX1 + 1, kSavedY2 - kSavedY1 + 1)) {
+  if (!block_.At()) throw runtime::RuntimeError(runtime::ErrorNumber::kOutOfMemory);
+  ctx_.rt.Graphics().Capture(kSavedX1, kSavedY1, kSavedX2, kSavedY2, *block_.At());
+}
+
+void SavedMessageArea::PutBack() { ctx_.rt.Graphics().Put(kSavedX1, kSavedY1, *block_.At()); }
+
+void ReloadFont(IconContext& ctx) {
+  toolkit::LoadFontChecked(ctx, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
+}
+
+void ShowRedBox(IconContext& ctx, std::string_view message, int16_t x, int16_t y, int16_t ticks) {
   toolkit::DrawBox3D(ctx, 80, 117, 300, 153, 12, 8, 4, 0, 0);
-  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, message, 90, 131, toolkit::kStyleShadowed, 14, 8, 0,
-                  0);
-  toolkit::WaitTicks(ctx, kMessageTicks);
+  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, message, x, y, toolkit::kStyleShadowed, 14, 8, 0, 0);
+  toolkit::WaitTicks(ctx, ticks);
+}
+
+void ShowIconMessage(IconContext& ctx, std::string_view message) {
+  SavedMessageArea saved(ctx);
+  ShowRedBox(ctx, message, 90, 131, kMessageTicks);
   saved.PutBack();
 }
 
@@ -108,7 +103,7 @@ bool SaveCurrentIcon(IconContext& ctx, IconEditorState& state) {
 
 void SaveChangesPrompt(IconContext& ctx, IconEditorState& state) {
   toolkit::MouseHide(ctx);
-  SavedRectangle saved(ctx);
+  SavedMessageArea saved(ctx);
   ReloadFont(ctx);
   while (AskSaveChanges(ctx, false)) {
     DrawIconButton(ctx, "", kLeaveButtonX, kTopButtonY, toolkit::kIconPressed);

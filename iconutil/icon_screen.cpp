@@ -75,10 +75,7 @@ void DrawFrameAndPattern(IconContext& ctx, int16_t backgroundColour) {
   toolkit::DrawBox3D(ctx, 10, 18, 629, 474, 15, 8, 7, 0, -1);
   gfx.Line(15, 23, 624, 64, 0, runtime::LineShape::kBox);
   StripedBar(gfx, 263, 25, 581, 62, backgroundColour);
-  const std::string shade(76, '\xB1');
-  for (int16_t y = 65; y <= 433; y = static_cast<int16_t>(y + 16)) {
-    toolkit::PrintGraphText(ctx, shade, 16, y, backgroundColour, 7);
-  }
+  DrawBackgroundPattern(ctx, backgroundColour);
   gfx.Line(15, 449, 624, 449, 0);
   Print(ctx, "Font/Icon/Color Utility", 310, 36, toolkit::kStyleShadowedTall, TextColour(ctx), 10);
 }
@@ -147,6 +144,13 @@ int16_t TextColour(const IconContext& ctx) {
   int16_t colour = 0;
   toolkit::GetTextColour(ctx.settings, ctx.settings.backgroundColour, colour);
   return colour;
+}
+
+void DrawBackgroundPattern(IconContext& ctx, int16_t backgroundColour) {
+  const std::string shade(76, '\xB1');
+  for (int16_t y = 65; y <= 433; y = static_cast<int16_t>(y + 16)) {
+    toolkit::PrintGraphText(ctx, shade, 16, y, backgroundColour, 7);
+  }
 }
 
 void DrawIconButton(IconContext& ctx, std::string_view iconFile, int16_t x, int16_t y, int16_t mode) {

@@ -33,6 +33,9 @@ int16_t TextColour(const IconContext& ctx);
 // The whole window; the board's cells, the path bar and the grid button's
 // state are the editor's. The caller hides the pointer.
 void DrawIconScreen(IconContext& ctx, int16_t backgroundColour, int16_t currentTool);
+// The shaded pattern over y = 65 to 433, under the board, the previews and
+// the tools.
+void DrawBackgroundPattern(IconContext& ctx, int16_t backgroundColour);
 // Replaces the status line's text.
 void ShowIconStatus(IconContext& ctx, std::string_view message);
 // The yellow frame round tool currentTool (1 to 6), grey round the others.

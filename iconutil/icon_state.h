@@ -26,6 +26,12 @@ struct ToolHelpMemory {
   int16_t lastCode = 0;      // the hint last shown, 0 for the default text
 };
 
+// What the Options menu keeps for the whole run.
+struct IconOptionsMemory {
+  std::string nameField;  // the name field of Create and Rename, empty at the first call
+  std::string oldName;    // the icon that was current before the last pick from the icon list
+};
+
 struct IconEditorState {
   IconGrid workGrid;     // the picture being edited: the board and the Work preview
   IconGrid scratchGrid;  // what rotate and flip read from
@@ -49,6 +55,7 @@ struct IconEditorState {
   toolkit::HeldButtonRepeat moveRepeat{toolkit::RepeatTiming{3, 1, 1}};
 
   ToolHelpMemory help;
+  IconOptionsMemory options;
 };
 
 }  // namespace txpc::iconutil
