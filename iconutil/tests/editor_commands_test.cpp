@@ -1,5 +1,5 @@
 // The icon editor's commands of its own: the grid toggle and PAINTGRD.IFO,
-// help paging TX_ICON.HLP, the buttons still to come; the start-up's
+// help paging TX_ICON.HLP; the start-up's
 // settings and its abort outside the shell.
 
 #include <gtest/gtest.h>
@@ -88,23 +88,6 @@ TEST_F(EditorCommandScenario, HelpAfterAChangeAsksFirstAndCancelDropsTheChange) 
   Check([&] { EXPECT_TRUE(TextAt("Help", 340, 29, 10, 15, 2)); });
   Key("Esc", 800 * kMs);
   Check([&] { EXPECT_TRUE(ShowsPicture(FirstIcon())); });
-  Key("Esc", 800 * kMs);
-  Check([&] { EXPECT_EQ(shell_.starts, 2); });
-  Boot();
-}
-
-TEST_F(EditorCommandScenario, TheOptionsMenuAndThePictureListSayNotAvailableYet) {
-  StartFromShellMenu();
-  Click(240, 45);  // the picture list
-  Check([&] { EXPECT_TRUE(StatusIs("Not Available Yet !!")); });
-  Move(540, 340, 200 * kMs);
-  Move(300, 440, 200 * kMs);
-  Check([&] { EXPECT_TRUE(StatusIs("Edit current icon or select option/tool.")); });
-  Key("F1", 400 * kMs);
-  Check([&] {
-    EXPECT_TRUE(StatusIs("Not Available Yet !!"));
-    EXPECT_TRUE(ShowsPicture(FirstIcon()));
-  });
   Key("Esc", 800 * kMs);
   Check([&] { EXPECT_EQ(shell_.starts, 2); });
   Boot();

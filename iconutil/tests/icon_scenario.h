@@ -23,6 +23,7 @@
 #include "machine/machine.h"
 #include "machine/mouse/mouse.h"
 #include "machine/testing/headless_machine.h"
+#include "machine/testing/temp_dir.h"
 #include "shellkit/drive_layout.h"
 #include "standins/dos_api.h"
 #include "standins/shell_program.h"
@@ -60,6 +61,12 @@ class IconScenario : public ::testing::Test {
     machine::DriveConfig c = c_.Config();
     c.quotaBytes = quotaBytes_;
     config.drives = {c};
+    if (d_) {
+      machine::DriveConfig d = c_.Config('D');
+      d.hostRoot = d_->Path();
+      d.writeProtected = dWriteProtected_;
+      config.drives.push_back(d);
+    }
     pc_ = std::make_unique<machine::HeadlessMachine>(config);
     input_ = std::make_unique<toolkit::testing::InputQueue>(*pc_);
     machine::ProgramRegistry& programs = pc_->Machine().Dos().Programs();
@@ -163,7 +170,13 @@ class IconScenario : public ::testing::Test {
     Button(false, 0, 400 * kMs);
   }
 
+  // D:, a second drive for the icons, when a test makes it.
+  void MakeDriveD() { d_ = std::make_unique<machine::testing::TempDir>(); }
+  std::filesystem::path OnD(const std::string& relative) const { return d_->Path() / relative; }
+
   toolkit::testing::LaidOutDrive c_;
+  std::unique_ptr<machine::testing::TempDir> d_;
+  bool dWriteProtected_ = false;
   uint32_t quotaBytes_ = 4u << 20;
   std::unique_ptr<machine::HeadlessMachine> pc_;
   std::unique_ptr<toolkit::testing::InputQueue> input_;
