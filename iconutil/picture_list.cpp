@@ -61,6 +61,14 @@ class PicturePages {
   }
 
  private:
+  // The listing's names are padded with blanks, which DOS takes as part of a
+  // name: the file is named without them.
+  std::string Name(size_t entry) const {
+    std::string name = names_[entry];
+    name.erase(name.find_last_not_of(' ') + 1);
+    return name;
+  }
+
   void DrawArrowBox(bool up, bool pressed) {
     const int16_t x1 = up ? 56 : 76;
     const int16_t x2 = up ? 75 : 96;
@@ -79,7 +87,7 @@ class PicturePages {
     for (int k = 1; k <= kRows && next_ <= n_; ++k) {
       for (int j = 1; j <= kColumns && next_ <= n_; ++j) {
         const ShownButton button{PictureButtonX(j), PictureButtonY(k), static_cast<size_t>(next_++)};
-        DrawIconButton(ctx_, state_.iconPath + names_[button.entry], button.x, button.y, toolkit::kIconDraw);
+        DrawIconButton(ctx_, state_.iconPath + Name(button.entry), button.x, button.y, toolkit::kIconDraw);
         shown_.push_back(button);
       }
     }
@@ -104,10 +112,7 @@ class PicturePages {
     toolkit::MouseHide(ctx_);
     DrawIconButton(ctx_, "", button.x, button.y, toolkit::kIconPressed);
     toolkit::MouseShow(ctx_);
-    // The listing's names are padded with blanks.
-    std::string name = names_[button.entry];
-    name.erase(name.find_last_not_of(' ') + 1);
-    state_.iconName = name;
+    state_.iconName = Name(button.entry);
     picked_ = true;
   }
 

@@ -37,6 +37,10 @@ class IconFilesScenario : public IconScenario {
   }
   static void MakeReadOnly(const std::filesystem::path& file) { ::chmod(file.c_str(), 0444); }
 
+  // The shell's icon file on an icon button's place (x, y).
+  ::testing::AssertionResult IconAt(const std::string& name, int x, int y) {
+    return PictureAt(Hm(), IconPicture(ShellFile(name)), x - 1, y - 1, name);
+  }
   // Line i of a list menu whose first line is at text row row, right of column col.
   void ClickLine(int row, int col, int i, uint64_t thenUs = 800 * kMs) {
     Click(8 * col + 20, 16 * (row + i - 2) + 8, 0, thenUs);
