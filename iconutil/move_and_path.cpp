@@ -13,7 +13,6 @@
 #include "toolkit/dos_call.h"
 #include "toolkit/files.h"
 #include "toolkit/mouse.h"
-#include "toolkit/sort.h"
 #include "toolkit/strings.h"
 
 namespace txpc::iconutil {
@@ -25,9 +24,13 @@ constexpr int16_t kMessageTicks = 40;
 constexpr size_t kPathLineChars = 56;
 constexpr size_t kPathListMinWidth = 15;
 
-// Whether two fully qualified names reach the same file, spelled in either case.
-bool SameFile(std::string_view first, std::string_view second) {
-  return toolkit::CompareNoCase(toolkit::StripBlanks(first), toolkit::StripBlanks(second)) == 0;
+// Whether two names reach the same file as the kernel resolves them: case,
+// spelling and the host's links do not matter.
+bool SameFile(IconContext& ctx, std::string_view first, std::string_view second) {
+  toolkit::DosCallFrame frame(ctx.kit);
+  bool same = false;
+  frame.Run([&] { same = toolkit::SameFile(frame, first, second); });
+  return same;
 }
 
 // The name beside a file that its new contents are copied under first.
@@ -63,7 +66,7 @@ bool CopyInPlace(IconContext& ctx, const std::string& source, const std::string&
 // user says so, and the source deleted only after a good copy.
 void MoveIconFile(IconContext& ctx, const std::string& source, const std::string& target,
                   const std::string& name) {
-  if (SameFile(source, target)) return;
+  if (SameFile(ctx, source, target)) return;
   toolkit::MouseHide(ctx);
   if (!toolkit::FileExists(ctx, target) || AskWithOk(ctx, "Replace " + name + " ?")) {
     if (!CopyInPlace(ctx, source, target)) {

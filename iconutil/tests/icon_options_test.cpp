@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "iconutil/picture_list.h"
 #include "iconutil/tests/icon_files_scenario.h"
 
 namespace txpc::iconutil::testing {
@@ -339,6 +340,63 @@ TEST_F(IconOptionsScenario, ALongRecentPathIsCutOnTheScreenOnly) {
     EXPECT_TRUE(PathBarShows(("D:" + longDir).substr(0, 40)));
   });
   Key("Esc", 1'000 * kMs);
+  Key("Esc", 1'000 * kMs);
+  Boot();
+  EXPECT_EQ(shell_.starts, 2);
+}
+
+TEST_F(IconOptionsScenario, ANewUserMakesAnIconInANewDirectoryPicksItMovesItAndDeletesIt) {
+  d_->Write("ART/NOTE.TXT", "x");
+  StartFromShellMenu();
+  // New Path: D:, then D:\ART (the tree D:\, D:\ART, D:\ICONS, D:\OTHER).
+  OptionsItem(6);
+  ClickLine(7, 12, 2, 1'500 * kMs);
+  ClickLine(9, 30, 2, 2'000 * kMs);
+  Check([&] { EXPECT_TRUE(PathBarShows("D:\\ART\\A.ICN")); });
+  // Create STAR: the question comes first, since A.ICN is not in D:\ART.
+  Click(75, 45, 0, 1'000 * kMs);
+  Key("Esc", 1'000 * kMs);
+  ClickLine(7, 12, 2);
+  Type("star");
+  Key("Enter", 2'000 * kMs);
+  PickColour(12);
+  Click(CellMiddleX(3), CellMiddleY(3));
+  Key("S", 1'000 * kMs);
+  Check([&] { EXPECT_TRUE(ExistsOnD("ART/STAR.ICN")); });
+  // The picture list shows it alone; a click loads it.
+  Key("F5", 2'000 * kMs);
+  Click(PictureButtonX(1) + 10, PictureButtonY(1) + 10, 0, 2'000 * kMs);
+  Check([&] {
+    EXPECT_TRUE(PathBarShows("D:\\ART\\STAR.ICN"));
+    EXPECT_EQ(CellColour(3, 3), 12);
+  });
+  // Move it to D:\ICONS.
+  OptionsItem(5);
+  ClickLine(7, 12, 1, 800 * kMs);
+  ClickLine(7, 12, 2, 1'500 * kMs);
+  ClickLine(9, 30, 3, 2'000 * kMs);
+  Check([&] {
+    EXPECT_FALSE(ExistsOnD("ART/STAR.ICN"));
+    EXPECT_TRUE(ExistsOnD("ICONS/STAR.ICN"));
+  });
+  // Back to D:\ICONS from the tree (the question first: STAR.ICN left D:\ART),
+  // open A, then delete STAR.
+  Click(75, 45, 0, 1'000 * kMs);
+  Key("Esc", 1'000 * kMs);
+  ClickLine(7, 12, 6);
+  ClickLine(9, 30, 2, 1'500 * kMs);  // Select A New Path, below the one recent path
+  ClickLine(7, 12, 2, 1'500 * kMs);
+  ClickLine(9, 30, 3, 2'000 * kMs);
+  Check([&] { EXPECT_EQ(ShellFile("LASTPATH.DAT"), "D:\\ICONS\\\r\n"); });
+  OptionsItem(1);
+  ClickLine(7, 12, 1, 2'000 * kMs);  // A.ICN
+  OptionsItem(3);
+  ClickLine(7, 12, 4, 800 * kMs);  // STAR.ICN, after A, B and C
+  Key("Enter", 2'000 * kMs);
+  Check([&] {
+    EXPECT_FALSE(ExistsOnD("ICONS/STAR.ICN"));
+    EXPECT_TRUE(ShowsPicture(Numbered(1)));
+  });
   Key("Esc", 1'000 * kMs);
   Boot();
   EXPECT_EQ(shell_.starts, 2);
