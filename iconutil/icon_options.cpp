@@ -65,8 +65,8 @@ std::optional<std::string> AskIconName(OptionsCall& call, const std::optional<st
     toolkit::DrawSunkenBox(ctx, 166, 126, 233, 146);
     if (refill) call.memory.nameField = *refill;
     int16_t key = toolkit::kKeyNone;
-    toolkit::EditField(ctx, call.memory.nameField, 1, kNameChars, kNameChars, toolkit::kFilterAny, key, 9, 22, 1,
-                       7, 7, 0);
+    toolkit::EditField(ctx, call.memory.nameField, 1, kNameChars, kNameChars, toolkit::kFilterAny, key, 9, 22,
+                       1, 7, 7, 0);
     if (key == toolkit::kKeyClickOutside) key = NameFieldClick(ctx);
     if (key == toolkit::kKeyEsc) {
       toolkit::WaitMouseRelease(ctx);
@@ -117,7 +117,8 @@ void DeleteChosen(OptionsCall& call, const std::string& chosen) {
 
 bool IsBareIconName(std::string_view name) {
   return !name.empty() && name.size() <= static_cast<size_t>(kNameChars) &&
-         name.find_first_of("\\:.") == std::string_view::npos && toolkit::IsValidPath(std::string(name) + ".ICN");
+         name.find_first_of("\\:.") == std::string_view::npos &&
+         toolkit::IsValidPath(std::string(name) + ".ICN");
 }
 
 bool AskWithOk(IconContext& ctx, std::string_view question) {
@@ -201,7 +202,8 @@ void RenameIcon(OptionsCall& call) {
   toolkit::MouseShow(ctx);
 }
 
-void IconOptionsMenu(IconContext& ctx, std::string& iconPath, std::string& iconName, IconOptionsMemory& memory) {
+void IconOptionsMenu(IconContext& ctx, std::string& iconPath, std::string& iconName,
+                     IconOptionsMemory& memory) {
   using Command = void (*)(OptionsCall&);
   struct Item {
     std::string_view text;

@@ -12,6 +12,7 @@ namespace txpc::iconutil {
 
 // iconPath and iconName in and out; memory lives for the whole run. Entered
 // and left with the pointer shown.
-void IconOptionsMenu(IconContext& ctx, std::string& iconPath, std::string& iconName, IconOptionsMemory& memory);
+void IconOptionsMenu(IconContext& ctx, std::string& iconPath, std::string& iconName,
+                     IconOptionsMemory& memory);
 
 }  // namespace txpc::iconutil

@@ -55,8 +55,8 @@ std::optional<std::vector<std::string>> LastPathsAfter(
 }
 
 void RememberIconPath(IconContext& ctx, const std::string& newPath) {
-  const std::optional<std::vector<std::string>> lines =
-      LastPathsAfter(ReadLastPaths(ctx), newPath, [&](const std::string& path) { return HoldsIcons(ctx, path); });
+  const std::optional<std::vector<std::string>> lines = LastPathsAfter(
+      ReadLastPaths(ctx), newPath, [&](const std::string& path) { return HoldsIcons(ctx, path); });
   if (lines) WriteWholeTextFile(ctx, kLastPathFile, *lines);
 }
 

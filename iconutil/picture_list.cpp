@@ -74,8 +74,8 @@ class PicturePages {
     const int16_t x2 = up ? 75 : 96;
     toolkit::DrawBox3D(ctx_, x1, 23, x2, 64, pressed ? 8 : 10, pressed ? 10 : 8, 2, 2, -1);
     // Pressed, the arrow's shadow falls above and left of it.
-    toolkit::GPrint(ctx_, ctx_.settings.systemFontPointer, up ? "\x18" : "\x19", static_cast<int16_t>(x1 + 6), 37,
-                    toolkit::kStyleShadowedTall, 10, 8, 0, pressed ? 1 : 0);
+    toolkit::GPrint(ctx_, ctx_.settings.systemFontPointer, up ? "\x18" : "\x19", static_cast<int16_t>(x1 + 6),
+                    37, toolkit::kStyleShadowedTall, 10, 8, 0, pressed ? 1 : 0);
   }
 
   void DrawPage() {
@@ -93,8 +93,8 @@ class PicturePages {
     }
     const int first = std::max(1, next_ - kPicturesPerPage);
     toolkit::PrintGraphText(ctx_, std::string(13, ' '), 110, 44, 0, 7);
-    toolkit::PrintGraphText(ctx_, toolkit::LongToStr(first) + " To " + toolkit::LongToStr(next_ - 1), 110, 44, 0,
-                            7);
+    toolkit::PrintGraphText(ctx_, toolkit::LongToStr(first) + " To " + toolkit::LongToStr(next_ - 1), 110, 44,
+                            0, 7);
     toolkit::MouseShow(ctx_);
   }
 
@@ -102,7 +102,8 @@ class PicturePages {
   std::optional<ShownButton> ButtonAt(int x, int y) const {
     for (const ShownButton& button : shown_) {
       const toolkit::ScreenArea panel{static_cast<int16_t>(button.x - 6), static_cast<int16_t>(button.y - 6),
-                                      static_cast<int16_t>(button.x + 36), static_cast<int16_t>(button.y + 36)};
+                                      static_cast<int16_t>(button.x + 36),
+                                      static_cast<int16_t>(button.y + 36)};
       if (panel.HoldsStrictly(x, y)) return button;
     }
     return std::nullopt;
@@ -147,7 +148,7 @@ class PicturePages {
 }  // namespace
 
 int PageAfterDown(int next, int n) {
-  if (n < next) return 1;  // the page reached the last entry
+  if (n < next) return 1;                                            // the page reached the last entry
   if (next + kPicturesPerPage > n) return n - kPicturesPerPage + 1;  // the last full page
   return next;
 }

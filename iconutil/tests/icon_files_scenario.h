@@ -26,10 +26,13 @@ class IconFilesScenario : public IconScenario {
     return picture;
   }
   static std::string IconBytes(const toolkit::IconPixels& picture) {
-    const std::vector<uint8_t> bytes = toolkit::MemoryImageFileBytes(0x1000, 0, toolkit::EncodeIconImage(picture));
+    const std::vector<uint8_t> bytes =
+        toolkit::MemoryImageFileBytes(0x1000, 0, toolkit::EncodeIconImage(picture));
     return std::string(bytes.begin(), bytes.end());
   }
-  void PutIconOnD(const std::string& relative, int number) { d_->Write(relative, IconBytes(Numbered(number))); }
+  void PutIconOnD(const std::string& relative, int number) {
+    d_->Write(relative, IconBytes(Numbered(number)));
+  }
   std::string ReadOnD(const std::string& relative) const { return d_->Read(relative); }
   bool ExistsOnD(const std::string& relative) const { return std::filesystem::exists(OnD(relative)); }
   void SetEditPath(const std::string& drive, const std::string& directory) {

@@ -18,7 +18,8 @@ class IconOptionsScenario : public IconFilesScenario {
  protected:
   IconOptionsScenario() {
     MakeDriveD();
-    for (int i = 0; i < 3; ++i) PutIconOnD(std::string("ICONS/") + static_cast<char>('A' + i) + ".ICN", i + 1);
+    for (int i = 0; i < 3; ++i)
+      PutIconOnD(std::string("ICONS/") + static_cast<char>('A' + i) + ".ICN", i + 1);
     d_->Write("OTHER/KEEP.TXT", "x");
     SetEditPath("D", "\\ICONS");
     PutShellFile("TALVEX.LST", "A.ICN\r\n");
@@ -156,7 +157,7 @@ TEST_F(IconOptionsScenario, RenameRefusesAnExistingNameThenRenamesAndEditsTheRen
   StartFromShellMenu();
   OptionsItem(4);
   ClickLine(7, 12, 2, 800 * kMs);  // B.ICN
-  Key("Right", 300 * kMs);  // the cursor off the first cell
+  Key("Right", 300 * kMs);         // the cursor off the first cell
   Check([&] { EXPECT_EQ(Cells(9, 22, 1, 1, 7), "B"); });
   Key("Alt-C", 300 * kMs);
   Type("c");

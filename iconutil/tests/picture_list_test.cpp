@@ -2,13 +2,14 @@
 // 96, 97 and 300 icons, "Total:" and "first To last", Up and Down with their
 // wrap rules, and a pick that loads the icon; the page rules by a table.
 
+#include "iconutil/picture_list.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "iconutil/picture_list.h"
 #include "iconutil/tests/icon_files_scenario.h"
 
 namespace txpc::iconutil::testing {
@@ -37,21 +38,25 @@ class PictureListScenario : public IconFilesScenario {
       return ::testing::AssertionFailure() << "range reads \"" << shownRange << "\", not " << range;
     }
     const std::string totalText = "Total: " + std::to_string(total);
-    if (toolkit::testing::CellsAtPixel(Hm(), 110, 26, static_cast<int>(totalText.size()), 8, 0, 7) != totalText) {
+    if (toolkit::testing::CellsAtPixel(Hm(), 110, 26, static_cast<int>(totalText.size()), 8, 0, 7) !=
+        totalText) {
       return ::testing::AssertionFailure() << "no \"" << totalText << "\"";
     }
     for (int k = first; k <= last; ++k) {
       const int slot = k - first;
       const int x = PictureButtonX(1 + slot % 12);
       const int y = PictureButtonY(1 + slot / 12);
-      if (const auto shown = PictureAt(Hm(), Numbered(k), x - 1, y - 1, "icon " + std::to_string(k)); !shown) {
+      if (const auto shown = PictureAt(Hm(), Numbered(k), x - 1, y - 1, "icon " + std::to_string(k));
+          !shown) {
         return shown;
       }
     }
     return ::testing::AssertionSuccess();
   }
   // The page's slot after the last icon holds the background pattern, no panel.
-  bool SlotEmpty(int slot) { return Hm().PixelIndex(PictureButtonX(1 + slot % 12) + 10, PictureButtonY(1 + slot / 12) - 6) != 15; }
+  bool SlotEmpty(int slot) {
+    return Hm().PixelIndex(PictureButtonX(1 + slot % 12) + 10, PictureButtonY(1 + slot / 12) - 6) != 15;
+  }
 };
 
 TEST_F(PictureListScenario, FiveIconsOnOnePageAndDownShowsItAgain) {
@@ -187,13 +192,13 @@ TEST(PicturePages, DownAndUpFollowTheWrapRules) {
     int next, n, down, up;
   };
   for (const Case c : std::vector<Case>{
-           {6, 5, 1, 1},        // one short page: the same page
-           {97, 96, 1, 1},      // one full page
-           {97, 97, 2, 1},      // one over: the last full page
-           {98, 97, 1, 1},      // that page reached the end
-           {97, 300, 97, 1},    // a full page follows
-           {289, 300, 205, 97}, // the rest is short: the last full page
-           {301, 300, 1, 109},  // the end: back to the first; Up goes 192 back
+           {6, 5, 1, 1},         // one short page: the same page
+           {97, 96, 1, 1},       // one full page
+           {97, 97, 2, 1},       // one over: the last full page
+           {98, 97, 1, 1},       // that page reached the end
+           {97, 300, 97, 1},     // a full page follows
+           {289, 300, 205, 97},  // the rest is short: the last full page
+           {301, 300, 1, 109},   // the end: back to the first; Up goes 192 back
        }) {
     EXPECT_EQ(PageAfterDown(c.next, c.n), c.down) << c.next << " of " << c.n;
     EXPECT_EQ(PageAfterUp(c.next), c.up) << c.next;
