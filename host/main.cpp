@@ -1,4 +1,5 @@
 #include "dialler/dialler.h"
+#include "editor/word_processor.h"
 #include "host/txpc.h"
 #include "iconutil/icon_utility.h"
 #include "phone/phone_book.h"
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
     txpc::phone::RegisterPhoneBook(registry);
     txpc::iconutil::RegisterIconUtility(registry);
     txpc::dialler::RegisterDialler(registry);
+    txpc::editor::RegisterWordProcessor(registry);
   });
 }

@@ -16,19 +16,22 @@ namespace {
 
 constexpr int16_t kInsertCursor = 15;
 constexpr int16_t kOverwriteCursor = 0;
+constexpr int16_t kThinInsertCursor = 12;
+constexpr int16_t kThinOverwriteCursor = 15;
 constexpr uint32_t kArmTicks = 2;
 constexpr uint32_t kTicksPerDay = 0x1800B0;  // the BIOS count goes back to 0 at midnight
 
 // Ticks from t0 to now, across midnight too.
 uint32_t TicksSince(uint32_t t0, uint32_t now) { return (now + kTicksPerDay - t0) % kTicksPerDay; }
 
-bool IsEndingKey(int16_t code) {
+bool IsEndingKey(const EditFieldVariant& variant, int16_t code) {
   switch (code) {
+    case kKeyF1:
+    case kKeyF2:
+      return variant.functionKeysEnd;
     case kKeyTab:
     case kKeyEnter:
     case kKeyEsc:
-    case kKeyF1:
-    case kKeyF2:
     case kKeyUp:
     case kKeyPgUp:
     case kKeyDown:
@@ -58,9 +61,10 @@ std::optional<char> Filtered(int16_t filter, char c) {
 
 class FieldEdit {
  public:
-  FieldEdit(ProgramContext& ctx, const std::string& initial, int16_t scroll, int16_t width, int16_t maxLen,
-            int16_t filter, int16_t row, int16_t col, int16_t fg, int16_t bg)
-      : ctx_(ctx),
+  FieldEdit(const EditFieldVariant& variant, ProgramContext& ctx, const std::string& initial, int16_t scroll,
+            int16_t width, int16_t maxLen, int16_t filter, int16_t row, int16_t col, int16_t fg, int16_t bg)
+      : variant_(variant),
+        ctx_(ctx),
         initial_(initial),
         filter_(filter),
         maxLen_(std::max<int16_t>(maxLen, 1)),
@@ -70,7 +74,8 @@ class FieldEdit {
         fg_(fg),
         bg_(bg),
         scroll_(scroll),
-        cc_(col) {
+        cc_(col),
+        cursorColour_(variant.unpacedCursor ? kThinOverwriteCursor : kOverwriteCursor) {
     Restore();
   }
 
@@ -78,7 +83,7 @@ class FieldEdit {
   std::optional<int16_t> Cycle() {
     int16_t code = ReadKey();
     if (TrackMouse()) code = kKeyEnter;
-    if (IsEndingKey(code)) return outside_ ? int16_t{kKeyClickOutside} : code;
+    if (IsEndingKey(variant_, code)) return outside_ ? int16_t{kKeyClickOutside} : code;
     Act(code);
     KeepCursorInWindow();
     Blink();
@@ -95,14 +100,14 @@ class FieldEdit {
   void Redraw() { Redraw(fg_, bg_); }
   const std::string& Buffer() const { return buffer_; }
 
- private:
-  int Pos() const { return scroll_ + cc_ - col_; }
-  int16_t LastCell() const { return static_cast<int16_t>(col_ + width_ - 1); }
-
   void Restore() {
     buffer_ = initial_.substr(0, static_cast<size_t>(maxLen_));
     buffer_.resize(static_cast<size_t>(maxLen_), ' ');
   }
+
+ private:
+  int Pos() const { return scroll_ + cc_ - col_; }
+  int16_t LastCell() const { return static_cast<int16_t>(col_ + width_ - 1); }
 
   // The double quote is read and thrown away: it can never be typed.
   int16_t ReadKey() {
@@ -170,7 +175,11 @@ class FieldEdit {
         return Step(-(width_ - 1), width_ + 1);
       case kKeyIns:
         insert_ = !insert_;
-        cursorColour_ = insert_ ? kInsertCursor : kOverwriteCursor;
+        if (variant_.unpacedCursor) {
+          cursorColour_ = insert_ ? kThinInsertCursor : kThinOverwriteCursor;
+        } else {
+          cursorColour_ = insert_ ? kInsertCursor : kOverwriteCursor;
+        }
         return;
       default:
         if (code >= 32 && code <= 255) Type(static_cast<char>(code));
@@ -242,10 +251,18 @@ class FieldEdit {
     }
   }
 
-  // A bar across the bottom of the cursor's cell, on one tick and off one.
+  // A bar across the bottom of the cursor's cell, on one tick and off one;
+  // the unpaced cursor is one pixel high, on and off at once.
   void Blink() {
     const int x = 8 * cc_ - 8;
     const int y = 16 * row_ - 1;
+    if (variant_.unpacedCursor) {
+      MouseHide(ctx_);
+      ctx_.rt.Graphics().Line(x, y, x + 7, y, cursorColour_);
+      ctx_.rt.Graphics().Line(x, y, x + 7, y, bg_);
+      MouseShow(ctx_);
+      return;
+    }
     for (const int16_t colour : {cursorColour_, bg_}) {
       MouseHide(ctx_);
       ctx_.rt.Graphics().Line(x, y, x + 7, y + 1, colour, runtime::LineShape::kFilledBox);
@@ -255,6 +272,7 @@ class FieldEdit {
   }
 
  private:
+  const EditFieldVariant variant_;
   ProgramContext& ctx_;
   const std::string initial_;
   const int16_t filter_;
@@ -266,7 +284,7 @@ class FieldEdit {
   int16_t cc_ = 0;
   int step_ = 1;
   bool insert_ = false;
-  int16_t cursorColour_ = kOverwriteCursor;
+  int16_t cursorColour_;
   bool pressed_ = false;
   bool armed_ = false;
   bool outside_ = false;
@@ -278,15 +296,26 @@ class FieldEdit {
 void EditField(ProgramContext& ctx, std::string& text, int16_t scroll, int16_t width, int16_t maxLen,
                int16_t filter, int16_t& key, int16_t row, int16_t col, int16_t fg, int16_t bg, int16_t exitFg,
                int16_t exitBg) {
-  FieldEdit edit(ctx, text, scroll, width, maxLen, filter, row, col, fg, bg);
+  EditFieldAs(EditFieldVariant{}, ctx, text, scroll, width, maxLen, filter, key, row, col, fg, bg, exitFg,
+              exitBg);
+}
+
+void EditFieldAs(const EditFieldVariant& variant, ProgramContext& ctx, std::string& text, int16_t scroll,
+                 int16_t width, int16_t maxLen, int16_t filter, int16_t& key, int16_t row, int16_t col,
+                 int16_t fg, int16_t bg, int16_t exitFg, int16_t exitBg) {
+  FieldEdit edit(variant, ctx, text, scroll, width, maxLen, filter, row, col, fg, bg);
   edit.Redraw();
   MouseShow(ctx);
   std::optional<int16_t> ended;
   while (!(ended = edit.Cycle())) {
   }
-  text = edit.Buffer();
-  edit.Redraw(exitFg, exitBg);
   key = *ended;
+  if (variant.escRestores && key == kKeyEsc) {
+    edit.Restore();
+  } else {
+    text = edit.Buffer();
+  }
+  edit.Redraw(exitFg, exitBg);
   MouseHide(ctx);
 }
 

@@ -33,4 +33,16 @@ void EditField(ProgramContext& ctx, std::string& text, int16_t scroll, int16_t w
                int16_t filter, int16_t& key, int16_t row, int16_t col, int16_t fg, int16_t bg, int16_t exitFg,
                int16_t exitBg);
 
+// Where a program's own field differs from EditField: TX_WORD's field gives
+// back the text it was given on Esc, goes on over F1 and F2, and draws a thin
+// cursor on and off at once, so that it runs as fast as keys come.
+struct EditFieldVariant {
+  bool escRestores = false;
+  bool functionKeysEnd = true;
+  bool unpacedCursor = false;  // 1 pixel high, 15 in overwrite and 12 in insert mode, no waits
+};
+void EditFieldAs(const EditFieldVariant& variant, ProgramContext& ctx, std::string& text, int16_t scroll,
+                 int16_t width, int16_t maxLen, int16_t filter, int16_t& key, int16_t row, int16_t col,
+                 int16_t fg, int16_t bg, int16_t exitFg, int16_t exitBg);
+
 }  // namespace txpc::toolkit

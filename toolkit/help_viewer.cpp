@@ -20,8 +20,6 @@
 namespace txpc::toolkit {
 namespace {
 
-enum class HelpCommand { kUp, kDown, kPageUp, kPageDown, kHome, kEnd, kClose, kRedraw };
-
 struct PageButton {
   HelpCommand command;
   const char* label;
@@ -71,22 +69,7 @@ class HelpViewer {
     gfx.Line(42, 93, 598, 419, kBlack, runtime::LineShape::kBox);
   }
 
-  void ReadFile(std::string_view helpFile) {
-    // Opening a missing file by records would create it: it stays missing
-    // and the page stays empty.
-    if (!FileExists(ctx_, helpFile)) return;
-    runtime::Files& files = ctx_.rt.Files();
-    const int number = files.FreeFile();
-    files.Open(helpFile, runtime::FileMode::kRandom, number, kHelpRecordBytes);
-    const int64_t bytes = files.Lof(number);
-    const int64_t lines = (bytes + kHelpRecordBytes / 2) / kHelpRecordBytes;
-    for (int64_t n = 1; n <= lines; ++n) {
-      std::string record = files.Get(number, n);
-      record.resize(kHelpRecordBytes, ' ');
-      records_.push_back(std::move(record));
-    }
-    files.Close(number);
-  }
+  void ReadFile(std::string_view helpFile) { records_ = ReadHelpRecords(ctx_, helpFile); }
 
   void Run() {
     for (;;) {
@@ -168,38 +151,13 @@ class HelpViewer {
     }
   }
 
-  // The largest top is lines - 20: the last record is never shown, as in every
-  // help viewer of the system.
   void Move(HelpCommand command) {
     const auto button = std::find_if(kPageButtons.begin(), kPageButtons.end(),
                                      [command](const PageButton& b) { return b.command == command; });
     if (button == kPageButtons.end()) return;
     DrawIconButton(ctx_, "", ButtonX(static_cast<size_t>(button - kPageButtons.begin())), kButtonsTop,
                    kIconPressed);
-    const int last = Lines() - kHelpPageLines;
-    switch (command) {
-      case HelpCommand::kUp:
-        top_ = std::max(top_ - 1, 1);
-        break;
-      case HelpCommand::kDown:
-        top_ = top_ + 1 + kHelpPageLines > Lines() ? last : top_ + 1;
-        break;
-      case HelpCommand::kPageUp:
-        top_ = std::max(top_ - kHelpPageLines, 1);
-        break;
-      case HelpCommand::kPageDown:
-        top_ = top_ + 2 * kHelpPageLines > Lines() ? last : top_ + kHelpPageLines;
-        break;
-      case HelpCommand::kHome:
-        top_ = 1;
-        break;
-      case HelpCommand::kEnd:
-        top_ = last;
-        break;
-      default:
-        break;
-    }
-    top_ = std::max(top_, 1);
+    top_ = HelpTopAfter(command, top_, Lines());
   }
 
   ProgramContext& ctx_;
@@ -210,6 +168,51 @@ class HelpViewer {
 };
 
 }  // namespace
+
+std::vector<std::string> ReadHelpRecords(ProgramContext& ctx, std::string_view helpFile) {
+  std::vector<std::string> records;
+  // Opening a missing file by records would create it: it stays missing.
+  if (!FileExists(ctx, helpFile)) return records;
+  runtime::Files& files = ctx.rt.Files();
+  const int number = files.FreeFile();
+  files.Open(helpFile, runtime::FileMode::kRandom, number, kHelpRecordBytes);
+  const int64_t bytes = files.Lof(number);
+  const int64_t lines = (bytes + kHelpRecordBytes / 2) / kHelpRecordBytes;
+  for (int64_t n = 1; n <= lines; ++n) {
+    std::string record = files.Get(number, n);
+    record.resize(kHelpRecordBytes, ' ');
+    records.push_back(std::move(record));
+  }
+  files.Close(number);
+  return records;
+}
+
+int HelpTopAfter(HelpCommand command, int top, int lines) {
+  const int last = lines - kHelpPageLines;
+  switch (command) {
+    case HelpCommand::kUp:
+      top = top - 1;
+      break;
+    case HelpCommand::kDown:
+      top = top + 1 + kHelpPageLines > lines ? last : top + 1;
+      break;
+    case HelpCommand::kPageUp:
+      top = top - kHelpPageLines;
+      break;
+    case HelpCommand::kPageDown:
+      top = top + 2 * kHelpPageLines > lines ? last : top + kHelpPageLines;
+      break;
+    case HelpCommand::kHome:
+      top = 1;
+      break;
+    case HelpCommand::kEnd:
+      top = last;
+      break;
+    default:
+      break;
+  }
+  return std::max(top, 1);
+}
 
 void ShowHelp(ProgramContext& ctx, ShellSettings& settings, std::string_view path, std::string_view helpFile,
               int16_t colour) {

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "toolkit/program.h"
 #include "toolkit/settings.h"
@@ -16,6 +18,17 @@ namespace txpc::toolkit {
 // A help file is a sequence of these records, with no header and no trailer.
 inline constexpr int kHelpRecordBytes = 60;
 inline constexpr int kHelpPageLines = 20;
+
+// What a key or a button asks of a help viewer.
+enum class HelpCommand { kUp, kDown, kPageUp, kPageDown, kHome, kEnd, kClose, kRedraw };
+
+// The help file's records, each 60 characters; the count is the file length
+// over 60, rounded. A missing file has none (and is not created).
+std::vector<std::string> ReadHelpRecords(ProgramContext& ctx, std::string_view helpFile);
+// The record on a page's first line after a paging command. The largest is
+// lines - 20, so the file's last record is never shown (every help viewer of
+// the system pages so); never below 1.
+int HelpTopAfter(HelpCommand command, int top, int lines);
 
 // path: the directory (ending in a backslash) the system font is loaded from;
 // helpFile: the help file's full name; colour: the desktop background colour.

@@ -1,6 +1,7 @@
 #include "editor/shared/file_names.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "machine/dos/dos_error.h"
@@ -26,22 +27,27 @@ constexpr size_t kMaxReadBytes = 0xFFFF;  // one DOS read moves at most CX bytes
 constexpr uint8_t kListedFiles = 0x27;    // read-only, hidden, system, archive
 constexpr size_t kListedNameChars = 12;
 
-// The running count of CountFileLines: CRs, and whether only LFs followed the last.
+// The running count of CountFileLines: the lines ended, and whether text
+// stands after the last end.
 struct LineCount {
-  int32_t crs = 0;
-  bool endsAtCr = false;
-  bool empty = true;
+  LineEnds ends;
+  int32_t ended = 0;
+  bool open = false;
 
   void Add(uint8_t byte) {
-    empty = false;
-    if (byte == '\r') {
-      ++crs;
-      endsAtCr = true;
-    } else if (byte != '\n') {
-      endsAtCr = false;
+    switch (ends.Next(byte)) {
+      case LineEnds::Byte::kLineEnd:
+        if (ended < std::numeric_limits<int32_t>::max()) ++ended;
+        open = false;
+        break;
+      case LineEnds::Byte::kText:
+        open = true;
+        break;
+      case LineEnds::Byte::kSkipped:
+        break;
     }
   }
-  int32_t Lines() const { return empty ? 0 : crs + (endsAtCr ? 0 : 1); }
+  int32_t Lines() const { return open && ended < std::numeric_limits<int32_t>::max() ? ended + 1 : ended; }
 };
 
 // Reads the open file through block into buf, counting as it goes; false when a

@@ -16,8 +16,25 @@ namespace txpc::editor {
 // strings; empty before DOS 3.0.
 std::string ProgramPath(toolkit::Toolkit& toolkit);
 
-// The CR bytes of the file, plus 1 when it does not end with a CR followed by
-// nothing but LFs; 0 for an empty file. The file is read in blocks as large as
+// The one rule of a text file's lines: a line ends at CR LF, at a lone CR or
+// at a lone LF; a last line without an end still counts.
+class LineEnds {
+ public:
+  enum class Byte { kText, kLineEnd, kSkipped };
+  // What the next byte of the file is; the LF of a CR LF is skipped.
+  Byte Next(uint8_t byte) {
+    const bool lfAfterCr = byte == '\n' && afterCr_;
+    afterCr_ = byte == '\r';
+    if (lfAfterCr) return Byte::kSkipped;
+    return byte == '\r' || byte == '\n' ? Byte::kLineEnd : Byte::kText;
+  }
+
+ private:
+  bool afterCr_ = false;
+};
+
+// The lines of the file by that rule (the count stops at the largest 32-bit
+// number); 0 for an empty file. The file is read in blocks as large as
 // buf, into buf's bytes; a buf under 256 bytes reads nothing and gives -1 with
 // dosErrorNumber 83. Any DOS failure gives -1 with dosErrorNumber set.
 int32_t CountFileLines(toolkit::Toolkit& toolkit, std::string_view name, std::string& buf);

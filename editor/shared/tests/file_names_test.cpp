@@ -40,9 +40,11 @@ TEST_F(FileNamesTest, CountFileLinesCountsCarriageReturns) {
       {"ONE.TXT", "first\r\n", 1},
       {"EMPTY.TXT", "", 0},
       {"BARE.TXT", "x", 1},
-      {"LFS.TXT", "a\r\n\n\n", 1},     // a CR followed by nothing but LFs ends the last line
-      {"CRS.TXT", "a\rb\r", 2},        // a lone CR ends a line too
-      {"LFONLY.TXT", "a\nb\nc\n", 1},  // LFs alone end no line
+      {"LFS.TXT", "a\r\n\n\n", 3},     // after the CR LF, each lone LF ends an empty line
+      {"CRS.TXT", "a\rb\r", 2},        // a lone CR ends a line
+      {"LFONLY.TXT", "a\nb\nc\n", 3},  // and so does a lone LF
+      {"MIXED.TXT", "a\r\nb\rc\nd", 4},
+      {"TEN.TXT", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n", 10},
       {"BLANKS.TXT", "\r\n\r\n\r\n", 3},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,183 @@
+// TX_WORD as a program on a headless machine: started with a bare name, a
+// path or nothing, edited by keys, left with Esc and the save question; the
+// file's bytes afterwards.
+
+#include "editor/word_processor.h"
+
+#include <gtest/gtest.h>
+#include <sys/xattr.h>
+
+#include <filesystem>
+#include <span>
+#include <string>
+
+#include "machine/dos/dos.h"
+#include "machine/dos/programs.h"
+#include "machine/testing/dos_test_support.h"
+#include "machine/testing/headless_machine.h"
+#include "machine/vga/rom_fonts.h"
+#include "toolkit/file_forms.h"
+#include "toolkit/testing/program_run.h"
+#include "toolkit/testing/toolkit_fixture.h"
+
+namespace txpc::editor::testing {
+namespace {
+
+using toolkit::testing::ReadHostFile;
+using toolkit::testing::WriteHostFile;
+
+constexpr uint64_t kMs = 1000;
+
+// TX_WORD on a laid-out C:, started from C:\TALVEX as the shell's tools
+// start it, in the root directory.
+class WordProcessorTest : public ::testing::Test {
+ protected:
+  std::filesystem::path Host(const std::string& name) const { return run_.C().Host(name); }
+
+  uint64_t Keys(uint64_t atUs, const std::vector<std::string_view>& names) {
+    return run_.Keys(atUs, names, 150 * kMs);
+  }
+  uint64_t Type(uint64_t atUs, std::string_view text) {
+    for (const char c : text)
+      atUs = Keys(atUs, {c == ' ' ? std::string_view("Space") : std::string_view(&c, 1)});
+    return atUs;
+  }
+
+  // Runs TX_WORD with the tail; true when it ended by itself.
+  bool Word(const std::string& tail) {
+    const auto ended = run_.Start("C:\\TALVEX\\TX_WORD.EXE", tail.empty() ? "" : " " + tail);
+    return ended.Ok() && ended->has_value();
+  }
+  bool OnScreen(std::string_view text) { return run_.Hm().ScreenHasText(text); }
+  // Drawn in TX_WORD's system font (font 1: the laid-out drive has no TALVEX.FOT).
+  bool InSystemFont(std::string_view text) {
+    const std::string file = toolkit::testing::ReadHostFile(Host("TALVEX/TALVEX1.FNT"));
+    const std::string glyphs = file.substr(std::min<size_t>(file.size(), 7));
+    const auto* bytes = reinterpret_cast<const uint8_t*>(glyphs.data());
+    return run_.Hm().FindText(text, std::span<const uint8_t>(bytes, glyphs.size()), 16).has_value();
+  }
+  machine::HeadlessMachine& Hm() { return run_.Hm(); }
+
+  toolkit::testing::ProgramRun run_{{RegisterWordProcessor}};
+};
+
+TEST_F(WordProcessorTest, EditsABareNameAndSavesOnEsc) {
+  WriteHostFile(Host("REPORT.TXT"), "first\r\nsecond\r\n");
+  bool shown = false;
+  uint64_t t = Keys(500 * kMs, {"End"});
+  t = Type(t, "!");
+  Hm().At(t, [&](machine::Machine&) { shown = OnScreen("REPORT.TXT") && OnScreen("C:\\"); });
+  t = Keys(t + 100 * kMs, {"Escape", "Enter", "Enter"});
+  ASSERT_TRUE(Word("REPORT.TXT"));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(ReadHostFile(Host("REPORT.TXT")), "first !\r\nsecond\r\n");  // End leaves a blank after a word
+  EXPECT_EQ(Hm().Machine().Peek8(0x40, 0x49), 3);                        // the BIOS video mode: 80x25 text
+}
+
+TEST_F(WordProcessorTest, EscWithoutAChangeEndsAtOnce) {
+  WriteHostFile(Host("REPORT.TXT"), "kept\r\n");
+  Keys(500 * kMs, {"Down", "Escape"});
+  ASSERT_TRUE(Word("REPORT.TXT"));
+  EXPECT_LT(Hm().Machine().Clock().NowUs(), 1500 * kMs);
+  EXPECT_EQ(ReadHostFile(Host("REPORT.TXT")), "kept\r\n");
+}
+
+TEST_F(WordProcessorTest, EscInTheQuestionEndsWithoutSaving) {
+  WriteHostFile(Host("REPORT.TXT"), "kept\r\n");
+  uint64_t t = Type(500 * kMs, "x");
+  Keys(t, {"Escape", "Escape"});
+  ASSERT_TRUE(Word("REPORT.TXT"));
+  EXPECT_EQ(ReadHostFile(Host("REPORT.TXT")), "kept\r\n");
+}
+
+TEST_F(WordProcessorTest, AFullPathChangesToItsDirectoryAndStartsANewFile) {
+  std::filesystem::create_directories(Host("DOCS"));
+  uint64_t t = Type(500 * kMs, "new text");
+  Keys(t, {"Escape", "Enter", "Enter"});
+  ASSERT_TRUE(Word("C:\\DOCS\\NEW.TXT"));
+  EXPECT_EQ(ReadHostFile(Host("DOCS/NEW.TXT")), "new text\r\n");
+}
+
+TEST_F(WordProcessorTest, RelativeAndDrivelessPathsWork) {
+  for (const char* tail : {"\\DOCS\\A.TXT", "DOCS\\A.TXT"}) {
+    SCOPED_TRACE(tail);
+    std::filesystem::create_directories(Host("DOCS"));
+    WriteHostFile(Host("DOCS/A.TXT"), "a\r\n");
+    uint64_t t = Keys(500 * kMs + Hm().Machine().Clock().NowUs(), {"End"});
+    t = Type(t, "b");
+    Keys(t, {"Escape", "Enter", "Enter"});
+    ASSERT_TRUE(Word(tail));
+    EXPECT_EQ(ReadHostFile(Host("DOCS/A.TXT")), "a b\r\n");
+    // Back to the root for the next start.
+    machine::Regs regs;
+    const std::string root = "\\";
+    machine::testing::PutBytes(Hm().Machine(), machine::testing::kScratchSegment, 0, root + '\0');
+    regs.SetAh(0x3B);
+    regs.ds = machine::testing::kScratchSegment;
+    regs.dx = 0;
+    Hm().Machine().Int(0x21, regs);
+  }
+}
+
+TEST_F(WordProcessorTest, ANameWithARedirectionCreatesNothing) {
+  Keys(500 * kMs, {"Escape"});
+  ASSERT_TRUE(Word("A>B.TXT"));
+  EXPECT_FALSE(std::filesystem::exists(Host("B.TXT")));
+  EXPECT_FALSE(std::filesystem::exists(Host("A")));
+}
+
+// Batch files are edited with a tab width of 4 whatever TAB.DAT holds.
+TEST_F(WordProcessorTest, TabWidthFollowsTheFileType) {
+  WriteHostFile(Host("TALVEX/TAB.DAT"), "8\r\n");
+  for (const char* name : {"NOTE.TXT", "RUN.BAT"}) {
+    SCOPED_TRACE(name);
+    uint64_t t = Keys(500 * kMs + Hm().Machine().Clock().NowUs(), {"Tab"});
+    t = Type(t, "x");
+    Keys(t, {"Escape", "Enter", "Enter"});
+    ASSERT_TRUE(Word(name));
+  }
+  EXPECT_EQ(ReadHostFile(Host("NOTE.TXT")), "        x\r\n");
+  EXPECT_EQ(ReadHostFile(Host("RUN.BAT")), "    x\r\n");
+}
+
+TEST_F(WordProcessorTest, F1TellsTheMenuIsMissingAndEditingGoesOn) {
+  WriteHostFile(Host("REPORT.TXT"), "a\r\n");
+  bool notice = false;
+  uint64_t t = Keys(500 * kMs, {"F1"});
+  Hm().At(t, [&](machine::Machine&) { notice = InSystemFont("The menu is not available yet."); });
+  t = Keys(t + 3000 * kMs, {"End"});
+  t = Type(t, "b");
+  Keys(t, {"Escape", "Enter", "Enter"});
+  ASSERT_TRUE(Word("REPORT.TXT"));
+  EXPECT_EQ(ReadHostFile(Host("REPORT.TXT")), "a b\r\n");
+  EXPECT_TRUE(notice);
+}
+
+// A save that fails keeps the old file and the text; Esc asks again.
+TEST_F(WordProcessorTest, AFailedSaveGoesBackToEditing) {
+  WriteHostFile(Host("REPORT.TXT"), "kept\r\n");
+  const char readOnlyArchive = 0x21;
+  ASSERT_EQ(setxattr(Host("REPORT.TXT").c_str(), "user.dos.attrib", &readOnlyArchive, 1, 0), 0);
+  uint64_t t = Type(500 * kMs, "x");
+  t = Keys(t, {"Escape", "Enter", "Enter"});
+  t = Keys(t + 4000 * kMs, {"End"});
+  t = Type(t, "y");
+  t = Keys(t, {"Escape"});
+  // The question again: only its Esc, 200 ms later, ends the editor.
+  Keys(t + 200 * kMs, {"Escape"});
+  ASSERT_TRUE(Word("REPORT.TXT"));
+  EXPECT_EQ(ReadHostFile(Host("REPORT.TXT")), "kept\r\n");
+  EXPECT_FALSE(std::filesystem::exists(Host("TX_WORD.$$$")));
+  EXPECT_GT(Hm().Machine().Clock().NowUs(), t + 200 * kMs);
+}
+
+TEST_F(WordProcessorTest, AMissingFontEndsWithItsLines) {
+  toolkit::testing::WriteHostFile(Host("TALVEX/TALVEX.FOT"), " 9 \r\n");
+  std::filesystem::remove(Host("TALVEX/TALVEX9.FNT"));
+  ASSERT_TRUE(Word("REPORT.TXT"));
+  EXPECT_EQ(Hm().TextRow(1).substr(0, 36), "Cannot find: TALVEX9.FNT  font file.");
+  EXPECT_EQ(Hm().TextRow(3).substr(0, 16), "Program Abort !!");
+}
+
+}  // namespace
+}  // namespace txpc::editor::testing
