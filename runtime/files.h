@@ -32,6 +32,9 @@ class Files {
  public:
   static constexpr int kMaxFileNumber = 255;
   static constexpr int kDefaultRecordBytes = 128;
+  // The longest string: an INPUT # item or LINE INPUT # line that runs on
+  // past it raises Out of string space as soon as it does.
+  static constexpr size_t kMaxLineChars = 32767;
 
   explicit Files(DosCalls& dos);
   ~Files();
@@ -124,6 +127,7 @@ class Files {
   std::optional<uint8_t> PeekByte(OpenFile& file);
   void SkipByte(OpenFile& file);
   void SkipToDelimiter(OpenFile& file);
+  void SkipBlanks(OpenFile& file);
   void SkipLineEnd(OpenFile& file);
   int64_t FilePosition(OpenFile& file);
 

@@ -7,7 +7,7 @@
 namespace txpc::runtime {
 namespace {
 
-constexpr size_t kReadAheadBytes = 512;
+constexpr size_t kReadAheadBytes = 4096;
 constexpr uint8_t kCtrlZ = 0x1A;  // ends a text file where it stands
 constexpr uint8_t kCr = 13;
 constexpr uint8_t kLf = 10;
@@ -15,6 +15,13 @@ constexpr uint8_t kLf = 10;
 bool IsLineEnd(uint8_t ch) { return ch == kCr || ch == kLf; }
 
 [[noreturn]] void InputPastEnd() { throw RuntimeError(ErrorNumber::kInputPastEndOfFile); }
+
+// An item or line grows a character at a time; one longer than a string can
+// be ends the read at once, before the rest of it is read.
+void Append(std::string& text, uint8_t ch) {
+  if (text.size() == Files::kMaxLineChars) throw RuntimeError(ErrorNumber::kOutOfStringSpace);
+  text += static_cast<char>(ch);
+}
 
 }  // namespace
 
@@ -49,7 +56,9 @@ void Files::SkipLineEnd(OpenFile& file) {
 // What follows a quoted item up to the comma or line end is dropped, the
 // delimiter with it.
 void Files::SkipToDelimiter(OpenFile& file) {
+  size_t skipped = 0;
   for (auto ch = PeekByte(file); ch; ch = PeekByte(file)) {
+    if (++skipped > kMaxLineChars) throw RuntimeError(ErrorNumber::kOutOfStringSpace);
     if (*ch == ',') {
       SkipByte(file);
       return;
@@ -62,6 +71,14 @@ void Files::SkipToDelimiter(OpenFile& file) {
   }
 }
 
+// Blanks before or after an item, no more of them than a line can hold.
+void Files::SkipBlanks(OpenFile& file) {
+  for (size_t skipped = 0; PeekByte(file) == ' ' || PeekByte(file) == '\t'; ++skipped) {
+    if (skipped == kMaxLineChars) throw RuntimeError(ErrorNumber::kOutOfStringSpace);
+    SkipByte(file);
+  }
+}
+
 bool Files::Eof(int number) {
   OpenFile& file = Opened(number, {FileMode::kInput, FileMode::kRandom, FileMode::kBinary});
   if (file.mode != FileMode::kInput) return file.pastEnd;
@@ -70,14 +87,14 @@ bool Files::Eof(int number) {
 
 std::string Files::InputText(int number) {
   OpenFile& file = Opened(number, {FileMode::kInput});
-  while (PeekByte(file) == ' ' || PeekByte(file) == '\t') SkipByte(file);
+  SkipBlanks(file);
   auto ch = PeekByte(file);
   if (!ch) InputPastEnd();
   std::string item;
   if (*ch == '"') {
     SkipByte(file);
     for (ch = PeekByte(file); ch && *ch != '"'; ch = PeekByte(file)) {
-      item += static_cast<char>(*ch);
+      Append(item, *ch);
       SkipByte(file);
     }
     SkipByte(file);
@@ -85,7 +102,7 @@ std::string Files::InputText(int number) {
     return item;
   }
   for (; ch && *ch != ',' && !IsLineEnd(*ch); ch = PeekByte(file)) {
-    item += static_cast<char>(*ch);
+    Append(item, *ch);
     SkipByte(file);
   }
   if (ch == ',') {
@@ -107,11 +124,11 @@ double Files::InputNumber(int number) {
   if (!ch) InputPastEnd();
   std::string item;
   for (; ch && *ch != ' ' && *ch != '\t' && *ch != ',' && !IsLineEnd(*ch); ch = PeekByte(file)) {
-    item += static_cast<char>(*ch);
+    Append(item, *ch);
     SkipByte(file);
   }
   // Blanks after the number belong to it; then its comma or line end.
-  while (PeekByte(file) == ' ' || PeekByte(file) == '\t') SkipByte(file);
+  SkipBlanks(file);
   if (PeekByte(file) == ',') {
     SkipByte(file);
   } else {
@@ -126,7 +143,7 @@ std::string Files::LineInput(int number) {
   if (!ch) InputPastEnd();
   std::string line;
   for (; ch && *ch != kCr; ch = PeekByte(file)) {
-    line += static_cast<char>(*ch);
+    Append(line, *ch);
     SkipByte(file);
   }
   if (ch == kCr) {

@@ -43,6 +43,7 @@ constexpr int16_t kShade = 177;
 constexpr int16_t kLightGrey = 7;
 constexpr int16_t kWhite = 15;
 constexpr int16_t kBlack = 0;
+constexpr int64_t kMaxHelpLines = 32767;
 
 class HelpViewer {
  public:
@@ -177,7 +178,9 @@ std::vector<std::string> ReadHelpRecords(ProgramContext& ctx, std::string_view h
   const int number = files.FreeFile();
   files.Open(helpFile, runtime::FileMode::kRandom, number, kHelpRecordBytes);
   const int64_t bytes = files.Lof(number);
-  const int64_t lines = (bytes + kHelpRecordBytes / 2) / kHelpRecordBytes;
+  // The line count is a 16-bit number: a longer file shows its first
+  // 32,767 lines, and only those are read.
+  const int64_t lines = std::min<int64_t>((bytes + kHelpRecordBytes / 2) / kHelpRecordBytes, kMaxHelpLines);
   for (int64_t n = 1; n <= lines; ++n) {
     std::string record = files.Get(number, n);
     record.resize(kHelpRecordBytes, ' ');

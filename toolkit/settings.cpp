@@ -1,18 +1,18 @@
 #include "toolkit/settings.h"
 
 #include <array>
+#include <cmath>
 #include <optional>
 
 #include "machine/machine.h"
 #include "runtime/runtime.h"
 #include "runtime/text.h"
+#include "toolkit/data_files.h"
 #include "toolkit/files.h"
 #include "toolkit/strings.h"
 
 namespace txpc::toolkit {
 namespace {
-
-constexpr int kSettingsFile = 1;
 
 machine::FarPtr FontPointer(machine::Machine& pc, uint8_t selector) {
   machine::Regs regs;
@@ -23,25 +23,41 @@ machine::FarPtr FontPointer(machine::Machine& pc, uint8_t selector) {
 }
 
 // The first item of the file's first line as text (up to a comma or the line
-// end, blanks around it dropped); nothing when the file is missing or holds none.
+// end, blanks around it dropped); nothing when the file is missing, holds
+// none or holds a line too long for a string.
 std::optional<std::string> FirstItem(ProgramContext& ctx, const std::string& path) {
   if (!FileExists(ctx, path)) return std::nullopt;
-  runtime::Files& files = ctx.rt.Files();
-  files.Open(path, runtime::FileMode::kInput, kSettingsFile);
   std::string item;
-  if (!files.Eof(kSettingsFile)) item = files.InputText(kSettingsFile);
-  files.Close(kSettingsFile);
-  if (item.empty()) return std::nullopt;
+  const bool read = ReadDataFile(ctx, path, [&](runtime::Files& files, int number) {
+    if (!files.Eof(number)) item = files.InputText(number);
+  });
+  if (!read || item.empty()) return std::nullopt;
   return item;
 }
 
-// A number item: the digits up to a blank; nothing when there are none.
-std::optional<int16_t> NumberItem(ProgramContext& ctx, const std::string& path) {
+// The item's value rounded, when it lies in first..last.
+std::optional<int16_t> InRange(const std::string& item, int16_t first, int16_t last) {
+  const double value = std::round(runtime::Val(item));
+  if (!(value >= first && value <= last)) return std::nullopt;
+  return static_cast<int16_t>(value);
+}
+
+// A number item: the digits up to a blank; nothing when there are none or
+// the value lies outside first..last, so that the default holds.
+std::optional<int16_t> NumberItem(ProgramContext& ctx, const std::string& path, int16_t first, int16_t last) {
   const std::optional<std::string> item = FirstItem(ctx, path);
   if (!item) return std::nullopt;
   const std::string number = item->substr(0, item->find(' '));
   if (number.find_first_of("0123456789") == std::string::npos) return std::nullopt;
-  return runtime::CInt(runtime::Val(number));
+  return InRange(number, first, last);
+}
+
+// TALVEX.MOD's text, kept as it is when its value is a colour (text that is
+// no number counts as 0, as it does on use).
+std::optional<std::string> ColourItem(ProgramContext& ctx, const std::string& path) {
+  std::optional<std::string> item = FirstItem(ctx, path);
+  if (!item || !InRange(*item, kFirstTextColour, kLastTextColour)) return std::nullopt;
+  return item;
 }
 
 }  // namespace
@@ -60,9 +76,10 @@ ShellSettings IconDefaults() { return ShellSettings{"15", {}, 2, 8}; }
 
 void ReadSettingsFiles(ProgramContext& ctx, std::string_view dir, ShellSettings& settings) {
   const std::string base(dir);
-  if (const auto font = NumberItem(ctx, base + "TALVEX.FOT")) settings.fontNumber = *font;
-  if (const auto colour = FirstItem(ctx, base + "TALVEX.MOD")) settings.textColour = *colour;
-  if (const auto background = NumberItem(ctx, base + "TALVEX.COL")) {
+  if (const auto font = NumberItem(ctx, base + "TALVEX.FOT", kFirstFont, kLastFont))
+    settings.fontNumber = *font;
+  if (const auto colour = ColourItem(ctx, base + "TALVEX.MOD")) settings.textColour = *colour;
+  if (const auto background = NumberItem(ctx, base + "TALVEX.COL", kFirstBackground, kLastBackground)) {
     settings.backgroundColour = *background;
   }
 }
@@ -133,39 +150,25 @@ void LoadFontChecked(ProgramContext& ctx, int16_t fontNumber, machine::FarPtr& s
 void ResetLastRead(ProgramContext& ctx, std::string_view path) {
   const std::string name = std::string(path) + "LASTREAD.DAT";
   if (!FileExists(ctx, name)) return;
-  runtime::Files& files = ctx.rt.Files();
   std::array<std::string, 4> lines;
-  files.Open(name, runtime::FileMode::kInput, kSettingsFile);
-  for (std::string& line : lines) {
-    if (files.Eof(kSettingsFile)) break;
-    line = files.LineInput(kSettingsFile);
-  }
-  files.Close(kSettingsFile);
-
-  const std::string fresh = std::string(path) + "LASTREAD.$$$";
-  try {
-    files.Open(fresh, runtime::FileMode::kOutput, kSettingsFile);
-    files.PrintLine(kSettingsFile, "Talvex SHELL");
-    files.PrintLine(kSettingsFile, "TX000000.TXN");
-    files.PrintLine(kSettingsFile, lines[2]);
-    files.PrintLine(kSettingsFile, lines[3]);
+  const bool read = ReadDataFile(ctx, name, [&](runtime::Files& files, int number) {
+    for (std::string& line : lines) {
+      if (files.Eof(number)) break;
+      line = files.LineInput(number);
+    }
+  });
+  // The shell's file, unreadable to us, is left to the shell as it is.
+  if (!read) return;
+  WriteFileWhole(ctx, name, [&](runtime::Files& files, int number) {
+    files.PrintLine(number, "Talvex SHELL");
+    files.PrintLine(number, "TX000000.TXN");
+    files.PrintLine(number, lines[2]);
+    files.PrintLine(number, lines[3]);
     for (int i = 0; i < 2; ++i) {
-      files.PrintNumber(kSettingsFile, 0);
-      files.EndLine(kSettingsFile);
+      files.PrintNumber(number, 0);
+      files.EndLine(number);
     }
-    files.Close(kSettingsFile);
-  } catch (const runtime::RuntimeError&) {
-    // The old file stays whole; the half-written one goes before the error is shown.
-    try {
-      files.Close(kSettingsFile);
-    } catch (const runtime::RuntimeError&) {
-    }
-    DeleteFile(ctx, fresh);
-    throw;
-  }
-  // DOS renames never overwrite: the old file goes first.
-  files.Kill(name);
-  files.Name(fresh, name);
+  });
 }
 
 }  // namespace txpc::toolkit

@@ -41,6 +41,11 @@ struct WordShellSettings {
   int16_t fontNumber = 1;
 };
 
+// The values the settings files may hold; any other counts as a missing file.
+inline constexpr int16_t kFirstFont = 1, kLastFont = 16;              // TALVEX.FOT
+inline constexpr int16_t kFirstTextColour = 0, kLastTextColour = 15;  // TALVEX.MOD
+inline constexpr int16_t kFirstBackground = 1, kLastBackground = 8;   // TALVEX.COL
+
 // Each program's defaults, which hold while a settings file is missing.
 UtilShellSettings UtilDefaults();
 ShellSettings PhoneDefaults();
@@ -48,8 +53,8 @@ ShellSettings IconDefaults();
 
 // Reads TALVEX.FOT, TALVEX.MOD and TALVEX.COL from dir (empty: the current
 // directory; else ending in a backslash), each only when it exists and holds a
-// value; a missing or empty file, or a number file without digits, leaves the
-// default.
+// value; a missing or empty file, a number file without digits, a value out
+// of its range above, or a line too long for a string leaves the default.
 void ReadSettingsFiles(ProgramContext& ctx, std::string_view dir, ShellSettings& settings);
 // TX_WORD's reading of the same files from its program directory: the text
 // colour as a number, 0 (and text that is no number) becoming 15.

@@ -30,12 +30,13 @@ using AltUtilTable = std::array<AltUtilRecord, kAltUtilRecords + 1>;
 // TX_WORD as editor 1 and TX_VIEW as viewer 1 for plain text files.
 AltUtilTable DefaultAltUtilTable();
 
-// Writes the default records to ALT_UTIL.DAT in the current directory unless a
-// file of that name is there.
+// Writes the default records to ALT_UTIL.DAT in the current directory, whole
+// or not at all, unless a file of that name is there.
 void CreateAltUtilWhenMissing(UtilContext& ctx);
 
 // The ten records of homePath's ALT_UTIL.DAT; records the file does not hold
-// (or all ten, when there is no file) read as empty fields.
+// (or all ten, when there is no file) read as empty fields. A file with a line
+// too long for a string is a bad one: the default records stand for it.
 AltUtilTable ReadAltUtil(UtilContext& ctx, std::string_view homePath);
 
 }  // namespace txpc::util

@@ -6,6 +6,7 @@
 
 #include "runtime/runtime.h"
 #include "toolkit/bios_text.h"
+#include "toolkit/data_files.h"
 #include "toolkit/directory_services.h"
 #include "toolkit/edit_field.h"
 #include "toolkit/files.h"
@@ -20,7 +21,6 @@
 namespace txpc::util {
 namespace {
 
-constexpr int kFileNumber = 1;
 constexpr std::string_view kAppRunName = "APP_RUN.BAT";
 constexpr std::string_view kNowName = "TX_NOW.IFO";
 constexpr std::string_view kMarkerName = "UTIL$$$.IFO";
@@ -34,10 +34,9 @@ constexpr int16_t kMessageTicks = 40;
 
 std::string Joined(std::string_view a, std::string_view b) { return std::string(a) + std::string(b); }
 
-void WriteOneLine(runtime::Files& files, const std::string& path, std::string_view line) {
-  files.Open(path, runtime::FileMode::kOutput, kFileNumber);
-  files.PrintLine(kFileNumber, line);
-  files.Close(kFileNumber);
+void WriteOneLine(UtilContext& ctx, const std::string& path, std::string_view line) {
+  toolkit::WriteFileWhole(ctx, path,
+                          [&](runtime::Files& files, int number) { files.PrintLine(number, line); });
 }
 
 // The parts of a user tool's command between "^"; a part that names a batch
@@ -141,29 +140,28 @@ std::string BatchName(std::string_view name) {
 
 void WriteAppRunBat(UtilContext& ctx, const HandOffHome& home, std::span<const std::string> commands,
                     BatchPlace place) {
-  runtime::Files& files = ctx.rt.Files();
-  files.Open(Joined(home.homePath, kAppRunName), runtime::FileMode::kOutput, kFileNumber);
-  files.PrintLine(kFileNumber, "@ECHO OFF");
-  files.PrintLine(kFileNumber, "CLS");
   const bool inListing = place == BatchPlace::kInListing;
+  // The listing's drive and directory are asked before the file is opened.
+  std::vector<std::string> lines = {"@ECHO OFF", "CLS"};
   if (inListing) {
-    files.PrintLine(kFileNumber, std::string{static_cast<char>(toolkit::CurrentDrive(ctx)), ':'});
-    files.PrintLine(kFileNumber, "CD" + BatchName(toolkit::GetCurDir(ctx, "")));
+    lines.push_back(std::string{static_cast<char>(toolkit::CurrentDrive(ctx)), ':'});
+    lines.push_back("CD" + BatchName(toolkit::GetCurDir(ctx, "")));
   }
-  for (const std::string& command : commands) files.PrintLine(kFileNumber, command);
+  lines.insert(lines.end(), commands.begin(), commands.end());
   if (inListing) {
-    files.PrintLine(kFileNumber, "CD\\");
-    files.PrintLine(kFileNumber, Joined(home.homeDrive, ":"));
-    files.PrintLine(kFileNumber, "CD" + BatchName(home.homeDir));
+    lines.push_back("CD\\");
+    lines.push_back(Joined(home.homeDrive, ":"));
+    lines.push_back("CD" + BatchName(home.homeDir));
   }
-  files.Print(kFileNumber, kRestartLine);
-  files.Close(kFileNumber);
+  toolkit::WriteFileWhole(ctx, Joined(home.homePath, kAppRunName), [&](runtime::Files& files, int number) {
+    for (const std::string& line : lines) files.PrintLine(number, line);
+    files.Print(number, kRestartLine);
+  });
 }
 
 void AppRunHandOff(UtilContext& ctx, const HandOffHome& home, BatchPlace place) {
-  runtime::Files& files = ctx.rt.Files();
-  WriteOneLine(files, Joined(home.homePath, kNowName), home.listSpec);
-  if (place == BatchPlace::kInListing) WriteOneLine(files, Joined(home.homePath, kMarkerName), "UTIL");
+  WriteOneLine(ctx, Joined(home.homePath, kNowName), home.listSpec);
+  if (place == BatchPlace::kInListing) WriteOneLine(ctx, Joined(home.homePath, kMarkerName), "UTIL");
   toolkit::SetDrive(ctx, home.homeDrive);
   // A home at the root is "\": changing to an empty text would stay in the listing.
   toolkit::ChangeDir(ctx, home.homeDir.empty() ? std::string_view("\\") : home.homeDir);

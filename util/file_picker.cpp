@@ -6,6 +6,7 @@
 #include "machine/machine.h"
 #include "runtime/runtime.h"
 #include "toolkit/bios_text.h"
+#include "toolkit/data_files.h"
 #include "toolkit/files.h"
 #include "toolkit/icon_button.h"
 #include "toolkit/key_codes.h"
@@ -372,10 +373,8 @@ class PickerSession {
     const std::string marker = std::string(homePath_) + std::string(kToolsPageFile);
     if (toolsPage_ == 0) {
       toolsPage_ = 1;
-      runtime::Files& files = ctx_.rt.Files();
-      files.Open(marker, runtime::FileMode::kOutput, 1);
-      files.PrintLine(1, "TOOLS");
-      files.Close(1);
+      toolkit::WriteFileWhole(ctx_, marker,
+                              [](runtime::Files& files, int number) { files.PrintLine(number, "TOOLS"); });
     } else {
       toolsPage_ = 0;
       if (toolkit::FileExists(ctx_, marker)) toolkit::DeleteFile(ctx_, marker);

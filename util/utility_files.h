@@ -3,7 +3,8 @@
 // marker (UTOOLS.PAG), the sort mode (FILESORT.IFO) and the listing saved
 // across a hand-off (TX_NOW.IFO). UTOOLS.DAT, FILESORT.IFO and TX_NOW.IFO may
 // have been written outside the system: a missing record reads as empty
-// fields, a missing or empty line as no value.
+// fields, a missing or empty line as no value, and a file with a line too long
+// for a string as a missing one. Each is rewritten whole or not at all.
 
 #include <cstdint>
 #include <string>
