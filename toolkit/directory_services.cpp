@@ -180,20 +180,24 @@ std::string GetCurDir(ProgramContext& ctx, std::string_view drive) {
 }
 
 int16_t CountSubdirs(ProgramContext& ctx, std::string_view spec) {
-  uint16_t count = 0;
+  int16_t count = 0;
   DosCallFrame frame(ctx.kit);
   frame.Run([&] {
     if (!frame.PathToAsciiz(spec)) return;
+    // Counted apart and kept only at a clean end: a critical error that ends
+    // the search half-way leaves its number and a count of 0.
+    int16_t found = 0;
     const SearchEnd end = ForEachMatch(frame, kMaskPlainDirectories, [&](const FoundEntry& entry) {
-      if (entry.attribute == machine::attribute::kDirectory && !IsDotName(entry)) ++count;
-      return true;
+      if (entry.attribute == machine::attribute::kDirectory && !IsDotName(entry)) ++found;
+      return found < kMaxCount;
     });
     if (end.code != 0 && !IsNoMatch(end.code)) {
       frame.SetDosError(end.code);
-      count = 0;
+      return;
     }
+    count = found;
   });
-  return static_cast<int16_t>(count);
+  return count;
 }
 
 void ListSubdirNames(ProgramContext& ctx, std::span<std::string> elements) {
@@ -351,8 +355,11 @@ void RenameDir(ProgramContext& ctx, std::string_view path, std::string_view newN
   // The change back, once; a critical error during it leaves its own number.
   const int16_t earlier = ctx.kit.ErrorNumber();
   ctx.kit.SetErrorNumber(0);
-  const bool back =
-      frame.PathToAsciiz(work.held) && frame.Call(DosRequestAt(0x3B, 0, ctx.kit.PathBuffer())).Ok();
+  // A way back too long to name (another drive's directory of 62 or 63
+  // characters) is a change back that failed, not a bad name of the caller's.
+  const bool named = frame.PathToAsciiz(work.held);
+  ctx.kit.SetErrorNumber(0);
+  const bool back = named && frame.Call(DosRequestAt(0x3B, 0, ctx.kit.PathBuffer())).Ok();
   if (DosErrorPending(ctx) && !back) return;
   ctx.kit.SetErrorNumber(back || work.failedItself ? earlier : DosErrorTable(own_code::kCannotReturn));
 }

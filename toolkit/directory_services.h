@@ -36,7 +36,8 @@ void RenameDir(ProgramContext& ctx, std::string_view path, std::string_view newN
 // "\" and the drive's current directory ("\" for the root); empty on failure.
 std::string GetCurDir(ProgramContext& ctx, std::string_view drive);
 
-// Plain subdirectories (attribute exactly 16, not "." or "..") that spec matches.
+// Plain subdirectories (attribute exactly 16, not "." or "..") that spec
+// matches, at most kMaxCount; a failure gives its number and 0.
 int16_t CountSubdirs(ProgramContext& ctx, std::string_view spec);
 // elements[0] holds the spec; every directory found (any other attribute bits
 // too) goes into the next element, which must hold at least 12 characters:

@@ -32,22 +32,27 @@ bool FileExists(ProgramContext& ctx, std::string_view spec) {
 }
 
 int16_t CountFiles(ProgramContext& ctx, std::string_view spec) {
-  uint16_t count = 0;
+  int16_t count = 0;
   DosCallFrame frame(ctx.kit);
   frame.Run([&] {
     if (!frame.PathToAsciiz(spec)) return;
+    // Counted apart and kept only at a clean end: a critical error that ends
+    // the search half-way leaves its number and a count of 0.
+    int16_t found = 0;
     DosAnswer next = FindFirst(frame, kFileSearchMask);
     while (next) {
-      ++count;
+      if (++found == kMaxCount) break;
       next = frame.Call(DosRequest(0x4F));  // find next
     }
-    const uint16_t code = next.Error();
-    if (code != Code(machine::DosError::kFileNotFound) && code != Code(machine::DosError::kNoMoreFiles)) {
+    const uint16_t code = next ? 0 : next.Error();
+    if (code != 0 && code != Code(machine::DosError::kFileNotFound) &&
+        code != Code(machine::DosError::kNoMoreFiles)) {
       frame.SetDosError(code);
-      count = 0;
+      return;
     }
+    count = found;
   });
-  return static_cast<int16_t>(count);
+  return count;
 }
 
 int32_t FileSize(ProgramContext& ctx, std::string_view name) {

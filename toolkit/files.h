@@ -22,8 +22,13 @@ namespace txpc::toolkit {
 // The file searches' attribute mask: read-only, hidden, system and archive files.
 inline constexpr uint8_t kFileSearchMask = 39;
 
+// The largest count of the 16-bit counts (CountFiles, CountSubdirs): a
+// directory with more entries answers this many, never a wrapped number.
+inline constexpr int16_t kMaxCount = 32767;
+
 // True when a file matches spec (wildcards allowed).
 bool FileExists(ProgramContext& ctx, std::string_view spec);
+// The files spec matches, at most kMaxCount; a failure gives its number and 0.
 int16_t CountFiles(ProgramContext& ctx, std::string_view spec);
 // Size of the first match, -1 on failure.
 int32_t FileSize(ProgramContext& ctx, std::string_view name);

@@ -23,6 +23,8 @@ namespace {
 constexpr int16_t kFirstDriveCode = 'A';
 constexpr std::string_view kAllFiles = "*.*";
 constexpr int16_t kNotReadyTicks = 60;
+// The list's line numbers are 16-bit: lines 1 to 32,767.
+constexpr int kMaxListLines = toolkit::kMaxCount;
 
 // The parts of a listing spec: the directory named (upper case, a lone "\" for
 // the root, empty when none) and the mask.
@@ -89,7 +91,8 @@ FileList NonFileLines(UtilContext& ctx, int16_t lastDrive, const std::string& di
   ctx.settings.firstSubdirIndex = static_cast<int16_t>(firstSubdir);
 
   const std::string spec = directory + "\\*.*";
-  const int16_t subdirCount = toolkit::CountSubdirs(ctx, spec);
+  const int room = kMaxListLines - (firstSubdir - 1);
+  const int16_t subdirCount = static_cast<int16_t>(std::min<int>(toolkit::CountSubdirs(ctx, spec), room));
   if (subdirCount <= 0) return lines;
   std::vector<std::string> names(static_cast<std::size_t>(subdirCount) + 1,
                                  std::string(toolkit::kSubdirNameBytes, ' '));
@@ -101,9 +104,14 @@ FileList NonFileLines(UtilContext& ctx, int16_t lastDrive, const std::string& di
 }
 
 // The file lines in directory order: ListFiles writes columns 1-37 of lines
-// that already carry the bar.
-std::vector<std::string> FileLines(UtilContext& ctx, const std::string& mask) {
-  const int16_t count = std::max<int16_t>(toolkit::CountFiles(ctx, mask), 0);
+// that already carry the bar. Files beyond the room the list has left are
+// not listed, and the message says how many are.
+std::vector<std::string> FileLines(UtilContext& ctx, const std::string& mask, int room) {
+  int16_t count = std::max<int16_t>(toolkit::CountFiles(ctx, mask), 0);
+  if (count > room) {
+    count = static_cast<int16_t>(room);
+    ShowTooManyFiles(ctx, count);
+  }
   FileListEntry blank;
   blank.Put(39, FileListEntry::kBar);
   std::vector<std::string> lines(static_cast<std::size_t>(count) + 1, blank.Text());
@@ -129,7 +137,8 @@ void ReadDirectoryList(UtilContext& ctx, int16_t lastDrive, std::string& listSpe
   DrawSpecBanner(ctx, "File Spec.:", listSpec);
 
   FileList nonFiles = NonFileLines(ctx, lastDrive, directory);
-  const std::vector<std::string> files = FileLines(ctx, parts.mask);
+  const int room = kMaxListLines - static_cast<int>(nonFiles.size() - 1);
+  const std::vector<std::string> files = FileLines(ctx, parts.mask, room);
   nonFileCount = static_cast<int16_t>(nonFiles.size() - 1);
   fileCount = static_cast<int16_t>(files.size() - 1);
   fileList = std::move(nonFiles);

@@ -1,9 +1,11 @@
 #pragma once
 // Sorting of TX_UTIL's list lines: the two Shell sorts (by a key text taken
 // from the line, or by a parallel array of numbers) and the file lines' sort by
-// name, extension, size or date. Both sorts put a line in front of the lines
-// with an equal key, so equal keys come out in reverse order and a second sort
-// restores the first order; the picker's users know the list that way.
+// name, extension, size or date. Both sorts are unstable: a line taken up
+// along its chain goes in front of the lines with an equal key, so two or
+// three lines of one key come out reversed (and a second sort restores them),
+// while more of them come out in an order the gaps decide; the picker's users
+// know the list that way.
 
 #include <cstdint>
 #include <vector>

@@ -116,10 +116,12 @@ void DrawButton(UtilContext& ctx, const Tool& tool, toolkit::IconButtonMode mode
   toolkit::MouseShow(ctx);
 }
 
-// A cell of the user tools page: its UTOOLS.DAT command line.
+// A cell of the user tools page: its UTOOLS.DAT command line. An empty one
+// returns; the whole window is redrawn, the free space with it.
 void RunUserTool(UtilContext& ctx, FileUtilityState& state, const Tool& tool) {
   RunToolCommand(ctx, state.toolCommand[static_cast<size_t>(tool.UserToolNumber())], state.homePath,
                  state.homeDrive, state.homeDir, state.listSpec);
+  state.refreshFreeSpace = 1;
   state.rereadFlag = -1;
 }
 

@@ -164,6 +164,15 @@ void ShowListMessage(UtilContext& ctx, std::string_view text) {
   toolkit::WaitTicks(ctx, 40);
 }
 
+void ShowTooManyFiles(UtilContext& ctx, int16_t shown) {
+  // Wider than the other messages: the count makes it up to 35 characters.
+  toolkit::DrawBox3D(ctx, 26, 117, 394, 161, kLightRed, kDarkGrey, 4, 4, 0);
+  toolkit::GPrint(ctx, ctx.settings.systemFontPointer,
+                  "Too many files: showing the first " + std::to_string(shown), 38, 131,
+                  toolkit::kStyleShadowedTall, kYellow, 10, 0, 0);
+  toolkit::WaitTicks(ctx, 40);
+}
+
 void ShowNoFilesTagged(UtilContext& ctx) { ShowListMessage(ctx, "No Files Have Been Tagged !!"); }
 
 void ClearListArea(UtilContext& ctx) {

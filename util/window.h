@@ -30,6 +30,8 @@ void DrawSpecBanner(UtilContext& ctx, std::string_view label, std::string_view s
 // A message in the red box over the list for 40 ticks; the next list pass
 // paints over it.
 void ShowListMessage(UtilContext& ctx, std::string_view text);
+// "Too many files: showing the first N" in a wider red box, for 40 ticks.
+void ShowTooManyFiles(UtilContext& ctx, int16_t shown);
 // "No Files Have Been Tagged !!" in that box.
 void ShowNoFilesTagged(UtilContext& ctx);
 // The list area's background pattern, in the settings' background colour.

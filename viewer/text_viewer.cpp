@@ -101,6 +101,30 @@ void PrintRequested(ViewerContext& ctx, std::string_view viewFileName) {
   runtime::WaitKey(ctx.machine);
 }
 
+// The text cursor's shape as the viewer found it, put back on every way out
+// (the viewer hides the cursor while it pages), so the prompt after it has one.
+class KeptCursorShape {
+ public:
+  explicit KeptCursorShape(machine::Machine& pc) : pc_(pc) {
+    machine::Regs regs;
+    regs.ax = 0x0300;  // INT 10h AH=03h: cursor of page 0, CX its shape
+    pc_.Int(0x10, regs);
+    shape_ = regs.cx;
+  }
+  ~KeptCursorShape() {
+    machine::Regs regs;
+    regs.ax = 0x0100;  // INT 10h AH=01h: cursor shape
+    regs.cx = shape_;
+    pc_.Int(0x10, regs);
+  }
+  KeptCursorShape(const KeptCursorShape&) = delete;
+  KeptCursorShape& operator=(const KeptCursorShape&) = delete;
+
+ private:
+  machine::Machine& pc_;
+  uint16_t shape_ = 0;
+};
+
 }  // namespace
 
 void DrawPrintBox(ViewerContext& ctx, int16_t attribute) {
@@ -116,6 +140,7 @@ void TextViewerMain(ViewerContext& ctx) {
   const std::string viewFileName = ctx.rt.CommandTail();
   runtime::Screen& text = ctx.rt.Screen();
   text.SetMode(machine::VideoMode::kText80x25);
+  const KeptCursorShape cursor(ctx.machine);
   const int16_t mousePresent = toolkit::MouseReset(ctx) ? -1 : 0;
   if (mousePresent != 0) {
     toolkit::MouseSetTextCursor(ctx, -2, -2);

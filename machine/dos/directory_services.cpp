@@ -49,6 +49,9 @@ Result<Done, DosError> DirectoryServices::Make(const std::string& path) {
   auto where = fs_.Locate(path, NameUse::kNew, true);
   if (!where) return Fail(where.Error());
   if (where->device) return Fail(DosError::kAccessDenied);
+  std::vector<std::string> made = where->dir;
+  made.push_back(where->name);
+  if (!FitsDirectoryLimit(made)) return Fail(DosError::kPathNotFound);
   auto existing = fs_.FindEntry(*where, where->name);
   if (!existing) return Fail(existing.Error());
   if (*existing) return Fail(DosError::kAccessDenied);
@@ -158,6 +161,9 @@ Result<Done, DosError> DirectoryServices::RenamePath(const std::string& from, co
     if (target->dir != source->dir || StartsWith(source->drive->CurrentDirectory(), moved)) {
       return Fail(DosError::kAccessDenied);
     }
+    std::vector<std::string> renamed = target->dir;
+    renamed.push_back(target->name);
+    if (!FitsDirectoryLimit(renamed)) return Fail(DosError::kPathNotFound);
   }
   if (source->drive->Tree()->Rename(source->hostDir, (*entry)->hostName, target->hostDir, target->name) !=
       0) {

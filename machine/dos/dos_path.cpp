@@ -208,6 +208,10 @@ std::string JoinPath(const std::vector<std::string>& components) {
   return out;
 }
 
+bool FitsDirectoryLimit(const std::vector<std::string>& directory) {
+  return JoinPath(directory).size() <= static_cast<size_t>(kMaxPathChars);
+}
+
 std::optional<DeviceName> DeviceNamed(std::string_view canonicalName) {
   const std::string_view base = canonicalName.substr(0, canonicalName.find('.'));
   for (const DeviceEntry& device : kDevices) {

@@ -71,6 +71,9 @@ FcbName ApplyRenamePattern(const FcbName& oldName, const FcbName& pattern);
 
 // "\DIR\SUB" for the components, "\" for the root.
 std::string JoinPath(const std::vector<std::string>& components);
+// True when a directory's joined path is no longer than kMaxPathChars: a file
+// in it may be found, opened and listed whatever the length of its name.
+bool FitsDirectoryLimit(const std::vector<std::string>& directory);
 
 // CON, PRN, NUL, AUX, LPT1-4, COM1-4 and CLOCK$ are devices in every
 // directory, whatever extension follows them.

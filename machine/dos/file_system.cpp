@@ -130,9 +130,8 @@ Result<Location, DosError> DosFileSystem::Locate(std::string_view text, NameUse 
     where.name = *canonical;
     where.device = DeviceNamed(where.name);
   }
-  std::vector<std::string> full = where.dir;
-  if (!where.name.empty()) full.push_back(where.name);
-  if (JoinPath(full).size() > static_cast<size_t>(kMaxPathChars)) return Fail(DosError::kPathNotFound);
+  // The limit is the directory's: a file's name comes on top of it.
+  if (!FitsDirectoryLimit(where.dir)) return Fail(DosError::kPathNotFound);
   if (auto medium = UseMedium(*where.drive, writing, DiskArea::kDirectory); !medium)
     return Fail(medium.Error());
   auto hostDir = where.drive->Tree()->DirectoryPath(where.dir);

@@ -33,10 +33,12 @@ int64_t Nanoseconds(const statx_timestamp& t) { return t.tv_sec * 1'000'000'000L
 
 bool IsVisibleType(mode_t mode) { return S_ISREG(mode) || S_ISDIR(mode); }
 
-// The host name as DOS shows it, when it is a valid 8.3 name as it stands.
+// The host name as DOS shows it, when it is a valid 8.3 name as it stands. A
+// device's name (CON, AUX.TXT) is no file's in DOS: opening it would reach
+// the device, so such a host file is not shown at all.
 std::optional<std::string> DosNameOf(const std::string& hostName) {
   auto canonical = CanonicalName(hostName);
-  if (!canonical || canonical->size() != hostName.size()) return std::nullopt;
+  if (!canonical || canonical->size() != hostName.size() || DeviceNamed(*canonical)) return std::nullopt;
   return canonical;
 }
 

@@ -66,6 +66,9 @@ TEST_F(DosFilesTest, NamesMatchWithoutCaseAndOddHostNamesAreInvisible) {
   c_.Write("caf\xe9.txt", "not UTF-8");
   c_.Write(std::string(300, 'n').substr(0, 250), "long");
   ::mkfifo((c_.Path() / "PIPE").c_str(), 0666);
+  // Host files under device names: DOS would open the device, so they are not shown.
+  for (const char* device : {"CON", "aux.txt", "NUL", "CLOCK$", "PRN.DAT", "COM4", "lpt1.x"})
+    c_.Write(device, "x");
   const Regs opened = Call(0x3D00, "README.TXT");
   ASSERT_FALSE(opened.Carry());
   EXPECT_EQ(Handle(0x3F00, opened.ax, 10).ax, 5);
@@ -153,16 +156,26 @@ TEST_F(DosFilesTest, DirectoriesAndTheCurrentDirectory) {
   EXPECT_EQ(testing::Int21(*pc_, cwd).ax, Code(DosError::kInvalidDrive));
 }
 
-TEST_F(DosFilesTest, PathsOfMoreThan64CharactersAreRefused) {
+// The limit is the directory's: in a directory of 63 characters files of any
+// name are made, found, listed and opened; a directory longer than 64 is not.
+TEST_F(DosFilesTest, TheSixtyFourCharacterLimitIsTheDirectorys) {
   std::string path;
   // Seven levels of 8 characters: "\" + 7 * 9 - 1 = 63 characters.
   for (int i = 0; i < 7; ++i) {
     path += "\\DIRNAME" + std::to_string(i);
     ASSERT_FALSE(Call(0x3900, path).Carry()) << path;
   }
+  MakeFile(path + "\\LONGNAME.TXT", "abc");  // 76 characters in all
   EXPECT_FALSE(Call(0x3B00, path).Carry());
-  EXPECT_EQ(Call(0x3C00, "X").ax, Code(DosError::kPathNotFound));  // \...\X is 65
+  EXPECT_EQ(Names("*.*", 0x27), "LONGNAME.TXT ");
+  EXPECT_EQ(Names(path + "\\*.*", 0x27), "LONGNAME.TXT ");
+  const Regs opened = Call(0x3D00, "LONGNAME.TXT");
+  ASSERT_FALSE(opened.Carry());
+  EXPECT_FALSE(Handle(0x3E00, opened.ax).Carry());
+  MakeFile("X", "");
+  // A directory of 63 + 2 characters is not made.
   EXPECT_EQ(Call(0x3900, path + "\\A").ax, Code(DosError::kPathNotFound));
+  EXPECT_EQ(Call(0x3900, "A").ax, Code(DosError::kPathNotFound));
 }
 
 TEST_F(DosFilesTest, FindFirstAndNext) {

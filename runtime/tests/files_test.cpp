@@ -127,6 +127,42 @@ TEST_F(FilesTest, LineInputEndsAtCrLfAtALoneCrAndAtTheEndOfTheFile) {
   });
 }
 
+// A line or item of 32,767 characters is read; one more is Out of string
+// space (14) as soon as the read reaches it, whatever follows: a 2 GB sparse
+// file of one line ends the read at once.
+TEST_F(FilesTest, LinesAndItemsStopAtTheLongestString) {
+  const std::string fits(32'767, 'x');
+  const std::string tooLong(32'768, 'x');
+  dir_.Write("LONG.TXT", fits + "\r\n" + tooLong + "\r\n" + "\"" + tooLong + "\"\r\n" + tooLong + ",1\r\n" +
+                             std::string(32'768, '7') + "\r\n" + std::string(32'768, ' ') + "x\r\n" +
+                             "\"q\"" + std::string(32'768, ' ') + "\r\n");
+  dir_.Write("SPARSE.DAT", "");
+  std::filesystem::resize_file(dir_.Path() / "SPARSE.DAT", int64_t{2} << 30);
+  RunProgram([&](Runtime& rt) {
+    Files& f = rt.Files();
+    f.Open("C:\\LONG.TXT", FileMode::kInput, 1);
+    EXPECT_EQ(f.LineInput(1), fits);
+    EXPECT_EQ(ErrorOf([&] { f.LineInput(1); }), 14);
+    f.LineInput(1);                                   // the rest of that line
+    EXPECT_EQ(ErrorOf([&] { f.InputText(1); }), 14);  // quoted
+    f.LineInput(1);
+    EXPECT_EQ(ErrorOf([&] { f.InputText(1); }), 14);  // unquoted
+    f.LineInput(1);
+    EXPECT_EQ(ErrorOf([&] { f.InputNumber(1); }), 14);
+    f.LineInput(1);
+    EXPECT_EQ(ErrorOf([&] { f.InputText(1); }), 14);  // blanks before the item
+    f.LineInput(1);
+    EXPECT_EQ(ErrorOf([&] { f.InputText(1); }), 14);  // after a quoted item
+    f.Close(1);
+    f.Open("C:\\SPARSE.DAT", FileMode::kInput, 2);
+    EXPECT_EQ(ErrorOf([&] { f.LineInput(2); }), 14);
+    EXPECT_EQ(ErrorOf([&] { f.InputText(2); }), 14);
+    EXPECT_EQ(ErrorOf([&] { f.InputNumber(2); }), 14);
+    EXPECT_LT(f.Seek(2), 200'000);  // only what the three reads looked at
+    f.Close(2);
+  });
+}
+
 TEST_F(FilesTest, RandomRecordsByNumberAndBinaryBytesByPosition) {
   RunProgram([](Runtime& rt) {
     Files& f = rt.Files();

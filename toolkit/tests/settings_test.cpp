@@ -101,6 +101,59 @@ TEST_F(SettingsTest, UnreadableFilesCountAsMissing) {
   EXPECT_EQ(settings.textColour, "15");
 }
 
+// A value outside its range is as good as a missing file, in every program's
+// reader: no value of the files can end a program with a runtime error.
+TEST_F(SettingsTest, ValuesOutOfRangeCountAsMissing) {
+  struct Case {
+    const char* file;
+    std::string bytes;
+    int16_t font;
+    std::string colour;
+    int16_t background;
+  };
+  const std::vector<Case> cases = {
+      {"TALVEX.COL", " 0 \r\n", 2, "15", 8},     {"TALVEX.COL", " 9 \r\n", 2, "15", 8},
+      {"TALVEX.COL", " 16 \r\n", 2, "15", 8},    {"TALVEX.COL", " -1 \r\n", 2, "15", 8},
+      {"TALVEX.COL", " 40000 \r\n", 2, "15", 8}, {"TALVEX.COL", " 1 \r\n", 2, "15", 1},
+      {"TALVEX.COL", " 8 \r\n", 2, "15", 8},     {"TALVEX.MOD", "16\r\n", 2, "15", 8},
+      {"TALVEX.MOD", "99\r\n", 2, "15", 8},      {"TALVEX.MOD", "-1\r\n", 2, "15", 8},
+      {"TALVEX.MOD", "0\r\n", 2, "0", 8},        {"TALVEX.MOD", "15\r\n", 2, "15", 8},
+      {"TALVEX.FOT", " 0 \r\n", 2, "15", 8},     {"TALVEX.FOT", " 17 \r\n", 2, "15", 8},
+      {"TALVEX.FOT", " 40000 \r\n", 2, "15", 8}, {"TALVEX.FOT", " 16 \r\n", 16, "15", 8},
+      {"TALVEX.FOT", " 1 \r\n", 1, "15", 8},
+  };
+  for (const Case& c : cases) {
+    for (const char* name : {"TALVEX.FOT", "TALVEX.MOD", "TALVEX.COL"})
+      std::filesystem::remove(pc_.Host('C', name));
+    Write(c.file, c.bytes);
+    ShellSettings settings = UtilDefaults();
+    ReadSettingsFiles(pc_.Ctx(), "", settings);
+    EXPECT_EQ(settings.fontNumber, c.font) << c.file << " '" << c.bytes << "'";
+    EXPECT_EQ(settings.textColour, c.colour) << c.file << " '" << c.bytes << "'";
+    EXPECT_EQ(settings.backgroundColour, c.background) << c.file << " '" << c.bytes << "'";
+  }
+  Write("TALVEX.MOD", "40000\r\n");
+  WordShellSettings word;
+  ReadWordSettings(pc_.Ctx(), "", word);
+  EXPECT_EQ(word.textColour, 3);
+}
+
+// A settings file of one line longer than a string is a bad file: the
+// default holds, at once, and the file is closed again.
+TEST_F(SettingsTest, AnOverLongLineCountsAsMissing) {
+  Write("TALVEX.FOT", " 5" + std::string(100'000, ' ') + "\r\n");
+  Write("TALVEX.MOD", std::string(100'000, '1'));
+  std::filesystem::resize_file(pc_.Host('C', "TALVEX.MOD"), int64_t{2} << 30);  // sparse: 2 GB
+  ShellSettings settings = UtilDefaults();
+  ReadSettingsFiles(pc_.Ctx(), "", settings);
+  EXPECT_EQ(settings.fontNumber, 2);
+  EXPECT_EQ(settings.textColour, "15");
+  EXPECT_EQ(pc_.Rt().Files().FreeFile(), 1);
+  Write("TALVEX.COL", std::string(40'000, ' ') + "3\r\n");
+  ReadSettingsFiles(pc_.Ctx(), "", settings);
+  EXPECT_EQ(settings.backgroundColour, 8);
+}
+
 TEST_F(SettingsTest, WordReadsItsProgramDirectory) {
   std::filesystem::create_directories(pc_.Host('C', "WORD"));
   Write("WORD/TALVEX.FOT", " 4 \r\n");
@@ -205,6 +258,14 @@ TEST_F(SettingsTest, ResetLastReadOfAShortFileAndOfNone) {
   std::filesystem::remove(pc_.Host('C', "LASTREAD.DAT"));
   ResetLastRead(pc_.Ctx(), "");
   EXPECT_FALSE(std::filesystem::exists(pc_.Host('C', "LASTREAD.DAT")));
+}
+
+TEST_F(SettingsTest, ResetLastReadLeavesAnUnreadableFileAlone) {
+  const std::string bad = "Someone\r\n" + std::string(40'000, 'x') + "\r\nthree\r\n";
+  Write("LASTREAD.DAT", bad);
+  ResetLastRead(pc_.Ctx(), "");
+  EXPECT_EQ(ReadHostFile(pc_.Host('C', "LASTREAD.DAT")), bad);
+  EXPECT_EQ(pc_.Rt().Files().FreeFile(), 1);
 }
 
 TEST(ResetLastReadTest, AFailedWriteLeavesTheOldFileWhole) {
