@@ -286,6 +286,20 @@ TEST(RenameDirDriveTest, ThePathsDriveNotTheCurrentOne) {
   EXPECT_TRUE(fs::is_directory(pc.Host('C', "OLD")));
   EXPECT_EQ(GetCurDir(pc.Ctx(), "D"), "\\HERE");
   EXPECT_EQ(CurrentDrive(pc.Ctx()), 'C');
+
+  // D:'s current directory of 63 characters makes a way back of 66, too long
+  // to name: the rename stands and the number says the way back failed.
+  const std::string deep = "AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/FFFFFFFF/GGGGG.GGG";
+  fs::create_directories(pc.Host('D', deep));
+  std::string dosDeep = "\\" + deep;
+  std::replace(dosDeep.begin(), dosDeep.end(), '/', '\\');
+  pc.SelectDrive('D');
+  ChangeDir(pc.Ctx(), dosDeep);
+  pc.SelectDrive('C');
+  ASSERT_EQ(GetCurDir(pc.Ctx(), "D").size(), 64u);
+  RenameDir(pc.Ctx(), "D:\\NEW", "NEWER");
+  EXPECT_EQ(DosErrorNumber(pc.Ctx()), 84);
+  EXPECT_TRUE(fs::is_directory(pc.Host('D', "NEWER")));
 }
 
 TEST_F(DirectoryTest, GetTreeOrderAndRestore) {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "machine/dos/dos.h"
+#include "toolkit/directory_services.h"
 #include "toolkit/files.h"
 #include "toolkit/testing/toolkit_fixture.h"
 
@@ -128,12 +130,13 @@ class CriticalStandIn {
  public:
   static constexpr uint8_t kFunction = 0xE0;
   CriticalStandIn(ToolkitPc& pc, uint8_t code, uint16_t extended) {
-    pc.Machine().Dos().Register(kFunction, [&pc, code](machine::Regs& regs) {
+    pc.Machine().Dos().Register(kFunction, [this, &pc, code](machine::Regs& regs) {
       machine::Regs critical;
       critical.SetAh(0x00);
       critical.SetAl(2);
       critical.di = code;
       pc.Machine().Int(0x24, critical);
+      answer = critical.Al();
       regs.ax = 5;
       regs.SetCarry(true);
     });
@@ -143,6 +146,7 @@ class CriticalStandIn {
       regs.SetCarry(false);
     });
   }
+  int answer = -1;  // what the handler told DOS to do
 };
 
 int CriticalNumber(uint8_t dosMajor, uint8_t code, uint16_t extended) {
@@ -162,6 +166,7 @@ int CriticalNumber(uint8_t dosMajor, uint8_t code, uint16_t extended) {
   }
   EXPECT_FALSE(reachedTheNextStep);
   EXPECT_EQ(afterRun, 1);
+  EXPECT_EQ(standIn.answer, 0);  // ignore: DOS goes on without asking, never fail (3)
   return DosErrorNumber(pc.Ctx());
 }
 
@@ -219,6 +224,29 @@ TEST(InitSearchFcbTest, ExtendedFcbWithWildcardName) {
   want[6] = 8;
   for (int i = 8; i < 19; ++i) want[i] = '?';
   EXPECT_EQ(got, want);
+}
+
+// The drive goes away between find first and find next: the count is the
+// failure's number and 0, never the part counted before it.
+TEST(CriticalErrorHandlerTest, ACriticalErrorDuringFindNextGivesACountOfZero) {
+  ToolkitPc pc;
+  for (const char* name : {"A.TXT", "B.TXT", "C.TXT"}) testing::WriteHostFile(pc.Host('C', name), "x");
+  std::filesystem::create_directories(pc.Host('C', "D1"));
+  std::filesystem::create_directories(pc.Host('C', "D2"));
+  std::filesystem::create_directories(pc.Host('C', "D3"));
+  ASSERT_EQ(CountFiles(pc.Ctx(), "*.*"), 3);
+  pc.Machine().Dos().Register(0x4F, [&pc](machine::Regs& regs) {
+    machine::Regs critical;
+    critical.SetAh(0x00);
+    critical.di = 2;  // not ready
+    pc.Machine().Int(0x24, critical);
+    regs.ax = 0x15;
+    regs.SetCarry(true);
+  });
+  EXPECT_EQ(CountFiles(pc.Ctx(), "*.*"), 0);
+  EXPECT_EQ(DosErrorNumber(pc.Ctx()), 71);
+  EXPECT_EQ(CountSubdirs(pc.Ctx(), "*.*"), 0);
+  EXPECT_EQ(DosErrorNumber(pc.Ctx()), 71);
 }
 
 }  // namespace

@@ -119,6 +119,22 @@ TEST(SortFileList, EqualKeysComeOutReversedAndASecondSortRestoresThem) {
   }
 }
 
+// Four lines whose names differ in case only: the listing lowers them, so
+// they are two pairs of equal keys. The Shell sort's passes give an order of
+// their own (a stable sort would keep b before B).
+TEST(SortFileList, CaseOnlyDuplicatesComeOutInTheShellSortsOrder) {
+  FileList list = ListOf({{"B.TXT", 1}, {"A.TXT", 1}, {"A.TXT", 1}, {"B.TXT", 1}});
+  const std::string cases = "bAaB";
+  for (int i = 1; i <= 4; ++i) list[i].Put(38, cases[static_cast<size_t>(i - 1)]);
+  for (const int16_t mode : {kSortByName, kSortByExtension}) {
+    FileList sorted = list;
+    SortFileList(sorted, 0, 4, mode);
+    std::string order;
+    for (int i = 1; i <= 4; ++i) order += sorted[i].At(38);
+    EXPECT_EQ(order, "AaBb") << mode;
+  }
+}
+
 // Lines "value#index" with their values as keys.
 int32_t ValueOf(const FileListEntry& line) { return std::stoi(line.Text().substr(0, line.Text().find('#'))); }
 

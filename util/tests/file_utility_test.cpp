@@ -462,13 +462,23 @@ TEST_F(FileUtilityTest, RightClickOnTheToggleRunsSetupThenRereadsTheTools) {
 
 // On the user tools page a cell runs its UTOOLS.DAT command line through
 // APP_RUN.BAT, also where the built-in tool needs tags (the ZIP cell, with
-// none tagged); an empty command line only redraws the window.
+// none tagged); an empty command line only redraws the window, the free
+// space with it. A cell's record is 5 (row - 1) + column. The sort mode of
+// FILESORT.IFO holds from the start and after the batch starts TX_UTIL again.
 TEST_F(FileUtilityTest, UserToolsPageRunsTheCellsCommandLines) {
   PutText("TALVEX/UTOOLS.PAG", "TOOLS\r\n");
-  PutText("TALVEX/UTOOLS.DAT", "\"\",\"\",\"\"\r\n\"\",\"Greeting\",\"ECHO HELLO\"\r\n");
+  std::string tools = "\"\",\"\",\"\"\r\n\"\",\"Greeting\",\"ECHO HELLO\"\r\n";
+  for (int k = 3; k <= 15; ++k) tools += "\"\",\"\",\"ECHO TOOL" + std::to_string(k) + "\"\r\n";
+  PutText("TALVEX/UTOOLS.DAT", tools);
+  PutText("TALVEX/FILESORT.IFO", " 3 \r\n");
   Start();
+  Check([this] { EXPECT_EQ(Info(273, 23), "       Sort: File Size "); });
   Click(428, 140, 0, 1'000 * kMs);
-  Check([this] { EXPECT_FALSE(std::filesystem::exists(C("TALVEX/APP_RUN.BAT"))); });
+  Check([this] {
+    EXPECT_FALSE(std::filesystem::exists(C("TALVEX/APP_RUN.BAT")));
+    EXPECT_EQ(Info(338, 12), "       Free:");
+    EXPECT_NE(Info(338, 24).substr(12), std::string(12, ' '));
+  });
   ExpectPickerWaiting("an empty user tool");
   Click(470, 140, 0, 2'000 * kMs);
   Check([this] {
@@ -476,7 +486,13 @@ TEST_F(FileUtilityTest, UserToolsPageRunsTheCellsCommandLines) {
     // Started again by the batch's last line, which took back the saved listing.
     EXPECT_FALSE(std::filesystem::exists(C("TALVEX/TX_NOW.IFO")));
     EXPECT_TRUE(pc_->ScreenHasText(" Disk Label: "));
+    EXPECT_EQ(Info(273, 23), "       Sort: File Size ");
   });
+  // Row 2, column 1 is record 6; row 3, column 4 record 14.
+  Click(428, 186, 0, 2'000 * kMs);
+  Check([this] { EXPECT_NE(HostFile("TALVEX/APP_RUN.BAT").find("\r\nECHO TOOL6\r\n"), std::string::npos); });
+  Click(550, 225, 0, 2'000 * kMs);
+  Check([this] { EXPECT_NE(HostFile("TALVEX/APP_RUN.BAT").find("\r\nECHO TOOL14\r\n"), std::string::npos); });
   Boot();
 }
 
@@ -543,6 +559,32 @@ TEST_F(FileUtilityTest, DrawsTheWindowAndShowsHelp) {
   Check([this] { EXPECT_EQ(pc_->PixelIndex(300, 417), 0); });
   ExpectPickerWaiting("help");
   Boot();
+}
+
+}  // namespace
+}  // namespace txpc::util::testing
+
+namespace txpc::util::testing {
+namespace {
+
+// A disk too full for ALT_UTIL.DAT: TX_UTIL ends with the runtime's error
+// and leaves no part of the file; the next start, with room, makes it whole
+// and a viewer is assigned.
+TEST_F(FileUtilityTest, ADiskTooFullForAltUtilLeavesNoPartOfIt) {
+  std::filesystem::remove(C("TALVEX/ALT_UTIL.DAT"));
+  config_.drives[0].quotaBytes = 50;
+  Start();
+  Check([this] { EXPECT_TRUE(pc_->ScreenHasText("Disk full")); });
+  Boot();
+  EXPECT_FALSE(std::filesystem::exists(C("TALVEX/ALT_UTIL.DAT")));
+  EXPECT_FALSE(std::filesystem::exists(C("TALVEX/ALT_UTIL.$$$")));
+  config_.drives[0].quotaBytes = 1 << 20;
+  at_ = 1'500 * kMs;
+  Start();
+  Check([this] { EXPECT_TRUE(pc_->ScreenHasText(" Disk Label: ")); });
+  Boot();
+  EXPECT_EQ(HostFile("TALVEX/ALT_UTIL.DAT").substr(0, 34), "\"TX_WORD\",\".TXT.DOC.1ST.BAT.SYS\"\r\n");
+  EXPECT_EQ(HostFile("TALVEX/ALT_UTIL.DAT").size(), 124u);  // the ten records
 }
 
 }  // namespace
