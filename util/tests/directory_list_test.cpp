@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -266,6 +267,52 @@ TEST(SortByMenuTest, GivesTheChosenModeOrZeroForEsc) {
     EXPECT_EQ(sortMode, c.want) << c.keys.size();
     EXPECT_TRUE(itemsShown);
   }
+}
+
+}  // namespace
+}  // namespace txpc::util
+
+namespace txpc::util {
+namespace {
+
+// In a directory of 63 characters the files are listed; host files under
+// device names are not, since DOS would open the device in their place.
+TEST(ReadDirectoryListLimitsTest, ADeepDirectoryIsListedAndDeviceNamesAreNot) {
+  ListingPc pc;
+  const std::string deep = "AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/FFFFFFFF/GGGGG.GGG";
+  pc.MakeDir('C', deep);
+  pc.MakeFile('C', deep + "/LONGNAME.TXT", 3);
+  for (const char* device : {"CON", "AUX.TXT", "NUL", "CLOCK$"}) pc.MakeFile('C', deep + "/" + device, 1);
+  pc.Run([&](UtilContext& ctx) {
+    std::string spec = "C:\\" + deep + "\\*.*";
+    std::replace(spec.begin(), spec.end(), '/', '\\');
+    FileList list;
+    int16_t nonFiles = 0;
+    int16_t files = 0;
+    ReadDirectoryList(ctx, 'C', spec, list, nonFiles, files);
+    EXPECT_EQ(files, 1);
+    EXPECT_EQ(list.back().Text(), FileText("LONGNAME.TXT        3 03-07-94 09:45a"));
+  });
+}
+
+// 33,000 files: the list's 16-bit line numbers reach 32,767, so the listing
+// stops at the last file that fits and says so, never wrapping.
+TEST(ReadDirectoryListLimitsTest, TooManyFilesStopAtTheLastLineThatFits) {
+  ListingPc pc;
+  pc.MakeDir('C', "MANY");
+  for (int i = 0; i < 33'000; ++i)
+    toolkit::testing::WriteHostFile(pc.Host('C', "MANY/F" + std::to_string(i)), "");
+  pc.Run([&](UtilContext& ctx) {
+    std::string spec = "C:\\MANY\\*.*";
+    FileList list;
+    int16_t nonFiles = 0;
+    int16_t files = 0;
+    ReadDirectoryList(ctx, 'C', spec, list, nonFiles, files);
+    EXPECT_EQ(nonFiles, 3);  // "..", [-A-], [-B-]
+    EXPECT_EQ(files, 32'764);
+    EXPECT_EQ(list.size(), 32'768u);
+    EXPECT_TRUE(machine::ScreenHasText(ctx.machine, "Too many files: showing the first 32764"));
+  });
 }
 
 }  // namespace

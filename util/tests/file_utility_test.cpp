@@ -195,21 +195,34 @@ TEST_F(FileUtilityTest, SortsByEachModeAndKeepsTheMode) {
 
 // After a command the loop repaints the list area alone or the whole window,
 // by the command's class; a mark on the window's margin shows which: only a
-// full redraw paints over it.
+// full redraw paints over it. With nothing tagged, the commands that need
+// tags refuse with "No Files Have Been Tagged !!". Every code of the table.
 TEST_F(FileUtilityTest, RepaintsByTheCommandsClass) {
+  // kUnseen: a dialog, or a long message of the command's own, covers the refusal's place.
+  enum Tags { kNeedsTags, kNoTags, kUnseen };
   struct Case {
     std::string_view tool;
     int x, y;
     std::string_view finish;  // the key that ends the command, if it waits for one
     bool full;
+    Tags tags;
   };
   const std::vector<Case> cases = {
-      {"sort", kSortCellX, kSortCellY, "Esc", false},
-      {"file spec", kSpecCellX, kSpecCellY, "Esc", false},
-      {"copy, untagged", kCopyCellX, kCopyCellY, "", false},
-      {"directory menu", 428, 140, "", true},
-      {"rename, untagged", 470, 186, "", true},
-      {"format", 510, 225, "", true},
+      {"directory menu", 428, 140, "", true, kNoTags},
+      {"zip", 470, 140, "", true, kNeedsTags},
+      {"sort", kSortCellX, kSortCellY, "Esc", false, kUnseen},
+      {"copy", kCopyCellX, kCopyCellY, "", false, kNeedsTags},
+      {"erase", 428, 186, "", false, kNeedsTags},
+      {"rename", 470, 186, "", true, kNeedsTags},
+      {"view", 510, 186, "", true, kNeedsTags},
+      {"attributes", 550, 186, "", false, kNeedsTags},
+      {"run", 428, 225, "", false, kNeedsTags},
+      {"file spec", kSpecCellX, kSpecCellY, "Esc", false, kUnseen},
+      {"format", 510, 225, "", true, kNoTags},
+      {"capacity", 550, 225, "", true, kNoTags},
+      {"edit", 592, 140, "", true, kUnseen},  // ".NUL has not been assigned an Editor !"
+      {"volume label", 592, 186, "", true, kNoTags},
+      {"virus scan", kScanCellX, kScanCellY, "", true, kNoTags},
   };
   constexpr uint8_t kMarkColour = 14;
   Start();
@@ -217,11 +230,18 @@ TEST_F(FileUtilityTest, RepaintsByTheCommandsClass) {
     Move(c.x, c.y, 300 * kMs);
     Check([this] { UtilPc::Mark(pc_->Machine(), 0, 240, kMarkColour); });
     Click(c.x, c.y, 0, 800 * kMs);
+    if (c.tags != kUnseen) Check([this, c] { EXPECT_EQ(RefusalShown(), c.tags == kNeedsTags) << c.tool; });
     if (!c.finish.empty()) Key(c.finish);
     Wait(3'000 * kMs);
     Check([this, c] { EXPECT_EQ(pc_->PixelIndex(4, 240) != kMarkColour, c.full) << c.tool; });
     ExpectPickerWaiting(std::string(c.tool));
   }
+  // Help (F10): the whole window.
+  Check([this] { UtilPc::Mark(pc_->Machine(), 0, 240, kMarkColour); });
+  Key("F10", 1'500 * kMs);
+  Key("Esc", 3'000 * kMs);
+  Check([this] { EXPECT_NE(pc_->PixelIndex(4, 240), 14) << "help"; });
+  ExpectPickerWaiting("help");
   Boot();
 }
 
