@@ -563,3 +563,44 @@ TEST(ToolGridHoverTest, ShowStatusLineDrawsStripesAndText) {
 
 }  // namespace
 }  // namespace txpc::util
+
+namespace txpc::util {
+namespace {
+
+// The cursor line and the header are drawn in the text colour of the
+// settings, whatever it is; the other lines 7 on the background, or 0 on a
+// light background (2, 3 or 7).
+TEST(FileListPickerColourTest, TheTextColourAndTheLightBackgrounds) {
+  struct Case {
+    std::string textColour;
+    int16_t background;
+    int lineInk;
+  };
+  const std::vector<Case> cases = {{"12", 7, 0}, {"10", 3, 0}, {"9", 2, 0}, {"14", 5, 7}, {"11", 1, 7}};
+  for (const Case& c : cases) {
+    UtilPc pc;
+    pc.Input().Keys(100 * kMs, {"Esc"});
+    std::string cursorRow, otherRow, header;
+    pc.Run([&](UtilContext& ctx) {
+      ctx.settings.textColour = c.textColour;
+      ctx.settings.backgroundColour = c.background;
+      FileList list = Lines(20);
+      ToolTexts toolText;
+      ToolTexts toolIcon;
+      int16_t selected = 0, code = 0, pickRow = 1, pickTop = 1, toolsPage = 0;
+      std::string key;
+      FileListPicker(ctx, list, kHeader, selected, key, code, kTop, kLeft, kBottom, pickRow, pickTop,
+                     toolsPage, toolText, toolIcon, kHomePath);
+      const int ink = std::stoi(c.textColour);
+      cursorRow = CellsAt(pc.Hm(), kTop, kLeft + 1, 6, 0, ink);
+      otherRow = CellsAt(pc.Hm(), kTop + 1, kLeft + 1, 6, c.lineInk, c.background);
+      header = toolkit::testing::CellsAtPixel(pc.Hm(), kC, kR - 32, 7, 8, ink, 0);
+    });
+    EXPECT_EQ(cursorRow, "LINE01") << c.textColour << " on " << c.background;
+    EXPECT_EQ(otherRow, "LINE02") << c.textColour << " on " << c.background;
+    EXPECT_EQ(header, "   Name") << c.textColour << " on " << c.background;
+  }
+}
+
+}  // namespace
+}  // namespace txpc::util

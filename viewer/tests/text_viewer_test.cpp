@@ -145,5 +145,19 @@ TEST_F(TextViewerTest, APrinterThatStopsMidFileEndsThePrintWithTheMessage) {
   EXPECT_LT(printed.size(), 2 + NumberedLines(1, 2000).size());
 }
 
+// The viewer hides the text cursor while it pages and puts back the shape it
+// found (the BIOS's cursor word at 0040:0060), so the prompt after it has one.
+TEST_F(TextViewerTest, TheCursorShapeComesBackAtTheEnd) {
+  Write("README.TXT", NumberedLines(1, 10));
+  const uint16_t before = run_.Machine().Peek16(0x40, 0x60);
+  uint16_t during = 0;
+  run_.Hm().At(200 * kMs, [&during](machine::Machine& pc) { during = pc.Peek16(0x40, 0x60); });
+  Key(300 * kMs, "Esc");
+  ASSERT_TRUE(View("README.TXT"));
+  EXPECT_EQ(during & 0x2000, 0x2000);
+  EXPECT_EQ(run_.Machine().Peek16(0x40, 0x60), before);
+  EXPECT_EQ(before & 0x2000, 0);
+}
+
 }  // namespace
 }  // namespace txpc::viewer
