@@ -6,6 +6,7 @@
 #include "iconutil/editor_board.h"
 #include "machine/machine.h"
 #include "runtime/runtime.h"
+#include "toolkit/data_files.h"
 #include "toolkit/directory_services.h"
 #include "toolkit/dos_block.h"
 #include "toolkit/file_forms.h"
@@ -18,14 +19,6 @@ namespace {
 // The icon is loaded into and saved from a buffer of 1,500 words.
 constexpr uint32_t kIconBufferBytes = 3000;
 constexpr uint8_t kReadOnly = 0x01;
-
-// The same name with the extension $$$: the temporary file a rewrite goes to.
-std::string TemporaryNameBeside(std::string_view name) {
-  const size_t slash = name.find_last_of("\\:");
-  const size_t dot = name.rfind('.');
-  const bool hasExtension = dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
-  return std::string(hasExtension ? name.substr(0, dot) : name) + ".$$$";
-}
 
 // A DOS 8.3 name without drive, directory or wildcards.
 bool IsBareFileName(std::string_view name) {
@@ -56,41 +49,18 @@ std::string_view SaveFailureText(int errorNumber) {
   }
 }
 
-// Writes the file under its temporary name, then replaces the old one.
+// The icon file, whole or not at all.
 void SaveImageWhole(IconContext& ctx, const std::string& target, machine::FarPtr from, uint16_t lengthBytes) {
-  runtime::Files& files = ctx.rt.Files();
-  const std::string fresh = TemporaryNameBeside(target);
-  try {
-    files.SaveImage(fresh, from, lengthBytes);
-    if (toolkit::FileExists(ctx, target)) files.Kill(target);
-    files.Name(fresh, target);
-  } catch (const runtime::RuntimeError&) {
-    toolkit::DeleteFile(ctx, fresh);
-    throw;
-  }
+  toolkit::MakeFileWhole(ctx, target,
+                         [&](const std::string& path) { ctx.rt.Files().SaveImage(path, from, lengthBytes); });
 }
 
 }  // namespace
 
 void WriteWholeTextFile(IconContext& ctx, std::string_view name, const std::vector<std::string>& lines) {
-  runtime::Files& files = ctx.rt.Files();
-  const std::string fresh = TemporaryNameBeside(name);
-  const int number = files.FreeFile();
-  try {
-    files.Open(fresh, runtime::FileMode::kOutput, number);
+  toolkit::WriteFileWhole(ctx, name, [&](runtime::Files& files, int number) {
     for (const std::string& line : lines) files.PrintLine(number, line);
-    files.Close(number);
-  } catch (const runtime::RuntimeError&) {
-    try {
-      files.Close(number);
-    } catch (const runtime::RuntimeError&) {
-    }
-    toolkit::DeleteFile(ctx, fresh);
-    throw;
-  }
-  // DOS renames never overwrite: the old file goes first.
-  if (toolkit::FileExists(ctx, name)) files.Kill(name);
-  files.Name(fresh, name);
+  });
 }
 
 void CreateEditPathWhenMissing(IconContext& ctx) {

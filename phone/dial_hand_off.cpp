@@ -9,6 +9,7 @@
 #include "phone/record_form.h"
 #include "runtime/runtime.h"
 #include "runtime/runtime_error.h"
+#include "toolkit/data_files.h"
 #include "toolkit/files.h"
 #include "toolkit/gprint.h"
 #include "toolkit/keyboard_timer.h"
@@ -20,7 +21,6 @@ namespace txpc::phone {
 namespace {
 
 constexpr int16_t kMissingWaitTicks = 50;
-constexpr std::string_view kLastDialFresh = "LASTDIAL.$$$";
 
 struct DialLine {
   std::string_view label;
@@ -54,23 +54,8 @@ int16_t PickNumber(PhoneContext& ctx, const PhoneRecord& record) {
 }  // namespace
 
 void WriteLastDial(PhoneContext& ctx, std::string_view number) {
-  runtime::Files& files = ctx.rt.Files();
-  const int file = files.FreeFile();
-  try {
-    files.Open(kLastDialFresh, runtime::FileMode::kOutput, file);
-    files.PrintLine(file, number);
-    files.Close(file);
-  } catch (const runtime::RuntimeError&) {
-    // The old file stays whole; the half-written one goes before the error is shown.
-    try {
-      files.Close(file);
-    } catch (const runtime::RuntimeError&) {
-    }
-    toolkit::DeleteFile(ctx, kLastDialFresh);
-    throw;
-  }
-  if (toolkit::FileExists(ctx, kLastDialFile)) files.Kill(kLastDialFile);
-  files.Name(kLastDialFresh, kLastDialFile);
+  toolkit::WriteFileWhole(ctx, kLastDialFile,
+                          [&](runtime::Files& files, int file) { files.PrintLine(file, number); });
 }
 
 void DialHandOff(PhoneContext& ctx) {

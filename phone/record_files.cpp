@@ -6,6 +6,7 @@
 #include "runtime/files.h"
 #include "runtime/runtime.h"
 #include "runtime/runtime_error.h"
+#include "toolkit/data_files.h"
 #include "toolkit/files.h"
 
 namespace txpc::phone {
@@ -15,7 +16,6 @@ constexpr int16_t kMaxRecords = 32767;
 // Where the page starts when nothing asks for another record: the last 15
 // records in rows 1 to 15 and the bottom-of-file row under them.
 constexpr int16_t kEndPageOffset = 14;
-constexpr std::string_view kLastDatabaseFresh = "TELROS.$$$";
 
 struct SampleField {
   Field field;
@@ -118,24 +118,8 @@ void LoadLastDatabaseName(PhoneContext& ctx, std::string& dbName) {
 }
 
 void SaveLastDatabaseName(PhoneContext& ctx, std::string_view name) {
-  runtime::Files& files = ctx.rt.Files();
-  const int number = files.FreeFile();
-  try {
-    files.Open(kLastDatabaseFresh, runtime::FileMode::kOutput, number);
-    files.PrintLine(number, name);
-    files.Close(number);
-  } catch (const runtime::RuntimeError&) {
-    // The old file stays whole; the half-written one goes before the error is shown.
-    try {
-      files.Close(number);
-    } catch (const runtime::RuntimeError&) {
-    }
-    toolkit::DeleteFile(ctx, kLastDatabaseFresh);
-    throw;
-  }
-  // DOS renames never overwrite: the old file goes first.
-  if (toolkit::FileExists(ctx, kLastDatabaseFile)) files.Kill(kLastDatabaseFile);
-  files.Name(kLastDatabaseFresh, kLastDatabaseFile);
+  toolkit::WriteFileWhole(ctx, kLastDatabaseFile,
+                          [&](runtime::Files& files, int number) { files.PrintLine(number, name); });
 }
 
 void OpenDatabase(PhoneContext& ctx) {
