@@ -18,12 +18,13 @@ using testing::ReadHostFile;
 using testing::ToolkitPc;
 using testing::WriteHostFile;
 
-// C: as usual, D: with room for 30 more bytes.
+// C: as usual, D: with room for 16 clusters of 512 bytes.
 std::vector<machine::DriveConfig> DrivesWithQuota() {
   std::vector<machine::DriveConfig> drives = testing::StandardDrives();
   machine::DriveConfig small;
   small.letter = 'D';
-  small.quotaBytes = 30;
+  small.sectorsPerCluster = 1;
+  small.quotaBytes = 16 * 512;
   drives.push_back(small);
   return drives;
 }
@@ -66,14 +67,14 @@ TEST_F(DataFilesTest, AWholeWriteReplacesTheOldFileAndLeavesNothingElse) {
   EXPECT_EQ(HostNames('C'), std::vector<std::string>{"DATA.DAT"});
 }
 
-// The quota runs out on the third line: the old file stays as it was, or
+// The quota runs out in the middle of the write: the old file stays as it was, or
 // there is none, and the temporary file is gone; the error goes on.
 TEST_F(DataFilesTest, AWriteThatRunsOutOfRoomLeavesTheOldFileOrNone) {
   WriteHostFile(pc_.Host('D', "DATA.DAT"), "old\r\n");
   for (const bool oldFile : {true, false}) {
     if (!oldFile) std::filesystem::remove(pc_.Host('D', "DATA.DAT"));
     try {
-      WriteFileWhole(pc_.Ctx(), "D:\\DATA.DAT", Lines(3));
+      WriteFileWhole(pc_.Ctx(), "D:\\DATA.DAT", Lines(700));
       ADD_FAILURE() << "no error";
     } catch (const runtime::RuntimeError& error) {
       EXPECT_EQ(error.Number(), static_cast<int>(runtime::ErrorNumber::kDiskFull));
@@ -84,7 +85,7 @@ TEST_F(DataFilesTest, AWriteThatRunsOutOfRoomLeavesTheOldFileOrNone) {
     }
     EXPECT_EQ(pc_.Rt().Files().FreeFile(), 1);
   }
-  // Two lines fit: the next write works.
+  // A file that fits: the next write works.
   WriteFileWhole(pc_.Ctx(), "D:\\DATA.DAT", Lines(2));
   EXPECT_EQ(ReadHostFile(pc_.Host('D', "DATA.DAT")), "aaaaaaaaaa\r\nbbbbbbbbbb\r\n");
 }
@@ -98,7 +99,7 @@ TEST_F(DataFilesTest, AFileMadeByTheCallerGoesInPlaceTheSameWay) {
   WriteHostFile(pc_.Host('D', "PIC.ICN"), "old");
   EXPECT_THROW(MakeFileWhole(pc_.Ctx(), "D:\\PIC.ICN",
                              [&](const std::string& path) {
-                               pc_.Rt().Files().SaveImage(path, machine::FarPtr{0x7000, 0}, 100);
+                               pc_.Rt().Files().SaveImage(path, machine::FarPtr{0x7000, 0}, 10000);
                              }),
                runtime::RuntimeError);
   EXPECT_EQ(HostNames('D'), std::vector<std::string>{"PIC.ICN"});
