@@ -172,7 +172,7 @@ bool ScriptPlayer::UntilText(machine::Machine& machine, const ScriptStep& step, 
     }
     fonts.push_back(machine::NamedFont{step.file.filename().string(), cached->second, 16});
   }
-  if (machine::ScreenHasText(machine, step.text, fonts)) {
+  if (textWatch_.HasText(machine, step.text, fonts)) {
     Advance();
     return true;
   }

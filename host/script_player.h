@@ -13,6 +13,7 @@
 
 #include "host/front_end.h"
 #include "host/script.h"
+#include "machine/screen/screen_text.h"
 
 namespace txpc::machine {
 class Machine;
@@ -60,6 +61,8 @@ class ScriptPlayer {
   std::optional<uint64_t> emptyPollsAtEmptyRing_;
   uint64_t nextTextCheckUs_ = 0;
   std::map<std::filesystem::path, std::vector<uint8_t>> fonts_;
+  // Looks again only when the screen changed since the last check.
+  machine::ScreenTextWatch textWatch_;
   std::optional<std::string> failure_;
 };
 

@@ -1,5 +1,6 @@
 #include "host/sdl_window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -35,11 +36,6 @@ constexpr Sint16 kToneAmplitude = 4000;
 constexpr SDL_Scancode kScreenshotKey = SDL_SCANCODE_F12;
 constexpr auto kTitleMessageFor = 2s;
 
-struct RowSpan {
-  int first = 0;
-  int end = 0;
-};
-
 std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
 std::string TimeStamp() {
@@ -51,21 +47,10 @@ std::string TimeStamp() {
   return text;
 }
 
-// Rows first..end-1 of the frame that differ between two frames of one size.
-RowSpan ChangedRows(const machine::Frame& before, const machine::Frame& after) {
-  const auto rowDiffers = [&](int y) {
-    const size_t at = static_cast<size_t>(y) * after.width;
-    return std::memcmp(&before.rgba[at], &after.rgba[at], sizeof(uint32_t) * after.width) != 0;
-  };
-  RowSpan span{0, after.height};
-  while (span.first < span.end && !rowDiffers(span.first)) ++span.first;
-  while (span.end > span.first && !rowDiffers(span.end - 1)) --span.end;
-  return span;
-}
-
 // Each frame pixel of the rows as a scale x scale block, R,G,B,A bytes turned
 // into 0xAARRGGBB.
-void ScaleRows(const machine::Frame& frame, RowSpan rows, int scale, uint32_t* out, int pitchPixels) {
+void ScaleRows(const machine::Frame& frame, machine::RowSpan rows, int scale, uint32_t* out,
+               int pitchPixels) {
   for (int y = rows.first; y < rows.end; ++y) {
     const uint32_t* in = frame.rgba.data() + static_cast<size_t>(y) * frame.width;
     uint32_t* first = out + static_cast<size_t>(y) * scale * pitchPixels;
@@ -80,6 +65,29 @@ void ScaleRows(const machine::Frame& frame, RowSpan rows, int scale, uint32_t* o
                   sizeof(uint32_t) * frame.width * scale);
     }
   }
+}
+
+// The window's own surface takes the scaled rows as they are when it holds
+// 32-bit pixels in the order ScaleRows writes and is as large as the frame.
+bool TakesScaledRows(const SDL_Surface* surface, int width, int height) {
+  const SDL_PixelFormat* format = surface->format;
+  return format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000u && format->Gmask == 0x0000FF00u &&
+         format->Bmask == 0x000000FFu && surface->w >= width && surface->h >= height;
+}
+
+// The runs of flagged rows; the flags are cleared.
+std::vector<machine::RowSpan> TakeRuns(std::vector<uint8_t>& rows) {
+  std::vector<machine::RowSpan> runs;
+  for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
+    if (rows[y] == 0) continue;
+    rows[y] = 0;
+    if (!runs.empty() && runs.back().end == y) {
+      ++runs.back().end;
+    } else {
+      runs.push_back({y, y + 1});
+    }
+  }
+  return runs;
 }
 
 }  // namespace
@@ -181,6 +189,14 @@ void SdlWindow::HandleEvent(const SDL_Event& event, MachineInput& input) {
     case SDL_QUIT:
       input.PowerOff();
       break;
+    case SDL_WINDOWEVENT:
+      // The window's surface was made again or lost its picture.
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        std::lock_guard lock(handOverMutex_);
+        redrawAll_ = true;
+      }
+      break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       HandleKey(event.key, input);
@@ -224,15 +240,13 @@ void SdlWindow::HandleKey(const SDL_KeyboardEvent& key, MachineInput& input) {
 void SdlWindow::ShowPendingFrame() {
   std::optional<std::string> title;
   std::optional<std::pair<int, int>> warp;
-  machine::Frame incoming;
+  std::vector<SDL_Rect> shown;
   {
     std::lock_guard lock(handOverMutex_);
     title.swap(pendingTitle_);
     warp.swap(pendingWarp_);
-    if (framePending_) {
-      std::swap(incoming, pendingFrame_);
-      framePending_ = false;
-    }
+    if (framePending_ || redrawAll_) shown = ScalePendingRows();
+    framePending_ = false;
   }
   if (title) {
     programTitle_ = *title;
@@ -243,30 +257,61 @@ void SdlWindow::ShowPendingFrame() {
     const int scale = settings_.scale;
     SDL_WarpMouseInWindow(window_, warp->first * scale + scale / 2, warp->second * scale + scale / 2);
   }
-  if (incoming.width == 0) return;
-  const bool resized = incoming.width != shownFrame_.width || incoming.height != shownFrame_.height;
-  const RowSpan changed = resized ? RowSpan{0, incoming.height} : ChangedRows(shownFrame_, incoming);
-  std::swap(shownFrame_, incoming);
+  if (!shown.empty()) SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
+}
+
+// With the hand-over locked: the rows the window has not shown yet, scaled
+// straight into its surface (through a surface of the frame's format where
+// the window's differs); the areas to update.
+std::vector<SDL_Rect> SdlWindow::ScalePendingRows() {
+  const machine::Frame& frame = pendingFrame_;
+  if (frame.width == 0) return {};
   const int scale = settings_.scale;
-  if (resized || scaled_ == nullptr) {
-    if (scaled_ != nullptr) SDL_FreeSurface(scaled_);
-    scaled_ = SDL_CreateRGBSurfaceWithFormat(0, shownFrame_.width * scale, shownFrame_.height * scale, 32,
-                                             SDL_PIXELFORMAT_ARGB8888);
-    if (scaled_ == nullptr) return;
-    SDL_SetWindowSize(window_, scaled_->w, scaled_->h);
+  const int width = frame.width * scale;
+  const int height = frame.height * scale;
+  int windowWidth = 0;
+  int windowHeight = 0;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  if (windowWidth != width || windowHeight != height) {
+    SDL_SetWindowSize(window_, width, height);
+    redrawAll_ = true;
   }
-  if (changed.first >= changed.end) return;
-  ScaleRows(shownFrame_, changed, scale, static_cast<uint32_t*>(scaled_->pixels), scaled_->pitch / 4);
   SDL_Surface* window = SDL_GetWindowSurface(window_);
-  if (window == nullptr) return;
-  SDL_Rect rows{0, changed.first * scale, scaled_->w, (changed.end - changed.first) * scale};
-  SDL_Rect target = rows;
-  SDL_BlitSurface(scaled_, &rows, window, &target);
-  SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
+  if (window == nullptr) return {};
+  if (redrawAll_) {
+    pendingRows_.assign(frame.height, 1);
+    redrawAll_ = false;
+  }
+  const bool direct = TakesScaledRows(window, width, height);
+  if (!direct && (scaled_ == nullptr || scaled_->w != width || scaled_->h != height)) {
+    if (scaled_ != nullptr) SDL_FreeSurface(scaled_);
+    scaled_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (scaled_ == nullptr) return {};
+  }
+  SDL_Surface* target = direct ? window : scaled_;
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return {};
+  std::vector<SDL_Rect> shown;
+  for (const machine::RowSpan rows : TakeRuns(pendingRows_)) {
+    ScaleRows(frame, rows, scale, static_cast<uint32_t*>(target->pixels), target->pitch / 4);
+    shown.push_back(SDL_Rect{0, rows.first * scale, width, (rows.end - rows.first) * scale});
+  }
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (!direct) {
+    for (SDL_Rect rect : shown) {
+      SDL_Rect to = rect;
+      SDL_BlitSurface(scaled_, &rect, window, &to);
+    }
+  }
+  return shown;
 }
 
 void SdlWindow::SaveScreenshot() {
-  if (shownFrame_.width == 0) return;
+  machine::Frame frame;
+  {
+    std::lock_guard lock(handOverMutex_);
+    frame = pendingFrame_;
+  }
+  if (frame.width == 0) return;
   std::error_code error;
   std::filesystem::create_directories(settings_.screenshotDir, error);
   const std::string stamp = "txpc-" + TimeStamp();
@@ -274,7 +319,7 @@ void SdlWindow::SaveScreenshot() {
   for (int n = 2; std::filesystem::exists(file); ++n) {
     file = settings_.screenshotDir / (stamp + "-" + std::to_string(n) + ".png");
   }
-  const machine::Result<machine::Done, std::string> written = WritePng(shownFrame_, file);
+  const machine::Result<machine::Done, std::string> written = WritePng(frame, file);
   ShowTitleMessage(written ? "txpc: saved " + file.string() : "txpc: " + written.Error());
 }
 
@@ -306,18 +351,26 @@ bool SdlWindow::FrameDue() {
   return true;
 }
 
-void SdlWindow::Present(const machine::Frame& frame) {
+void SdlWindow::Present(const machine::Frame& frame, std::span<const machine::RowSpan> changed) {
   // An unchanged screen costs the window nothing.
-  if (frame.width == lastPresented_.width && frame.height == lastPresented_.height &&
-      frame.rgba == lastPresented_.rgba) {
+  if (changed.empty()) {
     changedFrames_ = 0;
     return;
   }
   ++changedFrames_;
-  lastPresented_ = frame;
   {
     std::lock_guard lock(handOverMutex_);
-    pendingFrame_ = frame;
+    if (pendingFrame_.width != frame.width || pendingFrame_.height != frame.height) {
+      pendingFrame_ = frame;
+      pendingRows_.assign(frame.height, 1);
+    } else {
+      const size_t rowPixels = static_cast<size_t>(frame.width);
+      for (const machine::RowSpan rows : changed) {
+        std::memcpy(&pendingFrame_.rgba[rows.first * rowPixels], &frame.rgba[rows.first * rowPixels],
+                    (rows.end - rows.first) * rowPixels * sizeof(uint32_t));
+        std::fill(pendingRows_.begin() + rows.first, pendingRows_.begin() + rows.end, 1);
+      }
+    }
     framePending_ = true;
   }
   Wake();

@@ -14,8 +14,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "host/front_end.h"
 #include "machine/result.h"
@@ -41,7 +43,7 @@ class SdlWindow : public FrontEnd {
 
   void Pace(machine::Machine& machine) override;
   bool FrameDue() override;
-  void Present(const machine::Frame& frame) override;
+  void Present(const machine::Frame& frame, std::span<const machine::RowSpan> changed) override;
   void WarpPointer(int x, int y) override;
   void ShowProgramName(const std::string& name) override;
   void Beep() override;
@@ -55,6 +57,7 @@ class SdlWindow : public FrontEnd {
   void HandleEvent(const SDL_Event& event, MachineInput& input);
   void HandleKey(const SDL_KeyboardEvent& key, MachineInput& input);
   void ShowPendingFrame();
+  std::vector<SDL_Rect> ScalePendingRows();
   void ShowTitleMessage(const std::string& message);
   void EndTitleMessage();
   void SaveScreenshot();
@@ -62,21 +65,24 @@ class SdlWindow : public FrontEnd {
 
   Settings settings_;
   SDL_Window* window_ = nullptr;
-  SDL_Surface* scaled_ = nullptr;  // the frame at the window's size
+  SDL_Surface* scaled_ = nullptr;  // the frame at the window's size, where its surface's format differs
   Uint32 wakeEvent_ = 0;
   std::atomic<bool> machineStopped_ = false;
   std::atomic<bool> inputSeen_ = false;
 
-  // Handed from the machine thread to the window thread.
+  // Handed from the machine thread to the window thread: the latest picture
+  // (what F12 saves), its rows the window has not shown yet, and whether the
+  // window's surface needs all of them again.
   std::mutex handOverMutex_;
   machine::Frame pendingFrame_;
+  std::vector<uint8_t> pendingRows_;
   bool framePending_ = false;
+  bool redrawAll_ = true;
   std::optional<std::string> pendingTitle_;
   std::optional<std::pair<int, int>> pendingWarp_;  // screen pixels
 
-  // Window thread: what the window shows (and F12 saves), the program's
-  // title, and when a message in the title gives way to it again.
-  machine::Frame shownFrame_;
+  // Window thread: the program's title, and when a message in the title
+  // gives way to it again.
   std::string programTitle_ = "txpc";
   std::optional<WallClock::time_point> titleMessageEndsAt_;
 
@@ -84,7 +90,6 @@ class SdlWindow : public FrontEnd {
   std::optional<WallClock::time_point> wallAnchor_;
   uint64_t machineAnchorUs_ = 0;
   WallClock::time_point lastFrameAt_{};
-  machine::Frame lastPresented_;
   int changedFrames_ = 0;  // rendered frames in a row that showed a change
   WallClock::time_point lastInputAt_{};
   SDL_AudioDeviceID audio_ = 0;

@@ -97,15 +97,18 @@ void Session::OnPoll(machine::Machine& machine) {
       frontEnd_.WarpPointer(at->x, at->y);
   }
   if (frontEnd_.FrameDue()) {
-    machine.RenderFrame(frame_);
-    frontEnd_.Present(frame_);
+    const std::span<const machine::RowSpan> changed = screen_.Update(machine);
+    frontEnd_.Present(screen_.Current(), changed);
   }
 }
 
 void Session::OnBeep(machine::Machine&) { frontEnd_.Beep(); }
 
+// Every poll asks; the name is made and sent only when another program runs.
 void Session::ShowProgramName() {
   const std::string& path = machine_->Dos().CurrentProcess().programPath;
+  if (path == programPath_) return;
+  programPath_ = path;
   std::string name = ProgramNameOf(path);
   if (name == programName_) return;
   programName_ = std::move(name);

@@ -17,6 +17,7 @@
 #include "host/script_player.h"
 #include "machine/config.h"
 #include "machine/frame.h"
+#include "machine/frame_updater.h"
 #include "machine/machine.h"
 
 namespace txpc::machine {
@@ -75,7 +76,9 @@ class Session : public machine::MachineHost {
   FrontEnd& frontEnd_;
   MachineInput input_;
   ScriptPlayer player_;
-  machine::Frame frame_;
+  machine::Frame frame_;          // the screenshot at power-off
+  machine::FrameUpdater screen_;  // what the front end shows
+  std::string programPath_;
   std::string programName_;
   std::string error_;
   bool timeUp_ = false;

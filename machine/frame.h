@@ -13,4 +13,13 @@ struct Frame {
   std::vector<uint32_t> rgba;
 };
 
+// Rows first to end - 1 of a frame.
+struct RowSpan {
+  int first = 0;
+  int end = 0;
+
+  bool Empty() const { return first >= end; }
+  friend bool operator==(const RowSpan&, const RowSpan&) = default;
+};
+
 }  // namespace txpc::machine

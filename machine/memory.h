@@ -26,6 +26,8 @@ class Memory {
   static constexpr uint32_t kGraphicsWindowStart = 0xA0000;
   static constexpr uint32_t kGraphicsWindowBytes = 0x10000;
   static constexpr uint32_t kRomStart = 0xC0000;
+  // Text video memory and what lies beside it up to the ROM: writes here are counted.
+  static constexpr uint32_t kTextMemoryStart = 0xB0000;
 
   Memory();
 
@@ -42,6 +44,7 @@ class Memory {
       WriteWindow(linear, value);
     } else if (linear < kRomStart) {
       bytes_[linear] = value;
+      ++textChanges_;
     }
   }
   uint16_t Read16(uint32_t linear) { return static_cast<uint16_t>(Read8(linear) | (Read8(linear + 1) << 8)); }
@@ -65,15 +68,23 @@ class Memory {
 
   // Direct view of plain memory for devices and services that own a region
   // (text video memory, the BIOS data area, DOS structures). Never the window.
+  // A writable view of text memory counts as a change of it.
   std::span<uint8_t> Plain(uint32_t linear, uint32_t sizeBytes);
+  // The same for reading only.
+  std::span<const uint8_t> PlainView(uint32_t linear, uint32_t sizeBytes) const;
+
+  // A count of writes into text memory that only grows: equal counts, equal text.
+  uint64_t TextChanges() const { return textChanges_; }
 
  private:
   uint8_t ReadWindow(uint32_t linear);
   void WriteWindow(uint32_t linear, uint8_t value);
+  static bool OverlapsText(uint32_t linear, size_t sizeBytes);
 
   std::unique_ptr<std::array<uint8_t, kAddressSpaceBytes>> storage_;
   uint8_t* bytes_ = nullptr;
   MemoryWindow* window_ = nullptr;
+  uint64_t textChanges_ = 0;
 };
 
 }  // namespace txpc::machine

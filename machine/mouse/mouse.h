@@ -11,12 +11,11 @@
 #include <mutex>
 #include <optional>
 
+#include "machine/frame.h"
 #include "machine/interrupts.h"
 #include "machine/machine.h"
 
 namespace txpc::machine {
-
-struct Frame;
 
 class Mouse : public IrqSource {
  public:
@@ -36,6 +35,24 @@ class Mouse : public IrqSource {
 
   // Machine thread: draws the pointer, when visible, over a rendered screen.
   void DrawOverlay(Frame& frame);
+  // What the drawn pointer depends on besides the screen under it.
+  struct OverlayLook {
+    bool visible = false;
+    bool graphics = false;
+    int x = 0;
+    int y = 0;
+    int hotX = 0;
+    int hotY = 0;
+    std::array<uint16_t, 16> andMask{};
+    std::array<uint16_t, 16> xorMask{};
+    uint16_t textScreenMask = 0;
+    uint16_t textCursorMask = 0;
+
+    friend bool operator==(const OverlayLook&, const OverlayLook&) = default;
+  };
+  OverlayLook Look() const;
+  // The rows of a frame of this height the pointer covers (none while hidden).
+  RowSpan OverlayRows(int frameHeight) const;
 
   // The driver's state as a program would ask for it, for the host and tests.
   bool PointerVisible() const { return visibility_ == 0; }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "machine/frame.h"
 #include "machine/mouse/mouse.h"
 #include "machine/vga/bios_video_data.h"
@@ -10,6 +12,8 @@ namespace {
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
 constexpr int kTextCellUnits = 8;
+constexpr int kTextCellHeight = 16;
+constexpr int kPointerRows = 16;
 
 }  // namespace
 
@@ -20,6 +24,34 @@ void Mouse::DrawOverlay(Frame& frame) {
   } else {
     DrawTextPointer(frame);
   }
+}
+
+Mouse::OverlayLook Mouse::Look() const {
+  return OverlayLook{PointerVisible(),
+                     machine_.Vga().GraphicsMode(),
+                     x_.position,
+                     y_.position,
+                     hotX_,
+                     hotY_,
+                     andMask_,
+                     xorMask_,
+                     textScreenMask_,
+                     textCursorMask_};
+}
+
+RowSpan Mouse::OverlayRows(int frameHeight) const {
+  if (!PointerVisible()) return {};
+  RowSpan rows;
+  if (machine_.Vga().GraphicsMode()) {
+    rows.first = y_.position - hotY_;
+    rows.end = rows.first + kPointerRows;
+  } else {
+    rows.first = y_.position / kTextCellUnits * kTextCellHeight;
+    rows.end = rows.first + kTextCellHeight;
+  }
+  rows.first = std::clamp(rows.first, 0, frameHeight);
+  rows.end = std::clamp(rows.end, rows.first, frameHeight);
+  return rows;
 }
 
 // Each pointer pixel works on the colour index under it as the driver's own

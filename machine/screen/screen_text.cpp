@@ -48,6 +48,33 @@ char CellCharacter(const IndexImage& image, int x, int y, const std::map<std::st
   return ' ';
 }
 
+bool TextScreenHasText(Machine& machine, std::string_view text) {
+  for (int row = 0; row < kTextRows; ++row) {
+    if (TextRow(machine, row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool GraphicsHaveText(const GlyphSearch& screen, std::string_view text, std::span<const NamedFont> fonts) {
+  const auto foundIn = [&](std::span<const uint8_t> glyphs, int glyphHeight) {
+    for (const GlyphLayout& layout : DrawnGlyphLayouts()) {
+      if (screen.Find(text, glyphs, glyphHeight, layout)) return true;
+    }
+    return false;
+  };
+  if (foundIn(RomFont8x8(), 8) || foundIn(RomFont8x14(), 14) || foundIn(RomFont8x16(), 16)) return true;
+  for (const NamedFont& font : fonts) {
+    if (foundIn(font.glyphs, font.glyphHeight)) return true;
+  }
+  return false;
+}
+
+// A font by where its glyphs lie and their height.
+std::string FontKey(std::span<const uint8_t> glyphs, int glyphHeight) {
+  return std::to_string(reinterpret_cast<uintptr_t>(glyphs.data())) + ":" + std::to_string(glyphs.size()) +
+         ":" + std::to_string(glyphHeight);
+}
+
 }  // namespace
 
 std::vector<std::string> GraphicsTextGrid(Machine& machine) {
@@ -97,24 +124,8 @@ std::span<const GlyphLayout> DrawnGlyphLayouts() {
 
 bool ScreenHasText(Machine& machine, std::string_view text, std::span<const NamedFont> fonts) {
   if (text.empty()) return true;
-  if (!machine.Vga().GraphicsMode()) {
-    for (int row = 0; row < kTextRows; ++row) {
-      if (TextRow(machine, row).find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
-  const GlyphSearch screen(GraphicsScreen(machine));
-  const auto foundIn = [&](std::span<const uint8_t> glyphs, int glyphHeight) {
-    for (const GlyphLayout& layout : DrawnGlyphLayouts()) {
-      if (screen.Find(text, glyphs, glyphHeight, layout)) return true;
-    }
-    return false;
-  };
-  if (foundIn(RomFont8x8(), 8) || foundIn(RomFont8x14(), 14) || foundIn(RomFont8x16(), 16)) return true;
-  for (const NamedFont& font : fonts) {
-    if (foundIn(font.glyphs, font.glyphHeight)) return true;
-  }
-  return false;
+  if (!machine.Vga().GraphicsMode()) return TextScreenHasText(machine, text);
+  return GraphicsHaveText(GlyphSearch(GraphicsScreen(machine)), text, fonts);
 }
 
 std::string TextSearchPlaces(Machine& machine, std::span<const NamedFont> fonts) {
@@ -128,6 +139,53 @@ std::optional<TextMatch> FindText(Machine& machine, std::string_view text, std::
                                   int glyphHeight, GlyphLayout layout) {
   if (!machine.Vga().GraphicsMode()) return std::nullopt;
   return GlyphSearch(GraphicsScreen(machine)).Find(text, font, glyphHeight, layout);
+}
+
+ScreenVersion CurrentScreenVersion(Machine& machine) {
+  Vga& vga = machine.Vga();
+  return ScreenVersion{vga.GraphicsMode(), machine.Memory().Read16(bios_video::kPageOffset),
+                       vga.DisplayPlanes().Changes(), machine.Memory().TextChanges()};
+}
+
+void ScreenTextWatch::Follow(Machine& machine) {
+  const ScreenVersion now = CurrentScreenVersion(machine);
+  if (version_ == now) return;
+  version_ = now;
+  prepared_.reset();
+  hasText_.clear();
+  found_.clear();
+}
+
+const GlyphSearch& ScreenTextWatch::Prepared(Machine& machine) {
+  if (!prepared_) prepared_.emplace(GraphicsScreen(machine));
+  return *prepared_;
+}
+
+bool ScreenTextWatch::HasText(Machine& machine, std::string_view text, std::span<const NamedFont> fonts) {
+  if (text.empty()) return true;
+  Follow(machine);
+  std::string key(text);
+  for (const NamedFont& font : fonts) key += "|" + FontKey(font.glyphs, font.glyphHeight);
+  if (const auto known = hasText_.find(key); known != hasText_.end()) return known->second;
+  ++searches_;
+  const bool found = version_->graphics ? GraphicsHaveText(Prepared(machine), text, fonts)
+                                        : TextScreenHasText(machine, text);
+  hasText_.emplace(std::move(key), found);
+  return found;
+}
+
+std::optional<TextMatch> ScreenTextWatch::Find(Machine& machine, std::string_view text,
+                                               std::span<const uint8_t> font, int glyphHeight,
+                                               GlyphLayout layout) {
+  Follow(machine);
+  if (!version_->graphics) return std::nullopt;
+  std::string key = std::string(text) + "|" + FontKey(font, glyphHeight) + "|" +
+                    std::to_string(layout.pitch) + "x" + std::to_string(layout.rowRepeat);
+  if (const auto known = found_.find(key); known != found_.end()) return known->second;
+  ++searches_;
+  const std::optional<TextMatch> match = Prepared(machine).Find(text, font, glyphHeight, layout);
+  found_.emplace(std::move(key), match);
+  return match;
 }
 
 }  // namespace txpc::machine

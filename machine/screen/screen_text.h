@@ -4,6 +4,7 @@
 // from video memory: the mouse pointer (an overlay) is never part of them.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,5 +49,40 @@ std::string TextSearchPlaces(Machine& machine, std::span<const NamedFont> fonts 
 // rows), by the rule of glyph_finder.h; nothing in text mode.
 std::optional<TextMatch> FindText(Machine& machine, std::string_view text, std::span<const uint8_t> font,
                                   int glyphHeight, GlyphLayout layout = {});
+
+// What a text search reads: the mode, the text page shown, and how often the
+// planes and text memory were written. Equal versions, equal answers.
+struct ScreenVersion {
+  bool graphics = false;
+  uint16_t pageOffset = 0;
+  uint64_t planeChanges = 0;
+  uint64_t textChanges = 0;
+
+  friend bool operator==(const ScreenVersion&, const ScreenVersion&) = default;
+};
+ScreenVersion CurrentScreenVersion(Machine& machine);
+
+// ScreenHasText and FindText for one who asks again and again (a script's
+// until-text, a test's wait): while the screen's version stays, the answers
+// come from the last search; the graphics screen is indexed once a version.
+// A font is known by where its glyphs lie: its bytes must not change there.
+class ScreenTextWatch {
+ public:
+  bool HasText(Machine& machine, std::string_view text, std::span<const NamedFont> fonts = {});
+  std::optional<TextMatch> Find(Machine& machine, std::string_view text, std::span<const uint8_t> font,
+                                int glyphHeight, GlyphLayout layout = {});
+  // Searches made on the screen itself, answers from memory not counted.
+  int Searches() const { return searches_; }
+
+ private:
+  void Follow(Machine& machine);
+  const GlyphSearch& Prepared(Machine& machine);
+
+  std::optional<ScreenVersion> version_;
+  std::optional<GlyphSearch> prepared_;
+  std::map<std::string, bool> hasText_;
+  std::map<std::string, std::optional<TextMatch>> found_;
+  int searches_ = 0;
+};
 
 }  // namespace txpc::machine

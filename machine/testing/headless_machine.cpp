@@ -119,13 +119,11 @@ std::string HeadlessMachine::TextRow(int row) {
   return txpc::machine::TextRow(machine_, row);
 }
 
-bool HeadlessMachine::ScreenHasText(std::string_view text) {
-  return txpc::machine::ScreenHasText(machine_, text);
-}
+bool HeadlessMachine::ScreenHasText(std::string_view text) { return textWatch_.HasText(machine_, text); }
 
 std::optional<TextMatch> HeadlessMachine::FindText(std::string_view text, std::span<const uint8_t> font,
                                                    int glyphHeight, GlyphLayout layout) {
-  return txpc::machine::FindText(machine_, text, font, glyphHeight, layout);
+  return textWatch_.Find(machine_, text, font, glyphHeight, layout);
 }
 
 IndexImage HeadlessMachine::GraphicsScreen() { return txpc::machine::GraphicsScreen(machine_); }

@@ -19,6 +19,7 @@
 #include "machine/machine.h"
 #include "machine/result.h"
 #include "machine/screen/glyph_finder.h"
+#include "machine/screen/screen_text.h"
 
 namespace txpc::machine {
 
@@ -71,6 +72,7 @@ class HeadlessMachine : public MachineHost {
   std::string TextRow(int row);
   // Text mode: the text on one row of the text screen. Graphics mode: the text
   // drawn in the ROM's 8x8, 8x14 or 8x16 font (the rule of glyph_finder.h).
+  // Both search again only when the screen changed since the last question.
   bool ScreenHasText(std::string_view text);
   // Where text is drawn on the graphics screen in this font (256 glyphs of
   // glyphHeight rows), by the rule of glyph_finder.h.
@@ -90,6 +92,7 @@ class HeadlessMachine : public MachineHost {
 
   machine::Machine machine_;
   std::multimap<uint64_t, Action> input_;
+  ScreenTextWatch textWatch_;
   int beeps_ = 0;
 };
 

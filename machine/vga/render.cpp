@@ -1,11 +1,14 @@
 #include "machine/vga/render.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
+#include <string>
 
 #include "machine/frame.h"
 #include "machine/machine.h"
 #include "machine/vga/bios_video_data.h"
+#include "machine/vga/palette_step.h"
 #include "machine/vga/rom_fonts.h"
 #include "machine/vga/vga.h"
 
@@ -16,18 +19,6 @@ constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
-
-// Byte i of entry b is bit 7-i of b: one plane byte spread to eight pixels, so
-// that four table look-ups give the colour indices of eight pixels at once.
-constexpr std::array<uint64_t, 256> kPixelSpread = [] {
-  std::array<uint64_t, 256> table{};
-  for (int value = 0; value < 256; ++value) {
-    for (int pixel = 0; pixel < 8; ++pixel) {
-      table[value] |= static_cast<uint64_t>((value >> (7 - pixel)) & 1) << (8 * pixel);
-    }
-  }
-  return table;
-}();
 
 std::array<uint32_t, 16> Palette(const Vga& vga) {
   std::array<uint32_t, 16> palette{};
@@ -41,18 +32,15 @@ void Resize(Frame& frame, int width, int height) {
   frame.rgba.resize(static_cast<size_t>(width) * height);
 }
 
+void RenderGraphicsLine(const Vga& vga, const std::array<uint32_t, 16>& palette, Frame& frame, int line) {
+  ExpandPlaneWords(vga.DisplayPlanes().Words(line * Vga::kBytesPerLine, Vga::kBytesPerLine), palette,
+                   frame.rgba.data() + static_cast<size_t>(line) * frame.width, FastestPaletteStep());
+}
+
 void RenderGraphics(const Vga& vga, Frame& frame) {
   Resize(frame, Vga::kGraphicsWidth, Vga::kGraphicsHeight);
   const std::array<uint32_t, 16> palette = Palette(vga);
-  const Planes& planes = vga.DisplayPlanes();
-  uint32_t* out = frame.rgba.data();
-  const uint32_t bytes = Vga::kBytesPerLine * Vga::kGraphicsHeight;
-  for (uint32_t offset = 0; offset < bytes; ++offset, out += 8) {
-    const uint32_t word = planes.Word(offset);
-    const uint64_t indices = kPixelSpread[word & 0xFF] | kPixelSpread[(word >> 8) & 0xFF] << 1 |
-                             kPixelSpread[(word >> 16) & 0xFF] << 2 | kPixelSpread[word >> 24] << 3;
-    for (int pixel = 0; pixel < 8; ++pixel) out[pixel] = palette[(indices >> (8 * pixel)) & 0x0F];
-  }
+  for (int line = 0; line < Vga::kGraphicsHeight; ++line) RenderGraphicsLine(vga, palette, frame, line);
 }
 
 // The VGA blinks from its frame counter (70 frames a second): the cursor
@@ -104,38 +92,80 @@ void DrawTextCell(Frame& frame, int col, int row, uint8_t code, uint8_t attribut
   DrawCell(frame, col, row, font.subspan(code * kCellHeight, kCellHeight), fg, bg);
 }
 
-void DrawCursor(Frame& frame, Memory& memory, const std::array<uint32_t, 16>& palette,
-                std::span<const uint8_t> text, uint16_t pageOffset) {
+// Everything the text screen is drawn from, read once a frame.
+struct TextScreen {
+  std::array<uint32_t, 16> palette{};
+  std::span<const uint8_t> text;
+  uint16_t pageOffset = 0;
+  BlinkPhase phase;
+  int cursorColumn = 0;
+  int cursorRow = -1;  // off the screen: none
+  CursorLines cursorLines;
+
+  uint8_t At(int row, int column, int byte) const {
+    return text[(pageOffset + (row * kTextColumns + column) * 2 + byte) % text.size()];
+  }
+};
+
+TextScreen ReadTextScreen(Machine& machine) {
+  Memory& memory = machine.Memory();
+  TextScreen screen;
+  screen.palette = Palette(machine.Vga());
+  screen.text = memory.PlainView(bios_video::kTextMemory, bios_video::kTextMemoryBytes);
+  screen.pageOffset = memory.Read16(bios_video::kPageOffset);
+  screen.phase = PhaseAt(machine.Clock().NowUs());
   const uint8_t page = memory.Read8(bios_video::kActivePage) % bios_video::kPages;
   const uint16_t position = memory.Read16(bios_video::kCursorPositions + 2 * page);
-  const int col = position & 0xFF;
-  const int row = position >> 8;
-  if (col >= kTextColumns || row >= kTextRows) return;
-  const CursorLines lines =
+  if ((position & 0xFF) < kTextColumns && (position >> 8) < kTextRows) {
+    screen.cursorColumn = position & 0xFF;
+    screen.cursorRow = position >> 8;
+  }
+  screen.cursorLines =
       CursorShape(memory.Read8(bios_video::kCursorStart), memory.Read8(bios_video::kCursorEnd));
-  const uint8_t attribute = text[(pageOffset + (row * kTextColumns + col) * 2 + 1) % text.size()];
-  const uint32_t colour = palette[attribute & 0x0F];
-  for (int line = lines.first; line <= lines.last; ++line) {
-    uint32_t* out = frame.rgba.data() + (row * kCellHeight + line) * frame.width + col * kCellWidth;
+  return screen;
+}
+
+void DrawCursor(const TextScreen& screen, Frame& frame) {
+  if (!screen.phase.cursorOn || screen.cursorRow < 0) return;
+  const uint32_t colour = screen.palette[screen.At(screen.cursorRow, screen.cursorColumn, 1) & 0x0F];
+  for (int line = screen.cursorLines.first; line <= screen.cursorLines.last; ++line) {
+    uint32_t* out = frame.rgba.data() + (screen.cursorRow * kCellHeight + line) * frame.width +
+                    screen.cursorColumn * kCellWidth;
     for (int x = 0; x < kCellWidth; ++x) out[x] = colour;
   }
 }
 
+void DrawTextRow(const TextScreen& screen, Frame& frame, int row) {
+  const std::span<const uint8_t> font = RomFont8x16();
+  for (int col = 0; col < kTextColumns; ++col) {
+    DrawTextCell(frame, col, row, screen.At(row, col, 0), screen.At(row, col, 1), screen.palette,
+                 screen.phase, font);
+  }
+  if (screen.cursorRow == row) DrawCursor(screen, frame);
+}
+
+// What a row's pixels depend on: its cells, the blink phase when one of them
+// blinks, the cursor when it is on the row.
+std::string TextRowLook(const TextScreen& screen, int row) {
+  std::string look;
+  bool blinks = false;
+  for (int col = 0; col < kTextColumns; ++col) {
+    look += static_cast<char>(screen.At(row, col, 0));
+    look += static_cast<char>(screen.At(row, col, 1));
+    blinks = blinks || (screen.At(row, col, 1) & 0x80) != 0;
+  }
+  if (blinks) look += screen.phase.charactersOn ? 'B' : 'b';
+  if (screen.cursorRow == row && screen.phase.cursorOn) {
+    look += {'C', static_cast<char>(screen.cursorColumn), static_cast<char>(screen.cursorLines.first),
+             static_cast<char>(screen.cursorLines.last)};
+  }
+  return look;
+}
+
 void RenderText(Machine& machine, Frame& frame) {
   Resize(frame, kTextColumns * kCellWidth, kTextRows * kCellHeight);
-  Memory& memory = machine.Memory();
-  const std::array<uint32_t, 16> palette = Palette(machine.Vga());
-  const std::span<uint8_t> text = memory.Plain(bios_video::kTextMemory, bios_video::kTextMemoryBytes);
-  const uint16_t pageOffset = memory.Read16(bios_video::kPageOffset);
-  const BlinkPhase phase = PhaseAt(machine.Clock().NowUs());
-  const std::span<const uint8_t> font = RomFont8x16();
-  for (int row = 0; row < kTextRows; ++row) {
-    for (int col = 0; col < kTextColumns; ++col) {
-      const size_t at = (pageOffset + (row * kTextColumns + col) * 2) % text.size();
-      DrawTextCell(frame, col, row, text[at], text[(at + 1) % text.size()], palette, phase, font);
-    }
-  }
-  if (phase.cursorOn) DrawCursor(frame, memory, palette, text, pageOffset);
+  const TextScreen screen = ReadTextScreen(machine);
+  for (int row = 0; row < kTextRows; ++row) DrawTextRow(screen, frame, row);
 }
 
 }  // namespace
@@ -143,15 +173,10 @@ void RenderText(Machine& machine, Frame& frame) {
 void RenderTextCell(Machine& machine, Frame& frame, int column, int row, uint8_t code, uint8_t attribute) {
   if (column < 0 || column >= kTextColumns || row < 0 || row >= kTextRows) return;
   if (frame.width != kTextColumns * kCellWidth || frame.height != kTextRows * kCellHeight) return;
-  Memory& memory = machine.Memory();
-  const std::array<uint32_t, 16> palette = Palette(machine.Vga());
-  const BlinkPhase phase = PhaseAt(machine.Clock().NowUs());
-  DrawTextCell(frame, column, row, code, attribute, palette, phase, RomFont8x16());
+  const TextScreen screen = ReadTextScreen(machine);
+  DrawTextCell(frame, column, row, code, attribute, screen.palette, screen.phase, RomFont8x16());
   // The cursor stays on top, as the CRT controller draws it over any cell.
-  if (phase.cursorOn) {
-    DrawCursor(frame, memory, palette, memory.Plain(bios_video::kTextMemory, bios_video::kTextMemoryBytes),
-               memory.Read16(bios_video::kPageOffset));
-  }
+  DrawCursor(screen, frame);
 }
 
 void RenderScreen(Machine& machine, Frame& frame) {
@@ -160,6 +185,40 @@ void RenderScreen(Machine& machine, Frame& frame) {
     RenderGraphics(vga, frame);
   } else {
     RenderText(machine, frame);
+  }
+}
+
+void ScreenRenderer::Update(Machine& machine, Frame& frame, std::vector<uint8_t>& changedRows) {
+  const Vga& vga = machine.Vga();
+  const bool graphics = vga.GraphicsMode();
+  const std::array<uint32_t, 16> palette = Palette(vga);
+  const int width = graphics ? Vga::kGraphicsWidth : kTextColumns * kCellWidth;
+  const int height = graphics ? Vga::kGraphicsHeight : kTextRows * kCellHeight;
+  const bool whole =
+      graphics != graphics_ || palette != palette_ || frame.width != width || frame.height != height;
+  graphics_ = graphics;
+  palette_ = palette;
+  Resize(frame, width, height);
+  changedRows.resize(height);
+  if (graphics) {
+    const Planes& planes = vga.DisplayPlanes();
+    for (int line = 0; line < height; ++line) {
+      if (!whole && planes.LineChanges(static_cast<uint32_t>(line)) <= planeChanges_) continue;
+      RenderGraphicsLine(vga, palette, frame, line);
+      changedRows[line] = 1;
+    }
+    planeChanges_ = planes.Changes();
+    textRows_.clear();
+    return;
+  }
+  const TextScreen screen = ReadTextScreen(machine);
+  textRows_.resize(kTextRows);
+  for (int row = 0; row < kTextRows; ++row) {
+    std::string look = TextRowLook(screen, row);
+    if (!whole && look == textRows_[row]) continue;
+    textRows_[row] = std::move(look);
+    DrawTextRow(screen, frame, row);
+    std::fill_n(changedRows.begin() + row * kCellHeight, kCellHeight, 1);
   }
 }
 
