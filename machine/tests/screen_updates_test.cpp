@@ -1,0 +1,207 @@
+// The screen followed as it changes: the window's frame rendered again only
+// where video memory or the pointer changed, the two forms of the palette
+// step, and text searches answered from the last one while nothing changed.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "machine/frame.h"
+#include "machine/frame_updater.h"
+#include "machine/machine.h"
+#include "machine/screen/screen_text.h"
+#include "machine/tests/vga_test_support.h"
+#include "machine/vga/bios_video_data.h"
+#include "machine/vga/palette_step.h"
+#include "machine/vga/rom_fonts.h"
+#include "machine/vga/vga.h"
+
+namespace txpc::machine {
+namespace {
+
+using testing::FixedClockConfig;
+using testing::SetMode;
+
+uint32_t NextNoise(uint32_t& state) {
+  state = state * 1103515245u + 12345u;
+  return state ^ (state >> 15);
+}
+
+void MouseCall(Machine& machine, uint16_t ax, uint16_t cx = 0, uint16_t dx = 0) {
+  Regs regs;
+  regs.ax = ax;
+  regs.cx = cx;
+  regs.dx = dx;
+  machine.Int(0x33, regs);
+}
+
+// DAC entry 1 (blue, through attribute 1) made another colour: 3C8h, then 3C9h three times.
+void SetDacBlue(Machine& machine, uint8_t red, uint8_t green, uint8_t blue) {
+  machine.Out8(Vga::kDacWriteIndexPort, 1);
+  for (uint8_t value : {red, green, blue}) machine.Out8(Vga::kDacDataPort, value);
+}
+
+void PokeText(Machine& machine, int row, int column, std::string_view text, uint8_t attribute) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto at = static_cast<uint16_t>(2 * (row * 80 + column + static_cast<int>(i)));
+    machine.Poke8(0xB800, at, static_cast<uint8_t>(text[i]));
+    machine.Poke8(0xB800, at + 1, attribute);
+  }
+}
+
+bool RowsDiffer(const Frame& a, const Frame& b, int y) {
+  const auto row = [y](const Frame& f) {
+    return std::span<const uint32_t>(f.rgba).subspan(static_cast<size_t>(y) * f.width, f.width);
+  };
+  return !std::equal(row(a).begin(), row(a).end(), row(b).begin());
+}
+
+TEST(PaletteStepTest, TheByteShuffleGivesThePortablePixels) {
+  if (!PaletteStepRuns(PaletteStep::kByteShuffle)) GTEST_SKIP() << "this CPU has no SSSE3";
+  uint32_t state = 7;
+  std::array<uint32_t, 16> palette{};
+  for (uint32_t& colour : palette) colour = NextNoise(state);
+  std::vector<uint32_t> words(83);
+  for (uint32_t& word : words) word = NextNoise(state);
+  words[0] = 0xFFFFFFFF;  // colour 15 everywhere
+  words[1] = 0;
+  // Even and odd counts: the shuffle takes two words a step, the rest goes the portable way.
+  for (size_t count : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{80}, size_t{83}}) {
+    const std::span<const uint32_t> some = std::span<const uint32_t>(words).first(count);
+    std::vector<uint32_t> portable(8 * count + 1, 0xDEADBEEF);
+    std::vector<uint32_t> shuffled(8 * count + 1, 0xDEADBEEF);
+    ExpandPlaneWords(some, palette, portable.data(), PaletteStep::kPortable);
+    ExpandPlaneWords(some, palette, shuffled.data(), PaletteStep::kByteShuffle);
+    EXPECT_EQ(portable, shuffled) << count << " words";
+    EXPECT_EQ(portable.back(), 0xDEADBEEF) << "written past " << count << " words";
+  }
+  std::vector<uint32_t> pixels(8);
+  ExpandPlaneWords(std::span<const uint32_t>(words).first(1), palette, pixels.data(), FastestPaletteStep());
+  EXPECT_EQ(pixels, std::vector<uint32_t>(8, palette[15]));
+}
+
+// Each step changes the screen or the pointer; after it, the updater's frame
+// is the full rendering, and every row that changed lies in a run it gave.
+struct UpdateCase {
+  std::string what;
+  std::function<void(Machine&)> change;
+  std::vector<RowSpan> runs;  // exactly these, when given
+};
+
+TEST(FrameUpdaterTest, GivesTheFullRenderingAndTheRowsThatChanged) {
+  Machine machine(FixedClockConfig());
+  SetMode(machine, 0x12);
+  uint32_t state = 3;
+  for (uint32_t offset = 0; offset < 80 * 480; ++offset) {
+    machine.Vga().DisplayPlanes().Store(offset, NextNoise(state), 0xFFFFFFFF);
+  }
+  MouseCall(machine, 0x00);  // the driver's limits and pointer, hidden
+  const std::vector<UpdateCase> cases = {
+      {"nothing", [](Machine&) {}, {}},
+      {"one byte of line 300", [](Machine& m) { m.Poke8(0xA000, 300 * 80 + 7, 0x5A); }, {{300, 301}}},
+      {"the same byte again, unchanged",
+       [](Machine& m) { m.Poke8(0xA000, 300 * 80 + 7, 0x5A); },
+       {{300, 301}}},
+      {"the pointer shown at 100,200",
+       [](Machine& m) {
+         MouseCall(m, 0x04, 100, 200);
+         MouseCall(m, 0x01);
+       },
+       {{200, 216}}},
+      {"the pointer moved down 20",
+       [](Machine& m) { MouseCall(m, 0x04, 100, 220); },
+       {{200, 216}, {220, 236}}},
+      {"a line under the pointer", [](Machine& m) { m.Poke8(0xA000, 225 * 80 + 12, 0xFF); }, {{220, 236}}},
+      {"a line away from the pointer", [](Machine& m) { m.Poke8(0xA000, 10 * 80, 0x0F); }, {{10, 11}}},
+      {"the pointer hidden", [](Machine& m) { MouseCall(m, 0x02); }, {{220, 236}}},
+      {"a colour of the palette", [](Machine& m) { SetDacBlue(m, 63, 0, 0); }, {{0, 480}}},
+      {"the text mode", [](Machine& m) { SetMode(m, 0x03); }, {{0, 400}}},
+      {"text on row 3", [](Machine& m) { PokeText(m, 3, 10, "Hello", 0x1E); }, {{48, 64}}},
+      {"blinking text on row 5", [](Machine& m) { PokeText(m, 5, 0, "Blink", 0x8F); }, {{80, 96}}},
+      {"the cursor moved to row 9",
+       [](Machine& m) { m.Memory().Write16(bios_video::kCursorPositions, 0x0904); },
+       {{0, 16}, {144, 160}}},
+      {"a quarter second: the blink and the cursor turn", [](Machine& m) { m.AdvanceTime(250'000); }, {}},
+      {"the text pointer shown on row 12",
+       [](Machine& m) {
+         MouseCall(m, 0x04, 80, 12 * 8);
+         MouseCall(m, 0x01);
+       },
+       {}},
+      {"the graphics mode again", [](Machine& m) { SetMode(m, 0x12); }, {{0, 480}}},
+  };
+  FrameUpdater updater;
+  updater.Update(machine);
+  Frame before = updater.Current();
+  for (const UpdateCase& c : cases) {
+    c.change(machine);
+    const std::vector<RowSpan> runs = [&] {
+      const std::span<const RowSpan> given = updater.Update(machine);
+      return std::vector<RowSpan>(given.begin(), given.end());
+    }();
+    Frame full;
+    machine.RenderFrame(full);
+    ASSERT_EQ(updater.Current().width, full.width) << c.what;
+    ASSERT_EQ(updater.Current().height, full.height) << c.what;
+    EXPECT_TRUE(updater.Current().rgba == full.rgba) << c.what;
+    if (before.height == full.height) {
+      for (int y = 0; y < full.height; ++y) {
+        if (!RowsDiffer(before, full, y)) continue;
+        const bool inRun = std::any_of(runs.begin(), runs.end(),
+                                       [y](const RowSpan& r) { return y >= r.first && y < r.end; });
+        EXPECT_TRUE(inRun) << c.what << ": row " << y << " changed outside the runs given";
+      }
+    }
+    if (!c.runs.empty() || c.what == "nothing") {
+      EXPECT_EQ(runs, c.runs) << c.what;
+    }
+    before = full;
+  }
+}
+
+void DrawRom8(Machine& machine, std::string_view text) { testing::DrawRom8Text(machine, text, 40, 40, 14); }
+
+TEST(ScreenTextWatchTest, AnswersAgainOnlyAfterTheScreenChanged) {
+  Machine machine(FixedClockConfig());
+  SetMode(machine, 0x12);
+  DrawRom8(machine, "Ready");
+  ScreenTextWatch watch;
+  EXPECT_TRUE(watch.HasText(machine, "Ready"));
+  EXPECT_FALSE(watch.HasText(machine, "Steady"));
+  EXPECT_TRUE(watch.Find(machine, "Ready", RomFont8x8(), 8).has_value());
+  const int searches = watch.Searches();
+  for (int again = 0; again < 3; ++again) {
+    EXPECT_TRUE(watch.HasText(machine, "Ready"));
+    EXPECT_FALSE(watch.HasText(machine, "Steady"));
+    EXPECT_TRUE(watch.Find(machine, "Ready", RomFont8x8(), 8).has_value());
+  }
+  EXPECT_EQ(watch.Searches(), searches) << "searched an unchanged screen again";
+
+  // Every way the screen changes is seen: the planes, the mode, text memory
+  // (through the memory and through a mode set's clearing), the page shown.
+  machine.Vga().DisplayPlanes().Fill(0);
+  EXPECT_FALSE(watch.HasText(machine, "Ready"));
+  EXPECT_FALSE(watch.HasText(machine, "Steady"));
+  DrawRom8(machine, "Steady");
+  EXPECT_TRUE(watch.HasText(machine, "Steady"));
+  SetMode(machine, 0x03);
+  EXPECT_FALSE(watch.HasText(machine, "Steady"));
+  EXPECT_FALSE(watch.Find(machine, "Steady", RomFont8x8(), 8).has_value());
+  EXPECT_FALSE(watch.HasText(machine, "C:\\>"));
+  PokeText(machine, 2, 0, "C:\\>", 0x07);
+  EXPECT_TRUE(watch.HasText(machine, "C:\\>"));
+  SetMode(machine, 0x03);
+  EXPECT_FALSE(watch.HasText(machine, "C:\\>"));
+  // Row 2 of the page 4096 bytes in, out of sight on the first page.
+  PokeText(machine, (4096 + 2 * 160) / 160, (4096 + 2 * 160) % 160 / 2, "page one", 0x07);
+  EXPECT_FALSE(watch.HasText(machine, "page one"));
+  machine.Memory().Write16(bios_video::kPageOffset, 4096);
+  EXPECT_TRUE(watch.HasText(machine, "page one"));
+}
+
+}  // namespace
+}  // namespace txpc::machine
