@@ -41,11 +41,11 @@ class FrontEnd {
   virtual void Pace(machine::Machine& machine) = 0;
 
   // A frame to show. Machine thread: whether the front end wants a new picture
-  // now, and the picture with the runs of rows that changed since the last one
-  // (none: the same picture). The front end takes the rows it needs; the
+  // now, and the picture with the areas that changed since the last one
+  // (none: the same picture). The front end copies the areas it needs; the
   // caller keeps its frame.
   virtual bool FrameDue() = 0;
-  virtual void Present(const machine::Frame& frame, std::span<const machine::RowSpan> changed) = 0;
+  virtual void Present(const machine::Frame& frame, std::span<const machine::FrameArea> changed) = 0;
 
   // A program put the pointer at (x, y), pixels of the rendered screen: the
   // window moves the host pointer there, so a click lands where it is drawn.

@@ -10,7 +10,7 @@ class HeadlessFrontEnd : public FrontEnd {
  public:
   void Pace(machine::Machine&) override {}
   bool FrameDue() override { return false; }
-  void Present(const machine::Frame&, std::span<const machine::RowSpan>) override {}
+  void Present(const machine::Frame&, std::span<const machine::FrameArea>) override {}
   void WarpPointer(int, int) override {}
   void ShowProgramName(const std::string&) override {}
   void Beep() override { ++beeps_; }

@@ -47,22 +47,23 @@ std::string TimeStamp() {
   return text;
 }
 
-// Each frame pixel of the rows as a scale x scale block, R,G,B,A bytes turned
+// Each frame pixel of the area as a scale x scale block, R,G,B,A bytes turned
 // into 0xAARRGGBB.
-void ScaleRows(const machine::Frame& frame, machine::RowSpan rows, int scale, uint32_t* out,
+void ScaleArea(const machine::Frame& frame, machine::FrameArea area, int scale, uint32_t* out,
                int pitchPixels) {
-  for (int y = rows.first; y < rows.end; ++y) {
+  const int width = (area.right - area.left) * scale;
+  for (int y = area.top; y < area.bottom; ++y) {
     const uint32_t* in = frame.rgba.data() + static_cast<size_t>(y) * frame.width;
-    uint32_t* first = out + static_cast<size_t>(y) * scale * pitchPixels;
+    uint32_t* first =
+        out + static_cast<size_t>(y) * scale * pitchPixels + static_cast<size_t>(area.left) * scale;
     uint32_t* at = first;
-    for (int x = 0; x < frame.width; ++x) {
+    for (int x = area.left; x < area.right; ++x) {
       const uint32_t p = in[x];
       const uint32_t native = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
       for (int i = 0; i < scale; ++i) *at++ = native;
     }
     for (int row = 1; row < scale; ++row) {
-      std::memcpy(first + static_cast<size_t>(row) * pitchPixels, first,
-                  sizeof(uint32_t) * frame.width * scale);
+      std::memcpy(first + static_cast<size_t>(row) * pitchPixels, first, sizeof(uint32_t) * width);
     }
   }
 }
@@ -73,21 +74,6 @@ bool TakesScaledRows(const SDL_Surface* surface, int width, int height) {
   const SDL_PixelFormat* format = surface->format;
   return format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000u && format->Gmask == 0x0000FF00u &&
          format->Bmask == 0x000000FFu && surface->w >= width && surface->h >= height;
-}
-
-// The runs of flagged rows; the flags are cleared.
-std::vector<machine::RowSpan> TakeRuns(std::vector<uint8_t>& rows) {
-  std::vector<machine::RowSpan> runs;
-  for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
-    if (rows[y] == 0) continue;
-    rows[y] = 0;
-    if (!runs.empty() && runs.back().end == y) {
-      ++runs.back().end;
-    } else {
-      runs.push_back({y, y + 1});
-    }
-  }
-  return runs;
 }
 
 }  // namespace
@@ -245,7 +231,7 @@ void SdlWindow::ShowPendingFrame() {
     std::lock_guard lock(handOverMutex_);
     title.swap(pendingTitle_);
     warp.swap(pendingWarp_);
-    if (framePending_ || redrawAll_) shown = ScalePendingRows();
+    if (framePending_ || redrawAll_) shown = ScalePendingAreas();
     framePending_ = false;
   }
   if (title) {
@@ -260,10 +246,10 @@ void SdlWindow::ShowPendingFrame() {
   if (!shown.empty()) SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
 }
 
-// With the hand-over locked: the rows the window has not shown yet, scaled
+// With the hand-over locked: the areas the window has not shown yet, scaled
 // straight into its surface (through a surface of the frame's format where
-// the window's differs); the areas to update.
-std::vector<SDL_Rect> SdlWindow::ScalePendingRows() {
+// the window's differs); the window's areas to update.
+std::vector<SDL_Rect> SdlWindow::ScalePendingAreas() {
   const machine::Frame& frame = pendingFrame_;
   if (frame.width == 0) return {};
   const int scale = settings_.scale;
@@ -279,7 +265,7 @@ std::vector<SDL_Rect> SdlWindow::ScalePendingRows() {
   SDL_Surface* window = SDL_GetWindowSurface(window_);
   if (window == nullptr) return {};
   if (redrawAll_) {
-    pendingRows_.assign(frame.height, 1);
+    pendingAreas_.AddAll();
     redrawAll_ = false;
   }
   const bool direct = TakesScaledRows(window, width, height);
@@ -291,10 +277,12 @@ std::vector<SDL_Rect> SdlWindow::ScalePendingRows() {
   SDL_Surface* target = direct ? window : scaled_;
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return {};
   std::vector<SDL_Rect> shown;
-  for (const machine::RowSpan rows : TakeRuns(pendingRows_)) {
-    ScaleRows(frame, rows, scale, static_cast<uint32_t*>(target->pixels), target->pitch / 4);
-    shown.push_back(SDL_Rect{0, rows.first * scale, width, (rows.end - rows.first) * scale});
+  for (const machine::FrameArea area : pendingAreas_.Areas()) {
+    ScaleArea(frame, area, scale, static_cast<uint32_t*>(target->pixels), target->pitch / 4);
+    shown.push_back(SDL_Rect{area.left * scale, area.top * scale, (area.right - area.left) * scale,
+                             (area.bottom - area.top) * scale});
   }
+  pendingAreas_.Reset(frame.width, frame.height);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   if (!direct) {
     for (SDL_Rect rect : shown) {
@@ -351,7 +339,7 @@ bool SdlWindow::FrameDue() {
   return true;
 }
 
-void SdlWindow::Present(const machine::Frame& frame, std::span<const machine::RowSpan> changed) {
+void SdlWindow::Present(const machine::Frame& frame, std::span<const machine::FrameArea> changed) {
   // An unchanged screen costs the window nothing.
   if (changed.empty()) {
     changedFrames_ = 0;
@@ -362,13 +350,16 @@ void SdlWindow::Present(const machine::Frame& frame, std::span<const machine::Ro
     std::lock_guard lock(handOverMutex_);
     if (pendingFrame_.width != frame.width || pendingFrame_.height != frame.height) {
       pendingFrame_ = frame;
-      pendingRows_.assign(frame.height, 1);
+      pendingAreas_.Reset(frame.width, frame.height);
+      pendingAreas_.AddAll();
     } else {
-      const size_t rowPixels = static_cast<size_t>(frame.width);
-      for (const machine::RowSpan rows : changed) {
-        std::memcpy(&pendingFrame_.rgba[rows.first * rowPixels], &frame.rgba[rows.first * rowPixels],
-                    (rows.end - rows.first) * rowPixels * sizeof(uint32_t));
-        std::fill(pendingRows_.begin() + rows.first, pendingRows_.begin() + rows.end, 1);
+      for (const machine::FrameArea& area : changed) {
+        for (int y = area.top; y < area.bottom; ++y) {
+          const size_t row = static_cast<size_t>(y) * frame.width;
+          std::copy(frame.rgba.begin() + row + area.left, frame.rgba.begin() + row + area.right,
+                    pendingFrame_.rgba.begin() + row + area.left);
+        }
+        pendingAreas_.Add(area);
       }
     }
     framePending_ = true;

@@ -43,7 +43,7 @@ class SdlWindow : public FrontEnd {
 
   void Pace(machine::Machine& machine) override;
   bool FrameDue() override;
-  void Present(const machine::Frame& frame, std::span<const machine::RowSpan> changed) override;
+  void Present(const machine::Frame& frame, std::span<const machine::FrameArea> changed) override;
   void WarpPointer(int x, int y) override;
   void ShowProgramName(const std::string& name) override;
   void Beep() override;
@@ -57,7 +57,7 @@ class SdlWindow : public FrontEnd {
   void HandleEvent(const SDL_Event& event, MachineInput& input);
   void HandleKey(const SDL_KeyboardEvent& key, MachineInput& input);
   void ShowPendingFrame();
-  std::vector<SDL_Rect> ScalePendingRows();
+  std::vector<SDL_Rect> ScalePendingAreas();
   void ShowTitleMessage(const std::string& message);
   void EndTitleMessage();
   void SaveScreenshot();
@@ -71,11 +71,11 @@ class SdlWindow : public FrontEnd {
   std::atomic<bool> inputSeen_ = false;
 
   // Handed from the machine thread to the window thread: the latest picture
-  // (what F12 saves), its rows the window has not shown yet, and whether the
-  // window's surface needs all of them again.
+  // (what F12 saves), its areas the window has not shown yet, and whether the
+  // window's surface needs all of it again.
   std::mutex handOverMutex_;
   machine::Frame pendingFrame_;
-  std::vector<uint8_t> pendingRows_;
+  machine::FrameChanges pendingAreas_;
   bool framePending_ = false;
   bool redrawAll_ = true;
   std::optional<std::string> pendingTitle_;

@@ -97,7 +97,7 @@ void Session::OnPoll(machine::Machine& machine) {
       frontEnd_.WarpPointer(at->x, at->y);
   }
   if (frontEnd_.FrameDue()) {
-    const std::span<const machine::RowSpan> changed = screen_.Update(machine);
+    const std::vector<machine::FrameArea>& changed = screen_.Update(machine);
     frontEnd_.Present(screen_.Current(), changed);
   }
 }

@@ -4,7 +4,6 @@
 // The frame it keeps is the picture Machine::RenderFrame renders, pixel for pixel.
 
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "machine/frame.h"
@@ -17,21 +16,21 @@ class Machine;
 
 class FrameUpdater {
  public:
-  // Machine thread: brings the frame up to date; the runs of rows that may
-  // differ from what the last call left, top to bottom (none: the same picture).
-  std::span<const RowSpan> Update(Machine& machine);
+  // Machine thread: brings the frame up to date; the areas that may differ
+  // from what the last call left, top to bottom (none: the same picture).
+  const std::vector<FrameArea>& Update(Machine& machine);
   const Frame& Current() const { return shown_; }
 
  private:
-  void MarkPointerRows(Mouse* mouse);
+  void AddPointerAreas(Mouse* mouse);
 
   ScreenRenderer renderer_;
   Frame screen_;  // without the pointer
   Frame shown_;   // with it
-  std::vector<uint8_t> changedRows_;
+  FrameChanges changes_;
   std::optional<Mouse::OverlayLook> look_;
-  RowSpan pointerRows_;
-  std::vector<RowSpan> changed_;
+  FrameArea pointerArea_;
+  std::vector<FrameArea> changed_;
 };
 
 }  // namespace txpc::machine

@@ -51,8 +51,8 @@ class Mouse : public IrqSource {
     friend bool operator==(const OverlayLook&, const OverlayLook&) = default;
   };
   OverlayLook Look() const;
-  // The rows of a frame of this height the pointer covers (none while hidden).
-  RowSpan OverlayRows(int frameHeight) const;
+  // The pixels of a frame the pointer covers (none while hidden).
+  FrameArea OverlayArea() const;
 
   // The driver's state as a program would ask for it, for the host and tests.
   bool PointerVisible() const { return visibility_ == 0; }

@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "machine/frame.h"
 #include "machine/mouse/mouse.h"
 #include "machine/vga/bios_video_data.h"
@@ -12,8 +10,9 @@ namespace {
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
 constexpr int kTextCellUnits = 8;
+constexpr int kTextCellWidth = 8;
 constexpr int kTextCellHeight = 16;
-constexpr int kPointerRows = 16;
+constexpr int kPointerSize = 16;
 
 }  // namespace
 
@@ -39,19 +38,16 @@ Mouse::OverlayLook Mouse::Look() const {
                      textCursorMask_};
 }
 
-RowSpan Mouse::OverlayRows(int frameHeight) const {
+FrameArea Mouse::OverlayArea() const {
   if (!PointerVisible()) return {};
-  RowSpan rows;
   if (machine_.Vga().GraphicsMode()) {
-    rows.first = y_.position - hotY_;
-    rows.end = rows.first + kPointerRows;
-  } else {
-    rows.first = y_.position / kTextCellUnits * kTextCellHeight;
-    rows.end = rows.first + kTextCellHeight;
+    const int left = x_.position - hotX_;
+    const int top = y_.position - hotY_;
+    return FrameArea{left, top, left + kPointerSize, top + kPointerSize};
   }
-  rows.first = std::clamp(rows.first, 0, frameHeight);
-  rows.end = std::clamp(rows.end, rows.first, frameHeight);
-  return rows;
+  const int left = x_.position / kTextCellUnits * kTextCellWidth;
+  const int top = y_.position / kTextCellUnits * kTextCellHeight;
+  return FrameArea{left, top, left + kTextCellWidth, top + kTextCellHeight};
 }
 
 // Each pointer pixel works on the colour index under it as the driver's own

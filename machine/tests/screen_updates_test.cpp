@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -53,13 +55,6 @@ void PokeText(Machine& machine, int row, int column, std::string_view text, uint
   }
 }
 
-bool RowsDiffer(const Frame& a, const Frame& b, int y) {
-  const auto row = [y](const Frame& f) {
-    return std::span<const uint32_t>(f.rgba).subspan(static_cast<size_t>(y) * f.width, f.width);
-  };
-  return !std::equal(row(a).begin(), row(a).end(), row(b).begin());
-}
-
 TEST(PaletteStepTest, TheByteShuffleGivesThePortablePixels) {
   if (!PaletteStepRuns(PaletteStep::kByteShuffle)) GTEST_SKIP() << "this CPU has no SSSE3";
   uint32_t state = 7;
@@ -85,14 +80,61 @@ TEST(PaletteStepTest, TheByteShuffleGivesThePortablePixels) {
 }
 
 // Each step changes the screen or the pointer; after it, the updater's frame
-// is the full rendering, and every row that changed lies in a run it gave.
+// is the full rendering, and every pixel that changed lies in an area it gave.
 struct UpdateCase {
   std::string what;
   std::function<void(Machine&)> change;
-  std::vector<RowSpan> runs;  // exactly these, when given
+  std::optional<std::vector<FrameArea>> areas;  // exactly these, when given
 };
 
-TEST(FrameUpdaterTest, GivesTheFullRenderingAndTheRowsThatChanged) {
+std::vector<UpdateCase> UpdateCases() {
+  using Areas = std::vector<FrameArea>;
+  return {
+      {"nothing", [](Machine&) {}, Areas{}},
+      {"one byte of line 300", [](Machine& m) { m.Poke8(0xA000, 300 * 80 + 7, 0x5A); },
+       Areas{{0, 300, 640, 301}}},
+      {"the same byte again, unchanged", [](Machine& m) { m.Poke8(0xA000, 300 * 80 + 7, 0x5A); },
+       Areas{{0, 300, 640, 301}}},
+      {"the pointer shown at 100,200",
+       [](Machine& m) {
+         MouseCall(m, 0x04, 100, 200);
+         MouseCall(m, 0x01);
+       },
+       Areas{{100, 200, 116, 216}}},
+      {"the pointer moved by 20,10", [](Machine& m) { MouseCall(m, 0x04, 120, 210); },
+       Areas{{100, 200, 116, 210}, {100, 210, 136, 216}, {120, 216, 136, 226}}},
+      {"a line under the pointer", [](Machine& m) { m.Poke8(0xA000, 215 * 80 + 12, 0xFF); },
+       Areas{{120, 210, 136, 215}, {0, 215, 640, 216}, {120, 216, 136, 226}}},
+      {"a line away from the pointer", [](Machine& m) { m.Poke8(0xA000, 10 * 80, 0x0F); },
+       Areas{{0, 10, 640, 11}}},
+      {"the pointer hidden", [](Machine& m) { MouseCall(m, 0x02); }, Areas{{120, 210, 136, 226}}},
+      {"a colour of the palette", [](Machine& m) { SetDacBlue(m, 63, 0, 0); }, Areas{{0, 0, 640, 480}}},
+      {"the text mode", [](Machine& m) { SetMode(m, 0x03); }, Areas{{0, 0, 640, 400}}},
+      {"text on row 3", [](Machine& m) { PokeText(m, 3, 10, "Hello", 0x1E); }, Areas{{0, 48, 640, 64}}},
+      {"blinking text on row 5", [](Machine& m) { PokeText(m, 5, 0, "Blink", 0x8F); },
+       Areas{{0, 80, 640, 96}}},
+      {"the cursor moved to row 9",
+       [](Machine& m) { m.Memory().Write16(bios_video::kCursorPositions, 0x0904); },
+       Areas{{0, 0, 640, 16}, {0, 144, 640, 160}}},
+      {"a quarter second: the blink and the cursor turn", [](Machine& m) { m.AdvanceTime(250'000); },
+       std::nullopt},
+      {"the text pointer shown on row 12",
+       [](Machine& m) {
+         MouseCall(m, 0x04, 80, 12 * 8);
+         MouseCall(m, 0x01);
+       },
+       Areas{{80, 192, 88, 208}}},
+      {"the graphics mode again", [](Machine& m) { SetMode(m, 0x12); }, std::nullopt},
+  };
+}
+
+bool Inside(const std::vector<FrameArea>& areas, int x, int y) {
+  return std::any_of(areas.begin(), areas.end(), [x, y](const FrameArea& a) {
+    return x >= a.left && x < a.right && y >= a.top && y < a.bottom;
+  });
+}
+
+TEST(FrameUpdaterTest, GivesTheFullRenderingAndTheAreasThatChanged) {
   Machine machine(FixedClockConfig());
   SetMode(machine, 0x12);
   uint32_t state = 3;
@@ -100,49 +142,12 @@ TEST(FrameUpdaterTest, GivesTheFullRenderingAndTheRowsThatChanged) {
     machine.Vga().DisplayPlanes().Store(offset, NextNoise(state), 0xFFFFFFFF);
   }
   MouseCall(machine, 0x00);  // the driver's limits and pointer, hidden
-  const std::vector<UpdateCase> cases = {
-      {"nothing", [](Machine&) {}, {}},
-      {"one byte of line 300", [](Machine& m) { m.Poke8(0xA000, 300 * 80 + 7, 0x5A); }, {{300, 301}}},
-      {"the same byte again, unchanged",
-       [](Machine& m) { m.Poke8(0xA000, 300 * 80 + 7, 0x5A); },
-       {{300, 301}}},
-      {"the pointer shown at 100,200",
-       [](Machine& m) {
-         MouseCall(m, 0x04, 100, 200);
-         MouseCall(m, 0x01);
-       },
-       {{200, 216}}},
-      {"the pointer moved down 20",
-       [](Machine& m) { MouseCall(m, 0x04, 100, 220); },
-       {{200, 216}, {220, 236}}},
-      {"a line under the pointer", [](Machine& m) { m.Poke8(0xA000, 225 * 80 + 12, 0xFF); }, {{220, 236}}},
-      {"a line away from the pointer", [](Machine& m) { m.Poke8(0xA000, 10 * 80, 0x0F); }, {{10, 11}}},
-      {"the pointer hidden", [](Machine& m) { MouseCall(m, 0x02); }, {{220, 236}}},
-      {"a colour of the palette", [](Machine& m) { SetDacBlue(m, 63, 0, 0); }, {{0, 480}}},
-      {"the text mode", [](Machine& m) { SetMode(m, 0x03); }, {{0, 400}}},
-      {"text on row 3", [](Machine& m) { PokeText(m, 3, 10, "Hello", 0x1E); }, {{48, 64}}},
-      {"blinking text on row 5", [](Machine& m) { PokeText(m, 5, 0, "Blink", 0x8F); }, {{80, 96}}},
-      {"the cursor moved to row 9",
-       [](Machine& m) { m.Memory().Write16(bios_video::kCursorPositions, 0x0904); },
-       {{0, 16}, {144, 160}}},
-      {"a quarter second: the blink and the cursor turn", [](Machine& m) { m.AdvanceTime(250'000); }, {}},
-      {"the text pointer shown on row 12",
-       [](Machine& m) {
-         MouseCall(m, 0x04, 80, 12 * 8);
-         MouseCall(m, 0x01);
-       },
-       {}},
-      {"the graphics mode again", [](Machine& m) { SetMode(m, 0x12); }, {{0, 480}}},
-  };
   FrameUpdater updater;
   updater.Update(machine);
   Frame before = updater.Current();
-  for (const UpdateCase& c : cases) {
+  for (const UpdateCase& c : UpdateCases()) {
     c.change(machine);
-    const std::vector<RowSpan> runs = [&] {
-      const std::span<const RowSpan> given = updater.Update(machine);
-      return std::vector<RowSpan>(given.begin(), given.end());
-    }();
+    const std::vector<FrameArea> areas = updater.Update(machine);
     Frame full;
     machine.RenderFrame(full);
     ASSERT_EQ(updater.Current().width, full.width) << c.what;
@@ -150,14 +155,17 @@ TEST(FrameUpdaterTest, GivesTheFullRenderingAndTheRowsThatChanged) {
     EXPECT_TRUE(updater.Current().rgba == full.rgba) << c.what;
     if (before.height == full.height) {
       for (int y = 0; y < full.height; ++y) {
-        if (!RowsDiffer(before, full, y)) continue;
-        const bool inRun = std::any_of(runs.begin(), runs.end(),
-                                       [y](const RowSpan& r) { return y >= r.first && y < r.end; });
-        EXPECT_TRUE(inRun) << c.what << ": row " << y << " changed outside the runs given";
+        for (int x = 0; x < full.width; ++x) {
+          const size_t at = static_cast<size_t>(y) * full.width + x;
+          if (before.rgba[at] == full.rgba[at] || Inside(areas, x, y)) continue;
+          ADD_FAILURE() << c.what << ": pixel " << x << "," << y << " changed outside the areas given";
+          y = full.height;
+          break;
+        }
       }
     }
-    if (!c.runs.empty() || c.what == "nothing") {
-      EXPECT_EQ(runs, c.runs) << c.what;
+    if (c.areas) {
+      EXPECT_EQ(areas, *c.areas) << c.what;
     }
     before = full;
   }

@@ -188,7 +188,7 @@ void RenderScreen(Machine& machine, Frame& frame) {
   }
 }
 
-void ScreenRenderer::Update(Machine& machine, Frame& frame, std::vector<uint8_t>& changedRows) {
+void ScreenRenderer::Update(Machine& machine, Frame& frame, FrameChanges& changes) {
   const Vga& vga = machine.Vga();
   const bool graphics = vga.GraphicsMode();
   const std::array<uint32_t, 16> palette = Palette(vga);
@@ -199,13 +199,13 @@ void ScreenRenderer::Update(Machine& machine, Frame& frame, std::vector<uint8_t>
   graphics_ = graphics;
   palette_ = palette;
   Resize(frame, width, height);
-  changedRows.resize(height);
+  changes.Reset(width, height);
   if (graphics) {
     const Planes& planes = vga.DisplayPlanes();
     for (int line = 0; line < height; ++line) {
       if (!whole && planes.LineChanges(static_cast<uint32_t>(line)) <= planeChanges_) continue;
       RenderGraphicsLine(vga, palette, frame, line);
-      changedRows[line] = 1;
+      changes.Add(FrameArea{0, line, width, line + 1});
     }
     planeChanges_ = planes.Changes();
     textRows_.clear();
@@ -218,7 +218,7 @@ void ScreenRenderer::Update(Machine& machine, Frame& frame, std::vector<uint8_t>
     if (!whole && look == textRows_[row]) continue;
     textRows_[row] = std::move(look);
     DrawTextRow(screen, frame, row);
-    std::fill_n(changedRows.begin() + row * kCellHeight, kCellHeight, 1);
+    changes.Add(FrameArea{0, row * kCellHeight, width, (row + 1) * kCellHeight});
   }
 }
 

@@ -12,6 +12,7 @@ namespace txpc::machine {
 
 class Machine;
 struct Frame;
+class FrameChanges;
 
 void RenderScreen(Machine& machine, Frame& frame);
 
@@ -25,9 +26,9 @@ void RenderTextCell(Machine& machine, Frame& frame, int column, int row, uint8_t
 // change or a palette change. The frame comes out as RenderScreen renders it.
 class ScreenRenderer {
  public:
-  // frame: the one the last call brought up to date. changedRows, one flag a
-  // row of the frame (resized to it), gets 1 for each row rendered again.
-  void Update(Machine& machine, Frame& frame, std::vector<uint8_t>& changedRows);
+  // frame: the one the last call brought up to date. changes: reset to the
+  // frame's size, then given each row rendered again.
+  void Update(Machine& machine, Frame& frame, FrameChanges& changes);
 
  private:
   bool graphics_ = false;
