@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,11 +33,13 @@ struct FoundEntry {
 // pattern, from position `from` on ("." and ".." first outside the root);
 // returns the entry and the position after it.
 // A search resumes after the last entry it gave, by that entry's place in
-// directory order, so that deleting found entries skips nothing.
+// directory order, so that deleting found entries skips nothing. The
+// directory it opened serves its next steps while the drive's tree is unchanged.
 struct SearchPlace {
   size_t next = 0;                     // position: "." and ".." first
   std::optional<int64_t> afterBornNs;  // the last listed entry given, if any
   std::string afterName;
+  std::shared_ptr<SearchDirectory> directory;
 };
 struct EntryCursor {
   FoundEntry entry;

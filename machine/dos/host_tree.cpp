@@ -42,6 +42,45 @@ std::optional<std::string> DosNameOf(const std::string& hostName) {
   return canonical;
 }
 
+// Host file systems stamp changes no more coarsely than this.
+constexpr int64_t kStampGrainNs = 2'000'000'000;
+
+int64_t NowNs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+}
+
+std::string ProcFdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// The stored attribute byte of the entry name (none: the directory itself) in
+// the directory open at dirFd, read through the process's own handle of it
+// and never following a link at the entry. Without /proc the entry is opened
+// beside the handle for the read.
+std::optional<uint8_t> ReadStoredAttributes(int dirFd, const std::string& name, bool procFds) {
+  uint8_t stored = 0;
+  ssize_t got = -1;
+  if (procFds) {
+    const std::string path = ProcFdPath(dirFd) + (name.empty() ? "" : "/" + name);
+    got = name.empty() ? ::getxattr(path.c_str(), HostTree::kAttributeXattr, &stored, 1)
+                       : ::lgetxattr(path.c_str(), HostTree::kAttributeXattr, &stored, 1);
+  } else {
+    const int fd = ::openat(dirFd, name.empty() ? "." : name.c_str(),
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+      got = ::fgetxattr(fd, HostTree::kAttributeXattr, &stored, 1);
+      ::close(fd);
+    }
+  }
+  return got == 1 ? std::optional(stored) : std::nullopt;
+}
+
+uint8_t AttributesFrom(std::optional<uint8_t> stored, bool directory, mode_t mode) {
+  if (directory) return static_cast<uint8_t>((stored ? *stored & kChangeable : 0) | kDirectory);
+  if (stored) return *stored & kChangeable;
+  return static_cast<uint8_t>(kArchive | ((mode & S_IWUSR) == 0 ? kReadOnly : 0));
+}
+
 }  // namespace
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
@@ -69,6 +108,7 @@ Result<std::unique_ptr<HostTree>, std::string> HostTree::Open(const std::filesys
   if (auto probe = tree->OpenBeneath("", O_PATH | O_DIRECTORY); !probe) {
     return Fail("cannot resolve beneath " + root.string() + ": " + std::strerror(probe.Error()));
   }
+  tree->procFds_ = ::access(ProcFdPath(fd).c_str(), F_OK) == 0;
   return tree;
 }
 
@@ -136,20 +176,83 @@ std::shared_ptr<const HostListing> HostTree::ReadListing(int dirFd, const std::s
 Result<std::shared_ptr<const HostListing>, DosError> HostTree::List(const std::string& hostDir) {
   auto dir = OpenBeneath(hostDir, O_PATH | O_DIRECTORY);
   if (!dir) return Fail(DosError::kPathNotFound);
+  const CachedListing* cached = ListCached(hostDir, dir->Get());
+  if (cached == nullptr) return Fail(DosError::kPathNotFound);
+  return cached->listing;
+}
+
+// The listing of the directory open at dirFd, read again only when the
+// directory changed since (its modification or change time).
+const HostTree::CachedListing* HostTree::ListCached(const std::string& hostDir, int dirFd) {
   struct statx st {};
-  if (::statx(dir->Get(), "", AT_EMPTY_PATH, STATX_INO | STATX_MTIME | STATX_CTIME, &st) != 0) {
-    return Fail(DosError::kPathNotFound);
-  }
+  if (::statx(dirFd, "", AT_EMPTY_PATH, STATX_INO | STATX_MTIME | STATX_CTIME, &st) != 0) return nullptr;
   const dev_t device = makedev(st.stx_dev_major, st.stx_dev_minor);
   const int64_t changed = std::max(Nanoseconds(st.stx_mtime), Nanoseconds(st.stx_ctime));
   if (const auto cached = listings_.find(hostDir); cached != listings_.end()) {
     const CachedListing& c = cached->second;
-    if (c.device == device && c.inode == st.stx_ino && c.changedNs == changed) return c.listing;
+    if (c.device == device && c.inode == st.stx_ino && c.changedNs == changed) return &c;
   }
   if (listings_.size() >= kMaxCachedListings) listings_.clear();
-  auto listing = ReadListing(dir->Get(), hostDir);
-  listings_[hostDir] = CachedListing{device, st.stx_ino, changed, listing};
-  return listing;
+  auto listing = ReadListing(dirFd, hostDir);
+  auto stored = std::make_shared<std::vector<StoredAttributes>>(listing->names.size());
+  CachedListing& entry = listings_[hostDir];
+  entry = CachedListing{device, st.stx_ino, changed, std::move(listing), std::move(stored)};
+  return &entry;
+}
+
+Result<std::shared_ptr<SearchDirectory>, DosError> HostTree::OpenSearchDirectory(
+    const std::vector<std::string>& dosDir) {
+  auto hostDir = DirectoryPath(dosDir);
+  if (!hostDir) return Fail(hostDir.Error());
+  auto dir = OpenBeneath(*hostDir, O_PATH | O_DIRECTORY);
+  if (!dir) return Fail(DosError::kPathNotFound);
+  const CachedListing* cached = ListCached(*hostDir, dir->Get());
+  if (cached == nullptr) return Fail(DosError::kPathNotFound);
+  auto directory = std::make_shared<SearchDirectory>();
+  directory->tree = this;
+  directory->treeChanges = changes_;
+  directory->hostDir = *hostDir;
+  directory->fd = std::move(*dir);
+  directory->listing = cached->listing;
+  directory->stored = cached->stored;
+  return directory;
+}
+
+Result<HostEntry, DosError> HostTree::StatEntry(SearchDirectory& directory, std::optional<size_t> index) {
+  const std::string name = index ? directory.listing->names[*index].hostName : std::string();
+  struct statx st {};
+  constexpr unsigned kWanted =
+      STATX_TYPE | STATX_MODE | STATX_INO | STATX_NLINK | STATX_SIZE | STATX_MTIME | STATX_CTIME;
+  const int flags = AT_SYMLINK_NOFOLLOW | (index ? 0 : AT_EMPTY_PATH);
+  const int64_t readAtNs = NowNs();
+  if (::statx(directory.fd.Get(), name.c_str(), flags, kWanted, &st) != 0)
+    return Fail(DosError::kFileNotFound);
+  // A link goes the way of every path, resolved beneath the root.
+  if (S_ISLNK(st.stx_mode)) return Stat(Child(directory.hostDir, name));
+  if (!IsVisibleType(st.stx_mode)) return Fail(DosError::kFileNotFound);
+  std::optional<uint8_t> stored;
+  StoredAttributes* memo =
+      index && *index < directory.stored->size() ? &(*directory.stored)[*index] : nullptr;
+  const int64_t changed = Nanoseconds(st.stx_ctime);
+  if (memo != nullptr && memo->inode == st.stx_ino && memo->changedNs == changed) {
+    stored = memo->stored;
+  } else {
+    stored = ReadStoredAttributes(directory.fd.Get(), name, procFds_);
+    // A change time as recent as the host's time stamps are coarse could be
+    // given again to a later change: such an entry is read every time.
+    if (memo != nullptr && changed + kStampGrainNs < readAtNs) {
+      *memo = StoredAttributes{st.stx_ino, changed, stored};
+    }
+  }
+  HostEntry entry;
+  entry.directory = S_ISDIR(st.stx_mode);
+  entry.attributes = AttributesFrom(stored, entry.directory, st.stx_mode);
+  entry.sizeBytes = entry.directory ? 0 : st.stx_size;
+  entry.modified = st.stx_mtime.tv_sec;
+  entry.device = makedev(st.stx_dev_major, st.stx_dev_minor);
+  entry.inode = st.stx_ino;
+  entry.links = st.stx_nlink;
+  return entry;
 }
 
 Result<std::string, DosError> HostTree::DirectoryPath(const std::vector<std::string>& dosDir) {
@@ -167,9 +270,7 @@ Result<std::string, DosError> HostTree::DirectoryPath(const std::vector<std::str
 uint8_t HostTree::AttributesOf(int fd, bool directory, mode_t mode) {
   uint8_t stored = 0;
   const bool present = fd >= 0 && ::fgetxattr(fd, kAttributeXattr, &stored, 1) == 1;
-  if (directory) return static_cast<uint8_t>((present ? stored & kChangeable : 0) | kDirectory);
-  if (present) return stored & kChangeable;
-  return static_cast<uint8_t>(kArchive | ((mode & S_IWUSR) == 0 ? kReadOnly : 0));
+  return AttributesFrom(present ? std::optional(stored) : std::nullopt, directory, mode);
 }
 
 Result<HostEntry, DosError> HostTree::Stat(const std::string& hostPath) {
@@ -273,6 +374,7 @@ int HostTree::Rename(const std::string& fromDir, const std::string& fromName, co
   }
   // A renamed directory's cached listings are keyed by their old paths.
   listings_.clear();
+  ++changes_;
   return 0;
 }
 

@@ -73,6 +73,26 @@ struct HostEntry {
   nlink_t links = 0;
 };
 
+// What a directory's entries store in extended attributes, remembered by
+// entry (parallel to the listing's names) while the entry's change time stays:
+// setting an attribute changes it.
+struct StoredAttributes {
+  ino_t inode = 0;
+  int64_t changedNs = -1;  // never read: -1
+  std::optional<uint8_t> stored;
+};
+
+// A directory opened for a search: resolved from its DOS path once, held
+// open beneath the root, its listing and what its entries store.
+struct SearchDirectory {
+  const void* tree = nullptr;  // the tree that opened it
+  uint64_t treeChanges = 0;    // the tree's change count then
+  std::string hostDir;
+  UniqueFd fd;
+  std::shared_ptr<const HostListing> listing;
+  std::shared_ptr<std::vector<StoredAttributes>> stored;
+};
+
 class HostTree {
  public:
   static constexpr const char* kAttributeXattr = "user.dos.attrib";
@@ -86,6 +106,18 @@ class HostTree {
   Result<std::shared_ptr<const HostListing>, DosError> List(const std::string& hostDir);
   // An entry's attributes, size and time; file not found when it has vanished.
   Result<HostEntry, DosError> Stat(const std::string& hostPath);
+
+  // Searches: the directory resolved and opened once; it serves the search's
+  // later steps while Current says no change went through this tree since.
+  Result<std::shared_ptr<SearchDirectory>, DosError> OpenSearchDirectory(
+      const std::vector<std::string>& dosDir);
+  bool Current(const SearchDirectory& directory) const {
+    return directory.tree == this && directory.treeChanges == changes_;
+  }
+  // Entry index of the listing, or the directory itself (nothing): one statx
+  // relative to the open directory and, unless remembered, one read of the
+  // stored attributes. A symbolic link is followed only beneath the root.
+  Result<HostEntry, DosError> StatEntry(SearchDirectory& directory, std::optional<size_t> index);
 
   // Opens an existing entry beneath the root; the errno on failure.
   Result<UniqueFd, int> OpenPath(const std::string& hostPath, int flags);
@@ -134,15 +166,22 @@ class HostTree {
     ino_t inode = 0;
     int64_t changedNs = 0;
     std::shared_ptr<const HostListing> listing;
+    std::shared_ptr<std::vector<StoredAttributes>> stored;
   };
+  const CachedListing* ListCached(const std::string& hostDir, int dirFd);
 
   Result<UniqueFd, int> OpenBeneath(const std::string& hostPath, int flags, mode_t mode = 0) const;
   std::shared_ptr<const HostListing> ReadListing(int dirFd, const std::string& hostDir) const;
   std::optional<HostName> Visible(int dirFd, const std::string& hostDir, const std::string& name) const;
-  void Forget(const std::string& hostDir) { listings_.erase(hostDir); }
+  void Forget(const std::string& hostDir) {
+    listings_.erase(hostDir);
+    ++changes_;
+  }
 
   UniqueFd root_;
   std::unordered_map<std::string, CachedListing> listings_;
+  uint64_t changes_ = 0;  // changes of names made through this tree
+  bool procFds_ = true;   // /proc/self/fd reaches the tree's handles
 };
 
 }  // namespace txpc::machine

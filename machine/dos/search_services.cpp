@@ -2,6 +2,8 @@
 // entry walk the FCB searches share.
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "machine/dos/dos.h"
 #include "machine/dos/file_services.h"
@@ -30,39 +32,44 @@ FoundEntry EntryOf(const std::string& name, const HostEntry& state) {
 
 }  // namespace
 
+// Where a search resumes: after the last entry it gave in directory order
+// (birth time, then name), found by halving the ordered listing.
+size_t ResumePosition(const std::vector<HostName>& names, size_t dots, const SearchPlace& from) {
+  if (!from.afterBornNs) return from.next;
+  const auto after = std::upper_bound(
+      names.begin(), names.end(), std::pair(*from.afterBornNs, std::string_view(from.afterName)),
+      [](const std::pair<int64_t, std::string_view>& last, const HostName& name) {
+        return last.first != name.bornNs ? last.first < name.bornNs : last.second < name.dosName;
+      });
+  return dots + static_cast<size_t>(after - names.begin());
+}
+
 Result<std::optional<EntryCursor>, DosError> NextMatch(Drive& drive, const std::vector<std::string>& dir,
                                                        const FcbName& pattern, uint8_t mask,
                                                        const SearchPlace& from) {
   HostTree& tree = *drive.Tree();
-  auto hostDir = tree.DirectoryPath(dir);
-  if (!hostDir) return Fail(hostDir.Error());
-  auto listing = tree.List(*hostDir);
-  if (!listing) return Fail(listing.Error());
-  const std::vector<HostName>& names = (*listing)->names;
+  std::shared_ptr<SearchDirectory> directory = from.directory;
+  if (!directory || !tree.Current(*directory)) {
+    auto opened = tree.OpenSearchDirectory(dir);
+    if (!opened) return Fail(opened.Error());
+    directory = std::move(*opened);
+  }
+  const std::vector<HostName>& names = directory->listing->names;
   // Outside the root "." and ".." come first, as in a DOS directory.
   const size_t dots = dir.empty() ? 0 : 2;
-  size_t position = from.next;
-  if (from.afterBornNs) {
-    const auto after = std::find_if(names.begin(), names.end(), [&](const HostName& name) {
-      return name.bornNs != *from.afterBornNs ? name.bornNs > *from.afterBornNs
-                                              : name.dosName > from.afterName;
-    });
-    position = dots + static_cast<size_t>(after - names.begin());
-  }
-  for (; position < dots + names.size(); ++position) {
+  for (size_t position = ResumePosition(names, dots, from); position < dots + names.size(); ++position) {
     const bool dot = position < dots;
     const std::string name = dot ? (position == 0 ? "." : "..") : names[position - dots].dosName;
     if (!MatchesPattern(pattern, ToFcbName(name))) continue;
-    const std::string hostPath = dot ? *hostDir : HostTree::Child(*hostDir, names[position - dots].hostName);
-    auto state = tree.Stat(hostPath);
+    auto state = tree.StatEntry(*directory, dot ? std::nullopt : std::optional(position - dots));
     if (!state) continue;  // vanished since the listing was read
     if (!PassesMask(state->attributes, mask)) continue;
-    SearchPlace place{position + 1, std::nullopt, std::string()};
+    SearchPlace place{position + 1, std::nullopt, std::string(), directory};
     if (!dot) {
       place.afterBornNs = names[position - dots].bornNs;
       place.afterName = name;
     }
-    return std::optional<EntryCursor>(EntryCursor{EntryOf(name, *state), place});
+    return std::optional<EntryCursor>(EntryCursor{EntryOf(name, *state), std::move(place)});
   }
   return std::optional<EntryCursor>();
 }
