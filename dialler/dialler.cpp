@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "machine/machine.h"
+#include "runtime/files.h"
 #include "runtime/keyboard.h"
 #include "runtime/runtime.h"
+#include "toolkit/data_files.h"
 #include "toolkit/dos_block.h"
 #include "toolkit/files.h"
 #include "toolkit/mouse.h"
@@ -57,11 +59,12 @@ bool AllDigits(std::string_view text) {
 // The number: LASTDIAL.DAT's first line when the file is there, else the command line.
 std::string NumberToDial(DiallerContext& ctx) {
   if (!toolkit::FileExists(ctx, "LASTDIAL.DAT")) return ctx.rt.CommandTail();
-  runtime::Files& files = ctx.rt.Files();
-  const int number = files.FreeFile();
-  files.Open("LASTDIAL.DAT", runtime::FileMode::kInput, number);
-  std::string line = files.Eof(number) ? std::string() : files.LineInput(number);
-  files.Close(number);
+  std::string line;
+  if (!toolkit::ReadDataFile(ctx, "LASTDIAL.DAT", [&](runtime::Files& files, int number) {
+        if (!files.Eof(number)) line = files.LineInput(number);
+      })) {
+    return ctx.rt.CommandTail();  // a bad file counts as a missing one
+  }
   return line;
 }
 
@@ -133,16 +136,14 @@ std::optional<std::string> BuildOpenString(std::string_view port, std::string_vi
 ModemSettings ReadModemSettings(DiallerContext& ctx) {
   ModemSettings settings;
   if (!toolkit::FileExists(ctx, "TELROS.CFG")) return settings;
-  runtime::Files& files = ctx.rt.Files();
-  const int number = files.FreeFile();
-  files.Open("TELROS.CFG", runtime::FileMode::kInput, number);
-  for (std::string* value :
-       {&settings.port, &settings.speed, &settings.dialPrefix, &settings.dialSuffix, &settings.reset}) {
-    if (files.Eof(number)) break;
-    *value = files.LineInput(number);
-  }
-  files.Close(number);
-  return settings;
+  ModemSettings read;
+  const bool usable = toolkit::ReadDataFile(ctx, "TELROS.CFG", [&](runtime::Files& files, int number) {
+    for (std::string* value : {&read.port, &read.speed, &read.dialPrefix, &read.dialSuffix, &read.reset}) {
+      if (files.Eof(number)) break;
+      *value = files.LineInput(number);
+    }
+  });
+  return usable ? read : settings;  // a bad file counts as a missing one
 }
 
 void PrintRomText16(DiallerContext& ctx, std::string_view text, int16_t& x, int16_t& y, int16_t dx,

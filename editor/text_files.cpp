@@ -6,6 +6,7 @@
 #include "editor/windows.h"
 #include "runtime/files.h"
 #include "runtime/runtime_error.h"
+#include "toolkit/data_files.h"
 #include "toolkit/files.h"
 #include "toolkit/gprint.h"
 #include "toolkit/keyboard_timer.h"
@@ -19,7 +20,6 @@ constexpr size_t kCountBufferBytes = 4096;
 constexpr int64_t kReadBlockBytes = 4096;
 constexpr int16_t kMessageTicks = 60;
 constexpr int16_t kInvalidNameTicks = 40;
-constexpr char kTemporaryName[] = "TX_WORD.$$$";
 
 void LoadMessage(EditorContext& ctx, const std::string& text) {
   toolkit::MouseHide(ctx);
@@ -62,33 +62,17 @@ bool ReadLines(EditorContext& ctx, const std::string& name, TextLines& textLines
   }
 }
 
-// The directory part of a name, up to and including its last backslash or
-// the colon of a drive.
-std::string DirectoryOf(const std::string& name) {
-  const size_t end = name.find_last_of("\\:");
-  return end == std::string::npos ? std::string() : name.substr(0, end + 1);
-}
-
 }  // namespace
 
 bool WriteTextLines(EditorContext& ctx, const std::string& name, const TextLines& textLines,
                     int16_t lineCount) {
-  runtime::Files& files = ctx.rt.Files();
-  const std::string fresh = DirectoryOf(name) + kTemporaryName;
-  const int number = files.FreeFile();
   try {
-    if (toolkit::FileExists(ctx, fresh)) files.Kill(fresh);
-    files.Open(fresh, runtime::FileMode::kOutput, number);
-    const int last = std::min<int>(lineCount, static_cast<int>(textLines.size()) - 1);
-    for (int n = 1; n <= last; ++n) files.PrintLine(number, textLines[static_cast<size_t>(n)]);
-    files.Close(number);
-    // DOS renames never overwrite: the old file goes first.
-    if (toolkit::FileExists(ctx, name)) files.Kill(name);
-    files.Name(fresh, name);
+    toolkit::WriteFileWhole(ctx, name, [&](runtime::Files& files, int number) {
+      const int last = std::min<int>(lineCount, static_cast<int>(textLines.size()) - 1);
+      for (int n = 1; n <= last; ++n) files.PrintLine(number, textLines[static_cast<size_t>(n)]);
+    });
     return true;
   } catch (const runtime::RuntimeError&) {
-    files.CloseAll();
-    toolkit::DeleteFile(ctx, fresh);
     return false;
   }
 }

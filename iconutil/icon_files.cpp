@@ -63,31 +63,40 @@ void WriteWholeTextFile(IconContext& ctx, std::string_view name, const std::vect
   });
 }
 
-void CreateEditPathWhenMissing(IconContext& ctx) {
-  if (toolkit::FileExists(ctx, kEditPathFile)) return;
+namespace {
+
+// The current drive and directory, as a fresh TX_ICON.PTH holds them.
+std::vector<std::string> CurrentPathLines(IconContext& ctx) {
   const std::string drive(1, static_cast<char>(toolkit::CurrentDrive(ctx)));
   std::string directory = toolkit::GetCurDir(ctx, drive);
   if (directory == "\\") directory.clear();
-  WriteWholeTextFile(ctx, kEditPathFile, {drive, directory});
+  return {drive, directory};
+}
+
+}  // namespace
+
+void CreateEditPathWhenMissing(IconContext& ctx) {
+  if (toolkit::FileExists(ctx, kEditPathFile)) return;
+  WriteWholeTextFile(ctx, kEditPathFile, CurrentPathLines(ctx));
 }
 
 std::string ReadIconPath(IconContext& ctx) {
-  runtime::Files& files = ctx.rt.Files();
-  const int number = files.FreeFile();
-  files.Open(kEditPathFile, runtime::FileMode::kInput, number);
-  const std::string drive = LineOrEmpty(files, number);
-  const std::string directory = LineOrEmpty(files, number);
-  files.Close(number);
-  return drive + ":" + toolkit::StripBlanks(directory) + "\\";
+  std::vector<std::string> lines(2);
+  if (!toolkit::ReadDataFile(ctx, kEditPathFile, [&](runtime::Files& files, int number) {
+        for (std::string& line : lines) line = LineOrEmpty(files, number);
+      })) {
+    lines = CurrentPathLines(ctx);  // a bad file counts as a missing one
+  }
+  return lines[0] + ":" + toolkit::StripBlanks(lines[1]) + "\\";
 }
 
 std::optional<std::string> ReadIconList(IconContext& ctx) {
   if (!toolkit::FileExists(ctx, kIconListFile)) return std::nullopt;
-  runtime::Files& files = ctx.rt.Files();
-  const int number = files.FreeFile();
-  files.Open(kIconListFile, runtime::FileMode::kInput, number);
-  const std::string name = LineOrEmpty(files, number);
-  files.Close(number);
+  std::string name;
+  if (!toolkit::ReadDataFile(ctx, kIconListFile,
+                             [&](runtime::Files& files, int number) { name = LineOrEmpty(files, number); })) {
+    return std::nullopt;
+  }
   return IsBareFileName(name) ? name : std::string(kFirstIcon);
 }
 

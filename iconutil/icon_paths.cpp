@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "iconutil/icon_files.h"
+#include "runtime/files.h"
 #include "runtime/runtime.h"
+#include "toolkit/data_files.h"
 #include "toolkit/dos_call.h"
 #include "toolkit/files.h"
 #include "toolkit/sort.h"
@@ -28,15 +30,14 @@ bool HoldsIcons(IconContext& ctx, std::string_view directory) {
 
 std::optional<std::vector<std::string>> ReadLastPaths(IconContext& ctx) {
   if (!toolkit::FileExists(ctx, kLastPathFile)) return std::nullopt;
-  runtime::Files& files = ctx.rt.Files();
-  const int number = files.FreeFile();
-  files.Open(kLastPathFile, runtime::FileMode::kInput, number);
   std::vector<std::string> lines;
-  while (lines.size() < kLastPathsShown && !files.Eof(number)) {
-    std::string line = toolkit::StripBlanks(files.LineInput(number));
-    if (!line.empty()) lines.push_back(std::move(line));
-  }
-  files.Close(number);
+  const bool read = toolkit::ReadDataFile(ctx, kLastPathFile, [&](runtime::Files& files, int number) {
+    while (lines.size() < kLastPathsShown && !files.Eof(number)) {
+      std::string line = toolkit::StripBlanks(files.LineInput(number));
+      if (!line.empty()) lines.push_back(std::move(line));
+    }
+  });
+  if (!read) return std::nullopt;  // a bad file counts as a missing one
   return lines;
 }
 

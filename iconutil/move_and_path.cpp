@@ -8,6 +8,7 @@
 #include "iconutil/icon_files.h"
 #include "iconutil/icon_paths.h"
 #include "iconutil/options_commands.h"
+#include "toolkit/data_files.h"
 #include "toolkit/directory_services.h"
 #include "toolkit/dos_block.h"
 #include "toolkit/dos_call.h"
@@ -33,12 +34,6 @@ bool SameFile(IconContext& ctx, std::string_view first, std::string_view second)
   return same;
 }
 
-// The name beside a file that its new contents are copied under first.
-std::string TemporaryNameBeside(std::string_view file) {
-  const size_t nameStart = file.find_last_of("\\:") + 1;  // npos + 1 is 0
-  return std::string(file.substr(0, file.find('.', nameStart))) + ".$$$";
-}
-
 void ShowMoveFailure(IconContext& ctx, std::string_view file) {
   ShowRedBox(ctx, FileFailureText(ctx, file, "Icon Not Moved !!"), 90, 131, kMessageTicks);
 }
@@ -47,7 +42,7 @@ void ShowMoveFailure(IconContext& ctx, std::string_view file) {
 // beside it, which takes the target's place once complete. False, with the
 // target as it was, when anything failed.
 bool CopyInPlace(IconContext& ctx, const std::string& source, const std::string& target) {
-  const std::string fresh = TemporaryNameBeside(target);
+  const std::string fresh = toolkit::TemporaryNameFor(target);
   const toolkit::DosBlock buffer(ctx.machine, kCopyBufferBytes);
   if (!buffer.At()) return false;
   int16_t stage = 0;

@@ -79,18 +79,14 @@ namespace {
 // The first line of TELROS.IFO without its leading blanks; nothing when the
 // file cannot be read.
 std::optional<std::string> ReadLastDatabaseName(PhoneContext& ctx) {
-  runtime::Files& files = ctx.rt.Files();
-  const int number = files.FreeFile();
   std::string line;
   try {
-    files.Open(kLastDatabaseFile, runtime::FileMode::kInput, number);
-    if (!files.Eof(number)) line = files.LineInput(number);
-    files.Close(number);
-  } catch (const runtime::RuntimeError&) {
-    try {
-      files.Close(number);
-    } catch (const runtime::RuntimeError&) {
+    if (!toolkit::ReadDataFile(ctx, kLastDatabaseFile, [&](runtime::Files& files, int number) {
+          if (!files.Eof(number)) line = files.LineInput(number);
+        })) {
+      return std::nullopt;  // a line too long for a string: a bad file
     }
+  } catch (const runtime::RuntimeError&) {
     return std::nullopt;
   }
   line.erase(0, std::min(line.find_first_not_of(' '), line.size()));

@@ -266,6 +266,32 @@ TEST_F(DiallerTest, SettingsFromTelrosAndTheCommandLine) {
   EXPECT_EQ(Commands()[4], "ATDP,;") << "no number at all: prefix and suffix";
 }
 
+// A line too long for a string makes the whole file count as a bad one.
+TEST_F(DiallerTest, ATooLongLineGivesTheDefaults) {
+  struct Case {
+    std::string name;
+    std::string telros;  // empty: none
+    std::string lastDial;
+    std::vector<std::string> commands;
+  };
+  const std::string tooLong(40'000, '5');
+  const std::vector<Case> cases = {
+      {"TELROS.CFG", "2\r\n2400\r\n" + tooLong + "\r\n;\r\nATZ\r\n", "42\r\n", {"ATH", "ATDT42;H1M1", "ATH"}},
+      {"LASTDIAL.DAT: the tail", "", tooLong + "\r\n", {"ATH", "ATDT777;H1M1", "ATH"}},
+  };
+  for (const Case& c : cases) {
+    c_.Write("TELROS.CFG", c.telros);
+    if (c.telros.empty()) std::filesystem::remove(c_.Path() / "TELROS.CFG");
+    c_.Write("LASTDIAL.DAT", c.lastDial);
+    std::filesystem::remove(c_.Path() / "modem.log");
+    hm_.reset();
+    Start();
+    SpaceAt(1000 * kMs);
+    EXPECT_EQ(Dial(" 777"), 0) << c.name;
+    EXPECT_EQ(Commands(), c.commands) << c.name;
+  }
+}
+
 TEST_F(DiallerTest, OnlySpaceOrTheLeftButtonOnTheButtonHangsUp) {
   c_.Write("LASTDIAL.DAT", "1\r\n");
   Start();

@@ -150,7 +150,7 @@ TEST_F(TextFilesTest, SavedLinesEndWithCrLfAndKeepTheirBytes) {
   Run([&](EditorContext& ctx) { saved = SaveTextFile(ctx, "C:\\OUT.TXT", lines_, 3); });
   EXPECT_TRUE(saved);
   EXPECT_EQ(ReadHostFile(Host('C', "OUT.TXT")), "first\r\n\xFF\r\nthird\xFF\r\n");
-  EXPECT_FALSE(std::filesystem::exists(Host('C', "TX_WORD.$$$")));
+  EXPECT_FALSE(std::filesystem::exists(Host('C', "OUT.$$$")));
 }
 
 TEST_F(TextFilesTest, AnEmptyTextMakesAnEmptyFile) {
@@ -187,7 +187,7 @@ TEST_F(TextFilesTest, AFailedSaveKeepsTheOldFile) {
     });
     EXPECT_EQ(saved, false);
     EXPECT_EQ(ReadHostFile(Host(c.drive, "OLD.TXT")), "old\r\n");
-    EXPECT_FALSE(std::filesystem::exists(Host(c.drive, "TX_WORD.$$$")));
+    EXPECT_FALSE(std::filesystem::exists(Host(c.drive, "OLD.$$$")));
   }
 }
 

@@ -167,7 +167,7 @@ TEST_F(WordProcessorTest, AFailedSaveGoesBackToEditing) {
   Keys(t + 200 * kMs, {"Escape"});
   ASSERT_TRUE(Word("REPORT.TXT"));
   EXPECT_EQ(ReadHostFile(Host("REPORT.TXT")), "kept\r\n");
-  EXPECT_FALSE(std::filesystem::exists(Host("TX_WORD.$$$")));
+  EXPECT_FALSE(std::filesystem::exists(Host("REPORT.$$$")));
   EXPECT_GT(Hm().Machine().Clock().NowUs(), t + 200 * kMs);
 }
 

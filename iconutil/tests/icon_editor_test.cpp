@@ -144,9 +144,10 @@ TEST_F(IconEditorScenario, TalvexLstNamesTheIconOnlyAsABareFileName) {
       {"C:HOUSE.ICN", "C:\\TALVEX\\TALVEX01.ICN", true},
       {"\\DOS\\HOUSE.ICN", "C:\\TALVEX\\TALVEX01.ICN", true},
       {"HOUSE.ICN", "C:\\TALVEX\\HOUSE.ICN", false},
+      {std::string(40'000, 'A'), "C:\\TALVEX\\TALVEX01.ICN", true},  // too long for a string: a bad file
   };
   for (const ListCase& c : cases) {
-    SCOPED_TRACE(c.line);
+    SCOPED_TRACE(c.line.substr(0, 20));
     PutShellFile("TALVEX.LST", c.line + "\r\n");
     shell_ = {};
     at_ = 1'500 * kMs;

@@ -96,22 +96,24 @@ TEST(LoadLastDatabaseName, FirstStartCreatesTelrosIfoAndTheSampleRecord) {
   }
 }
 
-TEST(LoadLastDatabaseName, ReadsTheFirstLineWithoutLeadingBlanksAndTakesAnEmptyFileAsMissing) {
+TEST(LoadLastDatabaseName, ReadsTheFirstLineWithoutLeadingBlanksAndTakesAnEmptyOrBadFileAsMissing) {
   struct Case {
     std::string content;
     std::string name;
     std::string fileAfter;
   };
-  for (const Case& c :
-       std::vector<Case>{{"  WORK.TXP\r\nOTHER.TXP\r\n", "WORK.TXP", "  WORK.TXP\r\nOTHER.TXP\r\n"},
-                         {"", "PERSONAL.TXP", "PERSONAL.TXP\r\n"},
-                         {"   \r\n", "PERSONAL.TXP", "PERSONAL.TXP\r\n"}}) {
+  for (const Case& c : std::vector<Case>{
+           {"  WORK.TXP\r\nOTHER.TXP\r\n", "WORK.TXP", "  WORK.TXP\r\nOTHER.TXP\r\n"},
+           {"", "PERSONAL.TXP", "PERSONAL.TXP\r\n"},
+           {"   \r\n", "PERSONAL.TXP", "PERSONAL.TXP\r\n"},
+           // A line too long for a string: a bad file, left as it is.
+           {std::string(40'000, 'W') + "\r\n", "PERSONAL.TXP", std::string(40'000, 'W') + "\r\n"}}) {
     PhonePc pc;
     pc.WriteHome("TELROS.IFO", c.content);
     std::string name;
     pc.Run([&](PhoneContext& ctx) { LoadLastDatabaseName(ctx, name); });
-    EXPECT_EQ(name, c.name) << c.content;
-    EXPECT_EQ(pc.ReadHome("TELROS.IFO"), c.fileAfter) << c.content;
+    EXPECT_EQ(name, c.name) << c.content.substr(0, 20);
+    EXPECT_EQ(pc.ReadHome("TELROS.IFO"), c.fileAfter) << c.content.substr(0, 20);
     EXPECT_FALSE(std::filesystem::exists(pc.HomeFile("TELROS.$$$")));
   }
 }
