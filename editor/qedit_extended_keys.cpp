@@ -60,7 +60,7 @@ void QEdit::ProcessExtendedKey(int16_t code) {
 // One step, or two when the next key waiting is the same arrow (it is taken
 // out), so that a held arrow keeps pace with the keyboard's repeat.
 int16_t QEdit::ArrowSteps(int16_t keyCode) {
-  if (PeekKey(ctx_.machine) != keyCode) return 1;
+  if (PeekKey(ctx_) != keyCode) return 1;
   (void)runtime::InKey(ctx_.machine);
   return 2;
 }

@@ -40,7 +40,7 @@ QEdit::Mouse QEdit::PollMouse() {
   int16_t presses = 0;
   int16_t x = 0;
   int16_t y = 0;
-  MouseGetPress(ctx_.kit, 1, status, presses, x, y);
+  MouseGetPress(ctx_, 1, status, presses, x, y);
   ed.mouseButton = presses;
   const bool down = (status & 1) != 0;
   if (presses == 0 && !down) {

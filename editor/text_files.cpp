@@ -81,7 +81,7 @@ void LoadTextFile(EditorContext& ctx, std::string& fileName, TextLines& textLine
   toolkit::MouseHide(ctx);
   const std::string name = toolkit::StripBlanks(fileName);
   std::string buffer(kCountBufferBytes, ' ');
-  const int32_t lines = CountFileLines(ctx.kit, name, buffer);
+  const int32_t lines = CountFileLines(ctx, name, buffer);
   if (lines < 0) {
     LoadMessage(ctx, name + " can not be read.");
   } else if (lines > kLastTextLine) {

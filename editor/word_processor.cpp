@@ -55,7 +55,7 @@ void WordProcessor::Main() {
 }
 
 void WordProcessor::StartUp() {
-  const std::string ownPath = ProgramPath(ctx_.kit);
+  const std::string ownPath = ProgramPath(ctx_);
   const size_t slash = ownPath.rfind('\\');
   ctx_.programDir = slash == std::string::npos ? std::string() : ownPath.substr(0, slash + 1);
   toolkit::ReadWordSettings(ctx_, ctx_.programDir, ctx_.settings);

@@ -60,7 +60,7 @@ std::vector<std::string> IconNameList(IconContext& ctx, std::string_view iconPat
   if (count <= 0) return {spec};
   std::vector<std::string> names(static_cast<size_t>(count) + 1, std::string(kListedNameChars, ' '));
   names[0] = spec;
-  editor::ListFileNames(ctx.kit, names);
+  editor::ListFileNames(ctx, names);
   toolkit::SortStringArray(std::span(names).subspan(1), false);
   return names;
 }

@@ -79,7 +79,7 @@ PrintEnd PrintFile(ViewerContext& ctx, std::string_view viewFileName) {
     const int16_t error = toolkit::DosErrorNumber(ctx);
     if (error == kNothingRead && line.empty()) break;
     int16_t result = 0;
-    editor::PrintString(pc, kPrinterPort, line + "\r\n", result);
+    editor::PrintString(ctx, kPrinterPort, line + "\r\n", result);
     if (result != -1) {
       end = PrintEnd::kPrinterStopped;
       break;
@@ -93,7 +93,7 @@ PrintEnd PrintFile(ViewerContext& ctx, std::string_view viewFileName) {
 // The print request: the box, then printing or the not-ready message and a key.
 void PrintRequested(ViewerContext& ctx, std::string_view viewFileName) {
   DrawPrintBox(ctx, kBoxAttribute);
-  if (editor::PrinterReady(ctx.machine, kPrinterPort) != 0) {
+  if (editor::PrinterReady(ctx, kPrinterPort) != 0) {
     ShowPrintMessage(ctx, kPrinting);
     if (PrintFile(ctx, viewFileName) == PrintEnd::kDone) return;
   }

@@ -73,7 +73,8 @@ bool CountBlocks(DosCallFrame& frame, uint16_t handle, machine::FarPtr block, st
 
 }  // namespace
 
-int32_t CountFileLines(toolkit::Toolkit& toolkit, std::string_view name, std::string& buf) {
+int32_t CountFileLines(toolkit::ProgramContext& ctx, std::string_view name, std::string& buf) {
+  toolkit::Toolkit& toolkit = ctx.kit;
   int32_t lines = -1;
   std::optional<uint16_t> handle;
   DosCallFrame frame(toolkit);
@@ -109,7 +110,8 @@ std::string FoundName(toolkit::Toolkit& toolkit) {
 
 }  // namespace
 
-void ListFileNames(toolkit::Toolkit& toolkit, std::span<std::string> fromElement0) {
+void ListFileNames(toolkit::ProgramContext& ctx, std::span<std::string> fromElement0) {
+  toolkit::Toolkit& toolkit = ctx.kit;
   const std::string_view spec = fromElement0.empty() ? std::string_view() : fromElement0[0];
   DosCallFrame frame(toolkit);
   frame.Run([&] {
@@ -131,8 +133,8 @@ void ListFileNames(toolkit::Toolkit& toolkit, std::span<std::string> fromElement
   });
 }
 
-std::string ProgramPath(toolkit::Toolkit& toolkit) {
-  machine::Machine& pc = toolkit.Machine();
+std::string ProgramPath(toolkit::ProgramContext& ctx) {
+  machine::Machine& pc = ctx.machine;
   machine::Regs version = DosRequest(0x30);  // INT 21h AH=30h: major version in AL
   pc.Int(0x21, version);
   if (version.Al() < 3) return {};

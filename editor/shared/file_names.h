@@ -8,13 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/program.h"
 #include "toolkit/toolkit.h"
 
 namespace txpc::editor {
 
 // The full path of the running program as DOS gives it behind the environment
 // strings; empty before DOS 3.0.
-std::string ProgramPath(toolkit::Toolkit& toolkit);
+std::string ProgramPath(toolkit::ProgramContext& ctx);
 
 // The one rule of a text file's lines: a line ends at CR LF, at a lone CR or
 // at a lone LF; a last line without an end still counts.
@@ -37,7 +38,7 @@ class LineEnds {
 // number); 0 for an empty file. The file is read in blocks as large as
 // buf, into buf's bytes; a buf under 256 bytes reads nothing and gives -1 with
 // dosErrorNumber 83. Any DOS failure gives -1 with dosErrorNumber set.
-int32_t CountFileLines(toolkit::Toolkit& toolkit, std::string_view name, std::string& buf);
+int32_t CountFileLines(toolkit::ProgramContext& ctx, std::string_view name, std::string& buf);
 
 // Element 0 holds a file spec (path and wildcards). The k-th file it matches
 // (read-only, hidden, system and archive files; no directories, no volume
@@ -45,6 +46,6 @@ int32_t CountFileLines(toolkit::Toolkit& toolkit, std::string_view name, std::st
 // An element shorter than 12, or no element left for a match, ends the listing
 // with dosErrorNumber 83. A spec that matches nothing writes nothing and leaves
 // DOS's answer in dosErrorNumber.
-void ListFileNames(toolkit::Toolkit& toolkit, std::span<std::string> fromElement0);
+void ListFileNames(toolkit::ProgramContext& ctx, std::span<std::string> fromElement0);
 
 }  // namespace txpc::editor

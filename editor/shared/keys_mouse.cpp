@@ -12,7 +12,8 @@ constexpr uint16_t kShiftFlagsOffset = machine::bios_data::kShiftFlags - machine
 
 }  // namespace
 
-int16_t PeekKey(machine::Machine& pc) {
+int16_t PeekKey(toolkit::ProgramContext& ctx) {
+  machine::Machine& pc = ctx.machine;
   machine::Regs regs;
   regs.SetAh(0x01);  // INT 16h AH=01h: ZF clear and the key in AX when one waits
   pc.Int(kKeyboardService, regs);
@@ -21,13 +22,15 @@ int16_t PeekKey(machine::Machine& pc) {
   return static_cast<int16_t>(-regs.Ah());
 }
 
-int16_t ShiftDown(machine::Machine& pc) {
+int16_t ShiftDown(toolkit::ProgramContext& ctx) {
+  machine::Machine& pc = ctx.machine;
   const uint8_t flags = pc.Peek8(machine::bios_data::kSegment, kShiftFlagsOffset);
   return (flags & (machine::bios_data::kRightShift | machine::bios_data::kLeftShift)) != 0 ? -1 : 0;
 }
 
-void MouseGetPress(toolkit::Toolkit& toolkit, int16_t button, int16_t& status, int16_t& count, int16_t& x,
+void MouseGetPress(toolkit::ProgramContext& ctx, int16_t button, int16_t& status, int16_t& count, int16_t& x,
                    int16_t& y) {
+  toolkit::Toolkit& toolkit = ctx.kit;
   status = count = x = y = 0;
   if (toolkit.MousePresent() == 0) return;
   machine::Regs regs;

@@ -29,12 +29,14 @@ bool SendByte(machine::Machine& pc, int16_t port, uint8_t byte) {
 
 }  // namespace
 
-int16_t PrinterReady(machine::Machine& pc, int16_t port) {
+int16_t PrinterReady(toolkit::ProgramContext& ctx, int16_t port) {
+  machine::Machine& pc = ctx.machine;
   if (!SendByte(pc, port, ' ')) return 0;
   return SendByte(pc, port, '\b') ? -1 : 0;
 }
 
-void PrintString(machine::Machine& pc, int16_t port, std::string_view text, int16_t& result) {
+void PrintString(toolkit::ProgramContext& ctx, int16_t port, std::string_view text, int16_t& result) {
+  machine::Machine& pc = ctx.machine;
   result = -1;
   uint8_t sent = 0;
   for (const char c : text) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "toolkit/program.h"
+
 namespace txpc::machine {
 class Machine;
 }  // namespace txpc::machine
@@ -14,11 +16,11 @@ namespace txpc::editor {
 
 // Sends a blank and then a backspace, one try each, so that the paper shows
 // nothing: -1 when both went through, else 0 (no backspace after a failed blank).
-int16_t PrinterReady(machine::Machine& pc, int16_t port);
+int16_t PrinterReady(toolkit::ProgramContext& ctx, int16_t port);
 
 // result := -1 and each character of text is sent with up to two tries. When a
 // character fails twice, result := the characters sent before it (in 8 bits)
 // and the rest is not sent.
-void PrintString(machine::Machine& pc, int16_t port, std::string_view text, int16_t& result);
+void PrintString(toolkit::ProgramContext& ctx, int16_t port, std::string_view text, int16_t& result);
 
 }  // namespace txpc::editor

@@ -66,8 +66,9 @@ void DeleteArrayItem(std::span<std::string> fromK, int16_t n) {
   std::rotate(fromK.begin(), fromK.begin() + 1, fromK.begin() + static_cast<std::ptrdiff_t>(count) + 1);
 }
 
-void CopyLinesToBuffer(machine::Machine& pc, std::span<const std::string> lines, int16_t n, int16_t startCol,
-                       int16_t width, uint16_t segment, uint16_t offset) {
+void CopyLinesToBuffer(toolkit::ProgramContext& ctx, std::span<const std::string> lines, int16_t n,
+                       int16_t startCol, int16_t width, uint16_t segment, uint16_t offset) {
+  machine::Machine& pc = ctx.machine;
   if (n < 1 || width < 1) return;
   const size_t rows = std::min(static_cast<size_t>(n), lines.size());
   const size_t skip = static_cast<size_t>(std::max<int16_t>(startCol, 1) - 1);
@@ -82,8 +83,9 @@ void CopyLinesToBuffer(machine::Machine& pc, std::span<const std::string> lines,
   }
 }
 
-void GetBufferLine(machine::Machine& pc, std::string& dest, int16_t index, uint16_t segment,
+void GetBufferLine(toolkit::ProgramContext& ctx, std::string& dest, int16_t index, uint16_t segment,
                    uint16_t offset) {
+  machine::Machine& pc = ctx.machine;
   if (dest.empty() || index < 1) return;
   auto at = static_cast<uint16_t>(offset + (index - 1) * dest.size());
   for (char& c : dest) c = static_cast<char>(pc.Peek8(segment, at++));

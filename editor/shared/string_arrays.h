@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/program.h"
+
 namespace txpc::machine {
 class Machine;
 }  // namespace txpc::machine
@@ -43,10 +45,11 @@ void DeleteArrayItem(std::span<std::string> fromK, int16_t n);
 // Writes n rows of exactly width bytes to segment:offset, one a line from
 // lines[0] on: the line's characters from column startCol on, at most width of
 // them, then blanks. The caller sizes the buffer (n times width bytes).
-void CopyLinesToBuffer(machine::Machine& pc, std::span<const std::string> lines, int16_t n, int16_t startCol,
-                       int16_t width, uint16_t segment, uint16_t offset);
+void CopyLinesToBuffer(toolkit::ProgramContext& ctx, std::span<const std::string> lines, int16_t n,
+                       int16_t startCol, int16_t width, uint16_t segment, uint16_t offset);
 // Row index (from 1) of a buffer whose rows are as wide as dest, into dest's
 // bytes. An empty dest or an index below 1 does nothing.
-void GetBufferLine(machine::Machine& pc, std::string& dest, int16_t index, uint16_t segment, uint16_t offset);
+void GetBufferLine(toolkit::ProgramContext& ctx, std::string& dest, int16_t index, uint16_t segment,
+                   uint16_t offset);
 
 }  // namespace txpc::editor

@@ -51,7 +51,7 @@ TEST_F(FileNamesTest, CountFileLinesCountsCarriageReturns) {
     SCOPED_TRACE(c.name);
     WriteHostFile(pc_.Host(c.name), c.bytes);
     std::string buf(4096, ' ');
-    EXPECT_EQ(CountFileLines(pc_.Kit(), c.name, buf), c.lines);
+    EXPECT_EQ(CountFileLines(pc_.Ctx(), c.name, buf), c.lines);
     EXPECT_EQ(Number(), 0);
   }
 }
@@ -62,7 +62,7 @@ TEST_F(FileNamesTest, CountFileLinesReadsInBlocksOfTheBuffersSize) {
   for (int i = 0; i < 700; ++i) text += "line " + std::to_string(1000 + i).substr(1) + "\r\n";
   WriteHostFile(pc_.Host("LONG.TXT"), text);
   std::string buf(256, ' ');
-  EXPECT_EQ(CountFileLines(pc_.Kit(), "LONG.TXT", buf), 700);
+  EXPECT_EQ(CountFileLines(pc_.Ctx(), "LONG.TXT", buf), 700);
   // The last block read stands in buf's bytes.
   const size_t lastBlock = text.size() % 256;
   EXPECT_EQ(buf.substr(0, lastBlock), text.substr(text.size() - lastBlock));
@@ -85,7 +85,7 @@ TEST_F(FileNamesTest, CountFileLinesFailures) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string buf(c.bufBytes, '.');
-    EXPECT_EQ(CountFileLines(pc_.Kit(), c.name, buf), -1);
+    EXPECT_EQ(CountFileLines(pc_.Ctx(), c.name, buf), -1);
     EXPECT_EQ(Number(), c.number);
     EXPECT_EQ(buf, std::string(c.bufBytes, '.'));
   }
@@ -95,7 +95,7 @@ TEST_F(FileNamesTest, CountFileLinesClosesTheFile) {
   WriteHostFile(pc_.Host("ONE.TXT"), "first\r\n");
   std::string buf(256, ' ');
   // Far more counts than DOS has handles: each one gives its handle back.
-  for (int i = 0; i < 100; ++i) ASSERT_EQ(CountFileLines(pc_.Kit(), "ONE.TXT", buf), 1) << i;
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(CountFileLines(pc_.Ctx(), "ONE.TXT", buf), 1) << i;
 }
 
 std::vector<std::string> Elements(size_t count, const std::string& spec) {
@@ -115,7 +115,7 @@ TEST_F(FileNamesTest, ListFileNamesListsFilesOfEveryKindButNoDirectory) {
 
   std::vector<std::string> elements = Elements(7, "C:\\*.*");
   elements[6] = "untouched extra";
-  ListFileNames(pc_.Kit(), elements);
+  ListFileNames(pc_.Ctx(), elements);
   EXPECT_EQ(Number(), 0);
   std::vector<std::string> listed(elements.begin() + 1, elements.begin() + 6);
   std::sort(listed.begin(), listed.end());
@@ -127,7 +127,7 @@ TEST_F(FileNamesTest, ListFileNamesListsFilesOfEveryKindButNoDirectory) {
 TEST_F(FileNamesTest, ListFileNamesWritesOnlyTheFirstTwelveBytes) {
   WriteHostFile(pc_.Host("ONE.TXT"), "x");
   std::vector<std::string> elements = {"*.TXT", "------------|tail"};
-  ListFileNames(pc_.Kit(), elements);
+  ListFileNames(pc_.Ctx(), elements);
   EXPECT_EQ(elements[1], "ONE.TXT     |tail");
   EXPECT_EQ(Number(), 0);
 }
@@ -136,7 +136,7 @@ TEST_F(FileNamesTest, ListFileNamesStopsAtAShortElement) {
   for (const char* name : {"A.TXT", "B.TXT", "C.TXT"}) WriteHostFile(pc_.Host(name), "x");
   std::vector<std::string> elements = Elements(4, "*.TXT");
   elements[2] = "short";
-  ListFileNames(pc_.Kit(), elements);
+  ListFileNames(pc_.Ctx(), elements);
   EXPECT_EQ(Number(), 83);
   EXPECT_EQ(elements[2], "short");
   EXPECT_EQ(elements[3], std::string(12, '.'));  // the listing ended there
@@ -144,7 +144,7 @@ TEST_F(FileNamesTest, ListFileNamesStopsAtAShortElement) {
 
   // No element left for a match is the same fault.
   std::vector<std::string> tooFew = Elements(2, "*.TXT");
-  ListFileNames(pc_.Kit(), tooFew);
+  ListFileNames(pc_.Ctx(), tooFew);
   EXPECT_EQ(Number(), 83);
 }
 
@@ -158,7 +158,7 @@ TEST_F(FileNamesTest, ListFileNamesWithNothingMatching) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.spec);
     std::vector<std::string> elements = Elements(3, c.spec);
-    ListFileNames(pc_.Kit(), elements);
+    ListFileNames(pc_.Ctx(), elements);
     EXPECT_EQ(Number(), c.number);
     EXPECT_EQ(elements[1], std::string(12, '.'));
   }
@@ -179,7 +179,7 @@ std::string PathSeenBy(EditorPc& pc, const std::string& path) {
   machine::ExecRequest request;
   request.path = path;
   const auto ended = pc.Machine().Dos().ProcessTable().Run(
-      [&] { return std::make_unique<FunctionProgram>([&] { seen = ProgramPath(pc.Kit()); }); }, request);
+      [&] { return std::make_unique<FunctionProgram>([&] { seen = ProgramPath(pc.Ctx()); }); }, request);
   EXPECT_TRUE(ended.Ok());
   return seen;
 }

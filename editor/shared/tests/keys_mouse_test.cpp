@@ -18,7 +18,7 @@ using namespace std::string_literals;
 
 TEST(PeekKeyTest, LooksAtTheNextKeyWithoutTakingIt) {
   EditorPc pc;
-  EXPECT_EQ(PeekKey(pc.Machine()), 0);
+  EXPECT_EQ(PeekKey(pc.Ctx()), 0);
   struct Case {
     std::string keys;
     int16_t code;
@@ -27,8 +27,8 @@ TEST(PeekKeyTest, LooksAtTheNextKeyWithoutTakingIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     toolkit::StuffKeys(pc.Ctx(), c.keys + "z");
-    EXPECT_EQ(PeekKey(pc.Machine()), c.code);
-    EXPECT_EQ(PeekKey(pc.Machine()), c.code);  // still there
+    EXPECT_EQ(PeekKey(pc.Ctx()), c.code);
+    EXPECT_EQ(PeekKey(pc.Ctx()), c.code);  // still there
   }
 }
 
@@ -50,7 +50,7 @@ TEST(ShiftDownTest, EitherShiftKey) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.flags));
     pc.Machine().Poke8(machine::bios_data::kSegment, 0x17, c.flags);
-    EXPECT_EQ(ShiftDown(pc.Machine()), c.down);
+    EXPECT_EQ(ShiftDown(pc.Ctx()), c.down);
   }
 }
 
@@ -62,7 +62,7 @@ TEST(MouseGetPressTest, CountsPressesOfOneButtonSinceTheLastQuery) {
 
   mouse.HostMove(200, 104);
   mouse.HostButton(0, true);
-  MouseGetPress(pc.Kit(), 1, status, count, x, y);
+  MouseGetPress(pc.Ctx(), 1, status, count, x, y);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(count, 1);
   EXPECT_EQ(x, mouse.X());
@@ -73,16 +73,16 @@ TEST(MouseGetPressTest, CountsPressesOfOneButtonSinceTheLastQuery) {
   mouse.HostMove(400, 300);
   mouse.HostButton(0, true);
   mouse.HostButton(1, true);
-  MouseGetPress(pc.Kit(), 1, status, count, x, y);
+  MouseGetPress(pc.Ctx(), 1, status, count, x, y);
   EXPECT_EQ(status, 3);  // left and right held
   EXPECT_EQ(count, 1);
   EXPECT_EQ(x, mouse.X());  // where the last press was
   EXPECT_EQ(y, mouse.Y());
   EXPECT_NE(x, firstX);
 
-  MouseGetPress(pc.Kit(), 1, status, count, x, y);
+  MouseGetPress(pc.Ctx(), 1, status, count, x, y);
   EXPECT_EQ(count, 0);
-  MouseGetPress(pc.Kit(), 2, status, count, x, y);
+  MouseGetPress(pc.Ctx(), 2, status, count, x, y);
   EXPECT_EQ(count, 1);
 }
 
@@ -90,7 +90,7 @@ TEST(MouseGetPressTest, WithoutADriverEverythingIsZero) {
   EditorPc pc(5, false);
   EXPECT_FALSE(toolkit::MouseReset(pc.Ctx()));
   int16_t status = 7, count = 7, x = 7, y = 7;
-  MouseGetPress(pc.Kit(), 1, status, count, x, y);
+  MouseGetPress(pc.Ctx(), 1, status, count, x, y);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(x, 0);

@@ -17,7 +17,7 @@ constexpr uint8_t kPrinterService = 0x17;
 
 TEST(PrinterTest, ReadySendsABlankAndABackspace) {
   EditorPc pc;
-  EXPECT_EQ(PrinterReady(pc.Machine(), 1), -1);
+  EXPECT_EQ(PrinterReady(pc.Ctx(), 1), -1);
   EXPECT_EQ(pc.Printed(), " \b");
 }
 
@@ -28,7 +28,7 @@ TEST(PrinterTest, AnOfflineOrEmptyPrinterIsNotReadyAfterOneTry) {
     EditorPc pc;
     pc.Machine().Printers().SetState(0, state);
     InterruptSpy spy(pc.Machine(), kPrinterService);
-    EXPECT_EQ(PrinterReady(pc.Machine(), 1), 0);
+    EXPECT_EQ(PrinterReady(pc.Ctx(), 1), 0);
     ASSERT_EQ(spy.Requests().size(), 1u);  // no backspace after the failed blank
     EXPECT_EQ(spy.Requests()[0].in.Al(), ' ');
     EXPECT_EQ(spy.Requests()[0].in.dx, 0);
@@ -38,8 +38,8 @@ TEST(PrinterTest, AnOfflineOrEmptyPrinterIsNotReadyAfterOneTry) {
 
 TEST(PrinterTest, APortWithoutAPrinterIsNotReady) {
   EditorPc pc;
-  EXPECT_EQ(PrinterReady(pc.Machine(), 2), 0);
-  EXPECT_EQ(PrinterReady(pc.Machine(), 0), 0);
+  EXPECT_EQ(PrinterReady(pc.Ctx(), 2), 0);
+  EXPECT_EQ(PrinterReady(pc.Ctx(), 0), 0);
 }
 
 // The printer's answers, stood in for by a service of the test's own.
@@ -73,19 +73,19 @@ TEST(PrinterTest, BusyCountsAsNotBusyAndAcknowledgeIsIgnored) {
     SCOPED_TRACE(static_cast<int>(c.status));
     EditorPc pc;
     AnsweringPrinter printer(pc.Machine(), c.status);
-    EXPECT_EQ(PrinterReady(pc.Machine(), 1), c.ready);
+    EXPECT_EQ(PrinterReady(pc.Ctx(), 1), c.ready);
   }
 }
 
 TEST(PrinterTest, PrintStringSendsEveryCharacter) {
   EditorPc pc;
   int16_t result = 0;
-  PrintString(pc.Machine(), 1, std::string("Line one\r\n\0\xDB", 12), result);
+  PrintString(pc.Ctx(), 1, std::string("Line one\r\n\0\xDB", 12), result);
   EXPECT_EQ(result, -1);
   EXPECT_EQ(pc.Printed(), std::string("Line one\r\n\0\xDB", 12));
 
   result = 0;
-  PrintString(pc.Machine(), 1, "", result);
+  PrintString(pc.Ctx(), 1, "", result);
   EXPECT_EQ(result, -1);
 }
 
@@ -94,7 +94,7 @@ TEST(PrinterTest, PrintStringToASwitchedOffPrinterGivesUpAfterTwoTries) {
   pc.Machine().Printers().SetState(0, machine::PrinterState::kOffline);
   InterruptSpy spy(pc.Machine(), kPrinterService);
   int16_t result = -1;
-  PrintString(pc.Machine(), 1, "Hello", result);
+  PrintString(pc.Ctx(), 1, "Hello", result);
   EXPECT_EQ(result, 0);
   ASSERT_EQ(spy.Requests().size(), 2u);
   EXPECT_EQ(spy.Requests()[0].in.Al(), 'H');
@@ -144,7 +144,7 @@ TEST(PrinterTest, ASecondTryRescuesACharacter) {
   EditorPc pc;
   FlakyPrinter printer(pc.Machine(), 2, 1);
   int16_t result = 0;
-  PrintString(pc.Machine(), 1, "abcd", result);
+  PrintString(pc.Ctx(), 1, "abcd", result);
   EXPECT_EQ(result, -1);
   EXPECT_EQ(printer.Taken(), "abcd");
   EXPECT_EQ(printer.Tries(), 6);
@@ -160,7 +160,7 @@ TEST(PrinterTest, TheCountSentBeforeAFailureIsKeptInEightBits) {
     EditorPc pc;
     FlakyPrinter printer(pc.Machine(), c.goodBytes, 2);
     int16_t result = -1;
-    PrintString(pc.Machine(), 1, std::string(400, 'z'), result);
+    PrintString(pc.Ctx(), 1, std::string(400, 'z'), result);
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(printer.Taken().size(), static_cast<size_t>(c.goodBytes));  // the rest is not sent
   }

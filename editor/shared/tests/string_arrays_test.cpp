@@ -103,19 +103,19 @@ TEST(BufferLinesTest, RowsOfAFixedWidthFromAStartColumn) {
   constexpr uint16_t kOff = 0x0010;
   for (uint16_t i = 0; i < 12; ++i) pc.Machine().Poke8(kSeg, kOff + i, '#');
   const std::array<std::string, 2> lines = {"abcdef", "gh"};
-  CopyLinesToBuffer(pc.Machine(), lines, 2, 3, 4, kSeg, kOff);
+  CopyLinesToBuffer(pc.Ctx(), lines, 2, 3, 4, kSeg, kOff);
 
   std::string bytes;
   for (uint16_t i = 0; i < 10; ++i) bytes.push_back(static_cast<char>(pc.Machine().Peek8(kSeg, kOff + i)));
   EXPECT_EQ(bytes, "cdef    ##");  // exactly n times width bytes are written
 
   std::string row(4, '?');
-  GetBufferLine(pc.Machine(), row, 2, kSeg, kOff);
+  GetBufferLine(pc.Ctx(), row, 2, kSeg, kOff);
   EXPECT_EQ(row, "    ");
-  GetBufferLine(pc.Machine(), row, 1, kSeg, kOff);
+  GetBufferLine(pc.Ctx(), row, 1, kSeg, kOff);
   EXPECT_EQ(row, "cdef");
   std::string wide(2, '?');
-  GetBufferLine(pc.Machine(), wide, 2, kSeg, kOff);  // the row width is dest's length
+  GetBufferLine(pc.Ctx(), wide, 2, kSeg, kOff);  // the row width is dest's length
   EXPECT_EQ(wide, "ef");
 }
 
@@ -123,11 +123,11 @@ TEST(BufferLinesTest, ShortLinesPadAndLongOnesAreCut) {
   EditorPc pc;
   constexpr uint16_t kSeg = 0x3000;
   const std::array<std::string, 3> lines = {"12345678", "", "ab"};
-  CopyLinesToBuffer(pc.Machine(), lines, 3, 1, 5, kSeg, 0);
+  CopyLinesToBuffer(pc.Ctx(), lines, 3, 1, 5, kSeg, 0);
   std::string row(5, '?');
   const char* expected[] = {"12345", "     ", "ab   "};
   for (int16_t index = 1; index <= 3; ++index) {
-    GetBufferLine(pc.Machine(), row, index, kSeg, 0);
+    GetBufferLine(pc.Ctx(), row, index, kSeg, 0);
     EXPECT_EQ(row, expected[index - 1]) << "row " << index;
   }
 }
