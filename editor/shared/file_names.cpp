@@ -11,6 +11,7 @@
 #include "toolkit/dos_block.h"
 #include "toolkit/dos_call.h"
 #include "toolkit/dos_errors.h"
+#include "toolkit/toolkit.h"
 
 namespace txpc::editor {
 namespace {

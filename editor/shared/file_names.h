@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "toolkit/program.h"
-#include "toolkit/toolkit.h"
 
 namespace txpc::editor {
 

@@ -2,6 +2,7 @@
 
 #include "machine/bios/bios_data.h"
 #include "machine/machine.h"
+#include "toolkit/toolkit.h"
 
 namespace txpc::editor {
 namespace {

@@ -5,11 +5,6 @@
 #include <cstdint>
 
 #include "toolkit/program.h"
-#include "toolkit/toolkit.h"
-
-namespace txpc::machine {
-class Machine;
-}  // namespace txpc::machine
 
 namespace txpc::editor {
 

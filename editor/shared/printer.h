@@ -8,10 +8,6 @@
 
 #include "toolkit/program.h"
 
-namespace txpc::machine {
-class Machine;
-}  // namespace txpc::machine
-
 namespace txpc::editor {
 
 // Sends a blank and then a backspace, one try each, so that the paper shows

@@ -12,10 +12,6 @@
 
 #include "toolkit/program.h"
 
-namespace txpc::machine {
-class Machine;
-}  // namespace txpc::machine
-
 namespace txpc::editor {
 
 // Code of the first character (0 to 255); -1 for an empty string.
