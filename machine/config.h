@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/diskette.h"
 #include "machine/result.h"
 
 namespace txpc::machine {
@@ -27,6 +28,9 @@ struct DriveConfig {
   // The host directory is made when a program first uses the drive, so a run
   // that never does leaves nothing behind.
   bool createOnFirstUse = false;
+  // A removable drive that takes diskettes of this size, which FORMAT may
+  // format: its geometry and its quota are the size's standard ones.
+  std::optional<DisketteSize> diskette;
   // Fail states for tests.
   bool generalFailure = false;
   bool mediaError = false;

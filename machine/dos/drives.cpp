@@ -1,6 +1,7 @@
 #include "machine/dos/drives.h"
 
 #include <algorithm>
+#include <cstring>
 #include <system_error>
 
 namespace txpc::machine {
@@ -31,6 +32,8 @@ Result<Done, std::string> ValidateOne(const DriveConfig& drive) {
     return Fail("drive " + Name(drive) + " has no clusters");
   if (drive.label.size() > kLabelChars)
     return Fail("drive " + Name(drive) + " label longer than 11 characters");
+  if (drive.diskette && !drive.removable)
+    return Fail("drive " + Name(drive) + " must be removable to take diskettes");
   return Done{};
 }
 
@@ -49,6 +52,21 @@ ClusterCount CountedClusters(const DriveConfig& settings, uint32_t clusterBytes,
   uint64_t free = room > used ? room - used : 0;
   if (tree != nullptr) free = std::min(free, tree->FreeBytes().value_or(0) / clusterBytes);
   return ClusterCount{total, free};
+}
+
+// A diskette drive reports its size's layout and holds no more than it.
+void UseLayout(DriveConfig& settings, DisketteSize size) {
+  const DisketteLayout& layout = LayoutOf(size);
+  settings.diskette = size;
+  settings.bytesPerSector = layout.bytesPerSector;
+  settings.sectorsPerCluster = layout.sectorsPerCluster;
+  settings.totalClusters = layout.totalClusters;
+  settings.quotaBytes = layout.CapacityBytes();
+}
+
+DriveConfig WithDisketteLayout(DriveConfig settings) {
+  if (settings.diskette) UseLayout(settings, *settings.diskette);
+  return settings;
 }
 
 }  // namespace
@@ -80,7 +98,7 @@ Result<Done, std::string> ValidateDrives(const std::vector<DriveConfig>& drives)
 }
 
 Drive::Drive(int index, DriveConfig settings, std::unique_ptr<HostTree> tree)
-    : index_(index), settings_(std::move(settings)), tree_(std::move(tree)) {
+    : index_(index), settings_(WithDisketteLayout(std::move(settings))), tree_(std::move(tree)) {
   if (!settings_.label.empty()) labelFallback_ = settings_.label;
 }
 
@@ -143,6 +161,21 @@ bool Drive::SetLabel(const std::string& label) {
   HostTree* tree = HostTreeNow();
   if (tree == nullptr || !tree->SetLabel(label)) labelFallback_ = label;
   return true;
+}
+
+Result<Done, std::string> Drive::Format(DisketteSize size) {
+  if (!settings_.removable || !settings_.diskette) return Fail(Name(settings_) + " takes no diskettes");
+  if (Tree() == nullptr) return Fail(Name(settings_) + " holds no diskette");
+  if (!DriveWrites(*settings_.diskette, size)) return Fail(Name(settings_) + " cannot write that size");
+  if (const int error = tree_->EmptyRoot(); error != 0)
+    return Fail(Name(settings_) + ": " + std::strerror(error));
+  // The drive stays a drive of its own size; the diskette in it now has the new layout.
+  const DisketteSize driveSize = *settings_.diskette;
+  UseLayout(settings_, size);
+  settings_.diskette = driveSize;
+  labelFallback_.reset();
+  tree_->SetLabel("");
+  return Done{};
 }
 
 Result<std::unique_ptr<DriveTable>, std::string> DriveTable::Create(const std::vector<DriveConfig>& drives) {

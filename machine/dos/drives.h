@@ -70,6 +70,11 @@ class Drive {
   // An empty label removes it.
   bool SetLabel(const std::string& label);
 
+  // What formatting does to the diskette in the drive: everything on it gone,
+  // no label, the standard layout of size with all of it free. Fails without
+  // touching anything when the drive takes no diskettes or has none in it.
+  Result<Done, std::string> Format(DisketteSize size);
+
  private:
   // The host tree; a drive made on first use gets its directory here.
   HostTree* HostTreeNow() const;

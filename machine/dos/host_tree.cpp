@@ -418,6 +418,48 @@ bool HostTree::SetLabel(const std::string& label) {
   return fd && ::fsetxattr(fd->Get(), kLabelXattr, label.data(), label.size(), 0) == 0;
 }
 
+namespace {
+
+// Empties the directory open as dirFd, depth first; never follows a link.
+int RemoveContents(int dirFd) {
+  const int readFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* dir = readFd >= 0 ? ::fdopendir(readFd) : nullptr;
+  if (dir == nullptr) {
+    if (readFd >= 0) ::close(readFd);
+    return errno;
+  }
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(dir);
+  int failure = 0;
+  for (const std::string& name : names) {
+    struct stat st {};
+    if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      const UniqueFd inner(::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      if (!inner.Valid()) {
+        failure = failure != 0 ? failure : errno;
+        continue;
+      }
+      if (const int inside = RemoveContents(inner.Get()); inside != 0)
+        failure = failure != 0 ? failure : inside;
+    }
+    if (::unlinkat(dirFd, name.c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0)
+      failure = failure != 0 ? failure : errno;
+  }
+  return failure;
+}
+
+}  // namespace
+
+int HostTree::EmptyRoot() {
+  listings_.clear();
+  return RemoveContents(root_.Get());
+}
+
 std::optional<uint64_t> HostTree::FreeBytes() const {
   struct statvfs st {};
   if (::fstatvfs(root_.Get(), &st) != 0) return std::nullopt;

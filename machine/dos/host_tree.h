@@ -147,6 +147,11 @@ class HostTree {
   std::optional<std::string> Label();
   bool SetLabel(const std::string& label);
 
+  // Removes every entry inside the root, directories with what they hold;
+  // a symbolic link goes as a link, nothing it names is touched. The root
+  // itself stays. 0, or the first errno.
+  int EmptyRoot();
+
   std::optional<uint64_t> FreeBytes() const;
   std::optional<uint64_t> TotalBytes() const;
   // The clusters of this size that every file and directory beneath the root
