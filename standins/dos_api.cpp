@@ -228,6 +228,18 @@ machine::Result<uint8_t, machine::DosError> DosApi::Attributes(std::string_view 
   return static_cast<uint8_t>(regs.cx);
 }
 
+machine::Result<machine::Done, machine::DosError> DosApi::SetAttributes(std::string_view path,
+                                                                        uint8_t attributes) {
+  machine::Regs regs;
+  regs.ax = 0x4301;  // INT 21h AX=4301h: set the attributes to CX
+  regs.cx = attributes;
+  const machine::FarPtr at = PutPath(path, 0);
+  regs.ds = at.seg;
+  regs.dx = at.off;
+  if (auto result = CallForAx(regs); !result) return Fail(result.Error());
+  return machine::Done{};
+}
+
 machine::Result<std::string, machine::DosError> DosApi::CurrentDirectory(int drive) {
   machine::Regs regs;
   regs.ax = 0x4700;  // INT 21h AH=47h: current directory of drive DL (1 A:) to DS:SI
@@ -291,6 +303,29 @@ std::optional<std::string> DosApi::VolumeLabel(int drive) {
     label.push_back(static_cast<char>(memory.Read8(found + i)));
   while (!label.empty() && label.back() == ' ') label.pop_back();
   return label;
+}
+
+bool DosApi::CreateVolumeLabel(int drive, std::string_view label) {
+  machine::Memory& memory = machine_.Memory();
+  const uint32_t fcb = machine::Linear(Scratch(), kLabelFcbOffset);
+  // An extended FCB of the volume attribute, the label blank padded in its name.
+  memory.Write8(fcb, 0xFF);
+  for (uint32_t i = 1; i < 6; ++i) memory.Write8(fcb + i, 0);
+  memory.Write8(fcb + 6, kVolume);
+  memory.Write8(fcb + 7, static_cast<uint8_t>(drive + 1));
+  for (uint32_t i = 0; i < 11; ++i) memory.Write8(fcb + 8 + i, i < label.size() ? label[i] : ' ');
+  for (uint32_t i = 19; i < 44; ++i) memory.Write8(fcb + i, 0);
+  machine::Regs regs;
+  regs.ax = 0x1600;  // INT 21h AH=16h: create through the FCB at DS:DX; AL 0 done, FFh refused
+  regs.ds = *scratch_;
+  regs.dx = kLabelFcbOffset;
+  Call(regs);
+  if (regs.Al() != 0) return false;
+  regs.ax = 0x1000;  // INT 21h AH=10h: close the FCB
+  regs.ds = *scratch_;
+  regs.dx = kLabelFcbOffset;
+  Call(regs);
+  return true;
 }
 
 FoundFile DosApi::FoundInDta() {

@@ -78,6 +78,8 @@ class DosApi {
   machine::Result<machine::Done, machine::DosError> RemoveDirectory(std::string_view path);
   machine::Result<machine::Done, machine::DosError> ChangeDirectory(std::string_view path);
   machine::Result<uint8_t, machine::DosError> Attributes(std::string_view path);
+  // 43h 01h.
+  machine::Result<machine::Done, machine::DosError> SetAttributes(std::string_view path, uint8_t attributes);
   // The current directory of a drive (0 A:) without drive and leading "\".
   machine::Result<std::string, machine::DosError> CurrentDirectory(int drive);
 
@@ -87,6 +89,8 @@ class DosApi {
   bool SelectDrive(int drive);
   machine::Result<DiskSpace, machine::DosError> FreeSpace(int drive);
   std::optional<std::string> VolumeLabel(int drive);
+  // The label of a drive that has none, through an extended FCB create (16h).
+  bool CreateVolumeLabel(int drive, std::string_view label);
 
   // Searches: 4Eh, 4Fh, through the scratch block's transfer area.
   machine::Result<FoundFile, machine::DosError> FindFirst(std::string_view spec, uint8_t attributes);

@@ -4,6 +4,7 @@
 
 #include "machine/dos/programs.h"
 #include "standins/command/interpreter.h"
+#include "standins/format/format_program.h"
 #include "standins/setup_program.h"
 #include "standins/shell_program.h"
 
@@ -22,6 +23,7 @@ void RegisterStandins(machine::ProgramRegistry& programs) {
                     [] { return std::make_unique<CommandInterpreter>(); });
   programs.Register(std::string(kShellName), [] { return std::make_unique<ShellProgram>(); });
   programs.Register(std::string(kSetupName), [] { return std::make_unique<SetupProgram>(); });
+  programs.Register(std::string(kFormatName), [] { return std::make_unique<FormatProgram>(); });
 }
 
 }  // namespace txpc::standins
