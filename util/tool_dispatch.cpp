@@ -9,8 +9,11 @@
 #include "toolkit/mouse.h"
 #include "toolkit/settings.h"
 #include "util/app_run.h"
+#include "util/copy_move.h"
 #include "util/directory_list.h"
+#include "util/drive_tools.h"
 #include "util/file_picker.h"
+#include "util/file_tools.h"
 #include "util/main_loop.h"
 #include "util/tool_grid.h"
 #include "util/utility_files.h"
@@ -72,6 +75,25 @@ void HandOff(UtilContext& ctx, FileUtilityState& state) {
           state.listSpec, state.homeDrive, state.homeDir);
 }
 
+// The tools on tagged files take the five: the list, its file lines,
+// rereadFlag and homePath.
+using FileCommand = void (*)(UtilContext&, FileList&, int16_t, int16_t, int16_t&, std::string_view);
+
+template <FileCommand fileCommand>
+void OnTagged(UtilContext& ctx, FileUtilityState& state) {
+  fileCommand(ctx, state.fileList, state.FirstFileLine(), state.LastFileLine(), state.rereadFlag,
+              state.homePath);
+}
+
+void Directories(UtilContext& ctx, FileUtilityState& state) {
+  DirectoryOptions(ctx, state.homePath, state.listSpec);
+}
+void Format(UtilContext& ctx, FileUtilityState& state) { FormatDiskette(ctx, state.homePath); }
+void Capacity(UtilContext& ctx, FileUtilityState& state) { ShowDriveCapacity(ctx, state.homePath); }
+void VolumeLabel(UtilContext& ctx, FileUtilityState& state) {
+  EditVolumeLabel(ctx, state.listSpec, state.diskLabel);
+}
+
 // Copy, erase and attributes change what the drive holds: the free space is
 // shown again in the list pass that follows them.
 template <Command command>
@@ -85,20 +107,20 @@ constexpr Afterwards kFull = Afterwards::kFreeSpaceRereadFull;
 constexpr Command kLater = ShowNotAvailableYet;
 
 constexpr std::array<Tool, 16> kTools{{
-    {2, 1, 1, false, kLater, kFull},                // directory maintenance menu
-    {3, 1, 2, true, kLater, kFull},                 // ZIP menu
-    {4, 1, 3, false, SortBy, kList},                // sort by
-    {5, 1, 4, true, ThenFreeSpace<kLater>, kList},  // copy or move the tagged files
-    {6, 2, 1, true, ThenFreeSpace<kLater>, kList},  // erase the tagged files
-    {7, 2, 2, true, kLater, kFull},                 // rename a tagged file
+    {2, 1, 1, false, Directories, kFull},
+    {3, 1, 2, true, kLater, kFull},  // ZIP menu
+    {4, 1, 3, false, SortBy, kList},
+    {5, 1, 4, true, ThenFreeSpace<OnTagged<CopyMoveTaggedFiles>>, kList},
+    {6, 2, 1, true, ThenFreeSpace<OnTagged<EraseTaggedFiles>>, kList},
+    {7, 2, 2, true, OnTagged<RenameTaggedFile>, kFull},
     {8, 2, 3, true, HandOff<ViewWithAssignedViewer>, kFull},
-    {9, 2, 4, true, ThenFreeSpace<kLater>, kList},  // attributes
+    {9, 2, 4, true, ThenFreeSpace<OnTagged<EditFileAttributes>>, kList},
     {10, 3, 1, true, HandOff<RunTaggedProgram>, kList},
     {11, 3, 2, false, EditFileSpec, kList},
-    {12, 3, 3, false, kLater, kFull},  // format a diskette
-    {13, 3, 4, false, kLater, kFull},  // drive capacity
+    {12, 3, 3, false, Format, kFull},
+    {13, 3, 4, false, Capacity, kFull},
     {14, 1, 5, false, HandOff<EditWithAssignedEditor>, kFull},
-    {15, 2, 5, false, kLater, kFull},  // volume label
+    {15, 2, 5, false, VolumeLabel, kFull},
     {16, 3, 5, false, kLater, kFull},  // virus scan, with or without tags
     {kPickerHelp, 0, 0, false, Help, kFull},
 }};

@@ -208,7 +208,7 @@ TEST_F(FileUtilityTest, RepaintsByTheCommandsClass) {
     Tags tags;
   };
   const std::vector<Case> cases = {
-      {"directory menu", 428, 140, "", true, kNoTags},
+      {"directory menu", 428, 140, "Esc", true, kNoTags},
       {"zip", 470, 140, "", true, kNeedsTags},
       {"sort", kSortCellX, kSortCellY, "Esc", false, kUnseen},
       {"copy", kCopyCellX, kCopyCellY, "", false, kNeedsTags},
@@ -218,10 +218,10 @@ TEST_F(FileUtilityTest, RepaintsByTheCommandsClass) {
       {"attributes", 550, 186, "", false, kNeedsTags},
       {"run", 428, 225, "", false, kNeedsTags},
       {"file spec", kSpecCellX, kSpecCellY, "Esc", false, kUnseen},
-      {"format", 510, 225, "", true, kNoTags},
-      {"capacity", 550, 225, "", true, kNoTags},
+      {"format", 510, 225, "Esc", true, kNoTags},
+      {"capacity", 550, 225, "Esc", true, kNoTags},
       {"edit", 592, 140, "", true, kUnseen},  // ".NUL has not been assigned an Editor !"
-      {"volume label", 592, 186, "", true, kNoTags},
+      {"volume label", 592, 186, "Esc", true, kNoTags},
       {"virus scan", kScanCellX, kScanCellY, "", true, kNoTags},
   };
   constexpr uint8_t kMarkColour = 14;
