@@ -79,10 +79,19 @@ void HandOff(UtilContext& ctx, FileUtilityState& state) {
 // rereadFlag and homePath.
 using FileCommand = void (*)(UtilContext&, FileList&, int16_t, int16_t, int16_t&, std::string_view);
 
+// The file and drive tools may end with the pointer hidden; the picker
+// expects it shown (showing it once more is harmless).
 template <FileCommand fileCommand>
 void OnTagged(UtilContext& ctx, FileUtilityState& state) {
   fileCommand(ctx, state.fileList, state.FirstFileLine(), state.LastFileLine(), state.rereadFlag,
               state.homePath);
+  toolkit::MouseShow(ctx);
+}
+
+template <Command command>
+void PointerShownAfter(UtilContext& ctx, FileUtilityState& state) {
+  command(ctx, state);
+  toolkit::MouseShow(ctx);
 }
 
 void Directories(UtilContext& ctx, FileUtilityState& state) {
@@ -107,7 +116,7 @@ constexpr Afterwards kFull = Afterwards::kFreeSpaceRereadFull;
 constexpr Command kLater = ShowNotAvailableYet;
 
 constexpr std::array<Tool, 16> kTools{{
-    {2, 1, 1, false, Directories, kFull},
+    {2, 1, 1, false, PointerShownAfter<Directories>, kFull},
     {3, 1, 2, true, kLater, kFull},  // ZIP menu
     {4, 1, 3, false, SortBy, kList},
     {5, 1, 4, true, ThenFreeSpace<OnTagged<CopyMoveTaggedFiles>>, kList},
@@ -117,10 +126,10 @@ constexpr std::array<Tool, 16> kTools{{
     {9, 2, 4, true, ThenFreeSpace<OnTagged<EditFileAttributes>>, kList},
     {10, 3, 1, true, HandOff<RunTaggedProgram>, kList},
     {11, 3, 2, false, EditFileSpec, kList},
-    {12, 3, 3, false, Format, kFull},
-    {13, 3, 4, false, Capacity, kFull},
+    {12, 3, 3, false, PointerShownAfter<Format>, kFull},
+    {13, 3, 4, false, PointerShownAfter<Capacity>, kFull},
     {14, 1, 5, false, HandOff<EditWithAssignedEditor>, kFull},
-    {15, 2, 5, false, VolumeLabel, kFull},
+    {15, 2, 5, false, PointerShownAfter<VolumeLabel>, kFull},
     {16, 3, 5, false, kLater, kFull},  // virus scan, with or without tags
     {kPickerHelp, 0, 0, false, Help, kFull},
 }};

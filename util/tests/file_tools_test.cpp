@@ -226,5 +226,163 @@ TEST_F(CopyErrorTest, AFileThatVanishedIsAnUndefinedErrorAndEndsTheRun) {
   Boot();
 }
 
+class EraseTest : public ToolsScenario {};
+
+TEST_F(EraseTest, ErasesEveryTaggedFileAndGoesOnPastAReadOnlyOne) {
+  ListWork();
+  Start();
+  TagZetaAndReadme();
+  Choose(1, 300 * kMs);  // locked.txt, row 12
+  Press(kEraseCell);
+  Choose(0, 300 * kMs);
+  Check([this] { EXPECT_TRUE(MessageAt("File is marked READ ONLY!")); });
+  Wait(2'500 * kMs);
+  Check([this] {
+    EXPECT_FALSE(fs::exists(C("WORK/ZETA.TXT")));
+    EXPECT_FALSE(fs::exists(C("WORK/README")));
+    EXPECT_TRUE(fs::exists(C("WORK/LOCKED.TXT")));
+    EXPECT_TRUE(fs::exists(C("WORK/MID.C")));
+    EXPECT_EQ(ListRow(8).substr(0, 9), "alpha.dat");
+  });
+  ExpectPickerWaitingAfter("the erase");
+  Boot();
+}
+
+// Erase, skip, then Esc at the third: it and the rest stay.
+TEST_F(EraseTest, AsksForEachFileInThePromptMode) {
+  ListWork();
+  Start();
+  Key("+", 300 * kMs);
+  Press(kEraseCell);
+  Choose(1);
+  Check([this] { EXPECT_TRUE(MessageAt("Erasing: zeta.txt")); });
+  Choose(0);
+  Choose(1);
+  Key("Esc", 600 * kMs);
+  Check([this] {
+    EXPECT_FALSE(fs::exists(C("WORK/ZETA.TXT")));
+    EXPECT_TRUE(fs::exists(C("WORK/ALPHA.DAT")));
+    EXPECT_TRUE(fs::exists(C("WORK/README")));
+    EXPECT_TRUE(fs::exists(C("WORK/MID.C")));
+    EXPECT_TRUE(fs::exists(C("WORK/SECRET.SYS")));
+  });
+  Boot();
+}
+
+class RenameTest : public ToolsScenario {
+ protected:
+  void Retype(std::string_view name) {
+    Key("Alt-C", 300 * kMs);
+    Type(name);
+    Wait(120 * kMs * name.size());  // the field takes a key every other tick
+    Key("Enter", 400 * kMs);
+  }
+};
+
+TEST_F(RenameTest, RefusesAnExistingOrInvalidNameThenRenames) {
+  ListWork();
+  Start();
+  Choose(9, 300 * kMs);  // readme, row 10
+  Press(kRenameCell);
+  Key("Enter", 400 * kMs);  // the name unchanged
+  Check([this] { EXPECT_TRUE(pc_->ScreenHasText("File Already Exists !!")); });
+  Wait(2'500 * kMs);
+  Retype("zeta.txt");
+  Check([this] { EXPECT_TRUE(pc_->ScreenHasText("File Already Exists !!")); });
+  Wait(2'500 * kMs);
+  Retype("bad|name");
+  Check([this] { EXPECT_TRUE(pc_->ScreenHasText("Not A Valid Filename !!")); });
+  Wait(2'500 * kMs);
+  Retype("notes.txt");
+  Check([this] {
+    EXPECT_FALSE(fs::exists(C("WORK/README")));
+    EXPECT_EQ(HostFile("WORK/NOTES.TXT"), std::string(45, 'x'));
+    EXPECT_EQ(HostFile("WORK/ZETA.TXT"), std::string(120, 'x'));
+  });
+  ExpectPickerWaitingAfter("the rename");
+  Boot();
+}
+
+TEST_F(RenameTest, EscLeavesTheName) {
+  ListWork();
+  Start();
+  Choose(9, 300 * kMs);
+  Press(kRenameCell);
+  Key("Alt-C", 300 * kMs);
+  Type("other");
+  Click(20, 460);  // outside the dialog: Esc
+  Check([this] {
+    EXPECT_TRUE(fs::exists(C("WORK/README")));
+    EXPECT_FALSE(fs::exists(C("WORK/OTHER")));
+  });
+  Boot();
+}
+
+class AttributesTest : public ToolsScenario {
+ protected:
+  uint8_t StoredAttributes(const std::string& relative) {
+    uint8_t byte = 0;
+    return ::getxattr(C(relative).c_str(), "user.dos.attrib", &byte, 1) == 1 ? byte : 0xFF;
+  }
+  // The mark of a row (0 Read Only ... 3 Archive): "*" in its box or not.
+  bool Marked(int row) {
+    constexpr int kMarkY[] = {216, 237, 258, 279};
+    return SystemTextAt(*pc_, SystemFont(), "*", 372, kMarkY[row] - 4, 9, false, 13);
+  }
+};
+
+TEST_F(AttributesTest, ShowsTheFilesAttributesAndWritesTheNewOnes) {
+  ListWork();
+  Start();
+  Choose(12, 300 * kMs);  // secret.sys, row 13: hidden and archive
+  Press(kAttributesCell);
+  Check([this] {
+    EXPECT_FALSE(Marked(0));
+    EXPECT_TRUE(Marked(1));
+    EXPECT_FALSE(Marked(2));
+    EXPECT_TRUE(Marked(3));
+  });
+  Key("r", 300 * kMs);
+  Key("S", 300 * kMs);
+  Key("h", 300 * kMs);
+  Click(300, 282, 0, 400 * kMs);  // the Archive label
+  Check([this] {
+    EXPECT_TRUE(Marked(0));
+    EXPECT_FALSE(Marked(1));
+    EXPECT_TRUE(Marked(2));
+    EXPECT_FALSE(Marked(3));
+  });
+  Click(257, 279, 0, 800 * kMs);  // Enter
+  Check([this] { EXPECT_EQ(StoredAttributes("WORK/SECRET.SYS"), 0x05); });
+  ExpectPickerWaitingAfter("the attributes");
+  Boot();
+}
+
+TEST_F(AttributesTest, EscWritesNothing) {
+  ListWork();
+  Start();
+  Choose(12, 300 * kMs);
+  Press(kAttributesCell);
+  Key("a", 300 * kMs);
+  Key("Esc", 600 * kMs);
+  Check([this] { EXPECT_EQ(StoredAttributes("WORK/SECRET.SYS"), 0x22); });
+  Boot();
+}
+
+// The file vanished from the host after the listing: nothing is written from
+// a value that was never read.
+TEST_F(AttributesTest, AFileThatCannotBeReadIsLeftAlone) {
+  ListWork();
+  Start();
+  Choose(9, 300 * kMs);  // readme
+  Check([this] { fs::remove(C("WORK/README")); });
+  Press(kAttributesCell);
+  Check([this] { EXPECT_TRUE(MessageAt("readme could not be read")); });
+  Wait(2'500 * kMs);
+  Check([this] { EXPECT_FALSE(fs::exists(C("WORK/README"))); });
+  ExpectPickerWaitingAfter("the refusal");
+  Boot();
+}
+
 }  // namespace
 }  // namespace txpc::util::testing
