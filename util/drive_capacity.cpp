@@ -20,7 +20,7 @@ namespace txpc::util {
 namespace {
 
 constexpr size_t kMostLines = 100;
-constexpr int16_t kPageRows = 15;
+constexpr size_t kLineChars = 52;  // the list's lines are this long, blank padded
 constexpr int64_t kNineDigits = 1'000'000'000;
 constexpr int64_t kMegabyte = 1 << 20;
 
@@ -122,8 +122,10 @@ int16_t PollCapacityKey(UtilContext& ctx) {
 }  // namespace
 
 std::string CapacityLine(char letter, int64_t capacityBytes, int64_t freeBytes) {
-  return std::string("Drive ") + letter + " Capacity: " + Field(capacityBytes) +
-         "   Free Space: " + Field(freeBytes);
+  std::string line = std::string("Drive ") + letter + " Capacity: " + Field(capacityBytes) +
+                     "   Free Space: " + Field(freeBytes);
+  line.resize(kLineChars, ' ');
+  return line;
 }
 
 int16_t CapacityTopAfter(int16_t key, int16_t topLine, int16_t nextLine, int16_t drives) {
