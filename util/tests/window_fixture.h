@@ -19,6 +19,7 @@
 #include "toolkit/settings.h"
 #include "toolkit/testing/modal_fixture.h"
 #include "toolkit/testing/toolkit_fixture.h"
+#include "util/tests/system_text.h"
 #include "util/utility_state.h"
 
 namespace txpc::util::testing {
@@ -79,27 +80,9 @@ class UtilScreen {
   // colour, no clear bit in ink.
   ::testing::AssertionResult SystemTextAt(std::string_view text, int x, int y, int pitch, bool tall, int ink,
                                           bool clearBitsOtherInk = true, int fontNumber = 2) {
-    const std::string file =
+    const std::string font =
         ReadHostFileOrThrow("TALVEX/" + toolkit::SystemFontFileName(static_cast<int16_t>(fontNumber)));
-    const int scale = tall ? 2 : 1;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const std::size_t glyph = toolkit::kMemoryImageHeaderBytes + static_cast<uint8_t>(text[i]) * 16u;
-      for (int row = 0; row < 16 * scale; ++row) {
-        const auto bits = static_cast<uint8_t>(file[glyph + static_cast<std::size_t>(row / scale)]);
-        for (int bit = 0; bit < 8; ++bit) {
-          const int px = x + pitch * static_cast<int>(i) + bit;
-          const int py = y + row;
-          const bool set = (bits >> (7 - bit)) & 1;
-          const bool inked = Hm().PixelIndex(px, py) == ink;
-          if (set ? !inked : inked && clearBitsOtherInk) {
-            return ::testing::AssertionFailure()
-                   << "character " << i << " of \"" << text << "\" at (" << px << "," << py
-                   << "): " << (set ? "not in ink" : "ink where the glyph is clear");
-          }
-        }
-      }
-    }
-    return ::testing::AssertionSuccess();
+    return ::txpc::util::testing::SystemTextAt(Hm(), font, text, x, y, pitch, tall, ink, clearBitsOtherInk);
   }
 
  private:
