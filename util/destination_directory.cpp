@@ -53,19 +53,24 @@ std::vector<std::string> SortedTree(UtilContext& ctx, char letter) {
 
 // The menu of the tree: the chosen entry's index, 0 for Esc.
 int16_t TreeMenu(UtilContext& ctx, std::string_view homePath, const std::vector<std::string>& tree) {
-  std::vector<std::string> shown(1);
-  int16_t width = kNarrowestTreeMenu;
-  for (size_t i = 1; i < tree.size(); ++i) {
-    shown.push_back(tree[i].substr(0, kShownPathChars));
-    width = std::max(width, static_cast<int16_t>(shown.back().size()));
-  }
-  const bool wide = width > 30;
+  TreeMenuLines lines = CutTreeLines(tree);
+  const bool wide = lines.width > 30;
   std::string title = " Destination Directory ";
-  title.resize(std::max(title.size(), static_cast<size_t>(width)), ' ');
-  return PopUpMenu(ctx, homePath, std::move(shown), title, 9, wide ? 15 : 30, wide ? 18 : 21, width);
+  title.resize(std::max(title.size(), static_cast<size_t>(lines.width)), ' ');
+  return PopUpMenu(ctx, homePath, std::move(lines.shown), title, 9, wide ? 15 : 30, wide ? 18 : 21,
+                   lines.width);
 }
 
 }  // namespace
+
+TreeMenuLines CutTreeLines(const std::vector<std::string>& tree) {
+  TreeMenuLines lines{{""}, kNarrowestTreeMenu};
+  for (size_t i = 1; i < tree.size(); ++i) {
+    lines.shown.push_back(tree[i].substr(0, kShownPathChars));
+    lines.width = std::max(lines.width, static_cast<int16_t>(lines.shown.back().size()));
+  }
+  return lines;
+}
 
 Destination PickDestinationDirectory(UtilContext& ctx, const DestinationAsker& asker,
                                      std::string_view homePath) {

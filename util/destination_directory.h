@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "util/utility_state.h"
 
@@ -31,6 +32,15 @@ struct Destination {
   // the end (also when the menu showed the line cut).
   std::string path;
 };
+
+// The directory menu's lines for the sorted tree (entries 1 on): each cut to
+// 56 characters, and the menu's width, at least 23. The chosen line's index
+// names the whole path in the tree.
+struct TreeMenuLines {
+  std::vector<std::string> shown;  // element 0 unused
+  int16_t width = 0;
+};
+TreeMenuLines CutTreeLines(const std::vector<std::string>& tree);
 
 // The drive menu, the wait box "Reading Directory Tree.  Please Wait !!",
 // and the directory menu. A drive that fails CheckDrive gives kDriveNotReady

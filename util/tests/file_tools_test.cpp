@@ -11,6 +11,7 @@
 
 #include "machine/dos/drives.h"
 #include "machine/dos/file_system.h"
+#include "util/destination_directory.h"
 #include "util/tests/file_tools_fixture.h"
 
 namespace txpc::util::testing {
@@ -63,6 +64,17 @@ TEST_F(CopyMoveTest, MovesAFileToTheDisketteByClicks) {
     EXPECT_FALSE(Tagged(8));
   });
   Boot();
+}
+
+// A directory longer than the menu's line is cut on it only.
+TEST(CutTreeLines, CutsTheShownLineTo56Characters) {
+  const std::string deep = "D:\\AAAAAAAA.AAA\\BBBBBBBB.BBB\\CCCCCCCC.CCC\\DDDDDDDD.DDD\\GGGGGGGG";
+  const TreeMenuLines lines = CutTreeLines({"", "D:\\", deep});
+  ASSERT_EQ(lines.shown.size(), 3u);
+  EXPECT_EQ(lines.shown[1], "D:\\");
+  EXPECT_EQ(lines.shown[2], deep.substr(0, 56));
+  EXPECT_EQ(lines.width, 56);
+  EXPECT_EQ(CutTreeLines({"", "C:\\"}).width, 23);
 }
 
 // D:\SRC listed, and D:\ALIAS a second name of it (a link on the host).
