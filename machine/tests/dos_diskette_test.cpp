@@ -11,8 +11,9 @@
 #include "machine/dos/dos.h"
 #include "machine/dos/drives.h"
 #include "machine/dos/file_system.h"
+#include "machine/testing/dos_test_support.h"
 #include "machine/testing/headless_machine.h"
-#include "machine/tests/dos_test_support.h"
+#include "machine/testing/temp_dir.h"
 
 namespace txpc::machine {
 namespace {

@@ -11,8 +11,9 @@
 
 #include "machine/dos/dos.h"
 #include "machine/dos/processes.h"
+#include "machine/testing/dos_test_support.h"
 #include "machine/testing/headless_machine.h"
-#include "machine/tests/dos_test_support.h"
+#include "machine/testing/temp_dir.h"
 #include "shellkit/drive_layout.h"
 #include "standins/dos_api.h"
 #include "standins/format/format_switches.h"
