@@ -55,7 +55,8 @@ machine::Result<Options, OptionsExit> ParseOptions(int argc, const char* const* 
   app.add_option("--config", options.config, "Configuration file (TOML): drives, printers, serial ports, ...")
       ->type_name("FILE");
   app.add_option("--drive", options.drives,
-                 "A drive over a host directory: X=DIR[,removable][,readonly][,nomedia][,label=L]")
+                 "A drive over a host directory: X=DIR[,removable][,readonly][,nomedia][,label=L]"
+                 "[,diskette=360K|720K|1.2M|1.44M]")
       ->type_name("X=DIR")
       ->take_all();
   app.add_option("--serial", options.serial,

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "host/text_file.h"
+#include "machine/diskette.h"
 
 namespace txpc::host {
 namespace {
@@ -23,6 +24,7 @@ using Error = machine::Result<machine::Done, std::string>;
 
 constexpr int kMaxWindowScale = 8;
 constexpr size_t kMaxLabelChars = 11;
+constexpr std::string_view kDisketteSizes = "a diskette is 360K, 720K, 1.2M or 1.44M";
 // Far beyond what a machine's settings need, and far below what could
 // exhaust the stack of the TOML parser, which descends once a level.
 constexpr int kMaxConfigNesting = 16;
@@ -222,6 +224,7 @@ Error ReadDrive(const TableReader& reader, const toml::table& table, machine::Ma
   std::string letter;
   bool readOnly = false;
   bool media = true;
+  std::string diskette;
   if (Error result = reader.Read({
           {"letter", reader.String(letter)},
           {"path", reader.Path(drive.hostRoot)},
@@ -233,9 +236,14 @@ Error ReadDrive(const TableReader& reader, const toml::table& table, machine::Ma
           {"bytes-per-sector", reader.Integer(drive.bytesPerSector, 128, 4096)},
           {"sectors-per-cluster", reader.Integer(drive.sectorsPerCluster, 1, 128)},
           {"total-clusters", reader.OptionalInteger(drive.totalClusters, 1, 65535)},
+          {"diskette", reader.String(diskette)},
       });
       !result) {
     return result;
+  }
+  if (!diskette.empty()) {
+    drive.diskette = machine::ParseDisketteSize(diskette);
+    if (!drive.diskette) return FailAt(table, reader.Source(), std::string(kDisketteSizes));
   }
   drive.writeProtected = readOnly;
   drive.mediaPresent = media;
@@ -378,16 +386,12 @@ fs::path DefaultDataDir() {
 }
 
 machine::DriveConfig DefaultDiskette(const fs::path& dir) {
-  constexpr uint16_t kDisketteSectors = 2847;  // 1.44 MB less the boot sector, FATs and root directory
   machine::DriveConfig a;
   a.letter = 'A';
   a.hostRoot = dir;
   a.removable = true;
   a.createOnFirstUse = true;
-  a.bytesPerSector = 512;
-  a.sectorsPerCluster = 1;
-  a.totalClusters = kDisketteSectors;
-  a.quotaBytes = uint64_t{kDisketteSectors} * 512;
+  a.diskette = machine::DisketteSize::k1440K;  // the layout comes with the size
   return a;
 }
 
@@ -454,9 +458,10 @@ std::vector<std::string> DriveOptionParts(std::string_view rest) {
 
 machine::Result<machine::DriveConfig, std::string> ParseDriveOption(std::string_view text) {
   const auto bad = [&](const std::string& why) {
-    return machine::Fail(
-        "--drive " + std::string(text) + ": " + why +
-        " (expected X=DIR[,removable][,readonly][,nomedia][,label=L]; a comma in DIR is written \\,)");
+    return machine::Fail("--drive " + std::string(text) + ": " + why +
+                         " (expected X=DIR[,removable][,readonly][,nomedia][,label=L][,diskette=SIZE]; a "
+                         "comma in DIR is written "
+                         "\\,)");
   };
   if (text.size() < 3 || text[1] != '=' || !std::isalpha(static_cast<unsigned char>(text[0]))) {
     return bad("no drive letter");
@@ -482,6 +487,9 @@ machine::Result<machine::DriveConfig, std::string> ParseDriveOption(std::string_
       drive.mediaPresent = false;
     } else if (flag.starts_with("label=") && flag.size() - 6 <= kMaxLabelChars) {
       drive.label = std::string(flag.substr(6));
+    } else if (flag.starts_with("diskette=")) {
+      drive.diskette = machine::ParseDisketteSize(flag.substr(9));
+      if (!drive.diskette) return bad(std::string(kDisketteSizes));
     } else {
       return bad("unknown setting '" + std::string(flag) + "'");
     }

@@ -26,7 +26,7 @@ struct HostSettings {
 // uses it), LPT1 printing into printer-lpt1.txt there.
 // dataDir: $XDG_DATA_HOME/txpc or ~/.local/share/txpc.
 HostSettings DefaultSettings(const std::filesystem::path& dataDir);
-// A 1.44 MB diskette over dir: 2847 sectors of 512 bytes, 1,457,664 bytes free when empty.
+// A removable 1.44M diskette drive over dir, its layout the size's (machine/diskette.h).
 machine::DriveConfig DefaultDiskette(const std::filesystem::path& dir);
 std::filesystem::path DefaultDataDir();
 
