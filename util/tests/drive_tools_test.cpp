@@ -58,6 +58,26 @@ TEST_F(DirectoryMenuTest, MakesADirectoryInTheListedOne) {
   Boot();
 }
 
+// A path that would push the field past the panel shows its tail only.
+TEST_F(DirectoryMenuTest, ALongPathShowsItsTail) {
+  const std::string deep = "WORK/AAAAAAAA.AAA/BBBBBBBB.BBB/CCCCCCCC.CCC/DDDDDDDD.DDD";
+  LayOutWork();
+  fs::create_directories(C(deep));
+  PutText("TALVEX/TX_NOW.IFO", "C:\\WORK\\AAAAAAAA.AAA\\BBBBBBBB.BBB\\CCCCCCCC.CCC\\DDDDDDDD.DDD\\*.*\r\n");
+  Start();
+  Menu(0);
+  Check([this] {
+    const std::string dirPart = "C:\\WORK\\AAAAAAAA.AAA\\BBBBBBBB.BBB\\CCCCCCCC.CCC\\DDDDDDDD.DDD\\";
+    const std::string shown = "..." + dirPart.substr(dirPart.size() - 54);
+    EXPECT_TRUE(SystemTextAt(*pc_, SystemFont(), shown, 38, 212 - 4, 8, false, 15));
+    // The field's box follows it inside the panel.
+    EXPECT_EQ(pc_->PixelIndex(8 * 57 + 38, 215), 0);
+    EXPECT_EQ(pc_->PixelIndex(8 * 57 + 138, 215), 15);
+  });
+  Key("Esc");
+  Boot();
+}
+
 TEST_F(DirectoryMenuTest, RenamesTheListedDirectory) {
   List("C:\\WORK\\SUB\\*.*");
   Start();

@@ -66,6 +66,25 @@ TEST_F(CopyMoveTest, MovesAFileToTheDisketteByClicks) {
   Boot();
 }
 
+// locked.txt is read-only: its move leaves the copy and the source, says so,
+// and goes on with secret.sys.
+TEST_F(CopyMoveTest, AMoveWhoseSourceStaysSaysSoAndGoesOn) {
+  ListWork();
+  Start();
+  Choose(11, 300 * kMs);  // locked.txt, row 12
+  Choose(0, 300 * kMs);   // secret.sys
+  CopyTo(3, 1, true);
+  Check([this] { EXPECT_TRUE(MessageAt("locked.txt could not be deleted")); });
+  Wait(3'000 * kMs);
+  Check([this] {
+    EXPECT_EQ(DFile("DEST/LOCKED.TXT"), std::string(120, 'x'));
+    EXPECT_TRUE(fs::exists(C("WORK/LOCKED.TXT")));
+    EXPECT_EQ(DFile("DEST/SECRET.SYS"), std::string(7, 'x'));
+    EXPECT_FALSE(fs::exists(C("WORK/SECRET.SYS")));
+  });
+  Boot();
+}
+
 // A directory longer than the menu's line is cut on it only.
 TEST(CutTreeLines, CutsTheShownLineTo56Characters) {
   const std::string deep = "D:\\AAAAAAAA.AAA\\BBBBBBBB.BBB\\CCCCCCCC.CCC\\DDDDDDDD.DDD\\GGGGGGGG";
