@@ -13,6 +13,7 @@ constexpr std::array<DisketteLayout, 4> kLayouts{{
     {DisketteSize::k1200K, "1.2M", 512, 1, 2371, 15, 80},
     {DisketteSize::k1440K, "1.44M", 512, 1, 2847, 18, 80},
 }};
+constexpr std::array<uint8_t, 4> kDeviceTypes = {0, 2, 1, 7};  // by size, as the table
 
 }  // namespace
 
@@ -30,6 +31,15 @@ std::optional<DisketteSize> ParseDisketteSize(std::string_view text) {
 std::optional<DisketteSize> DisketteOfShape(int sectorsPerTrack, int tracks) {
   for (const DisketteLayout& layout : kLayouts) {
     if (layout.sectorsPerTrack == sectorsPerTrack && layout.tracks == tracks) return layout.size;
+  }
+  return std::nullopt;
+}
+
+uint8_t DeviceTypeOf(DisketteSize size) { return kDeviceTypes[static_cast<size_t>(size)]; }
+
+std::optional<DisketteSize> DisketteOfDeviceType(uint8_t type) {
+  for (const DisketteLayout& layout : kLayouts) {
+    if (DeviceTypeOf(layout.size) == type) return layout.size;
   }
   return std::nullopt;
 }

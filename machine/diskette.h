@@ -34,5 +34,9 @@ std::optional<DisketteSize> DisketteOfShape(int sectorsPerTrack, int tracks);
 // Whether a drive of one size can write a diskette of another: a high-density
 // drive also writes the double-density size of its form.
 bool DriveWrites(DisketteSize drive, DisketteSize diskette);
+// The device type a block device's parameters give for a drive of the size
+// (44h 0Dh 60h), and back; every other type is no diskette drive.
+uint8_t DeviceTypeOf(DisketteSize size);
+std::optional<DisketteSize> DisketteOfDeviceType(uint8_t type);
 
 }  // namespace txpc::machine

@@ -328,6 +328,23 @@ bool DosApi::CreateVolumeLabel(int drive, std::string_view label) {
   return true;
 }
 
+machine::Result<std::vector<uint8_t>, machine::DosError> DosApi::BlockIoctl(
+    int drive, uint8_t function, const std::vector<uint8_t>& block) {
+  machine::Memory& memory = machine_.Memory();
+  const uint32_t at = machine::Linear(Scratch(), kDataOffset);
+  for (size_t i = 0; i < block.size(); ++i) memory.Write8(at + static_cast<uint32_t>(i), block[i]);
+  machine::Regs regs;
+  regs.ax = 0x440D;  // INT 21h AX=440Dh: generic IOCTL, BL drive (1 A:), CH category, CL function
+  regs.bx = static_cast<uint16_t>(drive + 1);
+  regs.cx = static_cast<uint16_t>(0x0800 | function);
+  regs.ds = *scratch_;
+  regs.dx = kDataOffset;
+  if (auto result = CallForAx(regs); !result) return Fail(result.Error());
+  std::vector<uint8_t> answer(block.size());
+  for (size_t i = 0; i < answer.size(); ++i) answer[i] = memory.Read8(at + static_cast<uint32_t>(i));
+  return answer;
+}
+
 FoundFile DosApi::FoundInDta() {
   machine::Memory& memory = machine_.Memory();
   const uint32_t dta = machine::Linear(*scratch_, kDtaOffset);

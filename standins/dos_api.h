@@ -129,6 +129,11 @@ class DosApi {
   std::vector<std::string> Environment();
   std::string ProgramPath();
 
+  // 44h 0Dh: the generic IOCTL of block device drive (0 A:), category 08h,
+  // function CL on the parameter block given; the block as DOS left it.
+  machine::Result<std::vector<uint8_t>, machine::DosError> BlockIoctl(int drive, uint8_t function,
+                                                                      const std::vector<uint8_t>& block);
+
   // INT 21h itself, for what has no wrapper.
   void Call(machine::Regs& regs);
 

@@ -52,13 +52,18 @@ std::string SourcePath(UtilContext& ctx) {
   return drive + ":" + directory + "\\";
 }
 
-// Both paths reach one directory: the names DOS resolves them to agree.
-bool SamePath(UtilContext& /*ctx*/, const std::string& destPath, const std::string& sourcePath) {
-  std::string dest = destPath;
-  std::string source = sourcePath;
-  toolkit::UpperCaseInPlace(dest);
-  toolkit::UpperCaseInPlace(source);
-  return dest == source;
+// A directory path without the backslash that ends it (a root keeps its own).
+std::string DirectoryName(const std::string& path) {
+  return path.size() > 3 && path.back() == '\\' ? path.substr(0, path.size() - 1) : path;
+}
+
+// Both paths reach one directory: DOS gives them one true name, also when
+// they are spelt differently or one reaches the other through a link.
+bool SamePath(UtilContext& ctx, const std::string& destPath, const std::string& sourcePath) {
+  toolkit::DosCallFrame frame(ctx.kit);
+  bool same = false;
+  frame.Run([&] { same = toolkit::SameFile(frame, DirectoryName(destPath), DirectoryName(sourcePath)); });
+  return same;
 }
 
 // A size in whole clusters; an empty file takes none.

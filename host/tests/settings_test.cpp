@@ -213,51 +213,52 @@ TEST(SerialOptionTest, FarEndsAndFaults) {
                           "COM2=modem,reply-delay-ms=soon", "COM2=off,silent", "COM2=modem,silent=1"}) {
     EXPECT_FALSE(ParseSerialOption(bad).Ok()) << bad;
   }
+}
 
-  // A diskette drive by its size, on the command line and in the file; the
-  // layout comes with the size when the machine makes the drive.
-  TEST(DriveOptionTest, ADisketteDriveByItsSize) {
-    const auto drive = ParseDriveOption("a=/tmp/floppy,removable,diskette=720k");
-    ASSERT_TRUE(drive.Ok()) << drive.Error();
-    EXPECT_EQ(drive->diskette, machine::DisketteSize::k720K);
-    for (const char* bad : {"a=/tmp/floppy,removable,diskette=", "a=/tmp/floppy,removable,diskette=2.88M"}) {
-      const auto refused = ParseDriveOption(bad);
-      ASSERT_FALSE(refused.Ok()) << bad;
-      EXPECT_NE(refused.Error().find("360K, 720K, 1.2M or 1.44M"), std::string::npos) << refused.Error();
-    }
-    HostSettings settings;
-    const auto loaded = LoadConfigText(
-        "[[drive]]\nletter = \"B\"\npath = \"b\"\nremovable = true\n"
-        "diskette = \"1.2M\"\n",
-        "test.toml", "/etc", settings);
-    ASSERT_TRUE(loaded.Ok()) << loaded.Error();
-    ASSERT_EQ(settings.machine.drives.size(), 1u);
-    EXPECT_EQ(settings.machine.drives[0].diskette, machine::DisketteSize::k1200K);
-    const auto refused = LoadConfigText("[[drive]]\nletter = \"B\"\npath = \"b\"\ndiskette = \"big\"\n",
-                                        "test.toml", "/etc", settings);
-    ASSERT_FALSE(refused.Ok());
+// A diskette drive by its size, on the command line and in the file; the
+// layout comes with the size when the machine makes the drive.
+TEST(DriveOptionTest, ADisketteDriveByItsSize) {
+  const auto drive = ParseDriveOption("a=/tmp/floppy,removable,diskette=720k");
+  ASSERT_TRUE(drive.Ok()) << drive.Error();
+  EXPECT_EQ(drive->diskette, machine::DisketteSize::k720K);
+  for (const char* bad : {"a=/tmp/floppy,removable,diskette=", "a=/tmp/floppy,removable,diskette=2.88M"}) {
+    const auto refused = ParseDriveOption(bad);
+    ASSERT_FALSE(refused.Ok()) << bad;
     EXPECT_NE(refused.Error().find("360K, 720K, 1.2M or 1.44M"), std::string::npos) << refused.Error();
   }
+  HostSettings settings;
+  const auto loaded = LoadConfigText(
+      "[[drive]]\nletter = \"B\"\npath = \"b\"\nremovable = true\n"
+      "diskette = \"1.2M\"\n",
+      "test.toml", "/etc", settings);
+  ASSERT_TRUE(loaded.Ok()) << loaded.Error();
+  ASSERT_EQ(settings.machine.drives.size(), 1u);
+  EXPECT_EQ(settings.machine.drives[0].diskette, machine::DisketteSize::k1200K);
+  const auto refused = LoadConfigText("[[drive]]\nletter = \"B\"\npath = \"b\"\ndiskette = \"big\"\n",
+                                      "test.toml", "/etc", settings);
+  ASSERT_FALSE(refused.Ok());
+  EXPECT_NE(refused.Error().find("360K, 720K, 1.2M or 1.44M"), std::string::npos) << refused.Error();
+}
 
-  TEST(DriveOptionTest, MissingDirectoriesAreNamed) {
-    machine::MachineConfig config;
-    config.drives.resize(2);
-    config.drives[0].hostRoot = fs::temp_directory_path();
-    config.drives[1].letter = 'D';
-    config.drives[1].hostRoot = "/no/such/txpc/dir";
-    const auto checked = CheckDrives(config);
-    ASSERT_FALSE(checked.Ok());
-    EXPECT_EQ(checked.Error(), "drive D: the directory /no/such/txpc/dir does not exist");
-  }
+TEST(DriveOptionTest, MissingDirectoriesAreNamed) {
+  machine::MachineConfig config;
+  config.drives.resize(2);
+  config.drives[0].hostRoot = fs::temp_directory_path();
+  config.drives[1].letter = 'D';
+  config.drives[1].hostRoot = "/no/such/txpc/dir";
+  const auto checked = CheckDrives(config);
+  ASSERT_FALSE(checked.Ok());
+  EXPECT_EQ(checked.Error(), "drive D: the directory /no/such/txpc/dir does not exist");
+}
 
-  TEST(ClockOptionTest, LocalMicrosSince1970) {
-    EXPECT_EQ(ParseClock("1980-01-01T00:00:00").Value(), 315532800LL * 1'000'000);
-    EXPECT_EQ(ParseClock("2000-02-29T23:59:59").Value(), 951868799LL * 1'000'000);
-    for (const char* bad : {"2001-02-29T00:00:00", "1979-12-31T23:59:59", "2000-01-01 00:00:00",
-                            "2000-01-01T24:00:00", "2000-01-01T00:00:00Z", "yesterday"}) {
-      EXPECT_FALSE(ParseClock(bad).Ok()) << bad;
-    }
+TEST(ClockOptionTest, LocalMicrosSince1970) {
+  EXPECT_EQ(ParseClock("1980-01-01T00:00:00").Value(), 315532800LL * 1'000'000);
+  EXPECT_EQ(ParseClock("2000-02-29T23:59:59").Value(), 951868799LL * 1'000'000);
+  for (const char* bad : {"2001-02-29T00:00:00", "1979-12-31T23:59:59", "2000-01-01 00:00:00",
+                          "2000-01-01T24:00:00", "2000-01-01T00:00:00Z", "yesterday"}) {
+    EXPECT_FALSE(ParseClock(bad).Ok()) << bad;
   }
+}
 
 }  // namespace
 }  // namespace txpc::host

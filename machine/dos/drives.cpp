@@ -173,6 +173,7 @@ Result<Done, std::string> Drive::Format(DisketteSize size) {
   const DisketteSize driveSize = *settings_.diskette;
   UseLayout(settings_, size);
   settings_.diskette = driveSize;
+  formatSize_.reset();
   labelFallback_.reset();
   tree_->SetLabel("");
   return Done{};

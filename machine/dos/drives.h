@@ -74,6 +74,10 @@ class Drive {
   // no label, the standard layout of size with all of it free. Fails without
   // touching anything when the drive takes no diskettes or has none in it.
   Result<Done, std::string> Format(DisketteSize size);
+  // The size the next format gives the diskette (44h 0Dh 40h); the drive's own
+  // until one is set.
+  std::optional<DisketteSize> FormatSize() const { return formatSize_ ? formatSize_ : settings_.diskette; }
+  void SetFormatSize(DisketteSize size) { formatSize_ = size; }
 
  private:
   // The host tree; a drive made on first use gets its directory here.
@@ -85,6 +89,7 @@ class Drive {
   std::vector<std::string> currentDirectory_;
   uint64_t bytesWritten_ = 0;
   std::optional<std::string> labelFallback_;
+  std::optional<DisketteSize> formatSize_;
 };
 
 class DriveTable {

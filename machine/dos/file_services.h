@@ -99,7 +99,7 @@ class DirectoryServices {
   DosFileSystem& fs_;
 };
 
-// 3Ch-40h, 42h, 44h 00h/01h, 45h, 46h, 57h, 5Bh.
+// 3Ch-40h, 42h, 44h 00h/01h/0Dh, 45h, 46h, 57h, 5Bh.
 class HandleServices {
  public:
   explicit HandleServices(DosFileSystem& fs);
@@ -120,6 +120,7 @@ class HandleServices {
   void Write(Regs& regs);
   void Seek(Regs& regs);
   void DeviceControl(Regs& regs);
+  void BlockDeviceControl(Regs& regs);
   void Duplicate(Regs& regs);
   void ForceDuplicate(Regs& regs);
   void DateTime(Regs& regs);

@@ -310,6 +310,7 @@ void HandleServices::Seek(Regs& regs) {
 // INT 21h AH=44h: device control (AL=00h: get device information; AL=01h:
 // set it, DH 0, only the raw bit of a device changes)
 void HandleServices::DeviceControl(Regs& regs) {
+  if (regs.Al() == 0x0D) return BlockDeviceControl(regs);
   if (regs.Al() > 1) return fs_.Kernel().FailWith(regs, DosError::kInvalidFunction);
   auto file = fs_.Files().Get(fs_.Kernel().CurrentProcess(), regs.bx);
   if (!file) return fs_.Kernel().FailWith(regs, file.Error());

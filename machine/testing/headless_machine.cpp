@@ -4,6 +4,8 @@
 
 #include "machine/bios/keyboard.h"
 #include "machine/dos/dos.h"
+#include "machine/dos/drives.h"
+#include "machine/dos/file_system.h"
 #include "machine/frame.h"
 #include "machine/mouse/mouse.h"
 #include "machine/png.h"
@@ -127,6 +129,12 @@ std::optional<TextMatch> HeadlessMachine::FindText(std::string_view text, std::s
 }
 
 IndexImage HeadlessMachine::GraphicsScreen() { return txpc::machine::GraphicsScreen(machine_); }
+
+DriveConfig& HeadlessMachine::DriveSettings(char letter) {
+  Drive* drive = machine_.Dos().Files().Drives().Find(letter - 'A');
+  if (drive == nullptr) throw std::out_of_range(std::string("no drive ") + letter + ":");
+  return drive->Settings();
+}
 
 Result<Done, std::string> HeadlessMachine::Screenshot(const std::filesystem::path& path) {
   Frame frame;

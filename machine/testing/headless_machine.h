@@ -80,6 +80,10 @@ class HeadlessMachine : public MachineHost {
                                     GlyphLayout layout = {});
   // The screen as the user sees it (mouse pointer included), as a PNG file.
   Result<Done, std::string> Screenshot(const std::filesystem::path& path);
+  // A drive's settings while the machine runs, as a user changes them (a
+  // diskette taken out, write protection); throws std::out_of_range when the
+  // machine has no such drive.
+  DriveConfig& DriveSettings(char letter);
 
   // Beeps the machine made (a full keyboard ring, a program's bell).
   int Beeps() const { return beeps_; }

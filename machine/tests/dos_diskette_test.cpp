@@ -115,5 +115,51 @@ TEST_F(DisketteDrive, AFixedDriveCannotBeADisketteDrive) {
   EXPECT_NE(table.Error().find("removable"), std::string::npos) << table.Error();
 }
 
+// 44h 0Dh on block device BL with the parameter block at 8000:0000.
+Regs BlockIoctl(Machine& machine, uint8_t drive, uint8_t function) {
+  Regs regs;
+  regs.ax = 0x440D;
+  regs.bx = drive;
+  regs.cx = static_cast<uint16_t>(0x0800 | function);
+  regs.ds = testing::kScratchSegment;
+  regs.dx = 0;
+  machine.Int(0x21, regs);
+  return regs;
+}
+
+TEST_F(DisketteDrive, TheBlockDeviceControlFormatsTheLayoutSet) {
+  HeadlessMachine pc(Config());
+  Machine& machine = pc.Machine();
+  ASSERT_FALSE(BlockIoctl(machine, 1, 0x60).Carry());
+  const std::string a = testing::GetBytes(machine, testing::kScratchSegment, 0, 32);
+  EXPECT_EQ(a[1], 7);      // 1.44M
+  EXPECT_EQ(a[2] & 1, 0);  // removable
+  EXPECT_EQ(a[4], 80);     // cylinders
+  EXPECT_EQ(a[20], 18);    // sectors a track
+  ASSERT_FALSE(BlockIoctl(machine, 3, 0x60).Carry());
+  EXPECT_EQ(testing::GetBytes(machine, testing::kScratchSegment, 1, 2),
+            std::string("\x05\x01", 2));  // fixed C:
+
+  std::string block(32, '\0');
+  block[4] = 80;
+  block[20] = 15;  // 1.2M: not a size this drive writes
+  testing::PutBytes(machine, testing::kScratchSegment, 0, block);
+  EXPECT_EQ(BlockIoctl(machine, 1, 0x40).ax, 13);
+  block[20] = 9;  // 720K
+  testing::PutBytes(machine, testing::kScratchSegment, 0, block);
+  ASSERT_FALSE(BlockIoctl(machine, 1, 0x40).Carry());
+  testing::PutBytes(machine, testing::kScratchSegment, 0, std::string(7, '\0'));
+  ASSERT_FALSE(BlockIoctl(machine, 1, 0x42).Carry());
+  EXPECT_TRUE(std::filesystem::is_empty(a_.Path()));
+  Regs space;
+  space.ax = 0x3600;  // INT 21h AH=36h of A:
+  space.dx = 1;
+  machine.Int(0x21, space);
+  EXPECT_EQ(uint32_t{space.ax} * space.cx * space.dx, 730'112u);
+  EXPECT_EQ(BlockIoctl(machine, 3, 0x42).ax, 1);  // C: takes no diskettes
+  machine.Dos().Files().Drives().Find(0)->Settings().mediaPresent = false;
+  EXPECT_EQ(BlockIoctl(machine, 1, 0x42).ax, 21);
+}
+
 }  // namespace
 }  // namespace txpc::machine

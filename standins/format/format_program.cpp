@@ -3,10 +3,10 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
-#include "machine/dos/dos.h"
-#include "machine/dos/drives.h"
-#include "machine/dos/file_system.h"
+#include "machine/diskette.h"
+#include "machine/dos/dos_error.h"
 #include "machine/dos/programs.h"
 #include "machine/machine.h"
 #include "standins/dos_api.h"
@@ -17,6 +17,15 @@ namespace {
 
 constexpr uint8_t kFatalError = 4;
 constexpr size_t kLabelChars = 11;
+// 44h 0Dh: the parameter block's length, its fields, and the functions.
+constexpr size_t kParameterBytes = 32;
+constexpr size_t kDeviceTypeAt = 1;
+constexpr size_t kAttributesAt = 2;  // bit 0: not removable
+constexpr size_t kCylindersAt = 4;
+constexpr size_t kSectorsPerTrackAt = 20;
+constexpr uint8_t kSetParameters = 0x40;
+constexpr uint8_t kFormatTrack = 0x42;
+constexpr uint8_t kGetParameters = 0x60;
 
 struct SystemFile {
   std::string_view name;
@@ -33,19 +42,22 @@ constexpr std::array<SystemFile, 2> kHiddenSystemFiles{{
 
 class Format {
  public:
-  explicit Format(machine::Machine& machine) : machine_(machine), dos_(machine) {}
+  explicit Format(machine::Machine& machine) : dos_(machine) {}
 
   uint8_t Run() {
     const auto request = ParseFormatTail(dos_.CommandTail());
     if (!request) return Fatal(request.Error());
     request_ = *request;
-    drive_ = machine_.Dos().Files().Drives().Find(request_.drive - 'A');
-    if (drive_ == nullptr) return Fatal("Invalid drive specification");
-    const machine::DriveConfig& settings = drive_->Settings();
-    if (!settings.removable || !settings.diskette)
+    drive_ = request_.drive - 'A';
+    const auto parameters = dos_.BlockIoctl(drive_, kGetParameters, std::vector<uint8_t>(kParameterBytes, 0));
+    if (!parameters) return Fatal("Invalid drive specification");
+    const auto own = machine::DisketteOfDeviceType((*parameters)[kDeviceTypeAt]);
+    if (!own || ((*parameters)[kAttributesAt] & 1) != 0)
       return Fatal(std::string("Drive ") + request_.drive + ": is not a formattable diskette");
-    size_ = request_.size.value_or(*settings.diskette);
-    if (!machine::DriveWrites(*settings.diskette, size_)) return Fatal("Parameters not supported by drive");
+    size_ = request_.size.value_or(*own);
+    if (!machine::DriveWrites(*own, size_) || !SetLayout(*parameters)) {
+      return Fatal("Parameters not supported by drive");
+    }
     do {
       if (const uint8_t failed = FormatOne(); failed != 0) return failed;
     } while (Another());
@@ -53,6 +65,16 @@ class Format {
   }
 
  private:
+  // The layout the format is to give: the size's tracks and sectors a track.
+  bool SetLayout(std::vector<uint8_t> parameters) {
+    const machine::DisketteLayout& layout = machine::LayoutOf(size_);
+    parameters[kCylindersAt] = layout.tracks;
+    parameters[kCylindersAt + 1] = 0;
+    parameters[kSectorsPerTrackAt] = layout.sectorsPerTrack;
+    parameters[kSectorsPerTrackAt + 1] = 0;
+    return dos_.BlockIoctl(drive_, kSetParameters, parameters).Ok();
+  }
+
   uint8_t Fatal(const std::string& message) {
     Say(message + "\r\n");
     return kFatalError;
@@ -68,13 +90,16 @@ class Format {
 
   uint8_t FormatOne() {
     WaitForEnter();
-    if (const auto failure = drive_->Failure(true)) {
-      const bool protectedDisk = *failure == machine::CriticalCode::kWriteProtected;
-      return Fatal(std::string(protectedDisk ? "Write protect error" : "Not ready") +
-                   "\r\nFormat terminated.");
-    }
     Say("Formatting " + std::string(machine::LayoutOf(size_).name) + "\r\n");
-    if (const auto formatted = drive_->Format(size_); !formatted) return Fatal(formatted.Error());
+    // Head 0 of cylinder 0 first; the kernel formats the diskette whole there.
+    if (const auto formatted = dos_.BlockIoctl(drive_, kFormatTrack, std::vector<uint8_t>(7, 0));
+        !formatted) {
+      const machine::DosError error = formatted.Error();
+      const char* why = error == machine::DosError::kWriteProtected ? "Write protect error"
+                        : error == machine::DosError::kNotReady     ? "Not ready"
+                                                                    : "Format failure";
+      return Fatal(std::string(why) + "\r\nFormat terminated.");
+    }
     Say("Format complete.\r\n");
     uint32_t systemBytes = 0;
     if (request_.system) {
@@ -118,11 +143,11 @@ class Format {
 
   void SetLabel(const std::string& label) {
     if (label.find_first_not_of(' ') == std::string::npos) return;
-    if (!dos_.CreateVolumeLabel(request_.drive - 'A', label)) Say("Invalid volume label\r\n");
+    if (!dos_.CreateVolumeLabel(drive_, label)) Say("Invalid volume label\r\n");
   }
 
   void Report(uint32_t systemBytes) {
-    const auto space = dos_.FreeSpace(request_.drive - 'A');
+    const auto space = dos_.FreeSpace(drive_);
     const machine::DisketteLayout& layout = machine::LayoutOf(size_);
     const uint32_t total = space ? space->totalBytes : static_cast<uint32_t>(layout.CapacityBytes());
     const uint32_t free = space ? space->freeBytes : total - systemBytes;
@@ -147,10 +172,9 @@ class Format {
     return answer == "Y" || answer == "y";
   }
 
-  machine::Machine& machine_;
   DosApi dos_;
   FormatRequest request_;
-  machine::Drive* drive_ = nullptr;
+  int drive_ = 0;  // 0 A:
   machine::DisketteSize size_ = machine::DisketteSize::k1440K;
 };
 

@@ -13,8 +13,6 @@
 #include <vector>
 
 #include "machine/dos/dos.h"
-#include "machine/dos/drives.h"
-#include "machine/dos/file_system.h"
 #include "machine/machine.h"
 #include "runtime/runtime.h"
 #include "standins/format/format_program.h"
@@ -159,9 +157,13 @@ class FormatDialogTest : public ToolsScenario {
       standins::FormatProgram().Run(machine);
     });
   }
+  // 36h of A:, asked when the check runs.
   uint32_t TotalBytesOfA() {
-    const machine::DiskGeometry geometry = pc_->Machine().Dos().Files().Drives().Find(0)->Geometry();
-    return uint32_t{geometry.bytesPerSector} * geometry.sectorsPerCluster * geometry.totalClusters;
+    machine::Regs space;
+    space.ax = 0x3600;  // INT 21h AH=36h: AX sectors a cluster, CX bytes a sector, DX clusters
+    space.dx = 1;
+    pc_->Machine().Int(0x21, space);
+    return uint32_t{space.ax} * space.cx * space.dx;
   }
   std::vector<std::string> tails_;
 };

@@ -9,8 +9,6 @@
 #include <fstream>
 #include <string>
 
-#include "machine/dos/drives.h"
-#include "machine/dos/file_system.h"
 #include "util/destination_directory.h"
 #include "util/tests/file_tools_fixture.h"
 
@@ -114,13 +112,13 @@ TEST_F(CopyMoveTest, RefusesTheListedDirectoryAlsoByAnotherName) {
   Boot();
 }
 
-// D: holds two clusters of 4,096 bytes: readme and zeta take one each, so
-// secret.sys (7 bytes) finds the disk full.
+// D: holds three clusters of 4,096 bytes, one of them \DEST's: readme and
+// zeta take one each, so secret.sys (7 bytes) finds the disk full.
 class SpaceTest : public CopyMoveTest {
  protected:
   SpaceTest() {
     machine::DriveConfig& d = config_.drives.back();
-    d.quotaBytes = 8192;
+    d.quotaBytes = 3 * 4096;
     d.sectorsPerCluster = 8;
   }
 };
@@ -142,7 +140,9 @@ TEST_F(SpaceTest, AFileNeedsWholeClusters) {
   Boot();
 }
 
+// A fourth cluster holds the secret.sys already there, which counts as free.
 TEST_F(SpaceTest, AnExistingTargetCountsAsFree) {
+  config_.drives.back().quotaBytes = 4 * 4096;
   std::ofstream(D("DEST/SECRET.SYS")) << "1";
   ListWork();
   Start();
@@ -180,16 +180,23 @@ TEST_F(CopyErrorTest, DirectoryFullEndsTheRun) {
   Boot();
 }
 
+// readme grew on the host after the listing: the space test passes on its
+// listed size, the write finds the disk full, and no part of it is left.
 TEST_F(CopyErrorTest, DiskFullWhileWritingEndsTheRunAndLeavesNoPart) {
   machine::DriveConfig& d = config_.drives.back();
-  d.quotaBytes = 4096;
+  d.quotaBytes = 2 * 4096;  // \DEST and one cluster free
   d.sectorsPerCluster = 8;
-  CopyBothTo(3, 1);
+  ListWork();
+  Start();
+  Choose(9, 300 * kMs);  // readme
+  Choose(0, 300 * kMs);  // mid.c
+  Check([this] { std::ofstream(C("WORK/README")) << std::string(5000, 'y'); });
+  CopyTo(3, 1);
   Check([this] { EXPECT_TRUE(MessageAt("Disk full on D: Drive.")); });
   Key("Enter");
   Check([this] {
-    EXPECT_TRUE(fs::exists(D("DEST/ZETA.TXT")));
     EXPECT_FALSE(fs::exists(D("DEST/README")));
+    EXPECT_FALSE(fs::exists(D("DEST/MID.C")));
   });
   Boot();
 }
@@ -227,7 +234,7 @@ TEST_F(CopyErrorTest, ADisketteTakenOutMidRunIsNotReady) {
   CopyBothTo(0, 0);
   Check([this] {
     EXPECT_TRUE(MessageAt("A:\\zeta.txt     is a READ ONLY file!"));
-    pc_->Machine().Dos().Files().Drives().Find(0)->Settings().mediaPresent = false;
+    pc_->DriveSettings('A').mediaPresent = false;
   });
   Wait(2'300 * kMs);
   Check([this] { EXPECT_TRUE(MessageAt("Drive A: Not Ready!")); });
