@@ -62,11 +62,14 @@ Processes::~Processes() = default;
 Result<ExitStatus, DosError> Processes::Exec(const ExecRequest& request) {
   auto image = Load(request.path);
   if (!image) return Fail(image.Error());
-  return RunInSlot(std::move(*image), request);
+  if (image->tailPrefix.empty()) return RunInSlot(std::move(*image), request);
+  ExecRequest withPath = request;
+  withPath.tail = image->tailPrefix + request.tail;
+  return RunInSlot(std::move(*image), withPath);
 }
 
 Result<ExitStatus, DosError> Processes::Run(ProgramFactory factory, const ExecRequest& request) {
-  return RunInSlot(Image{std::move(factory), request.path}, request);
+  return RunInSlot(Image{std::move(factory), request.path, {}}, request);
 }
 
 DosError Processes::Replace(const std::string& path, const std::string& tail) {
@@ -74,7 +77,8 @@ DosError Processes::Replace(const std::string& path, const std::string& tail) {
   if (current_ == root_.get()) return DosError::kInvalidFunction;
   auto image = Load(path);
   if (!image) return image.Error();
-  throw Replacement{std::move(*image), tail};
+  std::string fullTail = image->tailPrefix + tail;
+  throw Replacement{std::move(*image), std::move(fullTail)};
 }
 
 ExitStatus Processes::TakeExitStatus() { return std::exchange(lastExit_, ExitStatus{}); }
@@ -90,12 +94,19 @@ void Processes::RemoveObserver(ProcessObserver* observer) {
 Result<Processes::Image, DosError> Processes::Load(const std::string& path) const {
   auto file = ReadProgramFile(machine_, path);
   if (!file) return Fail(file.Error());
+  // A self-extracting archive is handed, with its tail, to the extractor.
+  if (file->bytes.starts_with(kSelfExtractorStub)) {
+    const ProgramFactory* extractor = programs_.Find(kSelfExtractorRunner);
+    if (extractor == nullptr) return Fail(DosError::kBadFormat);
+    std::string prefix = " " + file->fullPath;
+    return Image{*extractor, std::move(file->fullPath), std::move(prefix)};
+  }
   if (file->bytes.size() > kMaxProgramFileBytes) return Fail(DosError::kBadFormat);
   const auto name = ParseProgramMarker(file->bytes);
   if (!name) return Fail(DosError::kBadFormat);
   const ProgramFactory* factory = programs_.Find(*name);
   if (factory == nullptr) return Fail(DosError::kBadFormat);
-  return Image{*factory, std::move(file->fullPath)};
+  return Image{*factory, std::move(file->fullPath), {}};
 }
 
 // Runs the image as a child of the current process; when the child replaces

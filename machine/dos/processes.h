@@ -79,6 +79,7 @@ class Processes {
   struct Image {
     ProgramFactory factory;
     std::string path;
+    std::string tailPrefix;  // a self-extractor's own path, in front of its tail
   };
   class Replacement;
   struct Outcome;

@@ -36,6 +36,11 @@ class ProgramRegistry {
 
 // The registered name a marker file's bytes give, or nothing for any other file.
 std::optional<std::string> ParseProgramMarker(std::string_view bytes);
+
+// A self-extracting archive starts with this stub (an MZ header and a marker)
+// followed by the archive; EXEC runs the registered extractor on it.
+inline constexpr std::string_view kSelfExtractorStub = "MZTXPC-SELF-EXTRACTOR\r\n";
+inline constexpr std::string_view kSelfExtractorRunner = "PKUNZIP";
 std::string ProgramMarker(std::string_view name);
 
 }  // namespace txpc::machine

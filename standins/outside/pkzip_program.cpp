@@ -1,0 +1,213 @@
+// PKZIP over Info-ZIP zip: the named files are copied out of the machine
+// under their DOS names, zip works in a scratch directory, and the archive
+// goes back onto its drive whole.
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "machine/machine.h"
+#include "standins/command/command_line.h"
+#include "standins/outside/dos_files.h"
+#include "standins/outside/host_process.h"
+#include "standins/outside/outside_programs.h"
+
+namespace txpc::standins {
+namespace {
+
+constexpr size_t kMaxCommentChars = 60;
+
+enum class ZipMode { kAdd, kUpdate, kFreshen, kDelete };
+
+struct ZipRequest {
+  ZipMode mode = ZipMode::kAdd;
+  bool move = false;
+  bool comment = false;
+  std::string level;  // "" default, "-0" store, "-9" maximum
+  std::string archive;
+  std::vector<std::string> specs;
+};
+
+// One switch's letters (after "-" or "/"); false for a switch not known.
+bool TakeSwitch(std::string_view text, ZipRequest& request) {
+  const std::string upper = UpperCase(text);
+  if (upper == "A")
+    request.mode = ZipMode::kAdd;
+  else if (upper == "U")
+    request.mode = ZipMode::kUpdate;
+  else if (upper == "F")
+    request.mode = ZipMode::kFreshen;
+  else if (upper == "D")
+    request.mode = ZipMode::kDelete;
+  else if (upper == "M")
+    request.move = true;
+  else if (upper == "Z")
+    request.comment = true;
+  else if (upper == "EX")
+    request.level = "-9";
+  else if (upper == "E0")
+    request.level = "-0";
+  // Members never carry paths and no subdirectory is searched: these are
+  // accepted so that existing command lines keep working.
+  else if (upper == "R" || upper == "P")
+    return true;
+  else
+    return false;
+  return true;
+}
+
+std::optional<ZipRequest> ParseZipTail(DosApi& dos, std::string_view tail) {
+  ZipRequest request;
+  for (const std::string& word : TailWords(tail)) {
+    if (word.front() == '-' || word.front() == '/') {
+      if (!TakeSwitch(std::string_view(word).substr(1), request)) {
+        Print(dos, "Invalid switch: " + word + "\n");
+        return std::nullopt;
+      }
+    } else if (request.archive.empty()) {
+      request.archive = word;
+    } else {
+      request.specs.push_back(word);
+    }
+  }
+  if (request.archive.empty()) {
+    Print(dos, "Usage: PKZIP [options] zipfile [@list] [file...]\n");
+    return std::nullopt;
+  }
+  request.archive = FullDosPath(dos, request.archive);
+  if (NamePart(request.archive).find('.') == std::string::npos) request.archive += ".ZIP";
+  return request;
+}
+
+// The specs as they stand, with every @list file's lines in its place.
+std::vector<std::string> ExpandLists(DosApi& dos, const std::vector<std::string>& specs) {
+  std::vector<std::string> out;
+  for (const std::string& spec : specs) {
+    if (spec.front() != '@') {
+      out.push_back(spec);
+      continue;
+    }
+    const auto lines = ReadListFile(dos, spec.substr(1));
+    if (!lines)
+      Print(dos, "Cannot read list file " + spec.substr(1) + "\n");
+    else
+      out.insert(out.end(), lines->begin(), lines->end());
+  }
+  return out;
+}
+
+bool CopyOut(DosApi& dos, const std::string& dosPath, const std::filesystem::path& hostPath) {
+  const auto bytes = ReadDosFile(dos, dosPath);
+  if (!bytes || !WriteHostFile(hostPath, *bytes)) return false;
+  auto handle = dos.Open(dosPath, DosApi::Access::kRead);
+  if (!handle) return true;
+  const auto stamp = dos.FileStamp(*handle);
+  dos.Close(*handle);
+  if (stamp) SetHostTime(hostPath, HostTimeOf(stamp->first, stamp->second));
+  return true;
+}
+
+// The files to add, copied into dir under their DOS names; a name met a
+// second time and the archive itself are left out.
+std::vector<std::string> GatherFiles(DosApi& dos, const ZipRequest& request, const std::filesystem::path& dir,
+                                     std::vector<std::string>& added) {
+  std::vector<std::string> names;
+  std::set<std::string> seen;
+  for (const std::string& spec : ExpandLists(dos, request.specs)) {
+    const auto paths = ExpandDosSpec(dos, spec);
+    if (paths.empty()) Print(dos, "  No file matches " + spec + "\n");
+    for (const std::string& path : paths) {
+      const std::string name = NamePart(path);
+      if (UpperCase(path) == UpperCase(request.archive) || !seen.insert(name).second) continue;
+      if (!CopyOut(dos, path, dir / name)) {
+        Print(dos, "  Cannot read " + path + "\n");
+        continue;
+      }
+      names.push_back(name);
+      added.push_back(path);
+    }
+  }
+  return names;
+}
+
+std::vector<std::string> ZipArguments(const ZipRequest& request, const std::vector<std::string>& names) {
+  std::vector<std::string> argv = {"zip", "-X", "-fz-"};
+  if (request.mode == ZipMode::kDelete) argv.push_back("-d");
+  if (request.mode == ZipMode::kUpdate) argv.push_back("-u");
+  if (request.mode == ZipMode::kFreshen) argv.push_back("-f");
+  if (!request.level.empty()) argv.push_back(request.level);
+  if (request.comment) argv.push_back("-z");
+  argv.push_back("../ARCHIVE.ZIP");
+  argv.push_back("--");
+  argv.insert(argv.end(), names.begin(), names.end());
+  return argv;
+}
+
+// zip's report with the scratch archive's name as the user knows it.
+std::string ShownOutput(std::string output, const std::string& archive) {
+  for (size_t at = output.find("../ARCHIVE.ZIP"); at != std::string::npos;
+       at = output.find("../ARCHIVE.ZIP", at + archive.size())) {
+    output.replace(at, 14, archive);
+  }
+  return output;
+}
+
+std::string AskComment(DosApi& dos) {
+  Print(dos, "Enter a comment for the archive: ");
+  std::string comment = dos.ReadLine(kMaxCommentChars);
+  Print(dos, "\n");
+  return comment + "\n";
+}
+
+void RunZip(DosApi& dos, const ZipRequest& request) {
+  HostScratch scratch;
+  const std::filesystem::path files = scratch.Path() / "FILES";
+  std::error_code error;
+  if (!scratch.Ok() || !std::filesystem::create_directory(files, error)) {
+    Print(dos, "PKZIP: no room for work files\n");
+    return;
+  }
+  const auto old = ReadDosFile(dos, request.archive);
+  if (old) WriteHostFile(scratch.Path() / "ARCHIVE.ZIP", *old);
+  if (!old && request.mode != ZipMode::kAdd) {
+    Print(dos, "PKZIP: " + request.archive + " not found\n");
+    return;
+  }
+  std::vector<std::string> added;
+  std::vector<std::string> names;
+  if (request.mode == ZipMode::kDelete) {
+    for (const std::string& spec : ExpandLists(dos, request.specs)) names.push_back(UpperCase(spec));
+  } else {
+    names = GatherFiles(dos, request, files, added);
+  }
+  if (names.empty()) {
+    Print(dos, "PKZIP: nothing to do\n");
+    return;
+  }
+  const HostRun run =
+      RunHostProgram(ZipArguments(request, names), files, request.comment ? AskComment(dos) : std::string());
+  if (!run.started) {
+    Print(dos, "PKZIP: the zip program is not installed\n");
+    return;
+  }
+  Print(dos, ShownOutput(run.output, request.archive));
+  const auto made = ReadHostFile(scratch.Path() / "ARCHIVE.ZIP");
+  if (run.exitCode != 0 || !made) return;
+  if (!WriteDosFileWhole(dos, request.archive, *made)) {
+    Print(dos, "PKZIP: cannot write " + request.archive + "\n");
+    return;
+  }
+  if (request.move) {
+    for (const std::string& path : added) (void)dos.Delete(path);
+  }
+}
+
+}  // namespace
+
+void ZipProgram::Run(machine::Machine& machine) {
+  DosApi dos(machine);
+  const auto request = ParseZipTail(dos, dos.CommandTail());
+  if (request) RunZip(dos, *request);
+}
+
+}  // namespace txpc::standins
