@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "machine/dos/records.h"
 #include "standins/command/command_line.h"
 
 namespace txpc::standins {
@@ -144,6 +145,14 @@ bool IsDeviceName(std::string_view name) {
   if (std::find(kDevices.begin(), kDevices.end(), base) != kDevices.end()) return true;
   return base.size() == 4 && (base.starts_with("LPT") || base.starts_with("COM")) &&
          std::isdigit(static_cast<unsigned char>(base[3])) != 0;
+}
+
+std::string WholeCommandLine(DosApi& dos) {
+  std::string line = dos.CommandLine();
+  if (line.size() >= static_cast<size_t>(machine::psp::kMaxTailChars) && line == dos.CommandTail()) {
+    Print(dos, "Warning: the command line was cut to " + std::to_string(line.size()) + " characters\n");
+  }
+  return line;
 }
 
 std::vector<std::string> TailWords(std::string_view tail) {

@@ -39,6 +39,10 @@ void Print(DosApi& dos, std::string_view text);
 std::string ToDosName(std::string_view name);
 bool IsDeviceName(std::string_view name);
 
+// The program's whole command line (through CMDLINE when the PSP cut it);
+// a line that was cut all the same is used with a warning.
+std::string WholeCommandLine(DosApi& dos);
+
 // The words of a command tail, split at blanks and tabs.
 std::vector<std::string> TailWords(std::string_view tail);
 

@@ -390,7 +390,7 @@ void RunExtract(DosApi& dos, const UnzipRequest& request, const Workspace& work)
 
 void UnzipProgram::Run(machine::Machine& machine) {
   DosApi dos(machine);
-  const auto request = ParseUnzipTail(dos, dos.CommandTail());
+  const auto request = ParseUnzipTail(dos, WholeCommandLine(dos));
   if (!request) return;
   Workspace work;
   if (!OpenArchive(dos, *request, work)) return;

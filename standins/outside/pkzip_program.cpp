@@ -206,7 +206,7 @@ void RunZip(DosApi& dos, const ZipRequest& request) {
 
 void ZipProgram::Run(machine::Machine& machine) {
   DosApi dos(machine);
-  const auto request = ParseZipTail(dos, dos.CommandTail());
+  const auto request = ParseZipTail(dos, WholeCommandLine(dos));
   if (request) RunZip(dos, *request);
 }
 

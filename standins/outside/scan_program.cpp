@@ -207,7 +207,7 @@ void ScanProgram::Run(machine::Machine& machine) {
     Print(dos, "SCAN: the virus scanner clamscan is not installed; nothing was scanned.\n");
     return;
   }
-  const auto request = ParseScanTail(dos, dos.CommandTail());
+  const auto request = ParseScanTail(dos, WholeCommandLine(dos));
   if (request) RunScan(dos, *request);
 }
 

@@ -93,7 +93,7 @@ std::string CurrentDirectoryPath(DosApi& dos) {
 
 void ZipToExeProgram::Run(machine::Machine& machine) {
   DosApi dos(machine);
-  const auto archive = ReadNamedArchive(dos, kZipToExeName, dos.CommandTail());
+  const auto archive = ReadNamedArchive(dos, kZipToExeName, WholeCommandLine(dos));
   if (!archive) return;
   const auto exe = SelfExtractor(archive->bytes);
   if (!exe) {
@@ -112,7 +112,7 @@ void ZipToExeProgram::Run(machine::Machine& machine) {
 
 void ZipFixProgram::Run(machine::Machine& machine) {
   DosApi dos(machine);
-  const auto archive = ReadNamedArchive(dos, kZipFixName, dos.CommandTail());
+  const auto archive = ReadNamedArchive(dos, kZipFixName, WholeCommandLine(dos));
   if (!archive) return;
   HostScratch scratch;
   if (!scratch.Ok() || !WriteHostFile(scratch.Path() / "ARCHIVE.ZIP", archive->bytes)) {
