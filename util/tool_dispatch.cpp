@@ -17,6 +17,7 @@
 #include "util/main_loop.h"
 #include "util/tool_grid.h"
 #include "util/utility_files.h"
+#include "util/virus_scan.h"
 #include "util/window.h"
 
 namespace txpc::util {
@@ -130,7 +131,7 @@ constexpr std::array<Tool, 16> kTools{{
     {13, 3, 4, false, PointerShownAfter<Capacity>, kFull},
     {14, 1, 5, false, HandOff<EditWithAssignedEditor>, kFull},
     {15, 2, 5, false, PointerShownAfter<VolumeLabel>, kFull},
-    {16, 3, 5, false, kLater, kFull},  // virus scan, with or without tags
+    {16, 3, 5, false, VirusScanMenu, kFull},  // with or without tags
     {kPickerHelp, 0, 0, false, Help, kFull},
 }};
 
