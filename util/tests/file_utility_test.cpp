@@ -222,7 +222,7 @@ TEST_F(FileUtilityTest, RepaintsByTheCommandsClass) {
       {"capacity", 550, 225, "Esc", true, kNoTags},
       {"edit", 592, 140, "", true, kUnseen},  // ".NUL has not been assigned an Editor !"
       {"volume label", 592, 186, "Esc", true, kNoTags},
-      {"virus scan", kScanCellX, kScanCellY, "", true, kNoTags},
+      {"virus scan", kScanCellX, kScanCellY, "Esc", true, kUnseen},  // its menu
   };
   constexpr uint8_t kMarkColour = 14;
   Start();
