@@ -6,12 +6,15 @@
 #include <string>
 
 #include "phone/dial_hand_off.h"
+#include "phone/files_menu.h"
 #include "phone/phone_buttons.h"
+#include "phone/query.h"
 #include "phone/record_edit.h"
 #include "phone/record_files.h"
 #include "phone/record_form.h"
 #include "phone/record_list.h"
 #include "phone/saved_area.h"
+#include "phone/sort.h"
 #include "runtime/runtime.h"
 #include "toolkit/date_clock.h"
 #include "toolkit/files.h"
@@ -160,6 +163,37 @@ void Dial(PhoneContext& ctx, CommandLoopState& loop) {
   RedrawTitleHeaderPage(ctx);
 }
 
+void Files(PhoneContext& ctx, CommandLoopState&) { FilesMenu(ctx); }
+
+// The list may now be the query result: the command loop starts afresh.
+void Query(PhoneContext& ctx, CommandLoopState& loop) {
+  ListState& list = ctx.list;
+  CloseDatabase(ctx);
+  QueryDatabase(ctx, list.listFileName);
+  OpenDatabase(ctx);
+  LoadPage(ctx);
+  list.cursorRow = static_cast<int16_t>(list.rowsOnPage + 1);
+  ReleaseIcon(ctx, loop);
+  DrawMainScreen(ctx, ctx.settings.backgroundColour);
+  toolkit::ShowDate(ctx, ctx.settings);
+  loop.lastMinute.clear();
+  DrawListHeader(ctx);
+  DrawPage(ctx);
+  loop.restart = true;
+}
+
+void Sort(PhoneContext& ctx, CommandLoopState& loop) {
+  ListState& list = ctx.list;
+  CloseDatabase(ctx);
+  SortDatabase(ctx, list.listFileName);
+  OpenDatabase(ctx);
+  LoadPage(ctx);
+  list.cursorRow = static_cast<int16_t>(list.rowsOnPage + 1);
+  ReleaseIcon(ctx, loop);
+  DrawListHeader(ctx);
+  DrawPage(ctx);
+}
+
 // The commands whose screens come later.
 void NotYet(PhoneContext& ctx, CommandLoopState& loop) {
   ShowRedMessage(ctx, "Not available yet !!", 350, 10, kNotYetWaitTicks);
@@ -211,9 +245,9 @@ constexpr std::array<Command, 13> kCommands{{
     {'E', {true, false, false}, Erase},
     {'D', {true, true, true}, Dial},
     {'M', {true, true, true}, NotYet},
-    {'F', {true, true, false}, NotYet},
-    {'Q', {true, false, false}, NotYet},
-    {'S', {true, true, true}, NotYet},
+    {'F', {true, true, false}, Files},
+    {'Q', {true, false, false}, Query},
+    {'S', {true, true, true}, Sort},
     {'P', {false, true, true}, NotYet},
     {'L', {false, true, true}, NotYet},
 }};

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "phone/phone_buttons.h"
+#include "phone/confirm_buttons.h"
 #include "phone/record_files.h"
 #include "phone/record_form.h"
 #include "runtime/keyboard.h"
@@ -27,50 +27,8 @@ constexpr int16_t kLightGrey = 7;
 constexpr int16_t kBlack = 0;
 constexpr int16_t kMessageWaitTicks = 50;
 
-struct ConfirmButton {
-  int16_t x = 0;
-  toolkit::ScreenArea area;  // where a held left button answers with key
-  int16_t light = 0;         // bevel and glyph when raised
-  int16_t face = 0;
-  int16_t glyph = 0;
-  int16_t key = 0;
-};
-constexpr ConfirmButton kYesButton{548, {548, 145, 574, 172}, 10,
-                                   2,   toolkit::kGlyphEnter, toolkit::kKeyEnter};
-constexpr ConfirmButton kNoButton{574, {574, 145, 600, 172}, 12, 4, toolkit::kGlyphMinus, toolkit::kKeyEsc};
-constexpr int16_t kButtonTop = 145;
-
 void Print(PhoneContext& ctx, std::string_view text, int16_t x, int16_t y, int16_t colour) {
   toolkit::GPrint(ctx, ctx.settings.systemFontPointer, text, x, y, toolkit::kStyleShadowed, colour, 8, 0, 0);
-}
-
-void DrawConfirmButton(PhoneContext& ctx, const ConfirmButton& b, bool pressed) {
-  if (pressed) {
-    DrawPhoneGlyphButton(ctx, b.x, kButtonTop, kDarkGrey, b.light, b.face, kDarkGrey, toolkit::kNoColour,
-                         b.glyph);
-  } else {
-    DrawPhoneGlyphButton(ctx, b.x, kButtonTop, b.light, kDarkGrey, b.face, b.light, toolkit::kNoColour,
-                         b.glyph);
-  }
-}
-
-// The button under a held left button.
-const ConfirmButton* ButtonUnder(const toolkit::MouseState& mouse) {
-  if (mouse.buttons != 1) return nullptr;
-  for (const ConfirmButton* b : {&kYesButton, &kNoButton}) {
-    if (b->area.HoldsStrictly(mouse.x, mouse.y)) return b;
-  }
-  return nullptr;
-}
-
-// Enter or Esc, by key or by a button held down.
-const ConfirmButton& WaitConfirmation(PhoneContext& ctx) {
-  for (;;) {
-    const int16_t key = toolkit::ToKeyCode(runtime::UCase(runtime::InKey(ctx.machine)));
-    if (key == toolkit::kKeyEnter) return kYesButton;
-    if (key == toolkit::kKeyEsc) return kNoButton;
-    if (const ConfirmButton* b = ButtonUnder(toolkit::MouseGetState(ctx))) return *b;
-  }
 }
 
 void DrawRedPanel(PhoneContext& ctx) {
@@ -131,14 +89,7 @@ void EraseRecord(PhoneContext& ctx) {
   ListState& list = ctx.list;
   toolkit::DrawBox3D(ctx, 290, 140, 605, 176, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
   Print(ctx, "Delete the highlighted record?", 300, 155, kWhite);
-  DrawConfirmButton(ctx, kYesButton, false);
-  DrawConfirmButton(ctx, kNoButton, false);
-  toolkit::MouseShow(ctx);
-  const ConfirmButton& answer = WaitConfirmation(ctx);
-  toolkit::MouseHide(ctx);
-  DrawConfirmButton(ctx, answer, true);
-  toolkit::WaitMouseRelease(ctx);
-  if (answer.key == toolkit::kKeyEsc) return;
+  if (!AskByConfirmButtons(ctx)) return;
 
   DrawRedPanel(ctx);
   Print(ctx, "Compressing database. Please Wait !!", 303, 155, kYellow);

@@ -1,6 +1,7 @@
 #include "phone/record_form.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "phone/phone_buttons.h"
@@ -45,7 +46,6 @@ constexpr int16_t kBlack = 0;
 
 constexpr std::string_view kEscIcon = "TALVEX01.ICN";
 constexpr int16_t kEscIconX = 21, kEscIconY = 90;
-constexpr toolkit::ScreenArea kEscArea{21, 90, 62, 131};
 constexpr toolkit::ScreenArea kPgUpButton{56, 84, 240, 105};
 constexpr toolkit::ScreenArea kPgDnButton{56, 105, 240, 126};
 constexpr int16_t kAddingWaitTicks = 20;
@@ -90,14 +90,17 @@ void DrawQueryTop(PhoneContext& ctx, int16_t textColour, int16_t& caseSensitive)
   Print(ctx, "Caps", 425, 188, toolkit::kStyleShadowed, kWhite, 8, 1);
   Print(ctx, "sensitive?", 425, 208, toolkit::kStyleShadowed, kWhite, 8, 1);
   Print(ctx, "F2", 472, 182, toolkit::kStyleShadowed, kWhite, 9, 1);
-  const bool capsOff = toolkit::FileExists(ctx, kCapsOffFile);
-  caseSensitive = capsOff ? 0 : 1;
-  constexpr int16_t kRed = 12;
-  DrawPhoneGlyphButton(ctx, 493, 174, kLightGrey, kBlack, kDarkGrey, kRed, toolkit::kNoColour,
-                       capsOff ? kNoGlyph : int16_t{toolkit::kGlyphCheck});
+  caseSensitive = toolkit::FileExists(ctx, kCapsOffFile) ? 0 : 1;
+  DrawCaseSwitch(ctx, caseSensitive);
 }
 
 }  // namespace
+
+void DrawCaseSwitch(PhoneContext& ctx, int16_t caseSensitive) {
+  constexpr int16_t kRed = 12;
+  DrawPhoneGlyphButton(ctx, 493, 174, kLightGrey, kBlack, kDarkGrey, kRed, toolkit::kNoColour,
+                       caseSensitive == 1 ? int16_t{toolkit::kGlyphCheck} : kNoGlyph);
+}
 
 void DrawRecordForm(PhoneContext& ctx, int16_t kind, int16_t& caseSensitive) {
   int16_t textColour = 0;
@@ -149,10 +152,8 @@ struct FormMove {
 
 FormMove ClickMove(PhoneContext& ctx, int current) {
   const toolkit::MouseState mouse = toolkit::MouseGetState(ctx);
-  if (kEscArea.HoldsStrictly(mouse.x, mouse.y)) return {FormStep::kLeave, current};
-  for (int i = 0; i < kFormFieldCount; ++i) {
-    if (kFormFields[static_cast<size_t>(i)].box.HoldsStrictly(mouse.x, mouse.y)) return {FormStep::kField, i};
-  }
+  if (kFormEscArea.HoldsStrictly(mouse.x, mouse.y)) return {FormStep::kLeave, current};
+  if (const std::optional<int> field = FormFieldAt(mouse.x, mouse.y)) return {FormStep::kField, *field};
   if (kPgUpButton.HoldsStrictly(mouse.x, mouse.y)) return {FormStep::kPageUp, current};
   if (kPgDnButton.HoldsStrictly(mouse.x, mouse.y)) return {FormStep::kPageDown, current};
   return {FormStep::kField, current};
@@ -176,18 +177,6 @@ FormMove KeyMove(PhoneContext& ctx, int16_t key, int current) {
     default:
       return {FormStep::kField, current};
   }
-}
-
-// One field through the input field; the text comes back blank-padded and is
-// stored cut or padded to the field's width.
-int16_t EditOneField(PhoneContext& ctx, int16_t slot, const FormField& f) {
-  PhoneRecord& record = ctx.list.Slot(slot);
-  std::string text = record.Value(f.field);
-  int16_t key = 0;
-  toolkit::EditField(ctx, text, 1, f.shown, f.kept, toolkit::kFilterAny, key, f.row, f.column, 1, kLightGrey,
-                     kBlack, kLightGrey);
-  record.Set(f.field, text);
-  return key;
 }
 
 void ShowAddingRecord(PhoneContext& ctx) {
@@ -230,12 +219,33 @@ void EditRecord(PhoneContext& ctx, int16_t slot, int16_t& recNo) {
     toolkit::MouseShow(ctx);
     FormMove move{FormStep::kField, 0};
     while (move.step == FormStep::kField) {
-      const int16_t key = EditOneField(ctx, slot, kFormFields[static_cast<size_t>(move.field)]);
+      const int16_t key =
+          EditFormField(ctx, ctx.list.Slot(slot), kFormFields[static_cast<size_t>(move.field)]);
       move = KeyMove(ctx, key, move.field);
     }
     if (move.step == FormStep::kLeave) break;
     MoveRecord(ctx, slot, recNo, move.step == FormStep::kPageDown);
   }
+  PressFormEscButton(ctx);
+}
+
+int16_t EditFormField(PhoneContext& ctx, PhoneRecord& record, const FormField& f) {
+  std::string text = record.Value(f.field);
+  int16_t key = 0;
+  toolkit::EditField(ctx, text, 1, f.shown, f.kept, toolkit::kFilterAny, key, f.row, f.column, 1, kLightGrey,
+                     kBlack, kLightGrey);
+  record.Set(f.field, text);
+  return key;
+}
+
+std::optional<int> FormFieldAt(int x, int y) {
+  for (int i = 0; i < kFormFieldCount; ++i) {
+    if (kFormFields[static_cast<size_t>(i)].box.HoldsStrictly(x, y)) return i;
+  }
+  return std::nullopt;
+}
+
+void PressFormEscButton(PhoneContext& ctx) {
   toolkit::MouseHide(ctx);
   DrawPhoneIconButton(ctx, "", kEscIconX, kEscIconY, toolkit::kIconPressed);
   toolkit::MouseShow(ctx);

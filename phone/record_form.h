@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "phone/phone_record.h"
@@ -44,6 +45,8 @@ extern const std::array<FormField, kFormFieldCount> kFormFields;
 // the edit form leaves caseSensitive alone.
 void DrawRecordForm(PhoneContext& ctx, int16_t kind, int16_t& caseSensitive);
 void DrawFormFieldBoxes(PhoneContext& ctx);
+// The query form's case switch: the check mark when caseSensitive is 1.
+void DrawCaseSwitch(PhoneContext& ctx, int16_t caseSensitive);
 // The record number, the total and the twelve raw fields of the slot.
 void ShowRecordForm(PhoneContext& ctx, int16_t slot, int16_t recNo);
 // Edits page slot `slot` holding record recNo of the open list file until Esc;
@@ -51,6 +54,16 @@ void ShowRecordForm(PhoneContext& ctx, int16_t slot, int16_t recNo);
 // PgDn past the last one appending a new record. On return recNo is the
 // record the form ended on and the slot holds it; the caller writes it back.
 void EditRecord(PhoneContext& ctx, int16_t slot, int16_t& recNo);
+// One field of the form through the input field, from its value without the
+// blanks and NULs at either end; the text comes back blank-padded and is
+// stored cut or padded to the field's width. Returns the key that ended it.
+int16_t EditFormField(PhoneContext& ctx, PhoneRecord& record, const FormField& f);
+// The field (0-based) whose box holds the point, bounds excluded.
+std::optional<int> FormFieldAt(int x, int y);
+// The form's Esc button, where a click leaves the form.
+inline constexpr toolkit::ScreenArea kFormEscArea{21, 90, 62, 131};
+// The Esc button drawn pressed, the pointer hidden around it.
+void PressFormEscButton(PhoneContext& ctx);
 // "You must first select (highlight)" ... verb, for 80 ticks.
 void ShowMustSelect(PhoneContext& ctx, std::string_view verb);
 
