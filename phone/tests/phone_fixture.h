@@ -47,6 +47,14 @@ inline std::string RecordBytes(const std::vector<PhoneRecord>& records) {
   return bytes;
 }
 
+// The stripped first and last names of the records, for messages that can be read.
+inline std::string NamesOf(const std::vector<PhoneRecord>& records) {
+  std::string names;
+  for (const PhoneRecord& r : records)
+    names += r.Value(Field::kFirstName) + " " + r.Value(Field::kLastName) + "; ";
+  return names;
+}
+
 // Records "Person 1" ... "Person n".
 inline std::vector<PhoneRecord> People(int n) {
   std::vector<PhoneRecord> records;
