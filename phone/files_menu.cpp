@@ -101,7 +101,7 @@ void SwitchDatabase(PhoneContext& ctx, const std::string& name) {
 std::optional<std::string> PickDatabase(PhoneContext& ctx) {
   const int16_t n = toolkit::CountFiles(ctx, kDatabaseSpec);
   if (n < 1) {
-    ShowRedNote(ctx, kListPanel, "No phonebook (*.TXP) files found !!", 313, 155);
+    ShowRedNote(ctx, kListPanel, "No *.TXP files found !!", 313, 155);
     return std::nullopt;
   }
   std::vector<std::string> items(static_cast<size_t>(n) + 1, std::string(12, ' '));

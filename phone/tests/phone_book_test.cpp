@@ -24,17 +24,6 @@ constexpr int kTextColour = 3;
 
 class PhoneBookScenario : public PhoneScenario {
  protected:
-  // The list row the highlight is on, 0 for none.
-  int HighlightedRow() {
-    int found = 0;
-    for (int row = 1; row <= 16; ++row) {
-      if (pc_->PixelIndex(8 * 36 + 4, 16 * (row + 7) + 1) == 4) found = found == 0 ? row : -1;
-    }
-    return found;
-  }
-  std::string FirstName(int row, bool highlighted = false) {
-    return Cells(row + 8, 37, 19, highlighted ? 15 : 0, highlighted ? 4 : 7);
-  }
   ::testing::AssertionResult IconAt(std::string_view name, int x, int y) {
     const std::string bytes = ReadHome(std::string(name));
     std::array<uint8_t, toolkit::kIconImageBytes> image{};

@@ -127,6 +127,19 @@ class PhoneScenario : public ::testing::Test {
     return toolkit::testing::CellsAtPixel(*pc_, x, y, count, 8, fg, bg);
   }
 
+  // The list row the highlight is on, 0 for none.
+  int HighlightedRow() {
+    int found = 0;
+    for (int row = 1; row <= 16; ++row) {
+      if (pc_->PixelIndex(8 * 36 + 4, 16 * (row + 7) + 1) == 4) found = found == 0 ? row : -1;
+    }
+    return found;
+  }
+  // The first name shown in a list row, highlighted or not.
+  std::string FirstName(int row, bool highlighted = false) {
+    return Cells(row + 8, 37, 19, highlighted ? 15 : 0, highlighted ? 4 : 7);
+  }
+
   // Text in the system font (font 3) with its first cell's top left at (x, y).
   ::testing::AssertionResult SystemTextAt(std::string_view text, int x, int y, int pitch, int ink,
                                           bool tall = false) {
