@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "machine/machine.h"
+#include "phone/shared/telros_config.h"
 #include "runtime/files.h"
 #include "runtime/keyboard.h"
 #include "runtime/runtime.h"
@@ -134,16 +135,9 @@ std::optional<std::string> BuildOpenString(std::string_view port, std::string_vi
 }
 
 ModemSettings ReadModemSettings(DiallerContext& ctx) {
-  ModemSettings settings;
-  if (!toolkit::FileExists(ctx, "TELROS.CFG")) return settings;
-  ModemSettings read;
-  const bool usable = toolkit::ReadDataFile(ctx, "TELROS.CFG", [&](runtime::Files& files, int number) {
-    for (std::string* value : {&read.port, &read.speed, &read.dialPrefix, &read.dialSuffix, &read.reset}) {
-      if (files.Eof(number)) break;
-      *value = files.LineInput(number);
-    }
-  });
-  return usable ? read : settings;  // a bad file counts as a missing one
+  const phone::TelrosConfig config = phone::ReadTelrosConfig(ctx);
+  return ModemSettings{config[phone::kCommPort], config[phone::kBaudRate], config[phone::kDialPrefix],
+                       config[phone::kDialSuffix], config[phone::kModemReset]};
 }
 
 void PrintRomText16(DiallerContext& ctx, std::string_view text, int16_t& x, int16_t& y, int16_t dx,

@@ -19,13 +19,13 @@ struct DiallerContext : toolkit::ProgramContext {
   SerialLibrary& comm;
 };
 
-// The modem settings, the first five lines of TELROS.CFG.
+// The modem settings, the first five values of TELROS.CFG.
 struct ModemSettings {
-  std::string port = "2";
-  std::string speed = "2400";
-  std::string dialPrefix = "ATDT";
-  std::string dialSuffix = ";H1M1";
-  std::string reset = "ATH";
+  std::string port{};
+  std::string speed{};
+  std::string dialPrefix{};
+  std::string dialSuffix{};
+  std::string reset{};
 };
 
 // The program's start: the number from LASTDIAL.DAT or the command line, the
@@ -38,7 +38,8 @@ void DialNumber(DiallerContext& ctx, std::string& number);
 void PrintRomText16(DiallerContext& ctx, std::string_view text, int16_t& x, int16_t& y, int16_t dx,
                     int16_t dy, int16_t colour, int16_t weight);
 
-// TELROS.CFG's first five lines, each whole; a missing file or line keeps its default.
+// TELROS.CFG's first five values through TX_PHON's reader, each line whole; a
+// missing file, line or value gives its default.
 ModemSettings ReadModemSettings(DiallerContext& ctx);
 // "COMn:speed,N,8,1,128,NON", only for a port of one digit 1-4 and a speed of
 // digits from 1 to 115200; nothing otherwise.

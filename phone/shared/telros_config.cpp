@@ -8,6 +8,7 @@
 #include "runtime/files.h"
 #include "runtime/runtime.h"
 #include "runtime/runtime_error.h"
+#include "toolkit/data_files.h"
 #include "toolkit/files.h"
 
 namespace txpc::phone {
@@ -35,18 +36,13 @@ TelrosConfig DefaultTelrosConfig() {
 
 TelrosConfig ReadTelrosConfig(toolkit::ProgramContext& ctx) {
   if (!toolkit::FileExists(ctx, kTelrosConfigFile)) return DefaultTelrosConfig();
-  runtime::Files& files = ctx.rt.Files();
-  const int number = files.FreeFile();
   TelrosConfig config = DefaultTelrosConfig();
   try {
-    files.Open(kTelrosConfigFile, runtime::FileMode::kInput, number);
-    ReadLines(files, number, config);
-    files.Close(number);
+    // A line too long for the runtime's strings makes a bad file: the defaults.
+    if (!toolkit::ReadDataFile(ctx, kTelrosConfigFile,
+                               [&](runtime::Files& files, int number) { ReadLines(files, number, config); }))
+      return DefaultTelrosConfig();
   } catch (const runtime::RuntimeError&) {
-    try {
-      files.Close(number);
-    } catch (const runtime::RuntimeError&) {
-    }
     return DefaultTelrosConfig();
   }
   return config;
