@@ -8,12 +8,14 @@
 #include "phone/dial_hand_off.h"
 #include "phone/files_menu.h"
 #include "phone/phone_buttons.h"
+#include "phone/printing.h"
 #include "phone/query.h"
 #include "phone/record_edit.h"
 #include "phone/record_files.h"
 #include "phone/record_form.h"
 #include "phone/record_list.h"
 #include "phone/saved_area.h"
+#include "phone/setup_dialog.h"
 #include "phone/sort.h"
 #include "runtime/runtime.h"
 #include "toolkit/date_clock.h"
@@ -29,7 +31,6 @@ namespace {
 
 constexpr int16_t kYellow = 14;
 constexpr int16_t kCopyWaitTicks = 30;
-constexpr int16_t kNotYetWaitTicks = 40;
 constexpr int16_t kScrollWaitTicks = 2;
 
 void ReleaseIcon(PhoneContext& ctx, const CommandLoopState& loop) {
@@ -194,10 +195,28 @@ void Sort(PhoneContext& ctx, CommandLoopState& loop) {
   DrawPage(ctx);
 }
 
-// The commands whose screens come later.
-void NotYet(PhoneContext& ctx, CommandLoopState& loop) {
-  ShowRedMessage(ctx, "Not available yet !!", 350, 10, kNotYetWaitTicks);
-  ReleaseIcon(ctx, loop);
+void Setup(PhoneContext& ctx, CommandLoopState& loop) {
+  CloseDatabase(ctx);
+  SetupModemPrinter(ctx);
+  ReopenKeepingPage(ctx);
+  toolkit::LoadFontChecked(ctx, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
+  RedrawWholeScreen(ctx, loop);
+}
+
+void PrintList(PhoneContext& ctx, CommandLoopState& loop) {
+  CloseDatabase(ctx);
+  PrintDatabase(ctx, "P");
+  ReopenKeepingPage(ctx);
+  toolkit::LoadFontChecked(ctx, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
+  RedrawWholeScreen(ctx, loop);
+}
+
+void PrintLabels(PhoneContext& ctx, CommandLoopState& loop) {
+  CloseDatabase(ctx);
+  PrintDatabase(ctx, "L");
+  ReopenKeepingPage(ctx);
+  toolkit::LoadFontChecked(ctx, ctx.settings.fontNumber, ctx.settings.systemFontPointer);
+  RedrawWholeScreen(ctx, loop);
 }
 
 using Move = void (*)(PhoneContext&, int16_t);
@@ -244,12 +263,12 @@ constexpr std::array<Command, 13> kCommands{{
     {'C', {true, false, false}, Change},
     {'E', {true, false, false}, Erase},
     {'D', {true, true, true}, Dial},
-    {'M', {true, true, true}, NotYet},
+    {'M', {true, true, true}, Setup},
     {'F', {true, true, false}, Files},
     {'Q', {true, false, false}, Query},
     {'S', {true, true, true}, Sort},
-    {'P', {false, true, true}, NotYet},
-    {'L', {false, true, true}, NotYet},
+    {'P', {false, true, true}, PrintList},
+    {'L', {false, true, true}, PrintLabels},
 }};
 
 }  // namespace

@@ -1,8 +1,7 @@
 #pragma once
 // The commands of the command loop, by key: copying to the clipboard, the
-// ways back with Esc, the moves, help, insert, change, erase and dial, and a
-// plain "not available yet" for the commands still to come. Each one redraws
-// what it changed.
+// ways back with Esc, the moves, help, insert, change, erase, dial, the Files
+// Menu, query, sort, set-up and printing. Each one redraws what it changed.
 
 #include <cstdint>
 

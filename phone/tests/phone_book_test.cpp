@@ -304,15 +304,5 @@ TEST_F(PhoneBookScenario, EscInTheQueryListOpensTheDatabaseAtTheMatchOnlyForAKey
   }
 }
 
-TEST_F(PhoneBookScenario, CommandsStillToComeSayNotAvailableYet) {
-  Start();
-  StartPhoneBook();
-  Key("M", 500 * kMs);
-  Check([&] { EXPECT_TRUE(SystemTextAt("Not available yet !!", 350, 153, 10, 14, true)); });
-  Wait(2500 * kMs);
-  Check([&] { EXPECT_EQ(FirstName(1), "Robin" + std::string(14, ' ')) << "the list back under the box"; });
-  Boot();
-}
-
 }  // namespace
 }  // namespace txpc::phone

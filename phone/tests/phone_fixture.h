@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "machine/config.h"
 #include "machine/interrupts.h"
 #include "machine/machine.h"
 #include "phone/phone_record.h"
@@ -131,10 +132,33 @@ class FailingDos {
 
 class PhonePc {
  public:
-  PhonePc() {
+  // With LPT1 printing into the file PrinterFile().
+  struct WithPrinter {};
+  explicit PhonePc(WithPrinter, machine::PrinterState state = machine::PrinterState::kReady)
+      : pc_(toolkit::testing::ModalPc::kMonday7March1994,
+            [state](machine::MachineConfig& config, const std::filesystem::path& dir) {
+              machine::PrinterConfig printer;
+              printer.file = dir / "lpt1.out";
+              printer.state = state;
+              config.printers[0] = printer;
+            }) {
+    LayOut();
+  }
+  PhonePc() { LayOut(); }
+
+  // What LPT1 has printed.
+  std::string Printed() const {
+    const std::filesystem::path file = (pc_.Host() / ".." / "lpt1.out").lexically_normal();
+    return std::filesystem::exists(file) ? toolkit::testing::ReadHostFile(file) : std::string();
+  }
+
+ private:
+  void LayOut() {
     const auto laidOut = shellkit::InitDrive(pc_.Host());
     if (!laidOut) throw std::runtime_error("no drive laid out: " + laidOut.Error());
   }
+
+ public:
 
   toolkit::testing::ModalPc& Input() { return pc_; }
   machine::HeadlessMachine& Hm() { return pc_.Hm(); }

@@ -32,7 +32,11 @@ class ModalPc : public InputQueue {
  public:
   // 1994-03-07 09:45:00 local unless the test names another start.
   explicit ModalPc(int64_t clockStartLocalUs = kMonday7March1994)
-      : InputQueue(machine_), machine_(Config(dir_, clockStartLocalUs)) {}
+      : InputQueue(machine_), machine_(Config(dir_, clockStartLocalUs, {})) {}
+  // The same machine with the test's further devices (printers, serial ports).
+  using Configure = std::function<void(machine::MachineConfig&, const std::filesystem::path& dir)>;
+  ModalPc(int64_t clockStartLocalUs, const Configure& configure)
+      : InputQueue(machine_), machine_(Config(dir_, clockStartLocalUs, configure)) {}
 
   static constexpr int64_t kMonday7March1994 = testing::kMonday7March1994;
 
@@ -58,7 +62,8 @@ class ModalPc : public InputQueue {
   ProgramContext& Running() { return *running_; }
 
  private:
-  static machine::MachineConfig Config(const TempDir& dir, int64_t clockStartLocalUs) {
+  static machine::MachineConfig Config(const TempDir& dir, int64_t clockStartLocalUs,
+                                       const Configure& configure) {
     machine::MachineConfig config;
     config.clockStartLocalUs = clockStartLocalUs;
     config.mousePresent = true;
@@ -67,6 +72,7 @@ class ModalPc : public InputQueue {
     c.hostRoot = dir.Path() / "C";
     std::filesystem::create_directories(c.hostRoot);
     config.drives = {c};
+    if (configure) configure(config, dir.Path());
     return config;
   }
 
