@@ -88,8 +88,10 @@ void SendLines(PrintJob& job, const PrintLines& lines) {
 // that is not ready or fails on the way brings the wait panel, and the lines
 // are printed again whole once it is ready. False when Esc ends the printing.
 bool PrintPiece(PrintJob& job, const PrintLines& lines, bool testFirst = true) {
+  // The wait's own test stands for the next one.
+  bool ready = !testFirst || Ready(job);
   for (;;) {
-    if (!testFirst || Ready(job)) {
+    if (ready) {
       if (testFirst && EscWaiting(job.ctx)) return false;
       try {
         SendLines(job, lines);
@@ -100,7 +102,7 @@ bool PrintPiece(PrintJob& job, const PrintLines& lines, bool testFirst = true) {
     }
     if (!WaitForPrinter(job)) return false;
     DrawPrintingPanel(job.ctx);
-    testFirst = true;
+    ready = true;
   }
 }
 

@@ -159,7 +159,6 @@ class PhonePc {
   }
 
  public:
-
   toolkit::testing::ModalPc& Input() { return pc_; }
   machine::HeadlessMachine& Hm() { return pc_.Hm(); }
   machine::Machine& Machine() { return pc_.Machine(); }
