@@ -106,5 +106,36 @@ TEST_F(PhoneListsScenario, ANewBookItsQueryTheSortAndTheClipboard) {
   EXPECT_EQ(clipboard[0].Value(Field::kCity), "Leeds");
 }
 
+TEST_F(PhoneListsScenario, SetTheLabelHeightThenPrintTheClipboardAsAListAndAsLabels) {
+  std::vector<PhoneRecord> clipboard{testing::Named("Ann", "Young"), testing::Named("Bob", "Adams")};
+  WriteRecords("CLPBOARD.DAT", clipboard);
+  Start();
+  StartPhoneBook();
+  // M: the label height (value 8) set to 3 with Up from value 1, F1.
+  Key("M", 1500 * kMs);
+  Key("Up");
+  Key("Alt-C");
+  Type("3");
+  Key("F1", 1500 * kMs);
+  // F, Open The ClipBoard; P; L with No to the test labels and one label a record.
+  Key("F", 1500 * kMs);
+  PickLine(5);
+  Key("P", 3000 * kMs);
+  Check([&] { EXPECT_TRUE(TitleIs("CLPBOARD.DAT", 12)) << "the clipboard list drawn again"; });
+  Key("L", 1500 * kMs);
+  Key("N", 1000 * kMs);
+  Key("Enter", 3000 * kMs);
+  Key("Esc", 2000 * kMs);
+  Key("Esc", 2000 * kMs);
+  Boot();
+  EXPECT_EQ(ReadHome("TELROS.CFG"), "2\r\n2400\r\nATDT\r\n;H1M1\r\nATH\r\n1\r\n66\r\n3\r\n");
+  const std::string printed = Printed();
+  EXPECT_EQ(printed.find(" \b\r\n\r\nTalvex SHELL - telaROSTER      PERSONAL.TXP"), 0u) << printed;
+  EXPECT_NE(printed.find(" \bAnn Young" + std::string(30, ' ') + "Phone    Home: \r\n"), std::string::npos);
+  EXPECT_NE(printed.find("Page 1 \r\n\r\n\r\n \b \bAnn Young\r\n\r\n\r\n \bBob Adams\r\n\r\n\r\n"),
+            std::string::npos)
+      << "labels of three lines after the list";
+}
+
 }  // namespace
 }  // namespace txpc::phone

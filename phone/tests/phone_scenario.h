@@ -21,6 +21,7 @@
 #include "machine/mouse/mouse.h"
 #include "machine/testing/headless_machine.h"
 #include "machine/testing/lambda_program.h"
+#include "machine/testing/temp_dir.h"
 #include "phone/phone_book.h"
 #include "phone/phone_record.h"
 #include "phone/tests/phone_fixture.h"
@@ -58,6 +59,9 @@ class PhoneScenario : public ::testing::Test {
     config.clockStartLocalUs = kClockStart;
     config.mousePresent = true;
     config.drives = {c_.Config('C')};
+    machine::PrinterConfig printer;
+    printer.file = printerDir_.Path() / "lpt1.out";
+    config.printers[0] = printer;
     pc_ = std::make_unique<machine::HeadlessMachine>(config);
     machine::ProgramRegistry& programs = pc_->Machine().Dos().Programs();
     standins::RegisterStandins(programs);
@@ -146,7 +150,14 @@ class PhoneScenario : public ::testing::Test {
     return SystemTextOnScreen(*pc_, ReadHome("TALVEX3.FNT"), text, x, y, pitch, ink, tall);
   }
 
+  // What LPT1 has printed.
+  std::string Printed() const {
+    const std::filesystem::path file = printerDir_.Path() / "lpt1.out";
+    return std::filesystem::exists(file) ? toolkit::testing::ReadHostFile(file) : std::string();
+  }
+
   toolkit::testing::LaidOutDrive c_;
+  machine::testing::TempDir printerDir_;
   std::unique_ptr<machine::HeadlessMachine> pc_;
   std::vector<std::pair<std::string, std::function<void(machine::Machine&)>>> installed_;
   uint64_t at_ = 1'500 * kMs;
