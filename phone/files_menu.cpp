@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "editor/shared/file_names.h"
-#include "machine/dos/dos_path.h"
 #include "phone/confirm_buttons.h"
 #include "phone/main_screen.h"
 #include "phone/phone_buttons.h"
@@ -173,6 +172,15 @@ void CreateCommand(PhoneContext& ctx) {
   ReleaseFilesIcon(ctx);
 }
 
+// Whether two names reach one file as DOS resolves them: TELROS.IFO may
+// spell the open database's name in another way.
+bool SameFile(PhoneContext& ctx, std::string_view first, std::string_view second) {
+  toolkit::DosCallFrame frame(ctx.kit);
+  bool same = false;
+  frame.Run([&] { same = toolkit::SameFile(frame, first, second); });
+  return same;
+}
+
 void DeleteCommand(PhoneContext& ctx) {
   const std::optional<std::string> name = PickDatabase(ctx);
   ReloadFont(ctx);
@@ -257,42 +265,6 @@ void FilesMenu(PhoneContext& ctx) {
     return;
   }
   kFilesItems[first + static_cast<size_t>(count) - 1].run(ctx);
-}
-
-std::optional<std::string> FullFileName(PhoneContext& ctx, std::string_view name) {
-  const auto spec = machine::SplitPath(name);
-  if (!spec || spec->components.empty() || spec->trailingSeparator) return std::nullopt;
-  const int drive = spec->drive ? *spec->drive : toolkit::CurrentDrive(ctx) - 'A';
-  const std::string driveText(1, static_cast<char>('A' + drive));
-  std::vector<std::string> base;
-  if (!spec->absolute) {
-    const std::string current = toolkit::GetCurDir(ctx, driveText);
-    if (current.empty()) return std::nullopt;
-    for (size_t at = 1; at < current.size();) {
-      const size_t end = std::min(current.find('\\', at), current.size());
-      base.push_back(current.substr(at, end - at));
-      at = end + 1;
-    }
-  }
-  auto resolved = machine::ApplyDots(std::move(base), spec->components);
-  if (!resolved) return std::nullopt;
-  for (std::string& component : *resolved) {
-    const std::optional<std::string> canonical = machine::CanonicalName(component);
-    if (!canonical) return std::nullopt;
-    component = *canonical;
-  }
-  return driveText + ":" + machine::JoinPath(*resolved);
-}
-
-bool SameFile(PhoneContext& ctx, std::string_view first, std::string_view second) {
-  const std::optional<std::string> a = FullFileName(ctx, first);
-  const std::optional<std::string> b = FullFileName(ctx, second);
-  if (a && b) return *a == *b;
-  std::string left(first);
-  std::string right(second);
-  toolkit::UpperCaseInPlace(left);
-  toolkit::UpperCaseInPlace(right);
-  return left == right;
 }
 
 }  // namespace txpc::phone

@@ -200,19 +200,6 @@ TEST(FilesMenuDelete, TheOpenDatabaseIsRefusedUnderAnySpellingOfItsName) {
   }
 }
 
-TEST(SameFile, ComparesTheNamesDosResolves) {
-  PhonePc pc;
-  pc.Run([&](PhoneContext& ctx) {
-    EXPECT_EQ(FullFileName(ctx, "a.txp"), "C:\\TALVEX\\A.TXP");
-    EXPECT_EQ(FullFileName(ctx, "..\\a.txp"), "C:\\A.TXP");
-    EXPECT_EQ(FullFileName(ctx, "C:sub\\.\\LONGERNAME.TXPX"), "C:\\TALVEX\\SUB\\LONGERNA.TXP");
-    EXPECT_EQ(FullFileName(ctx, "\\..\\A.TXP"), std::nullopt);
-    EXPECT_TRUE(SameFile(ctx, "a.txp", "C:\\TALVEX\\A.TXP"));
-    EXPECT_FALSE(SameFile(ctx, "a.txp", "C:\\A.TXP"));
-    EXPECT_FALSE(SameFile(ctx, "a.txp", "b.txp"));
-  });
-}
-
 TEST(FilesMenuClipboard, CopyToTwiceAppendsTheListTwiceInOrder) {
   PhonePc pc;
   pc.WriteRecords("PERSONAL.TXP", People(3));
