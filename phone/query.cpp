@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <optional>
-#include <span>
 
 #include "phone/record_files.h"
 #include "phone/record_form.h"
-#include "phone/shared/whole_file.h"
 #include "runtime/files.h"
 #include "runtime/runtime.h"
+#include "toolkit/data_files.h"
 #include "toolkit/files.h"
 #include "toolkit/gprint.h"
 #include "toolkit/key_codes.h"
@@ -76,8 +75,8 @@ void SwitchCase(PhoneContext& ctx, int16_t& caseSensitive) {
   } else {
     caseSensitive = 0;
     DrawCaseSwitch(ctx, caseSensitive);
-    const std::string line = "CAPS OFF";
-    WriteLinesWhole(ctx, kCapsOffFile, std::span<const std::string>(&line, 1));
+    toolkit::WriteFileWhole(ctx, kCapsOffFile,
+                            [](runtime::Files& files, int number) { files.PrintLine(number, "CAPS OFF"); });
   }
   toolkit::MouseShow(ctx);
 }

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 
-#include "phone/shared/whole_file.h"
 #include "runtime/files.h"
 #include "runtime/runtime.h"
 #include "runtime/runtime_error.h"
@@ -38,10 +36,9 @@ TelrosConfig ReadTelrosConfig(toolkit::ProgramContext& ctx) {
   if (!toolkit::FileExists(ctx, kTelrosConfigFile)) return DefaultTelrosConfig();
   TelrosConfig config = DefaultTelrosConfig();
   try {
-    // A line too long for the runtime's strings makes a bad file: the defaults.
-    if (!toolkit::ReadDataFile(ctx, kTelrosConfigFile,
-                               [&](runtime::Files& files, int number) { ReadLines(files, number, config); }))
-      return DefaultTelrosConfig();
+    const bool read = toolkit::ReadDataFile(
+        ctx, kTelrosConfigFile, [&](runtime::Files& files, int number) { ReadLines(files, number, config); });
+    if (!read) return DefaultTelrosConfig();
   } catch (const runtime::RuntimeError&) {
     return DefaultTelrosConfig();
   }
@@ -55,7 +52,9 @@ void WriteTelrosConfig(toolkit::ProgramContext& ctx, const TelrosConfig& config)
     if (first == std::string::npos) return std::string();
     return value.substr(first, value.find_last_not_of(' ') - first + 1);
   });
-  WriteLinesWhole(ctx, kTelrosConfigFile, std::span<const std::string>(trimmed));
+  toolkit::WriteFileWhole(ctx, kTelrosConfigFile, [&](runtime::Files& files, int number) {
+    for (const std::string& value : trimmed) files.PrintLine(number, value);
+  });
 }
 
 double LeadingNumber(std::string_view text) {
