@@ -105,7 +105,7 @@ std::optional<std::string> PickDatabase(PhoneContext& ctx) {
   }
   std::vector<std::string> items(static_cast<size_t>(n) + 1, std::string(12, ' '));
   items[0] = kDatabaseSpec;
-  editor::ListFileNames(ctx.kit, std::span<std::string>(items));
+  editor::ListFileNames(ctx, std::span<std::string>(items));
   int16_t count = n;
   int16_t width = 12;
   std::string choice;

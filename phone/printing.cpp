@@ -62,7 +62,7 @@ void DrawPrintingPanel(PhoneContext& ctx) {
   Print(ctx, "Press (ESC) to abort.", 210, 175, toolkit::kStyleShadowed, kYellow, 9);
 }
 
-bool Ready(PrintJob& job) { return job.port != 0 && editor::PrinterReady(job.ctx.machine, job.port) != 0; }
+bool Ready(PrintJob& job) { return job.port != 0 && editor::PrinterReady(job.ctx, job.port) != 0; }
 
 bool EscWaiting(PhoneContext& ctx) { return toolkit::PollKeyCode(ctx) == toolkit::kKeyEsc; }
 
