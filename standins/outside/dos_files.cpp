@@ -192,4 +192,13 @@ std::pair<uint16_t, uint16_t> DosStampOf(std::time_t when) {
   return {time, date};
 }
 
+std::optional<std::time_t> DosFileTime(DosApi& dos, std::string_view path) {
+  auto handle = dos.Open(path, DosApi::Access::kRead);
+  if (!handle) return std::nullopt;
+  const auto stamp = dos.FileStamp(*handle);
+  dos.Close(*handle);
+  if (!stamp) return std::nullopt;
+  return HostTimeOf(stamp->first, stamp->second);
+}
+
 }  // namespace txpc::standins

@@ -53,5 +53,7 @@ namespace txpc::standins {
 // DOS packed time and date and the host's clock, in local time.
 std::time_t HostTimeOf(uint16_t time, uint16_t date);
 std::pair<uint16_t, uint16_t> DosStampOf(std::time_t when);  // time, date
+// A file's time stamp on its drive as host time; nothing when it cannot be read.
+std::optional<std::time_t> DosFileTime(DosApi& dos, std::string_view path);
 
 }  // namespace txpc::standins

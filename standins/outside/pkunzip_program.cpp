@@ -10,14 +10,13 @@
 
 #include "machine/machine.h"
 #include "standins/command/command_line.h"
+#include "standins/outside/archive_command.h"
 #include "standins/outside/dos_files.h"
 #include "standins/outside/host_process.h"
 #include "standins/outside/outside_programs.h"
 
 namespace txpc::standins {
 namespace {
-
-constexpr std::string_view kScratchArchive = "ARCHIVE.ZIP";
 
 enum class UnzipMode { kExtract, kTest, kView, kConsole };
 
@@ -60,7 +59,7 @@ bool TakeSwitch(std::string_view text, UnzipRequest& request) {
 std::optional<UnzipRequest> ParseUnzipTail(DosApi& dos, std::string_view tail) {
   UnzipRequest request;
   for (const std::string& word : TailWords(tail)) {
-    if (word.front() == '-' || word.front() == '/') {
+    if (IsSwitch(word)) {
       if (!TakeSwitch(std::string_view(word).substr(1), request)) {
         Print(dos, "Invalid switch: " + word + "\n");
         return std::nullopt;
@@ -77,8 +76,7 @@ std::optional<UnzipRequest> ParseUnzipTail(DosApi& dos, std::string_view tail) {
     Print(dos, "Usage: PKUNZIP [options] zipfile [d:\\outdir\\] [@list] [member...]\n");
     return std::nullopt;
   }
-  request.archive = FullDosPath(dos, request.archive);
-  if (NamePart(request.archive).find('.') == std::string::npos) request.archive += ".ZIP";
+  request.archive = ArchivePath(dos, request.archive);
   request.destination = FullDosPath(dos, request.destination.empty() ? "." : request.destination);
   if (request.destination.back() == '.') request.destination.pop_back();
   if (request.destination.back() != '\\') request.destination += '\\';
@@ -136,30 +134,6 @@ std::string LiteralPattern(const std::string& member) {
     }
   }
   return out;
-}
-
-std::vector<std::string> ExpandLists(DosApi& dos, const std::vector<std::string>& specs) {
-  std::vector<std::string> out;
-  for (const std::string& spec : specs) {
-    if (spec.front() != '@') {
-      out.push_back(spec);
-      continue;
-    }
-    const auto lines = ReadListFile(dos, spec.substr(1));
-    if (!lines)
-      Print(dos, "Cannot read list file " + spec.substr(1) + "\n");
-    else
-      out.insert(out.end(), lines->begin(), lines->end());
-  }
-  return out;
-}
-
-std::string ShownOutput(std::string output, const std::string& archive) {
-  for (size_t at = output.find(kScratchArchive); at != std::string::npos;
-       at = output.find(kScratchArchive, at + archive.size())) {
-    output.replace(at, kScratchArchive.size(), archive);
-  }
-  return output;
 }
 
 std::vector<std::string> SplitOutputLines(const std::string& output) {
@@ -230,7 +204,7 @@ bool OpenArchive(DosApi& dos, const UnzipRequest& request, Workspace& work) {
     return false;
   }
   if (run.exitCode != 0) {
-    Print(dos, ShownOutput(run.output, request.archive));
+    Print(dos, ShownOutput(run.output, kScratchArchive, request.archive));
     return false;
   }
   for (const std::string& line : SplitOutputLines(run.output)) {
@@ -263,7 +237,7 @@ std::string ViewListing(const std::string& output, bool sortByName) {
 void RunReport(DosApi& dos, const UnzipRequest& request, const Workspace& work) {
   const std::string option = request.mode == UnzipMode::kTest ? "-t" : "-v";
   const HostRun run = RunHostProgram({"unzip", option, std::string(kScratchArchive)}, work.scratch.Path());
-  const std::string shown = ShownOutput(run.output, request.archive);
+  const std::string shown = ShownOutput(run.output, kScratchArchive, request.archive);
   Print(dos, request.mode == UnzipMode::kView ? ViewListing(shown, request.sortByName) : shown);
 }
 
@@ -309,11 +283,8 @@ std::optional<std::string> MemberDirectory(DosApi& dos, const UnzipRequest& requ
 // member is newer, else the user is asked.
 bool MayReplace(DosApi& dos, const UnzipRequest& request, const std::string& target, std::time_t memberTime) {
   if (request.newer || request.freshen) {
-    auto handle = dos.Open(target, DosApi::Access::kRead);
-    if (!handle) return false;
-    const auto stamp = dos.FileStamp(*handle);
-    dos.Close(*handle);
-    return stamp && memberTime > HostTimeOf(stamp->first, stamp->second);
+    const auto modified = DosFileTime(dos, target);
+    return modified && memberTime > *modified;
   }
   if (request.overwrite) return true;
   Print(dos, "  " + target + " exists. Overwrite (y/n)? ");

@@ -8,6 +8,7 @@
 
 #include "machine/machine.h"
 #include "standins/command/command_line.h"
+#include "standins/outside/archive_command.h"
 #include "standins/outside/dos_files.h"
 #include "standins/outside/host_process.h"
 #include "standins/outside/outside_programs.h"
@@ -16,6 +17,8 @@ namespace txpc::standins {
 namespace {
 
 constexpr size_t kMaxCommentChars = 60;
+// zip works in FILES, beside the scratch archive.
+constexpr std::string_view kArchiveFromFiles = "../ARCHIVE.ZIP";
 
 enum class ZipMode { kAdd, kUpdate, kFreshen, kDelete };
 
@@ -59,7 +62,7 @@ bool TakeSwitch(std::string_view text, ZipRequest& request) {
 std::optional<ZipRequest> ParseZipTail(DosApi& dos, std::string_view tail) {
   ZipRequest request;
   for (const std::string& word : TailWords(tail)) {
-    if (word.front() == '-' || word.front() == '/') {
+    if (IsSwitch(word)) {
       if (!TakeSwitch(std::string_view(word).substr(1), request)) {
         Print(dos, "Invalid switch: " + word + "\n");
         return std::nullopt;
@@ -74,36 +77,14 @@ std::optional<ZipRequest> ParseZipTail(DosApi& dos, std::string_view tail) {
     Print(dos, "Usage: PKZIP [options] zipfile [@list] [file...]\n");
     return std::nullopt;
   }
-  request.archive = FullDosPath(dos, request.archive);
-  if (NamePart(request.archive).find('.') == std::string::npos) request.archive += ".ZIP";
+  request.archive = ArchivePath(dos, request.archive);
   return request;
-}
-
-// The specs as they stand, with every @list file's lines in its place.
-std::vector<std::string> ExpandLists(DosApi& dos, const std::vector<std::string>& specs) {
-  std::vector<std::string> out;
-  for (const std::string& spec : specs) {
-    if (spec.front() != '@') {
-      out.push_back(spec);
-      continue;
-    }
-    const auto lines = ReadListFile(dos, spec.substr(1));
-    if (!lines)
-      Print(dos, "Cannot read list file " + spec.substr(1) + "\n");
-    else
-      out.insert(out.end(), lines->begin(), lines->end());
-  }
-  return out;
 }
 
 bool CopyOut(DosApi& dos, const std::string& dosPath, const std::filesystem::path& hostPath) {
   const auto bytes = ReadDosFile(dos, dosPath);
   if (!bytes || !WriteHostFile(hostPath, *bytes)) return false;
-  auto handle = dos.Open(dosPath, DosApi::Access::kRead);
-  if (!handle) return true;
-  const auto stamp = dos.FileStamp(*handle);
-  dos.Close(*handle);
-  if (stamp) SetHostTime(hostPath, HostTimeOf(stamp->first, stamp->second));
+  if (const auto modified = DosFileTime(dos, dosPath)) SetHostTime(hostPath, *modified);
   return true;
 }
 
@@ -137,19 +118,10 @@ std::vector<std::string> ZipArguments(const ZipRequest& request, const std::vect
   if (request.mode == ZipMode::kFreshen) argv.push_back("-f");
   if (!request.level.empty()) argv.push_back(request.level);
   if (request.comment) argv.push_back("-z");
-  argv.push_back("../ARCHIVE.ZIP");
+  argv.emplace_back(kArchiveFromFiles);
   argv.push_back("--");
   argv.insert(argv.end(), names.begin(), names.end());
   return argv;
-}
-
-// zip's report with the scratch archive's name as the user knows it.
-std::string ShownOutput(std::string output, const std::string& archive) {
-  for (size_t at = output.find("../ARCHIVE.ZIP"); at != std::string::npos;
-       at = output.find("../ARCHIVE.ZIP", at + archive.size())) {
-    output.replace(at, 14, archive);
-  }
-  return output;
 }
 
 std::string AskComment(DosApi& dos) {
@@ -168,7 +140,7 @@ void RunZip(DosApi& dos, const ZipRequest& request) {
     return;
   }
   const auto old = ReadDosFile(dos, request.archive);
-  if (old) WriteHostFile(scratch.Path() / "ARCHIVE.ZIP", *old);
+  if (old) WriteHostFile(scratch.Path() / kScratchArchive, *old);
   if (!old && request.mode != ZipMode::kAdd) {
     Print(dos, "PKZIP: " + request.archive + " not found\n");
     return;
@@ -190,8 +162,8 @@ void RunZip(DosApi& dos, const ZipRequest& request) {
     Print(dos, "PKZIP: the zip program is not installed\n");
     return;
   }
-  Print(dos, ShownOutput(run.output, request.archive));
-  const auto made = ReadHostFile(scratch.Path() / "ARCHIVE.ZIP");
+  Print(dos, ShownOutput(run.output, kArchiveFromFiles, request.archive));
+  const auto made = ReadHostFile(scratch.Path() / kScratchArchive);
   if (run.exitCode != 0 || !made) return;
   if (!WriteDosFileWhole(dos, request.archive, *made)) {
     Print(dos, "PKZIP: cannot write " + request.archive + "\n");

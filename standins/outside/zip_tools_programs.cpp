@@ -6,6 +6,7 @@
 #include "machine/dos/programs.h"
 #include "machine/machine.h"
 #include "standins/command/command_line.h"
+#include "standins/outside/archive_command.h"
 #include "standins/outside/dos_files.h"
 #include "standins/outside/host_process.h"
 #include "standins/outside/outside_programs.h"
@@ -27,12 +28,11 @@ struct NamedArchive {
 // The archive the tail's first word names (".ZIP" added without an extension).
 std::optional<NamedArchive> ReadNamedArchive(DosApi& dos, std::string_view program, std::string_view tail) {
   const std::vector<std::string> words = TailWords(tail);
-  if (words.empty() || words[0].front() == '-' || words[0].front() == '/') {
+  if (words.empty() || IsSwitch(words[0])) {
     Print(dos, "Usage: " + std::string(program) + " zipfile\n");
     return std::nullopt;
   }
-  NamedArchive archive{FullDosPath(dos, words[0]), {}};
-  if (NamePart(archive.path).find('.') == std::string::npos) archive.path += ".ZIP";
+  NamedArchive archive{ArchivePath(dos, words[0]), {}};
   auto bytes = ReadDosFile(dos, archive.path);
   if (!bytes) {
     Print(dos, std::string(program) + ": " + archive.path + " not found\n");

@@ -49,6 +49,10 @@ TEST_F(OutsideProgramsTest, ZipStoresDosNamesAndUnzipBringsThemBack) {
   EXPECT_EQ(DFile("OUT/SKIP.DOC"), "doc");
   EXPECT_FALSE(std::filesystem::exists(d_.Path() / "OUT/ONE.TXT"));
   EXPECT_EQ(Screen().find(d_.Path().string()), std::string::npos) << "a host path shown";
+  // unzip's report names the archive as the user does, not its scratch copy.
+  RunCommand("PKUNZIP -v D:\\OUT\\ARC");
+  EXPECT_NE(Screen().find("D:\\OUT\\ARC.ZIP"), std::string::npos) << Screen();
+  EXPECT_EQ(Screen().find("ARCHIVE.ZIP"), std::string::npos) << Screen();
 }
 
 TEST_F(OutsideProgramsTest, SwitchesNotKnownDoNothing) {
