@@ -12,12 +12,10 @@
 #include <string>
 #include <thread>
 
-#include "host/headless.h"
+#include "host/bench/tx_util_run.h"
 #include "host/session.h"
 #include "machine/testing/temp_dir.h"
 #include "shellkit/drive_layout.h"
-#include "standins/standins.h"
-#include "util/file_utility.h"
 
 namespace txpc::host {
 namespace {
@@ -41,21 +39,8 @@ void BM_TxUtilShowsTheDirectory(benchmark::State& state) {
   const auto script = ParseScript("until-text \" Disk Label: \" 60s\npoweroff\n", "bench");
   if (!script.Ok()) return state.SkipWithError(script.Error().c_str());
   for (auto _ : state) {
-    machine::MachineConfig config;
-    config.clockStartLocalUs = 0;
-    machine::DriveConfig c;
-    c.letter = 'C';
-    c.hostRoot = dir.Path() / "c";
-    config.drives.push_back(c);
-    RunPlan plan;
-    plan.script = *script;
-    plan.maxTimeUs = 120'000'000;
-    HeadlessFrontEnd frontEnd;
-    Session session(config, plan, frontEnd, [](machine::ProgramRegistry& registry) {
-      standins::RegisterStandins(registry);
-      util::RegisterFileUtility(registry);
-    });
-    if (session.Run() != kExitPoweredOff) return state.SkipWithError(session.ErrorText().c_str());
+    const BenchRun run = RunTxUtilOn(dir.Path() / "c", *script, 120'000'000);
+    if (run.exitCode != kExitPoweredOff) return state.SkipWithError(run.errorText.c_str());
   }
 }
 BENCHMARK(BM_TxUtilShowsTheDirectory)->Arg(0)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);

@@ -7,12 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "host/headless.h"
-#include "host/session.h"
+#include "host/bench/tx_util_run.h"
+#include "host/script.h"
 #include "machine/testing/temp_dir.h"
 #include "shellkit/drive_layout.h"
-#include "standins/standins.h"
-#include "util/file_utility.h"
 
 namespace txpc::host {
 namespace {
@@ -24,23 +22,7 @@ void RunScript(benchmark::State& state, const std::string& scriptText) {
   if (!shellkit::InitDrive(dir.Path() / "c").Ok()) return state.SkipWithError("no drive laid out");
   const auto script = ParseScript(scriptText, "bench");
   if (!script.Ok()) return state.SkipWithError(script.Error().c_str());
-  for (auto _ : state) {
-    machine::MachineConfig config;
-    config.clockStartLocalUs = 0;
-    machine::DriveConfig c;
-    c.letter = 'C';
-    c.hostRoot = dir.Path() / "c";
-    config.drives.push_back(c);
-    RunPlan plan;
-    plan.script = *script;
-    plan.maxTimeUs = 60'000'000;
-    HeadlessFrontEnd frontEnd;
-    Session session(config, plan, frontEnd, [](machine::ProgramRegistry& registry) {
-      standins::RegisterStandins(registry);
-      util::RegisterFileUtility(registry);
-    });
-    benchmark::DoNotOptimize(session.Run());
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(RunTxUtilOn(dir.Path() / "c", *script, 60'000'000).exitCode);
 }
 
 void BM_StartTxUtil(benchmark::State& state) { RunScript(state, std::string(kShown) + "poweroff\n"); }
