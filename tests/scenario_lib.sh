@@ -34,6 +34,47 @@ write_readme() {
   for k in $(seq 1 60); do echo "line $k ABCDEFGHIJ"; done >"$work/c/DOCS/README.TXT"
 }
 
+# A fresh C: laid out by txpc with C:\DOCS holding NOTES.TXT and README.TXT
+# (a copy of a drive would list its files in the copy's order).
+lay_out_docs() {
+  rm -rf "$work/c"
+  "$txpc" --init-drive "$work/c" >/dev/null 2>&1 || fail "txpc --init-drive failed"
+  mkdir -p "$work/c/DOCS"
+  printf 'a note\n' >"$work/c/DOCS/NOTES.TXT"
+  write_readme
+}
+
+# Script lines from TX_UTIL's first listing (C:\TALVEX: "..", [-A-], [-B-],
+# the files) to README.TXT tagged in C:\DOCS: ".." is under the cursor; C:\
+# lists [-A-], [-B-], then DOCS; C:\DOCS lists "..", [-A-], [-B-], notes.txt,
+# readme.txt. The picker drops keys typed while it redraws, so the keys wait
+# for it.
+tag_readme_script() {
+  cat <<'SCRIPT'
+until-text "[-B-]" 10s
+key Enter
+until-text "DOCS" 5s
+wait 500ms
+key Down
+wait 300ms
+key Down
+wait 300ms
+key Enter
+until-text "readme.txt" 5s
+wait 500ms
+key Down
+wait 300ms
+key Down
+wait 300ms
+key Down
+wait 300ms
+key Down
+wait 300ms
+key Enter
+wait 500ms
+SCRIPT
+}
+
 # Script lines for TX_VIEW showing README.TXT's first page: PgDn, End, five
 # columns to the right, then the machine is switched off.
 page_readme_script() {

@@ -11,49 +11,16 @@
 set -euo pipefail
 . "$(dirname "$0")/../scenario_lib.sh"
 
-# A fresh C: for every run (a copy would list its files in the copy's order).
-lay_out() {
-  rm -rf "$work/c"
-  "$txpc" --init-drive "$work/c" >/dev/null 2>&1 || fail "txpc --init-drive failed"
-  mkdir -p "$work/c/DOCS"
-  printf 'a note\n' >"$work/c/DOCS/NOTES.TXT"
-  write_readme
-}
-
-# From TX_UTIL's first listing (C:\TALVEX: "..", [-A-], [-B-], the files) to
-# TX_VIEW: ".." is under the cursor; C:\ lists [-A-], [-B-], then DOCS; C:\DOCS
-# lists "..", [-A-], [-B-], notes.txt, readme.txt. The picker drops keys typed
-# while it redraws, so the keys wait for it.
+# From TX_UTIL's first listing to TX_VIEW: README.TXT tagged, then the View tool.
 to_viewer() {
-  cat <<'SCRIPT'
-until-text "[-B-]" 10s
-key Enter
-until-text "DOCS" 5s
-wait 500ms
-key Down
-wait 300ms
-key Down
-wait 300ms
-key Enter
-until-text "readme.txt" 5s
-wait 500ms
-key Down
-wait 300ms
-key Down
-wait 300ms
-key Down
-wait 300ms
-key Down
-wait 300ms
-key Enter
-wait 500ms
-click 510 185
-until-text "Viewing: README.TXT" 10s
-SCRIPT
+  tag_readme_script
+  echo 'click 510 185'
+  echo 'until-text "Viewing: README.TXT" 10s'
 }
 
+# A fresh C: for every run.
 run() {
-  lay_out
+  lay_out_docs
   run_txpc --script "$work/run.script"
 }
 

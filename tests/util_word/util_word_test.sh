@@ -10,34 +10,11 @@
 set -euo pipefail
 . "$(dirname "$0")/../scenario_lib.sh"
 
-rm -rf "$work/c"
-"$txpc" --init-drive "$work/c" >/dev/null 2>&1 || fail "txpc --init-drive failed"
-mkdir -p "$work/c/DOCS"
-printf 'a note\n' >"$work/c/DOCS/NOTES.TXT"
-write_readme
+lay_out_docs
 
-cat >"$work/run.script" <<'SCRIPT'
-until-text "[-B-]" 10s
-key Enter
-until-text "DOCS" 5s
-wait 500ms
-key Down
-wait 300ms
-key Down
-wait 300ms
-key Enter
-until-text "readme.txt" 5s
-wait 500ms
-key Down
-wait 300ms
-key Down
-wait 300ms
-key Down
-wait 300ms
-key Down
-wait 300ms
-key Enter
-wait 500ms
+{
+  tag_readme_script
+  cat <<'SCRIPT'
 click 592 143
 until-text "line 1 ABCDEFGHIJ" 10s
 wait 300ms
@@ -53,6 +30,7 @@ key Enter
 until-text "notes.txt" 10s
 poweroff
 SCRIPT
+} >"$work/run.script"
 run_txpc --script "$work/run.script"
 
 printf '@ECHO OFF\r\nCLS\r\nC:\r\nCD\\DOCS\r\nTX_WORD readme.txt\r\nCD\\\r\nC:\r\nCD\\TALVEX\r\nTX_UTIL ' >"$work/batch"
