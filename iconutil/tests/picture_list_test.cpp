@@ -17,13 +17,31 @@ namespace {
 
 class PictureListScenario : public IconFilesScenario {
  protected:
-  // count icons I001.ICN ... in D:\ICONS, icon k showing the number k.
-  void PutIcons(int count) {
+  // D:\ICONS, the edit path, holding a file that is no icon.
+  void PutIconsDirectory() {
     MakeDriveD();
-    for (int k = 1; k <= count; ++k) PutIconOnD(IconName(k), k);
     d_->Write("ICONS/README.TXT", "no icon");
     SetEditPath("D", "\\ICONS");
+  }
+  // count icons I001.ICN ... in D:\ICONS, icon k showing the number k.
+  void PutIcons(int count) {
+    PutIconsDirectory();
+    for (int k = 1; k <= count; ++k) PutIconOnD(IconName(k), k);
     PutShellFile("TALVEX.LST", "I001.ICN\r\n");
+  }
+  // The list of count icons opened from the shell's menu with F5, its first page shown.
+  void OpenListOf(int count) {
+    PutIcons(count);
+    StartFromShellMenu();
+    Key("F5", 4'000 * kMs);
+    Check([this, count] { EXPECT_TRUE(PageShows(1, 96, count)); });
+  }
+  // Esc leaves the list, Esc the program, and the shell's menu comes back.
+  void LeaveListAndProgram() {
+    Key("Esc", 2'000 * kMs);
+    Key("Esc", 1'000 * kMs);
+    Boot();
+    EXPECT_EQ(shell_.starts, 2);
   }
   static std::string IconName(int k) {
     char name[16];
@@ -89,10 +107,7 @@ TEST_F(PictureListScenario, FiveIconsOnOnePageAndDownShowsItAgain) {
 }
 
 TEST_F(PictureListScenario, NinetySixIconsFillOnePageAndDownShowsTheSamePage) {
-  PutIcons(96);
-  StartFromShellMenu();
-  Key("F5", 4'000 * kMs);
-  Check([&] { EXPECT_TRUE(PageShows(1, 96, 96)); });
+  OpenListOf(96);
   Click(86, 45, 0, 4'000 * kMs);  // the down box
   Check([&] { EXPECT_TRUE(PageShows(1, 96, 96)); });
   Click(35, 45, 0, 2'000 * kMs);  // the leave button
@@ -103,25 +118,16 @@ TEST_F(PictureListScenario, NinetySixIconsFillOnePageAndDownShowsTheSamePage) {
 }
 
 TEST_F(PictureListScenario, NinetySevenIconsGoDownToTheLastFullPageAndBack) {
-  PutIcons(97);
-  StartFromShellMenu();
-  Key("F5", 4'000 * kMs);
-  Check([&] { EXPECT_TRUE(PageShows(1, 96, 97)); });
+  OpenListOf(97);
   Key("Down", 4'000 * kMs);
   Check([&] { EXPECT_TRUE(PageShows(2, 97, 97)); });
   Key("Down", 4'000 * kMs);
   Check([&] { EXPECT_TRUE(PageShows(1, 96, 97)); });
-  Key("Esc", 2'000 * kMs);
-  Key("Esc", 1'000 * kMs);
-  Boot();
-  EXPECT_EQ(shell_.starts, 2);
+  LeaveListAndProgram();
 }
 
 TEST_F(PictureListScenario, ThreeHundredIconsPageDownWrapAndUp) {
-  PutIcons(300);
-  StartFromShellMenu();
-  Key("F5", 4'000 * kMs);
-  Check([&] { EXPECT_TRUE(PageShows(1, 96, 300)); });
+  OpenListOf(300);
   for (const auto& [first, last] : std::vector<std::pair<int, int>>{{97, 192}, {193, 288}, {205, 300}}) {
     Key("Down", 4'000 * kMs);
     Check([&, first, last] { EXPECT_TRUE(PageShows(first, last, 300)); });
@@ -138,16 +144,11 @@ TEST_F(PictureListScenario, ThreeHundredIconsPageDownWrapAndUp) {
   Key("Down", 4'000 * kMs);
   Key("Down", 4'000 * kMs);
   Check([&] { EXPECT_TRUE(PageShows(1, 96, 300)); });
-  Key("Esc", 2'000 * kMs);
-  Key("Esc", 1'000 * kMs);
-  Boot();
-  EXPECT_EQ(shell_.starts, 2);
+  LeaveListAndProgram();
 }
 
 TEST_F(PictureListScenario, APickOnAButtonsPanelLoadsThatIconAndAGapOrBelowTheRowsPicksNothing) {
-  PutIcons(100);
-  StartFromShellMenu();
-  Key("F5", 4'000 * kMs);
+  OpenListOf(100);
   // The 8-pixel gap between the first two buttons, and below the eighth row.
   Click(PictureButtonX(1) + 38, PictureButtonY(1) + 10, 0, 800 * kMs);
   Click(PictureButtonX(3), PictureButtonY(8) + 40, 0, 800 * kMs);
@@ -165,9 +166,7 @@ TEST_F(PictureListScenario, APickOnAButtonsPanelLoadsThatIconAndAGapOrBelowTheRo
 }
 
 TEST_F(PictureListScenario, NoIconRedrawsTheWindowWithThePictureKept) {
-  MakeDriveD();
-  d_->Write("ICONS/README.TXT", "no icon");
-  SetEditPath("D", "\\ICONS");
+  PutIconsDirectory();
   StartFromShellMenu();
   // A picture of colour 12 painted at (1,1); A.ICN does not exist, so the question comes first.
   Click(455, PaletteY(12));
