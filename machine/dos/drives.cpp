@@ -44,7 +44,7 @@ struct ClusterCount {
 
 // The capacity is the configured size, or the quota in whole clusters; a quota
 // below the configured size leaves only that much room for files.
-ClusterCount CountedClusters(const DriveConfig& settings, uint32_t clusterBytes, const HostTree* tree) {
+ClusterCount CountedClusters(const DriveConfig& settings, uint32_t clusterBytes, HostTree* tree) {
   const uint64_t quota = settings.quotaBytes ? *settings.quotaBytes / clusterBytes : kMaxClusters;
   const uint64_t total = settings.totalClusters ? *settings.totalClusters : std::min(quota, kMaxClusters);
   const uint64_t room = std::min(total, quota);
@@ -127,7 +127,7 @@ bool Drive::CountsClusters() const { return settings_.quotaBytes || settings_.to
 
 DiskGeometry Drive::Geometry() const {
   const uint32_t clusterBytes = ClusterBytes();
-  const HostTree* tree = HostTreeNow();
+  HostTree* tree = HostTreeNow();
   ClusterCount count;
   if (CountsClusters()) {
     count = CountedClusters(settings_, clusterBytes, tree);

@@ -181,7 +181,7 @@ Result<Done, DosError> HandleServices::Truncate(OpenFile& file) {
   if (auto medium = fs_.UseMedium(drive, true, DiskArea::kData); !medium) return Fail(medium.Error());
   const uint64_t size = HostSize(file);
   const uint64_t end = std::min<uint64_t>(file.position, AllowedEnd(drive, size));
-  if (::ftruncate(file.fd.Get(), static_cast<off_t>(end)) != 0) return Done{};
+  if (!drive.Tree()->Truncate(file.fd.Get(), end)) return Done{};
   file.written = true;
   HostTree::MarkArchived(file.fd.Get());
   return Done{};
@@ -204,12 +204,7 @@ Result<uint16_t, DosError> HandleServices::WriteToDisk(OpenFile& file, std::span
   const uint64_t wanted = std::min<uint64_t>(count, (uint64_t{1} << 32) - file.position);
   const uint64_t room =
       file.position >= allowedEnd ? 0 : std::min<uint64_t>(wanted, allowedEnd - file.position);
-  size_t done = 0;
-  while (done < room) {
-    const ssize_t n = ::pwrite(file.fd.Get(), bytes.data() + done, room - done, file.position + done);
-    if (n <= 0) break;  // the host disk is full: a short write
-    done += static_cast<size_t>(n);
-  }
+  const size_t done = drive.Tree()->WriteAt(file.fd.Get(), bytes.first(room), file.position);
   drive.BytesWritten() += done;
   file.position += static_cast<uint32_t>(done);
   file.written = true;

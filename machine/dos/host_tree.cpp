@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
@@ -26,7 +25,6 @@ using attribute::kDirectory;
 using attribute::kReadOnly;
 
 constexpr size_t kMaxCachedListings = 128;
-constexpr uint64_t kDirectoryEntryBytes = 32;
 constexpr size_t kLabelChars = 11;
 
 int64_t Nanoseconds(const statx_timestamp& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; }
@@ -322,40 +320,71 @@ std::optional<std::vector<std::string>> HostTree::RealComponents(const std::stri
 }
 
 Result<UniqueFd, int> HostTree::OpenPath(const std::string& hostPath, int flags) {
-  return OpenBeneath(hostPath, flags | O_NONBLOCK | O_NOCTTY);
+  if ((flags & O_TRUNC) == 0) return OpenBeneath(hostPath, flags | O_NONBLOCK | O_NOCTTY);
+  // Emptied after the open, so that the clusters it held are known.
+  auto fd = OpenBeneath(hostPath, (flags & ~O_TRUNC) | O_NONBLOCK | O_NOCTTY);
+  if (!fd) return fd;
+  struct stat st {};
+  if (::fstat(fd->Get(), &st) != 0) return Fail(errno);
+  if (S_ISREG(st.st_mode) && !Truncate(fd->Get(), 0)) return Fail(errno);
+  return fd;
 }
 
 Result<UniqueFd, int> HostTree::CreateFile(const std::string& hostDir, const std::string& name) {
   auto dir = OpenBeneath(hostDir, O_PATH | O_DIRECTORY);
   if (!dir) return Fail(dir.Error());
+  const bool holds = CountHolds();
   const int fd = ::openat(dir->Get(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return Fail(errno);
   Forget(hostDir);
+  if (holds) Adjust(EntryDelta(hostDir, 1));
   return UniqueFd(fd);
 }
 
 int HostTree::MakeDirectory(const std::string& hostDir, const std::string& name) {
   auto dir = OpenBeneath(hostDir, O_PATH | O_DIRECTORY);
   if (!dir) return dir.Error();
+  const bool holds = CountHolds();
   if (::mkdirat(dir->Get(), name.c_str(), 0777) != 0) return errno;
   Forget(hostDir);
+  if (holds) {
+    const auto entry = EntryDelta(hostDir, 1);
+    Adjust(entry ? std::optional(*entry + EmptyDirectoryClusters()) : std::nullopt);
+  }
   return 0;
 }
 
 int HostTree::RemoveDirectory(const std::string& hostDir, const std::string& name) {
   auto dir = OpenBeneath(hostDir, O_PATH | O_DIRECTORY);
   if (!dir) return dir.Error();
+  const bool holds = CountHolds();
+  // Only an empty directory goes, so it held its own clusters alone.
   if (::unlinkat(dir->Get(), name.c_str(), AT_REMOVEDIR) != 0) return errno;
   Forget(hostDir);
   Forget(Child(hostDir, name));
+  if (holds) {
+    const auto entry = EntryDelta(hostDir, -1);
+    Adjust(entry ? std::optional(*entry - EmptyDirectoryClusters()) : std::nullopt);
+  }
   return 0;
 }
 
 int HostTree::RemoveFile(const std::string& hostDir, const std::string& name) {
   auto dir = OpenBeneath(hostDir, O_PATH | O_DIRECTORY);
   if (!dir) return dir.Error();
+  const bool holds = CountHolds();
+  struct stat st {};
+  const bool known = ::fstatat(dir->Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
   if (::unlinkat(dir->Get(), name.c_str(), 0) != 0) return errno;
   Forget(hostDir);
+  if (holds && known && !S_ISREG(st.st_mode)) {
+    Adjust(0);  // a link or a special file took nothing
+  } else if (holds && known) {
+    const auto entry = EntryDelta(hostDir, -1);
+    Adjust(entry ? std::optional(*entry - FileClusters(static_cast<uint64_t>(st.st_size))) : std::nullopt);
+  } else if (holds) {
+    Adjust(std::nullopt);
+  }
   return 0;
 }
 
@@ -365,6 +394,7 @@ int HostTree::Rename(const std::string& fromDir, const std::string& fromName, co
   auto to = OpenBeneath(toDir, O_PATH | O_DIRECTORY);
   if (!from) return from.Error();
   if (!to) return to.Error();
+  const bool holds = CountHolds();
   if (::renameat2(from->Get(), fromName.c_str(), to->Get(), toName.c_str(), RENAME_NOREPLACE) != 0) {
     if (errno != EINVAL) return errno;
     // A file system without the no-replace flag: look first, then rename.
@@ -375,6 +405,7 @@ int HostTree::Rename(const std::string& fromDir, const std::string& fromName, co
   // A renamed directory's cached listings are keyed by their old paths.
   listings_.clear();
   ++changes_;
+  if (holds) Adjust(MoveDelta(*from, fromDir, *to, toDir, toName));
   return 0;
 }
 
@@ -457,63 +488,8 @@ int RemoveContents(int dirFd) {
 
 int HostTree::EmptyRoot() {
   listings_.clear();
+  used_.reset();
   return RemoveContents(root_.Get());
-}
-
-std::optional<uint64_t> HostTree::FreeBytes() const {
-  struct statvfs st {};
-  if (::fstatvfs(root_.Get(), &st) != 0) return std::nullopt;
-  return static_cast<uint64_t>(st.f_bavail) * st.f_frsize;
-}
-
-std::optional<uint64_t> HostTree::TotalBytes() const {
-  struct statvfs st {};
-  if (::fstatvfs(root_.Get(), &st) != 0) return std::nullopt;
-  return static_cast<uint64_t>(st.f_blocks) * st.f_frsize;
-}
-
-namespace {
-
-uint64_t ClustersFor(uint64_t bytes, uint32_t clusterBytes) {
-  return (bytes + clusterBytes - 1) / clusterBytes;
-}
-
-// The clusters of the directory open at dirFd and of everything beneath it;
-// symbolic links are counted as nothing, as the kernel never follows them out.
-uint64_t ClustersBeneath(int dirFd, uint32_t clusterBytes, bool root) {
-  DIR* dir = ::fdopendir(dirFd);
-  if (dir == nullptr) {
-    ::close(dirFd);
-    return 0;
-  }
-  uint64_t clusters = 0;
-  uint64_t entries = root ? 0 : 2;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    struct stat st {};
-    if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISREG(st.st_mode)) {
-      clusters += ClustersFor(static_cast<uint64_t>(st.st_size), clusterBytes);
-    } else if (S_ISDIR(st.st_mode)) {
-      const int child =
-          ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (child >= 0) clusters += ClustersBeneath(child, clusterBytes, false);
-    } else {
-      continue;
-    }
-    ++entries;
-  }
-  ::closedir(dir);
-  if (!root) clusters += std::max<uint64_t>(1, ClustersFor(entries * kDirectoryEntryBytes, clusterBytes));
-  return clusters;
-}
-
-}  // namespace
-
-uint64_t HostTree::UsedClusters(uint32_t clusterBytes) const {
-  const int dirFd = ::openat(root_.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  return dirFd < 0 ? 0 : ClustersBeneath(dirFd, clusterBytes, true);
 }
 
 }  // namespace txpc::machine

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -119,8 +120,13 @@ class HostTree {
   // stored attributes. A symbolic link is followed only beneath the root.
   Result<HostEntry, DosError> StatEntry(SearchDirectory& directory, std::optional<size_t> index);
 
-  // Opens an existing entry beneath the root; the errno on failure.
+  // Opens an existing entry beneath the root; the errno on failure. O_TRUNC
+  // empties a file as it opens it.
   Result<UniqueFd, int> OpenPath(const std::string& hostPath, int flags);
+  // Writes and truncations of a file opened through this tree: the bytes
+  // written at position (fewer when the host disk fills), whether it worked.
+  size_t WriteAt(int fd, std::span<const uint8_t> bytes, uint64_t position);
+  bool Truncate(int fd, uint64_t end);
   // Creates a new file (never an existing one) in a directory.
   Result<UniqueFd, int> CreateFile(const std::string& hostDir, const std::string& name);
   int MakeDirectory(const std::string& hostDir, const std::string& name);
@@ -156,8 +162,11 @@ class HostTree {
   std::optional<uint64_t> TotalBytes() const;
   // The clusters of this size that every file and directory beneath the root
   // takes, as on a FAT disk: a file its size rounded up, a directory its
-  // entries (with "." and "..") of 32 bytes rounded up; the root none.
-  uint64_t UsedClusters(uint32_t clusterBytes) const;
+  // entries (with "." and "..") of 32 bytes rounded up; the root none. One
+  // walk counts them; every change made through the tree keeps the count, and
+  // it is walked again for another size or when the host file system's free
+  // blocks or inodes moved by other hands (a program of the host wrote).
+  uint64_t UsedClusters(uint32_t clusterBytes);
 
   static std::string Child(const std::string& hostDir, const std::string& name) {
     return hostDir.empty() ? name : hostDir + "/" + name;
@@ -183,8 +192,38 @@ class HostTree {
     ++changes_;
   }
 
+  // The host file system's free blocks and inodes: what moves when anything
+  // writes to it.
+  struct HostMark {
+    uint64_t freeBlocks = 0;
+    uint64_t freeInodes = 0;
+    bool operator==(const HostMark&) const = default;
+  };
+  struct UsedCount {
+    uint32_t clusterBytes = 0;
+    uint64_t clusters = 0;
+    HostMark mark;  // the host's when the count was last exact
+  };
+  std::optional<HostMark> MarkNow() const;
+  // The count's upkeep around a change: CountHolds before it (false, the
+  // count dropped, when the host moved since), then Adjust by the clusters the
+  // change took (negative: freed; nothing: not known, the count is dropped).
+  bool CountHolds();
+  void Adjust(std::optional<int64_t> delta);
+  // What a change takes, with the count's cluster size: an entry more (+1)
+  // or less (-1) in a directory (read after the change), an empty
+  // directory, a file's clusters, a file resized from oldSizeBytes.
+  std::optional<int64_t> EntryDelta(const std::string& hostDir, int added) const;
+  // An entry renamed from one directory into another (open as from and to).
+  std::optional<int64_t> MoveDelta(const UniqueFd& from, const std::string& fromDir, const UniqueFd& to,
+                                   const std::string& toDir, const std::string& toName) const;
+  int64_t EmptyDirectoryClusters() const;
+  int64_t FileClusters(uint64_t sizeBytes) const;
+  std::optional<int64_t> ResizeDelta(int fd, uint64_t oldSizeBytes) const;
+
   UniqueFd root_;
   std::unordered_map<std::string, CachedListing> listings_;
+  std::optional<UsedCount> used_;
   uint64_t changes_ = 0;  // changes of names made through this tree
   bool procFds_ = true;   // /proc/self/fd reaches the tree's handles
 };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "machine/dos/dos.h"
 #include "machine/testing/dos_test_support.h"
@@ -82,6 +85,72 @@ TEST_F(DosSpaceTest, TheConfiguredSizeIsTheCapacity) {
   BootCounted(20 * 1024, 100, 2);
   EXPECT_EQ(FreeSpace().totalClusters, 100);
   EXPECT_EQ(FreeSpace().freeClusters, 15);
+}
+
+// Clusters of 64 bytes, 1,000 of them: a directory below the root takes one
+// for "." and ".." and another for every two entries more.
+class DosSpaceUpkeepTest : public DosSpaceTest {
+ protected:
+  DosSpaceUpkeepTest() {
+    MachineConfig config = testing::ConfigWithDriveC(c_.Path());
+    config.drives[0].bytesPerSector = 64;
+    config.drives[0].sectorsPerCluster = 1;
+    config.drives[0].quotaBytes = 64'000;
+    Boot(config);
+  }
+  // Opens (3D02h) or creates (3Ch) a file, writes count bytes at position at
+  // (none: the size becomes at) and closes it.
+  void WriteAt(const std::string& path, bool create, uint32_t at, uint16_t count) {
+    const Regs opened = Call(create ? 0x3C00 : 0x3D02, path);
+    ASSERT_FALSE(opened.Carry()) << path;
+    Handle(0x4200, opened.ax, static_cast<uint16_t>(at >> 16), static_cast<uint16_t>(at));
+    PutBytes(*pc_, kScratchSegment, testing::kBuffer, std::string(count, 'w'));
+    ASSERT_FALSE(Handle(0x4000, opened.ax, count).Carry()) << path;
+    ASSERT_FALSE(Handle(0x3E00, opened.ax).Carry()) << path;
+  }
+};
+
+// Free space asked after every change, the count kept between the changes,
+// is what a fresh count of the drive gives.
+TEST_F(DosSpaceUpkeepTest, FreeSpaceStaysExactThroughWritesTruncationsCreatesAndDeletes) {
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    uint16_t freeClusters;
+  };
+  const std::vector<Step> steps = {
+      {"a directory", [&] { ASSERT_FALSE(Call(0x3900, "SUB").Carry()); }, 999},
+      {"an empty file in it", [&] { WriteAt("SUB\\A.DAT", true, 0, 0); }, 998},
+      {"100 bytes written", [&] { WriteAt("SUB\\A.DAT", false, 0, 100); }, 996},
+      {"overwritten inside its clusters", [&] { WriteAt("SUB\\A.DAT", false, 10, 50); }, 996},
+      {"grown past its end", [&] { WriteAt("SUB\\A.DAT", false, 200, 1); }, 994},
+      {"cut to 10 bytes", [&] { WriteAt("SUB\\A.DAT", false, 10, 0); }, 997},
+      {"created again over it", [&] { WriteAt("SUB\\A.DAT", true, 0, 0); }, 998},
+      {"a file in the root", [&] { WriteAt("B.DAT", true, 0, 129); }, 995},
+      {"moved into the directory", [&] { ASSERT_FALSE(RenameCall("B.DAT", "SUB\\B.DAT").Carry()); }, 995},
+      {"a third entry there", [&] { ASSERT_FALSE(Call(0x3900, "SUB\\INNER").Carry()); }, 993},
+      {"renamed in its directory", [&] { ASSERT_FALSE(RenameCall("SUB\\B.DAT", "SUB\\C.DAT").Carry()); },
+       993},
+      {"the file deleted", [&] { ASSERT_FALSE(Call(0x4100, "SUB\\C.DAT").Carry()); }, 997},
+      {"the inner directory removed", [&] { ASSERT_FALSE(Call(0x3A00, "SUB\\INNER").Carry()); }, 998},
+      {"the last file deleted", [&] { ASSERT_FALSE(Call(0x4100, "SUB\\A.DAT").Carry()); }, 999},
+      {"the directory removed", [&] { ASSERT_FALSE(Call(0x3A00, "SUB").Carry()); }, 1000},
+  };
+  EXPECT_EQ(FreeSpace().freeClusters, 1000);
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(FreeSpace().freeClusters, step.freeClusters) << step.what;
+  }
+}
+
+// A file the host writes into the drive while the machine runs is counted at the next question.
+TEST_F(DosSpaceUpkeepTest, AFileWrittenByTheHostIsCounted) {
+  WriteAt("KEPT.DAT", true, 0, 64);
+  EXPECT_EQ(FreeSpace().freeClusters, 999);
+  c_.Write("HOST.DAT", std::string(1000, 'h'));
+  EXPECT_EQ(FreeSpace().freeClusters, 983);
+  std::filesystem::remove(c_.Path() / "HOST.DAT");
+  EXPECT_EQ(FreeSpace().freeClusters, 999);
 }
 
 }  // namespace
