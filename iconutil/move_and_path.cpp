@@ -8,6 +8,7 @@
 #include "iconutil/icon_files.h"
 #include "iconutil/icon_paths.h"
 #include "iconutil/options_commands.h"
+#include "runtime/runtime_error.h"
 #include "toolkit/data_files.h"
 #include "toolkit/directory_services.h"
 #include "toolkit/dos_block.h"
@@ -38,23 +39,23 @@ void ShowMoveFailure(IconContext& ctx, std::string_view file) {
   ShowRedBox(ctx, FileFailureText(ctx, file, "Icon Not Moved !!"), 90, 131, kMessageTicks);
 }
 
-// The target made a whole copy of the source: copied under a temporary name
-// beside it, which takes the target's place once complete. False, with the
-// target as it was, when anything failed.
-bool CopyInPlace(IconContext& ctx, const std::string& source, const std::string& target) {
-  const std::string fresh = toolkit::TemporaryNameFor(target);
+// The target made a whole copy of the source, whole or not at all. False,
+// with the target as it was and the failure in dosErrorNumber, when anything
+// failed.
+bool CopyWhole(IconContext& ctx, const std::string& source, const std::string& target) {
   const toolkit::DosBlock buffer(ctx.machine, kCopyBufferBytes);
   if (!buffer.At()) return false;
-  int16_t stage = 0;
-  toolkit::CopyFile(ctx, source, fresh, toolkit::MachineBuffer{*buffer.At(), kCopyBufferBytes}, stage);
-  if (toolkit::DosErrorPending(ctx)) return false;
-  if (toolkit::FileExists(ctx, target)) toolkit::DeleteFile(ctx, target);
-  if (!toolkit::DosErrorPending(ctx)) toolkit::RenameFile(ctx, fresh, target);
-  if (!toolkit::DosErrorPending(ctx)) return true;
-  const int16_t error = toolkit::DosErrorNumber(ctx);
-  toolkit::DeleteFile(ctx, fresh);
-  toolkit::SetDosErrorNumber(ctx, error);
-  return false;
+  try {
+    toolkit::MakeFileWhole(ctx, target, [&](const std::string& fresh) {
+      int16_t stage = 0;
+      toolkit::CopyFile(ctx, source, fresh, toolkit::MachineBuffer{*buffer.At(), kCopyBufferBytes}, stage);
+      if (toolkit::DosErrorPending(ctx)) throw runtime::RuntimeError(toolkit::DosErrorNumber(ctx));
+    });
+  } catch (const runtime::RuntimeError& error) {
+    toolkit::SetDosErrorNumber(ctx, static_cast<int16_t>(error.Number()));
+    return false;
+  }
+  return true;
 }
 
 // The icon file moved: never onto itself, over an existing file only when the
@@ -64,7 +65,7 @@ void MoveIconFile(IconContext& ctx, const std::string& source, const std::string
   if (SameFile(ctx, source, target)) return;
   toolkit::MouseHide(ctx);
   if (!toolkit::FileExists(ctx, target) || AskWithOk(ctx, "Replace " + name + " ?")) {
-    if (!CopyInPlace(ctx, source, target)) {
+    if (!CopyWhole(ctx, source, target)) {
       ShowMoveFailure(ctx, target);
     } else {
       toolkit::DeleteFile(ctx, source);

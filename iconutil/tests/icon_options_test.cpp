@@ -242,6 +242,47 @@ TEST_F(IconOptionsScenario, MoveCopiesDeletesTheSourceAsksBeforeReplacingAndKeep
   EXPECT_EQ(shell_.starts, 2);
 }
 
+// A move that fails, at the copy (a full disk) or when the copy is to take
+// the old file's place (a read-only one), leaves both files as they were.
+TEST_F(IconOptionsScenario, AFailedMoveLeavesTheOldFileAndTheSourceIntact) {
+  const std::string old = IconBytes(Numbered(7));
+  d_->Write("OTHER/B.ICN", old);
+  d_->Write("OTHER/C.ICN", old);
+  std::filesystem::permissions(OnD("OTHER/C.ICN"), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  dQuotaBytes_ = 1u << 20;
+  StartFromShellMenu();
+  struct Case {
+    const char* what;
+    int line;  // of the icon in the list
+    const char* message;
+  };
+  for (const Case c :
+       {Case{"read-only target", 3, "File is marked READ ONLY!"}, Case{"disk full", 2, "Disk Full !!"}}) {
+    // A file of the host's takes all of D:'s room while the machine runs.
+    if (std::string_view(c.message) == "Disk Full !!")
+      pc_->At(at_, [&](machine::Machine&) { d_->Write("FULL.DAT", std::string(*dQuotaBytes_, 'f')); });
+    OptionsItem(5);
+    ClickLine(7, 12, c.line, 800 * kMs);
+    ClickLine(7, 12, 2, 1'500 * kMs);  // D Drive
+    ClickLine(9, 30, 3, 1'000 * kMs);  // D:\OTHER
+    Key("Enter", 300 * kMs);           // Replace ?
+    Check([&, c] {
+      EXPECT_TRUE(RedBoxSays(c.message)) << c.what;
+      EXPECT_EQ(ReadOnD("OTHER/B.ICN"), old) << c.what;
+      EXPECT_EQ(ReadOnD("OTHER/C.ICN"), old) << c.what;
+      EXPECT_EQ(ReadOnD("ICONS/B.ICN"), IconBytes(Numbered(2))) << c.what;
+      EXPECT_EQ(ReadOnD("ICONS/C.ICN"), IconBytes(Numbered(3))) << c.what;
+      EXPECT_FALSE(ExistsOnD("OTHER/B.$$$")) << c.what;
+      EXPECT_FALSE(ExistsOnD("OTHER/C.$$$")) << c.what;
+    });
+    Wait(3'000 * kMs);
+  }
+  Key("Esc", 1'000 * kMs);
+  Boot();
+  EXPECT_EQ(shell_.starts, 2);
+}
+
 TEST_F(IconOptionsScenario, MoveToTheDirectoryItIsInSpelledOtherwiseCopiesAndDeletesNothing) {
   SetEditPath("d", "\\icons");
   StartFromShellMenu();

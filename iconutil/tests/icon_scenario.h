@@ -65,6 +65,7 @@ class IconScenario : public ::testing::Test {
       machine::DriveConfig d = c_.Config('D');
       d.hostRoot = d_->Path();
       d.writeProtected = dWriteProtected_;
+      d.quotaBytes = dQuotaBytes_;
       config.drives.push_back(d);
     }
     pc_ = std::make_unique<machine::HeadlessMachine>(config);
@@ -177,6 +178,7 @@ class IconScenario : public ::testing::Test {
   toolkit::testing::LaidOutDrive c_;
   std::unique_ptr<machine::testing::TempDir> d_;
   bool dWriteProtected_ = false;
+  std::optional<uint64_t> dQuotaBytes_;
   uint32_t quotaBytes_ = 4u << 20;
   std::unique_ptr<machine::HeadlessMachine> pc_;
   std::unique_ptr<toolkit::testing::InputQueue> input_;
