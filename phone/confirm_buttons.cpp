@@ -5,6 +5,7 @@
 #include "phone/phone_buttons.h"
 #include "runtime/keyboard.h"
 #include "runtime/text.h"
+#include "toolkit/colours.h"
 #include "toolkit/key_codes.h"
 #include "toolkit/mouse.h"
 #include "toolkit/panels.h"
@@ -12,8 +13,6 @@
 
 namespace txpc::phone {
 namespace {
-
-constexpr int16_t kDarkGrey = 8;
 
 struct ConfirmButton {
   int16_t x = 0;
@@ -30,11 +29,11 @@ constexpr int16_t kButtonTop = 145;
 
 void DrawConfirmButton(PhoneContext& ctx, const ConfirmButton& b, bool pressed) {
   if (pressed) {
-    DrawPhoneGlyphButton(ctx, b.x, kButtonTop, kDarkGrey, b.light, b.face, kDarkGrey, toolkit::kNoColour,
-                         b.glyph);
+    DrawPhoneGlyphButton(ctx, b.x, kButtonTop, toolkit::kDarkGrey, b.light, b.face, toolkit::kDarkGrey,
+                         toolkit::kNoColour, b.glyph);
   } else {
-    DrawPhoneGlyphButton(ctx, b.x, kButtonTop, b.light, kDarkGrey, b.face, b.light, toolkit::kNoColour,
-                         b.glyph);
+    DrawPhoneGlyphButton(ctx, b.x, kButtonTop, b.light, toolkit::kDarkGrey, b.face, b.light,
+                         toolkit::kNoColour, b.glyph);
   }
 }
 

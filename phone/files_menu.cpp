@@ -14,6 +14,7 @@
 #include "phone/record_list.h"
 #include "runtime/runtime.h"
 #include "runtime/runtime_error.h"
+#include "toolkit/colours.h"
 #include "toolkit/directory_services.h"
 #include "toolkit/dos_call.h"
 #include "toolkit/edit_field.h"
@@ -29,11 +30,6 @@
 namespace txpc::phone {
 namespace {
 
-constexpr int16_t kWhite = 15;
-constexpr int16_t kYellow = 14;
-constexpr int16_t kDarkGrey = 8;
-constexpr int16_t kLightGrey = 7;
-constexpr int16_t kBlack = 0;
 constexpr int16_t kMessageWaitTicks = 50;
 constexpr std::string_view kDatabaseSpec = "*.TXP";
 constexpr int kDatabaseItems = 4;  // Open, Create, Delete and the separator come first
@@ -51,16 +47,17 @@ void Print(PhoneContext& ctx, std::string_view text, int16_t x, int16_t y, int16
 
 void DrawPanel(PhoneContext& ctx, const Panel& p, bool red) {
   if (red) {
-    toolkit::DrawBox3D(ctx, p.x1, p.y1, p.x2, p.y2, 12, kDarkGrey, 4, kBlack, 0);
+    toolkit::DrawBox3D(ctx, p.x1, p.y1, p.x2, p.y2, 12, toolkit::kDarkGrey, 4, toolkit::kBlack, 0);
   } else {
-    toolkit::DrawBox3D(ctx, p.x1, p.y1, p.x2, p.y2, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
+    toolkit::DrawBox3D(ctx, p.x1, p.y1, p.x2, p.y2, toolkit::kWhite, toolkit::kDarkGrey, toolkit::kLightGrey,
+                       toolkit::kBlack, 0);
   }
 }
 
 // A red panel with a line in yellow for 50 ticks.
 void ShowRedNote(PhoneContext& ctx, const Panel& p, std::string_view text, int16_t x, int16_t y) {
   DrawPanel(ctx, p, true);
-  Print(ctx, text, x, y, kYellow, 9);
+  Print(ctx, text, x, y, toolkit::kYellow, 9);
   toolkit::WaitTicks(ctx, kMessageWaitTicks);
 }
 
@@ -143,11 +140,11 @@ std::string AskNewName(PhoneContext& ctx) {
   std::string text;
   for (;;) {
     DrawPanel(ctx, kNamePanel, false);
-    Print(ctx, "New Filename:        .TXP", 333, 213, kWhite, 9);
+    Print(ctx, "New Filename:        .TXP", 333, 213, toolkit::kWhite, 9);
     toolkit::DrawSunkenBox(ctx, 452, 205, 522, 226);
     int16_t key = 0;
-    toolkit::EditField(ctx, text, 1, 8, 8, toolkit::kFilterAny, key, 14, 58, 1, kLightGrey, kBlack,
-                       kLightGrey);
+    toolkit::EditField(ctx, text, 1, 8, 8, toolkit::kFilterAny, key, 14, 58, 1, toolkit::kLightGrey,
+                       toolkit::kBlack, toolkit::kLightGrey);
     std::string newName = toolkit::StripBlanks(text);
     toolkit::UpperCaseInPlace(newName);
     newName += ".TXP";
@@ -188,7 +185,7 @@ void DeleteCommand(PhoneContext& ctx) {
     ShowRedNote(ctx, kListPanel, "This file is currently open !!", 313, 155);
   } else if (name) {
     DrawPanel(ctx, kListPanel, false);
-    Print(ctx, "Delete " + *name + " ?", 310, 155, kWhite, 10);
+    Print(ctx, "Delete " + *name + " ?", 310, 155, toolkit::kWhite, 10);
     if (AskByConfirmButtons(ctx)) {
       toolkit::DeleteFile(ctx, *name);
       if (toolkit::DosErrorPending(ctx))

@@ -7,6 +7,7 @@
 #include "phone/record_files.h"
 #include "runtime/runtime.h"
 #include "toolkit/bios_text.h"
+#include "toolkit/colours.h"
 #include "toolkit/gprint.h"
 #include "toolkit/key_codes.h"
 #include "toolkit/panels.h"
@@ -14,15 +15,6 @@
 namespace txpc::phone {
 namespace {
 
-constexpr int16_t kBlack = 0;
-constexpr int16_t kBlue = 1;
-constexpr int16_t kCyan = 3;
-constexpr int16_t kMagenta = 5;
-constexpr int16_t kLightGrey = 7;
-constexpr int16_t kDarkGrey = 8;
-constexpr int16_t kLightCyan = 11;
-constexpr int16_t kLightMagenta = 13;
-constexpr int16_t kWhite = 15;
 constexpr char kMediumShade = '\xB1';
 
 struct ModeIcons {
@@ -67,42 +59,46 @@ void Print(PhoneContext& ctx, std::string_view text, int16_t x, int16_t y, int16
 }
 
 void StripedBar(runtime::Graphics& gfx, int x1, int y1, int x2, int y2, int stripe) {
-  gfx.Line(x1, y1, x2, y2, kDarkGrey, runtime::LineShape::kFilledBox);
+  gfx.Line(x1, y1, x2, y2, toolkit::kDarkGrey, runtime::LineShape::kFilledBox);
   for (int y = y1; y <= y2; y += 2) gfx.Line(x1, y, x2, y, stripe);
 }
 
 void DrawTitleAndStatusBars(PhoneContext& ctx, int16_t backgroundColour) {
   runtime::Graphics& gfx = ctx.rt.Graphics();
   // The title bar's stripes start on its second line, the status bar's on its first.
-  gfx.Line(140, 25, 581, 62, kDarkGrey, runtime::LineShape::kFilledBox);
+  gfx.Line(140, 25, 581, 62, toolkit::kDarkGrey, runtime::LineShape::kFilledBox);
   for (int y = 26; y <= 62; y += 2) gfx.Line(140, y, 581, y, backgroundColour);
   int16_t textColour = 0;
   toolkit::GetTextColour(ctx.settings, backgroundColour, textColour);
   Print(ctx, "Talvex SHELL - telaROSTER", 165, 36, toolkit::kStyleShadowedTall, textColour, 16);
-  gfx.Line(15, 417, 624, 417, kBlack);
+  gfx.Line(15, 417, 624, 417, toolkit::kBlack);
   StripedBar(gfx, 17, 419, 622, 447, backgroundColour);
-  gfx.Line(47, 448, 592, 448, kLightGrey);
+  gfx.Line(47, 448, 592, 448, toolkit::kLightGrey);
 }
 
 void DrawDetailsFrame(PhoneContext& ctx) {
   runtime::Graphics& gfx = ctx.rt.Graphics();
-  toolkit::DrawBox3D(ctx, 22, 69, 278, 392, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
-  gfx.Line(27, 115, 273, 115, kBlack);
-  gfx.Line(27, 135, 273, 135, kBlack);
-  gfx.Line(16, 398, 623, 398, kBlack);
-  toolkit::DrawBox3D(ctx, 232, 116, 252, 135, kLightMagenta, kDarkGrey, kMagenta, kMagenta, 0);
-  Print(ctx, "<", 238, 122, toolkit::kStyleShadowed, kLightMagenta, 8);
-  toolkit::DrawBox3D(ctx, 253, 116, 273, 135, kLightMagenta, kDarkGrey, kMagenta, kMagenta, 0);
-  Print(ctx, ">", 259, 122, toolkit::kStyleShadowed, kLightMagenta, 8);
-  for (const int y : {148, 252, 315}) gfx.Line(28, y, 272, y, kBlack);
-  toolkit::PrintGraphText(ctx, "Label", 32, 140, kBlue, kLightGrey);
-  toolkit::PrintGraphText(ctx, "Phone", 32, 244, kBlue, kLightGrey);
-  toolkit::PrintGraphText(ctx, "Comment", 32, 308, kBlue, kLightGrey);
+  toolkit::DrawBox3D(ctx, 22, 69, 278, 392, toolkit::kWhite, toolkit::kDarkGrey, toolkit::kLightGrey,
+                     toolkit::kBlack, 0);
+  gfx.Line(27, 115, 273, 115, toolkit::kBlack);
+  gfx.Line(27, 135, 273, 135, toolkit::kBlack);
+  gfx.Line(16, 398, 623, 398, toolkit::kBlack);
+  toolkit::DrawBox3D(ctx, 232, 116, 252, 135, toolkit::kLightMagenta, toolkit::kDarkGrey, toolkit::kMagenta,
+                     toolkit::kMagenta, 0);
+  Print(ctx, "<", 238, 122, toolkit::kStyleShadowed, toolkit::kLightMagenta, 8);
+  toolkit::DrawBox3D(ctx, 253, 116, 273, 135, toolkit::kLightMagenta, toolkit::kDarkGrey, toolkit::kMagenta,
+                     toolkit::kMagenta, 0);
+  Print(ctx, ">", 259, 122, toolkit::kStyleShadowed, toolkit::kLightMagenta, 8);
+  for (const int y : {148, 252, 315}) gfx.Line(28, y, 272, y, toolkit::kBlack);
+  toolkit::PrintGraphText(ctx, "Label", 32, 140, toolkit::kBlue, toolkit::kLightGrey);
+  toolkit::PrintGraphText(ctx, "Phone", 32, 244, toolkit::kBlue, toolkit::kLightGrey);
+  toolkit::PrintGraphText(ctx, "Comment", 32, 308, toolkit::kBlue, toolkit::kLightGrey);
 }
 
 void DrawNavigationPanel(PhoneContext& ctx) {
-  toolkit::DrawBox3D(ctx, 279, 69, 617, 105, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
-  for (int y = 75; y <= 99; y += 2) ctx.rt.Graphics().Line(442, y, 610, y, kCyan);
+  toolkit::DrawBox3D(ctx, 279, 69, 617, 105, toolkit::kWhite, toolkit::kDarkGrey, toolkit::kLightGrey,
+                     toolkit::kBlack, 0);
+  for (int y = 75; y <= 99; y += 2) ctx.rt.Graphics().Line(442, y, 610, y, toolkit::kCyan);
   for (int i = 0; i < 6; ++i) DrawNavigationButton(ctx, i, false);
 }
 
@@ -133,23 +129,24 @@ int16_t ListModeOf(std::string_view listFileName) {
 
 void DrawMainScreen(PhoneContext& ctx, int16_t backgroundColour) {
   runtime::Graphics& gfx = ctx.rt.Graphics();
-  gfx.Line(0, 0, 639, 479, kLightGrey, runtime::LineShape::kBox);
+  gfx.Line(0, 0, 639, 479, toolkit::kLightGrey, runtime::LineShape::kBox);
   gfx.Line(1, 1, 638, 478, backgroundColour, runtime::LineShape::kFilledBox);
-  toolkit::DrawBox3D(ctx, 10, 18, 629, 454, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
-  gfx.Line(15, 23, 624, 64, kBlack, runtime::LineShape::kBox);
+  toolkit::DrawBox3D(ctx, 10, 18, 629, 454, toolkit::kWhite, toolkit::kDarkGrey, toolkit::kLightGrey,
+                     toolkit::kBlack, 0);
+  gfx.Line(15, 23, 624, 64, toolkit::kBlack, runtime::LineShape::kBox);
   for (const CommandIcon& icon : kTopIcons)
     DrawPhoneIconButton(ctx, icon.iconFile, icon.at.x, icon.at.y, toolkit::kIconDraw);
   DrawTitleAndStatusBars(ctx, backgroundColour);
   const std::string shade(76, kMediumShade);
   for (int16_t y = 65; y <= 401; y = static_cast<int16_t>(y + 16))
-    toolkit::PrintGraphText(ctx, shade, 16, y, backgroundColour, kLightGrey);
+    toolkit::PrintGraphText(ctx, shade, 16, y, backgroundColour, toolkit::kLightGrey);
   DrawDetailsFrame(ctx);
   DrawNavigationPanel(ctx);
   DrawListHeader(ctx);
 }
 
 void DrawCommandIcons(PhoneContext& ctx, int16_t listMode) {
-  ctx.rt.Graphics().Line(28, 75, 272, 114, kLightGrey, runtime::LineShape::kFilledBox);
+  ctx.rt.Graphics().Line(28, 75, 272, 114, toolkit::kLightGrey, runtime::LineShape::kFilledBox);
   const ModeIcons& icons = IconsOf(listMode);
   DrawPhoneIconButton(ctx, icons.escIcon, kEscPlace.x, kEscPlace.y, toolkit::kIconDraw);
   for (int position = 1; position <= 6; ++position) {
@@ -162,38 +159,42 @@ void DrawCommandIcons(PhoneContext& ctx, int16_t listMode) {
 
 void DrawListHeader(PhoneContext& ctx) {
   runtime::Graphics& gfx = ctx.rt.Graphics();
-  toolkit::DrawBox3D(ctx, 279, 105, 617, 392, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
-  Print(ctx, "First Name", 290, 116, toolkit::kStyleShadowed, kWhite, 9);
-  Print(ctx, "Last Name", 450, 116, toolkit::kStyleShadowed, kWhite, 9);
-  gfx.Line(284, 127, 612, 127, kBlack);
-  gfx.Line(443, 111, 443, 386, kBlack);
+  toolkit::DrawBox3D(ctx, 279, 105, 617, 392, toolkit::kWhite, toolkit::kDarkGrey, toolkit::kLightGrey,
+                     toolkit::kBlack, 0);
+  Print(ctx, "First Name", 290, 116, toolkit::kStyleShadowed, toolkit::kWhite, 9);
+  Print(ctx, "Last Name", 450, 116, toolkit::kStyleShadowed, toolkit::kWhite, 9);
+  gfx.Line(284, 127, 612, 127, toolkit::kBlack);
+  gfx.Line(443, 111, 443, 386, toolkit::kBlack);
 }
 
 void ShowListTitle(PhoneContext& ctx) {
   const ListState& list = ctx.list;
-  ctx.rt.Graphics().Line(28, 116, 231, 134, kDarkGrey, runtime::LineShape::kFilledBox);
-  int16_t colour = kLightCyan;
+  ctx.rt.Graphics().Line(28, 116, 231, 134, toolkit::kDarkGrey, runtime::LineShape::kFilledBox);
+  int16_t colour = toolkit::kLightCyan;
   if (list.listFileName == kQueryFile) colour = 10;
   if (list.listFileName == kClipboardFile) colour = 12;
   Print(ctx, list.listFileName, 35, 123, toolkit::kStyleShadowed, colour, 9);
-  Print(ctx, " " + std::to_string(list.totalRecords), 145, 123, toolkit::kStyleShadowed, kWhite, 9);
+  Print(ctx, " " + std::to_string(list.totalRecords), 145, 123, toolkit::kStyleShadowed, toolkit::kWhite, 9);
 }
 
 void DrawNavigationButton(PhoneContext& ctx, int index, bool pressed) {
   const auto x = static_cast<int16_t>(284 + 26 * index);
   const int16_t glyph = kNavigationGlyphs.at(static_cast<size_t>(index));
   if (pressed) {
-    DrawPhoneGlyphButton(ctx, x, 74, kDarkGrey, kLightCyan, kCyan, kDarkGrey, toolkit::kNoColour, glyph);
+    DrawPhoneGlyphButton(ctx, x, 74, toolkit::kDarkGrey, toolkit::kLightCyan, toolkit::kCyan,
+                         toolkit::kDarkGrey, toolkit::kNoColour, glyph);
   } else {
-    DrawPhoneGlyphButton(ctx, x, 74, kLightCyan, kDarkGrey, kCyan, kLightCyan, toolkit::kNoColour, glyph);
+    DrawPhoneGlyphButton(ctx, x, 74, toolkit::kLightCyan, toolkit::kDarkGrey, toolkit::kCyan,
+                         toolkit::kLightCyan, toolkit::kNoColour, glyph);
   }
 }
 
 void DrawScrollButton(PhoneContext& ctx, int index, bool pressed) {
   const int16_t x1 = index == 0 ? 232 : 253;
   const auto x2 = static_cast<int16_t>(x1 + 20);
-  toolkit::DrawBox3D(ctx, x1, 116, x2, 135, pressed ? kDarkGrey : kLightMagenta,
-                     pressed ? kLightMagenta : kDarkGrey, kMagenta, kMagenta, toolkit::kBevelOnly);
+  toolkit::DrawBox3D(ctx, x1, 116, x2, 135, pressed ? toolkit::kDarkGrey : toolkit::kLightMagenta,
+                     pressed ? toolkit::kLightMagenta : toolkit::kDarkGrey, toolkit::kMagenta,
+                     toolkit::kMagenta, toolkit::kBevelOnly);
 }
 
 }  // namespace txpc::phone

@@ -18,6 +18,7 @@
 #include "phone/setup_dialog.h"
 #include "phone/sort.h"
 #include "runtime/runtime.h"
+#include "toolkit/colours.h"
 #include "toolkit/date_clock.h"
 #include "toolkit/files.h"
 #include "toolkit/gprint.h"
@@ -29,7 +30,6 @@
 namespace txpc::phone {
 namespace {
 
-constexpr int16_t kYellow = 14;
 constexpr int16_t kCopyWaitTicks = 30;
 constexpr int16_t kScrollWaitTicks = 2;
 
@@ -51,8 +51,8 @@ void ShowRedMessage(PhoneContext& ctx, std::string_view text, int16_t x, int16_t
                     const std::function<void()>& meanwhile = {}) {
   SavedArea saved(ctx.kit, ctx.rt, 286, 140, 610, 195);
   toolkit::DrawBox3D(ctx, 286, 140, 610, 195, 12, 8, 4, 0, 0);
-  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, text, x, 160, toolkit::kStyleShadowedTall, kYellow,
-                  pitch, 0, 0);
+  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, text, x, 160, toolkit::kStyleShadowedTall,
+                  toolkit::kYellow, pitch, 0, 0);
   if (meanwhile) meanwhile();
   toolkit::WaitTicks(ctx, ticks);
   saved.Restore();

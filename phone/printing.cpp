@@ -12,6 +12,7 @@
 #include "runtime/files.h"
 #include "runtime/runtime.h"
 #include "runtime/runtime_error.h"
+#include "toolkit/colours.h"
 #include "toolkit/edit_field.h"
 #include "toolkit/gprint.h"
 #include "toolkit/key_codes.h"
@@ -23,12 +24,6 @@
 namespace txpc::phone {
 namespace {
 
-constexpr int16_t kWhite = 15;
-constexpr int16_t kYellow = 14;
-constexpr int16_t kDarkGrey = 8;
-constexpr int16_t kLightGrey = 7;
-constexpr int16_t kBlack = 0;
-constexpr int16_t kBlue = 1;
 constexpr int16_t kTestLabels = 2;
 
 // One printing: the settings it uses and its two open files.
@@ -47,19 +42,20 @@ void Print(PhoneContext& ctx, std::string_view text, int16_t x, int16_t y, int16
 }
 
 void DrawRedPanel(PhoneContext& ctx) {
-  toolkit::DrawBox3D(ctx, 130, 140, 480, 195, 12, kDarkGrey, 4, kBlack, -1);
+  toolkit::DrawBox3D(ctx, 130, 140, 480, 195, 12, toolkit::kDarkGrey, 4, toolkit::kBlack, -1);
 }
 
 void DrawWaitPanel(PhoneContext& ctx) {
   DrawRedPanel(ctx);
-  Print(ctx, "Printer is not ready !!", 180, 155, toolkit::kStyleShadowed, kYellow, 11);
-  Print(ctx, "Correct problem or press (ESC) to abort.", 146, 175, toolkit::kStyleShadowed, kYellow, 8);
+  Print(ctx, "Printer is not ready !!", 180, 155, toolkit::kStyleShadowed, toolkit::kYellow, 11);
+  Print(ctx, "Correct problem or press (ESC) to abort.", 146, 175, toolkit::kStyleShadowed, toolkit::kYellow,
+        8);
 }
 
 void DrawPrintingPanel(PhoneContext& ctx) {
   DrawRedPanel(ctx);
-  Print(ctx, "Printing.  Please Wait !!", 170, 155, toolkit::kStyleShadowed, kYellow, 11);
-  Print(ctx, "Press (ESC) to abort.", 210, 175, toolkit::kStyleShadowed, kYellow, 9);
+  Print(ctx, "Printing.  Please Wait !!", 170, 155, toolkit::kStyleShadowed, toolkit::kYellow, 11);
+  Print(ctx, "Press (ESC) to abort.", 210, 175, toolkit::kStyleShadowed, toolkit::kYellow, 9);
 }
 
 bool Ready(PrintJob& job) { return job.port != 0 && editor::PrinterReady(job.ctx, job.port) != 0; }
@@ -152,15 +148,17 @@ constexpr const AnswerButton* kAnswerButtons[] = {&kYesButton, &kNoButton, &kEsc
 void DrawAnswerButton(PhoneContext& ctx, const AnswerButton& b, bool pressed) {
   const toolkit::ScreenArea& a = b.area;
   if (pressed) {
-    toolkit::DrawBox3D(ctx, a.x1, a.y1, a.x2, a.y2, kDarkGrey, b.light, b.face, b.face, toolkit::kBevelOnly);
+    toolkit::DrawBox3D(ctx, a.x1, a.y1, a.x2, a.y2, toolkit::kDarkGrey, b.light, b.face, b.face,
+                       toolkit::kBevelOnly);
     return;
   }
-  toolkit::DrawBox3D(ctx, a.x1, a.y1, a.x2, a.y2, b.light, kDarkGrey, b.face, b.face, -1);
+  toolkit::DrawBox3D(ctx, a.x1, a.y1, a.x2, a.y2, b.light, toolkit::kDarkGrey, b.face, b.face, -1);
   Print(ctx, b.text, b.textX, 159, toolkit::kStyleShadowedTall, b.light, 9, 1);
 }
 
 void DrawQuestionPanel(PhoneContext& ctx) {
-  toolkit::DrawBox3D(ctx, 130, 140, 480, 195, kWhite, kDarkGrey, kLightGrey, kBlack, -1);
+  toolkit::DrawBox3D(ctx, 130, 140, 480, 195, toolkit::kWhite, toolkit::kDarkGrey, toolkit::kLightGrey,
+                     toolkit::kBlack, -1);
 }
 
 // Y, N or Esc by key or by a click on its button.
@@ -184,7 +182,7 @@ bool AskTestLabels(PrintJob& job) {
   PhoneContext& ctx = job.ctx;
   for (;;) {
     DrawQuestionPanel(ctx);
-    Print(ctx, "Print Test Labels ?", 150, 159, toolkit::kStyleShadowedTall, kWhite, 10);
+    Print(ctx, "Print Test Labels ?", 150, 159, toolkit::kStyleShadowedTall, toolkit::kWhite, 10);
     for (const AnswerButton* b : kAnswerButtons) DrawAnswerButton(ctx, *b, false);
     toolkit::MouseShow(ctx);
     const AnswerButton& answer = WaitAnswer(ctx);
@@ -207,12 +205,12 @@ bool AskTestLabels(PrintJob& job) {
 std::optional<int16_t> AskLabelCount(PhoneContext& ctx) {
   DrawQuestionPanel(ctx);
   DrawAnswerButton(ctx, kEscButton, false);
-  Print(ctx, "Number of Labels Per Record:", 139, 163, toolkit::kStyleShadowed, kWhite, 9);
+  Print(ctx, "Number of Labels Per Record:", 139, 163, toolkit::kStyleShadowed, toolkit::kWhite, 9);
   toolkit::DrawSunkenBox(ctx, 390, 158, 426, 178);
   std::string text = "1";
   int16_t key = 0;
-  toolkit::EditField(ctx, text, 1, 4, 4, toolkit::kFilterInteger, key, 11, 50, kBlue, kLightGrey, kBlack,
-                     kLightGrey);
+  toolkit::EditField(ctx, text, 1, 4, 4, toolkit::kFilterInteger, key, 11, 50, toolkit::kBlue,
+                     toolkit::kLightGrey, toolkit::kBlack, toolkit::kLightGrey);
   const toolkit::MouseState mouse = toolkit::MouseGetState(ctx);
   if (key == toolkit::kKeyEsc || kEscButton.area.HoldsStrictly(mouse.x, mouse.y)) return std::nullopt;
   return LeadingInteger(text);

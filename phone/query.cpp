@@ -7,6 +7,7 @@
 #include "phone/record_form.h"
 #include "runtime/files.h"
 #include "runtime/runtime.h"
+#include "toolkit/colours.h"
 #include "toolkit/data_files.h"
 #include "toolkit/files.h"
 #include "toolkit/gprint.h"
@@ -20,10 +21,6 @@
 namespace txpc::phone {
 namespace {
 
-constexpr int16_t kYellow = 14;
-constexpr int16_t kLightCyan = 11;
-constexpr int16_t kCyan = 3;
-constexpr int16_t kDarkGrey = 8;
 constexpr int16_t kNoMatchWaitTicks = 50;
 constexpr toolkit::ScreenArea kBeginButton{56, 84, 214, 126};
 constexpr toolkit::ScreenArea kCaseBox{420, 173, 520, 226};
@@ -82,9 +79,9 @@ void SwitchCase(PhoneContext& ctx, int16_t& caseSensitive) {
 }
 
 void ShowSearchPanel(PhoneContext& ctx, std::string_view text, int16_t x) {
-  toolkit::DrawBox3D(ctx, 153, 195, 530, 248, 12, kDarkGrey, 4, 0, 0);
-  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, text, x, 213, toolkit::kStyleShadowedTall, kYellow, 10,
-                  0, 0);
+  toolkit::DrawBox3D(ctx, 153, 195, 530, 248, 12, toolkit::kDarkGrey, 4, 0, 0);
+  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, text, x, 213, toolkit::kStyleShadowedTall,
+                  toolkit::kYellow, 10, 0, 0);
 }
 
 // Every record of dbName that matches into QUERY.DAT, its number in the key
@@ -112,8 +109,9 @@ int16_t CopyMatches(PhoneContext& ctx, const std::string& dbName, const PhoneRec
 }
 
 void Search(PhoneContext& ctx, std::string& dbName, const PhoneRecord& query, int16_t caseSensitive) {
-  toolkit::DrawBox3D(ctx, kBeginButton.x1, kBeginButton.y1, kBeginButton.x2, kBeginButton.y2, kDarkGrey,
-                     kLightCyan, kCyan, kCyan, toolkit::kBevelOnly);
+  toolkit::DrawBox3D(ctx, kBeginButton.x1, kBeginButton.y1, kBeginButton.x2, kBeginButton.y2,
+                     toolkit::kDarkGrey, toolkit::kLightCyan, toolkit::kCyan, toolkit::kCyan,
+                     toolkit::kBevelOnly);
   toolkit::WaitMouseRelease(ctx);
   ShowSearchPanel(ctx, "Searching database.  Please Wait !!", 168);
   ctx.list.querySourceName = dbName;

@@ -8,6 +8,7 @@
 #include "runtime/keyboard.h"
 #include "runtime/runtime.h"
 #include "runtime/text.h"
+#include "toolkit/colours.h"
 #include "toolkit/directory_services.h"
 #include "toolkit/files.h"
 #include "toolkit/gprint.h"
@@ -20,11 +21,6 @@
 namespace txpc::phone {
 namespace {
 
-constexpr int16_t kWhite = 15;
-constexpr int16_t kYellow = 14;
-constexpr int16_t kDarkGrey = 8;
-constexpr int16_t kLightGrey = 7;
-constexpr int16_t kBlack = 0;
 constexpr int16_t kMessageWaitTicks = 50;
 
 void Print(PhoneContext& ctx, std::string_view text, int16_t x, int16_t y, int16_t colour) {
@@ -32,12 +28,12 @@ void Print(PhoneContext& ctx, std::string_view text, int16_t x, int16_t y, int16
 }
 
 void DrawRedPanel(PhoneContext& ctx) {
-  toolkit::DrawBox3D(ctx, 290, 140, 605, 176, 12, kDarkGrey, 4, kBlack, 0);
+  toolkit::DrawBox3D(ctx, 290, 140, 605, 176, 12, toolkit::kDarkGrey, 4, toolkit::kBlack, 0);
 }
 
 void ShowEraseFault(PhoneContext& ctx, const std::string& text) {
   DrawRedPanel(ctx);
-  Print(ctx, text, 303, 155, kYellow);
+  Print(ctx, text, 303, 155, toolkit::kYellow);
   toolkit::WaitTicks(ctx, kMessageWaitTicks);
 }
 
@@ -87,12 +83,13 @@ void InsertRecord(PhoneContext& ctx) {
 
 void EraseRecord(PhoneContext& ctx) {
   ListState& list = ctx.list;
-  toolkit::DrawBox3D(ctx, 290, 140, 605, 176, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
-  Print(ctx, "Delete the highlighted record?", 300, 155, kWhite);
+  toolkit::DrawBox3D(ctx, 290, 140, 605, 176, toolkit::kWhite, toolkit::kDarkGrey, toolkit::kLightGrey,
+                     toolkit::kBlack, 0);
+  Print(ctx, "Delete the highlighted record?", 300, 155, toolkit::kWhite);
   if (!AskByConfirmButtons(ctx)) return;
 
   DrawRedPanel(ctx);
-  Print(ctx, "Compressing database. Please Wait !!", 303, 155, kYellow);
+  Print(ctx, "Compressing database. Please Wait !!", 303, 155, toolkit::kYellow);
   const int16_t r = static_cast<int16_t>(list.topRecord + list.cursorRow - 1);
   for (int16_t i = r; i < list.totalRecords; ++i) {
     ReadListRecord(ctx, static_cast<int16_t>(i + 1), 1);

@@ -9,6 +9,7 @@
 #include "phone/saved_area.h"
 #include "runtime/runtime.h"
 #include "toolkit/bios_text.h"
+#include "toolkit/colours.h"
 #include "toolkit/edit_field.h"
 #include "toolkit/files.h"
 #include "toolkit/gprint.h"
@@ -36,14 +37,6 @@ const std::array<FormField, kFormFieldCount> kFormFields{{
 
 namespace {
 
-constexpr int16_t kWhite = 15;
-constexpr int16_t kYellow = 14;
-constexpr int16_t kLightCyan = 11;
-constexpr int16_t kCyan = 3;
-constexpr int16_t kLightGrey = 7;
-constexpr int16_t kDarkGrey = 8;
-constexpr int16_t kBlack = 0;
-
 constexpr std::string_view kEscIcon = "TALVEX01.ICN";
 constexpr int16_t kEscIconX = 21, kEscIconY = 90;
 constexpr toolkit::ScreenArea kPgUpButton{56, 84, 240, 105};
@@ -60,36 +53,38 @@ void Print(PhoneContext& ctx, std::string_view text, int16_t x, int16_t y, int16
 
 void DrawFrame(PhoneContext& ctx) {
   runtime::Graphics& gfx = ctx.rt.Graphics();
-  toolkit::DrawBox3D(ctx, 10, 38, 629, 443, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
-  gfx.Line(17, 45, 622, 82, kDarkGrey, runtime::LineShape::kFilledBox);
+  toolkit::DrawBox3D(ctx, 10, 38, 629, 443, toolkit::kWhite, toolkit::kDarkGrey, toolkit::kLightGrey,
+                     toolkit::kBlack, 0);
+  gfx.Line(17, 45, 622, 82, toolkit::kDarkGrey, runtime::LineShape::kFilledBox);
   for (int y = 45; y <= 81; y += 2) gfx.Line(17, y, 622, y, ctx.settings.backgroundColour);
-  gfx.Line(15, 84, 624, 84, kBlack);
-  gfx.Line(15, 126, 624, 126, kBlack);
+  gfx.Line(15, 84, 624, 84, toolkit::kBlack);
+  gfx.Line(15, 126, 624, 126, toolkit::kBlack);
   DrawPhoneIconButton(ctx, kEscIcon, kEscIconX, kEscIconY, toolkit::kIconDraw);
 }
 
 void DrawMoveButton(PhoneContext& ctx, const toolkit::ScreenArea& box, int16_t hi, int16_t lo, int16_t mode) {
-  toolkit::DrawBox3D(ctx, box.x1, box.y1, box.x2, box.y2, hi, lo, kCyan, kCyan, mode);
+  toolkit::DrawBox3D(ctx, box.x1, box.y1, box.x2, box.y2, hi, lo, toolkit::kCyan, toolkit::kCyan, mode);
 }
 
 void DrawEditTop(PhoneContext& ctx, int16_t textColour) {
   Print(ctx, "Edit current record,  press Esc when finished.", 90, 55, toolkit::kStyleShadowedTall,
         textColour, 10);
-  DrawMoveButton(ctx, kPgUpButton, kLightCyan, kDarkGrey, 0);
-  Print(ctx, "PgUp = Previous Record", 60, 91, toolkit::kStyleShadowed, kLightCyan, 8, 1);
-  DrawMoveButton(ctx, kPgDnButton, kLightCyan, kDarkGrey, 0);
-  Print(ctx, "PgDn = Next Record", 60, 112, toolkit::kStyleShadowed, kLightCyan, 8, 1);
+  DrawMoveButton(ctx, kPgUpButton, toolkit::kLightCyan, toolkit::kDarkGrey, 0);
+  Print(ctx, "PgUp = Previous Record", 60, 91, toolkit::kStyleShadowed, toolkit::kLightCyan, 8, 1);
+  DrawMoveButton(ctx, kPgDnButton, toolkit::kLightCyan, toolkit::kDarkGrey, 0);
+  Print(ctx, "PgDn = Next Record", 60, 112, toolkit::kStyleShadowed, toolkit::kLightCyan, 8, 1);
 }
 
 void DrawQueryTop(PhoneContext& ctx, int16_t textColour, int16_t& caseSensitive) {
   Print(ctx, "Enter any text to search for.  Press F1 to begin Query.", 40, 55, toolkit::kStyleShadowedTall,
         textColour, 10);
-  toolkit::DrawBox3D(ctx, 56, 84, 214, 126, kLightCyan, kDarkGrey, kCyan, kCyan, 0);
-  Print(ctx, "F1 = Begin Query", 70, 98, toolkit::kStyleShadowedTall, kLightCyan, 8, 1);
+  toolkit::DrawBox3D(ctx, 56, 84, 214, 126, toolkit::kLightCyan, toolkit::kDarkGrey, toolkit::kCyan,
+                     toolkit::kCyan, 0);
+  Print(ctx, "F1 = Begin Query", 70, 98, toolkit::kStyleShadowedTall, toolkit::kLightCyan, 8, 1);
   toolkit::DrawSunkenBox(ctx, 420, 173, 520, 226);
-  Print(ctx, "Caps", 425, 188, toolkit::kStyleShadowed, kWhite, 8, 1);
-  Print(ctx, "sensitive?", 425, 208, toolkit::kStyleShadowed, kWhite, 8, 1);
-  Print(ctx, "F2", 472, 182, toolkit::kStyleShadowed, kWhite, 9, 1);
+  Print(ctx, "Caps", 425, 188, toolkit::kStyleShadowed, toolkit::kWhite, 8, 1);
+  Print(ctx, "sensitive?", 425, 208, toolkit::kStyleShadowed, toolkit::kWhite, 8, 1);
+  Print(ctx, "F2", 472, 182, toolkit::kStyleShadowed, toolkit::kWhite, 9, 1);
   caseSensitive = toolkit::FileExists(ctx, kCapsOffFile) ? 0 : 1;
   DrawCaseSwitch(ctx, caseSensitive);
 }
@@ -97,8 +92,8 @@ void DrawQueryTop(PhoneContext& ctx, int16_t textColour, int16_t& caseSensitive)
 }  // namespace
 
 void DrawCaseSwitch(PhoneContext& ctx, int16_t caseSensitive) {
-  constexpr int16_t kRed = 12;
-  DrawPhoneGlyphButton(ctx, 493, 174, kLightGrey, kBlack, kDarkGrey, kRed, toolkit::kNoColour,
+  DrawPhoneGlyphButton(ctx, 493, 174, toolkit::kLightGrey, toolkit::kBlack, toolkit::kDarkGrey,
+                       toolkit::kLightRed, toolkit::kNoColour,
                        caseSensitive == 1 ? int16_t{toolkit::kGlyphCheck} : kNoGlyph);
 }
 
@@ -109,7 +104,7 @@ void DrawRecordForm(PhoneContext& ctx, int16_t kind, int16_t& caseSensitive) {
   if (kind == kEditForm) DrawEditTop(ctx, textColour);
   if (kind == kQueryForm) DrawQueryTop(ctx, textColour, caseSensitive);
   for (const FormField& f : kFormFields)
-    Print(ctx, f.caption, f.captionX, f.captionY, toolkit::kStyleShadowed, kWhite, 8);
+    Print(ctx, f.caption, f.captionX, f.captionY, toolkit::kStyleShadowed, toolkit::kWhite, 8);
 }
 
 void DrawFormFieldBoxes(PhoneContext& ctx) {
@@ -117,25 +112,26 @@ void DrawFormFieldBoxes(PhoneContext& ctx) {
 }
 
 void ShowRecordForm(PhoneContext& ctx, int16_t slot, int16_t recNo) {
-  Print(ctx, "Record Number:", 260, 91, toolkit::kStyleShadowed, kWhite, 8);
-  Print(ctx, "Total Records:", 420, 91, toolkit::kStyleShadowed, kWhite, 8);
+  Print(ctx, "Record Number:", 260, 91, toolkit::kStyleShadowed, toolkit::kWhite, 8);
+  Print(ctx, "Total Records:", 420, 91, toolkit::kStyleShadowed, toolkit::kWhite, 8);
   toolkit::DrawSunkenBox(ctx, 260, 105, 370, 123);
   toolkit::DrawSunkenBox(ctx, 420, 105, 530, 123);
-  toolkit::PrintGraphText(ctx, std::to_string(recNo), 265, 107, kBlack, kLightGrey);
-  toolkit::PrintGraphText(ctx, std::to_string(ctx.list.totalRecords), 425, 107, kBlack, kLightGrey);
+  toolkit::PrintGraphText(ctx, std::to_string(recNo), 265, 107, toolkit::kBlack, toolkit::kLightGrey);
+  toolkit::PrintGraphText(ctx, std::to_string(ctx.list.totalRecords), 425, 107, toolkit::kBlack,
+                          toolkit::kLightGrey);
   DrawFormFieldBoxes(ctx);
   const PhoneRecord& record = ctx.list.Slot(slot);
   for (const FormField& f : kFormFields) {
     const std::string raw = record.Raw(f.field).substr(0, static_cast<size_t>(f.shown));
-    toolkit::PrintGraphTextAt(ctx, raw, f.row, f.column, kBlack, kLightGrey);
+    toolkit::PrintGraphTextAt(ctx, raw, f.row, f.column, toolkit::kBlack, toolkit::kLightGrey);
   }
 }
 
 void ShowMustSelect(PhoneContext& ctx, std::string_view verb) {
-  toolkit::DrawBox3D(ctx, 286, 140, 610, 195, 12, kDarkGrey, 4, kBlack, 0);
-  Print(ctx, "You must first select (highlight)", 300, 154, toolkit::kStyleShadowed, kYellow, 9);
-  Print(ctx, "the entry that you want to " + std::string(verb), 300, 172, toolkit::kStyleShadowed, kYellow,
-        9);
+  toolkit::DrawBox3D(ctx, 286, 140, 610, 195, 12, toolkit::kDarkGrey, 4, toolkit::kBlack, 0);
+  Print(ctx, "You must first select (highlight)", 300, 154, toolkit::kStyleShadowed, toolkit::kYellow, 9);
+  Print(ctx, "the entry that you want to " + std::string(verb), 300, 172, toolkit::kStyleShadowed,
+        toolkit::kYellow, 9);
   toolkit::WaitTicks(ctx, kMustSelectWaitTicks);
 }
 
@@ -181,8 +177,8 @@ FormMove KeyMove(PhoneContext& ctx, int16_t key, int current) {
 
 void ShowAddingRecord(PhoneContext& ctx) {
   SavedArea saved(ctx.kit, ctx.rt, 260, 190, 480, 230);
-  toolkit::DrawBox3D(ctx, 260, 190, 480, 230, 12, kDarkGrey, 4, kYellow, 0);
-  Print(ctx, "Adding a new record !", 277, 207, toolkit::kStyleShadowed, kYellow, 9);
+  toolkit::DrawBox3D(ctx, 260, 190, 480, 230, 12, toolkit::kDarkGrey, 4, toolkit::kYellow, 0);
+  Print(ctx, "Adding a new record !", 277, 207, toolkit::kStyleShadowed, toolkit::kYellow, 9);
   toolkit::WaitTicks(ctx, kAddingWaitTicks);
   saved.Restore();
 }
@@ -193,7 +189,7 @@ void MoveRecord(PhoneContext& ctx, int16_t slot, int16_t& recNo, bool forward) {
   ListState& list = ctx.list;
   const toolkit::ScreenArea& button = forward ? kPgDnButton : kPgUpButton;
   toolkit::MouseHide(ctx);
-  DrawMoveButton(ctx, button, kDarkGrey, kLightCyan, toolkit::kBevelOnly);
+  DrawMoveButton(ctx, button, toolkit::kDarkGrey, toolkit::kLightCyan, toolkit::kBevelOnly);
   WriteListRecord(ctx, slot, recNo);
   if (!forward) {
     recNo = std::max<int16_t>(static_cast<int16_t>(recNo - 1), 1);
@@ -206,7 +202,7 @@ void MoveRecord(PhoneContext& ctx, int16_t slot, int16_t& recNo, bool forward) {
   } else {
     ReadListRecord(ctx, recNo, slot);
   }
-  DrawMoveButton(ctx, button, kLightCyan, kDarkGrey, toolkit::kBevelOnly);
+  DrawMoveButton(ctx, button, toolkit::kLightCyan, toolkit::kDarkGrey, toolkit::kBevelOnly);
 }
 
 }  // namespace
@@ -232,8 +228,8 @@ void EditRecord(PhoneContext& ctx, int16_t slot, int16_t& recNo) {
 int16_t EditFormField(PhoneContext& ctx, PhoneRecord& record, const FormField& f) {
   std::string text = record.Value(f.field);
   int16_t key = 0;
-  toolkit::EditField(ctx, text, 1, f.shown, f.kept, toolkit::kFilterAny, key, f.row, f.column, 1, kLightGrey,
-                     kBlack, kLightGrey);
+  toolkit::EditField(ctx, text, 1, f.shown, f.kept, toolkit::kFilterAny, key, f.row, f.column, 1,
+                     toolkit::kLightGrey, toolkit::kBlack, toolkit::kLightGrey);
   record.Set(f.field, text);
   return key;
 }

@@ -5,14 +5,11 @@
 #include "phone/record_files.h"
 #include "runtime/runtime.h"
 #include "toolkit/bios_text.h"
+#include "toolkit/colours.h"
 
 namespace txpc::phone {
 namespace {
 
-constexpr int16_t kBlack = 0;
-constexpr int16_t kRed = 4;
-constexpr int16_t kLightGrey = 7;
-constexpr int16_t kWhite = 15;
 constexpr int16_t kFirstNameColumn = 37;
 constexpr int16_t kLastNameColumn = 57;
 constexpr char kLightShade = '\xB0';
@@ -27,7 +24,7 @@ void MoveHighlight(PhoneContext& ctx, int16_t row) {
 }
 
 void Details(PhoneContext& ctx, std::string_view text, int16_t y) {
-  toolkit::PrintGraphText(ctx, text, kDetailsX, y, kBlack, kLightGrey);
+  toolkit::PrintGraphText(ctx, text, kDetailsX, y, toolkit::kBlack, toolkit::kLightGrey);
 }
 
 }  // namespace
@@ -35,8 +32,8 @@ void Details(PhoneContext& ctx, std::string_view text, int16_t y) {
 void DrawListRow(PhoneContext& ctx, int16_t row, bool highlight) {
   const ListState& list = ctx.list;
   const auto textRow = static_cast<int16_t>(row + 8);
-  const int16_t fg = highlight ? kWhite : kBlack;
-  const int16_t bg = highlight ? kRed : kLightGrey;
+  const int16_t fg = highlight ? toolkit::kWhite : toolkit::kBlack;
+  const int16_t bg = highlight ? toolkit::kRed : toolkit::kLightGrey;
   const int16_t shade = ctx.settings.backgroundColour;
   if (row <= list.rowsOnPage) {
     const PhoneRecord& record = list.Slot(row);
@@ -44,10 +41,13 @@ void DrawListRow(PhoneContext& ctx, int16_t row, bool highlight) {
     toolkit::PrintGraphTextAt(ctx, record.Raw(Field::kLastName), textRow, kLastNameColumn, fg, bg);
   } else if (row == list.rowsOnPage + 1) {
     toolkit::PrintGraphTextAt(ctx, "  (bottom of file) ", textRow, kFirstNameColumn, fg, bg);
-    toolkit::PrintGraphTextAt(ctx, std::string(20, kLightShade), textRow, kLastNameColumn, shade, kLightGrey);
+    toolkit::PrintGraphTextAt(ctx, std::string(20, kLightShade), textRow, kLastNameColumn, shade,
+                              toolkit::kLightGrey);
   } else {
-    toolkit::PrintGraphTextAt(ctx, std::string(19, kDarkShade), textRow, kFirstNameColumn, shade, kLightGrey);
-    toolkit::PrintGraphTextAt(ctx, std::string(20, kLightShade), textRow, kLastNameColumn, shade, kLightGrey);
+    toolkit::PrintGraphTextAt(ctx, std::string(19, kDarkShade), textRow, kFirstNameColumn, shade,
+                              toolkit::kLightGrey);
+    toolkit::PrintGraphTextAt(ctx, std::string(20, kLightShade), textRow, kLastNameColumn, shade,
+                              toolkit::kLightGrey);
   }
 }
 
@@ -74,7 +74,7 @@ std::vector<std::string> WrapComment(std::string_view comment) {
 
 void ShowLabelLines(PhoneContext& ctx, int16_t scrollColumn) {
   const ListState& list = ctx.list;
-  ctx.rt.Graphics().Line(28, 158, 272, 241, kLightGrey, runtime::LineShape::kFilledBox);
+  ctx.rt.Graphics().Line(28, 158, 272, 241, toolkit::kLightGrey, runtime::LineShape::kFilledBox);
   if (!list.OnRecord()) return;
   const PhoneRecord& r = list.Slot(list.cursorRow);
   const std::string address1 = r.Value(Field::kAddress1);
@@ -100,8 +100,8 @@ void ShowRecordDetails(PhoneContext& ctx, int16_t scrollColumn) {
   const ListState& list = ctx.list;
   ShowLabelLines(ctx, scrollColumn);
   runtime::Graphics& gfx = ctx.rt.Graphics();
-  gfx.Line(28, 260, 272, 308, kLightGrey, runtime::LineShape::kFilledBox);
-  gfx.Line(28, 324, 272, 386, kLightGrey, runtime::LineShape::kFilledBox);
+  gfx.Line(28, 260, 272, 308, toolkit::kLightGrey, runtime::LineShape::kFilledBox);
+  gfx.Line(28, 324, 272, 386, toolkit::kLightGrey, runtime::LineShape::kFilledBox);
   if (!list.OnRecord()) return;
   const PhoneRecord& r = list.Slot(list.cursorRow);
   Details(ctx, "   Home: " + r.Raw(Field::kPhoneHome), 261);

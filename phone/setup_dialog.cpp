@@ -10,6 +10,7 @@
 #include "phone/shared/telros_config.h"
 #include "runtime/runtime.h"
 #include "toolkit/bios_text.h"
+#include "toolkit/colours.h"
 #include "toolkit/edit_field.h"
 #include "toolkit/gprint.h"
 #include "toolkit/key_codes.h"
@@ -21,15 +22,6 @@
 namespace txpc::phone {
 namespace {
 
-constexpr int16_t kWhite = 15;
-constexpr int16_t kLightRed = 12;
-constexpr int16_t kLightCyan = 11;
-constexpr int16_t kDarkGrey = 8;
-constexpr int16_t kLightGrey = 7;
-constexpr int16_t kCyan = 3;
-constexpr int16_t kRed = 4;
-constexpr int16_t kBlue = 1;
-constexpr int16_t kBlack = 0;
 constexpr toolkit::ScreenArea kEscButton{148, 141, 174, 167};
 constexpr toolkit::ScreenArea kSaveButton{174, 141, 249, 167};
 
@@ -67,27 +59,28 @@ void ShowValue(PhoneContext& ctx, int index, const std::string& value) {
   const SetupValue& v = kSetupValues[static_cast<size_t>(index)];
   toolkit::DrawSunkenBox(ctx, v.box.x1, v.box.y1, v.box.x2, v.box.y2);
   toolkit::PrintGraphTextAt(ctx, value.substr(0, static_cast<size_t>(KeptWidth(index))), v.row, v.column,
-                            kBlack, kLightGrey);
+                            toolkit::kBlack, toolkit::kLightGrey);
 }
 
 void DrawEscButton(PhoneContext& ctx, bool pressed) {
-  DrawPhoneGlyphButton(ctx, kEscButton.x1, kEscButton.y1, pressed ? kDarkGrey : kLightRed,
-                       pressed ? kLightRed : kDarkGrey, kRed, kLightRed, toolkit::kNoColour,
-                       toolkit::kGlyphMinus);
+  DrawPhoneGlyphButton(ctx, kEscButton.x1, kEscButton.y1, pressed ? toolkit::kDarkGrey : toolkit::kLightRed,
+                       pressed ? toolkit::kLightRed : toolkit::kDarkGrey, toolkit::kRed, toolkit::kLightRed,
+                       toolkit::kNoColour, toolkit::kGlyphMinus);
 }
 
 void DrawDialog(PhoneContext& ctx, const TelrosConfig& config) {
   runtime::Graphics& gfx = ctx.rt.Graphics();
-  toolkit::DrawBox3D(ctx, 143, 136, 542, 429, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
-  gfx.Line(148, 167, 536, 167, kBlack);
-  gfx.Line(250, 142, 536, 166, kDarkGrey, runtime::LineShape::kFilledBox);
-  gfx.Line(148, 328, 536, 328, kBlack);
+  toolkit::DrawBox3D(ctx, 143, 136, 542, 429, toolkit::kWhite, toolkit::kDarkGrey, toolkit::kLightGrey,
+                     toolkit::kBlack, 0);
+  gfx.Line(148, 167, 536, 167, toolkit::kBlack);
+  gfx.Line(250, 142, 536, 166, toolkit::kDarkGrey, runtime::LineShape::kFilledBox);
+  gfx.Line(148, 328, 536, 328, toolkit::kBlack);
   DrawEscButton(ctx, false);
-  toolkit::DrawBox3D(ctx, kSaveButton.x1, kSaveButton.y1, kSaveButton.x2, kSaveButton.y2, kLightCyan,
-                     kDarkGrey, kCyan, kCyan, 0);
-  Print(ctx, "F1=Save", 181, 151, kLightCyan);
-  Print(ctx, "Setup Modem & Printer parms", 268, 151, kLightCyan);
-  for (const SetupValue& v : kSetupValues) Print(ctx, v.caption, v.captionX, v.captionY, kWhite);
+  toolkit::DrawBox3D(ctx, kSaveButton.x1, kSaveButton.y1, kSaveButton.x2, kSaveButton.y2, toolkit::kLightCyan,
+                     toolkit::kDarkGrey, toolkit::kCyan, toolkit::kCyan, 0);
+  Print(ctx, "F1=Save", 181, 151, toolkit::kLightCyan);
+  Print(ctx, "Setup Modem & Printer parms", 268, 151, toolkit::kLightCyan);
+  for (const SetupValue& v : kSetupValues) Print(ctx, v.caption, v.captionX, v.captionY, toolkit::kWhite);
   for (int i = 0; i < kTelrosValueCount; ++i) ShowValue(ctx, i, config[static_cast<size_t>(i)]);
 }
 
@@ -149,8 +142,8 @@ int16_t EditValue(PhoneContext& ctx, int index, std::string& value) {
   const SetupValue& v = kSetupValues[static_cast<size_t>(index)];
   const int16_t width = KeptWidth(index);
   int16_t key = 0;
-  toolkit::EditField(ctx, value, 1, width, width, toolkit::kFilterAny, key, v.row, v.column, kBlue,
-                     kLightGrey, kBlack, kLightGrey);
+  toolkit::EditField(ctx, value, 1, width, width, toolkit::kFilterAny, key, v.row, v.column, toolkit::kBlue,
+                     toolkit::kLightGrey, toolkit::kBlack, toolkit::kLightGrey);
   if (CleanUp(v.rule, value)) ShowValue(ctx, index, value);
   return key;
 }
@@ -170,8 +163,9 @@ void SetupModemPrinter(PhoneContext& ctx) {
   if (move.step == SetupStep::kLeave) {
     DrawEscButton(ctx, true);
   } else {
-    toolkit::DrawBox3D(ctx, kSaveButton.x1, kSaveButton.y1, kSaveButton.x2, kSaveButton.y2, kDarkGrey,
-                       kLightCyan, kCyan, kCyan, toolkit::kBevelOnly);
+    toolkit::DrawBox3D(ctx, kSaveButton.x1, kSaveButton.y1, kSaveButton.x2, kSaveButton.y2,
+                       toolkit::kDarkGrey, toolkit::kLightCyan, toolkit::kCyan, toolkit::kCyan,
+                       toolkit::kBevelOnly);
     WriteTelrosConfig(ctx, config);
   }
   toolkit::MouseShow(ctx);

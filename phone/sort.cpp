@@ -10,6 +10,7 @@
 #include "runtime/keyboard.h"
 #include "runtime/runtime.h"
 #include "toolkit/bios_text.h"
+#include "toolkit/colours.h"
 #include "toolkit/gprint.h"
 #include "toolkit/key_codes.h"
 #include "toolkit/keyboard_timer.h"
@@ -23,13 +24,6 @@
 namespace txpc::phone {
 namespace {
 
-constexpr int16_t kWhite = 15;
-constexpr int16_t kLightRed = 12;
-constexpr int16_t kDarkGrey = 8;
-constexpr int16_t kLightGrey = 7;
-constexpr int16_t kRed = 4;
-constexpr int16_t kBlue = 1;
-constexpr int16_t kBlack = 0;
 constexpr toolkit::ScreenArea kEscButton{470, 255, 535, 315};
 
 struct SortChoice {
@@ -63,24 +57,25 @@ int16_t PickSortField(PhoneContext& ctx) {
 }
 
 void DrawSortPanel(PhoneContext& ctx) {
-  toolkit::DrawBox3D(ctx, 80, 250, 540, 320, kWhite, kDarkGrey, kLightGrey, kBlack, 0);
-  toolkit::DrawBox3D(ctx, kEscButton.x1, kEscButton.y1, kEscButton.x2, kEscButton.y2, kLightRed, kDarkGrey,
-                     kRed, kRed, 0);
+  toolkit::DrawBox3D(ctx, 80, 250, 540, 320, toolkit::kWhite, toolkit::kDarkGrey, toolkit::kLightGrey,
+                     toolkit::kBlack, 0);
+  toolkit::DrawBox3D(ctx, kEscButton.x1, kEscButton.y1, kEscButton.x2, kEscButton.y2, toolkit::kLightRed,
+                     toolkit::kDarkGrey, toolkit::kRed, toolkit::kRed, 0);
   toolkit::GPrint(ctx, ctx.settings.systemFontPointer, "Esc", 489, 278, toolkit::kStyleShadowedTall,
-                  kLightRed, 10, 0, 0);
+                  toolkit::kLightRed, 10, 0, 0);
 }
 
 void ShowCount(PhoneContext& ctx, int16_t n) {
   toolkit::GPrint(ctx, ctx.settings.systemFontPointer, "Sorting Database... Please Wait !!", 110, 265,
-                  toolkit::kStyleShadowedTall, kWhite, 10, 0, 0);
-  toolkit::PrintGraphText(ctx, "Number To Sort:", 100, 293, kBlack, kLightGrey);
-  toolkit::PrintGraphText(ctx, " " + std::to_string(n), 218, 293, kBlue, kLightGrey);
+                  toolkit::kStyleShadowedTall, toolkit::kWhite, 10, 0, 0);
+  toolkit::PrintGraphText(ctx, "Number To Sort:", 100, 293, toolkit::kBlack, toolkit::kLightGrey);
+  toolkit::PrintGraphText(ctx, " " + std::to_string(n), 218, 293, toolkit::kBlue, toolkit::kLightGrey);
 }
 
 void ShowPass(PhoneContext& ctx, int pass) {
   toolkit::MouseHide(ctx);
-  toolkit::PrintGraphText(ctx, "Number Sorted:", 290, 293, kBlack, kLightGrey);
-  toolkit::PrintGraphText(ctx, " " + std::to_string(pass), 400, 293, kRed, kLightGrey);
+  toolkit::PrintGraphText(ctx, "Number Sorted:", 290, 293, toolkit::kBlack, toolkit::kLightGrey);
+  toolkit::PrintGraphText(ctx, " " + std::to_string(pass), 400, 293, toolkit::kRed, toolkit::kLightGrey);
   toolkit::MouseShow(ctx);
 }
 
@@ -154,8 +149,8 @@ void SortDatabase(PhoneContext& ctx, const std::string& dbName) {
   files.Close(file);
   if (n > 0) {
     toolkit::MouseHide(ctx);
-    toolkit::DrawBox3D(ctx, kEscButton.x1, kEscButton.y1, kEscButton.x2, kEscButton.y2, kDarkGrey, kLightRed,
-                       kRed, kRed, toolkit::kBevelOnly);
+    toolkit::DrawBox3D(ctx, kEscButton.x1, kEscButton.y1, kEscButton.x2, kEscButton.y2, toolkit::kDarkGrey,
+                       toolkit::kLightRed, toolkit::kRed, toolkit::kRed, toolkit::kBevelOnly);
     toolkit::WaitMouseRelease(ctx);
   }
   saved.Restore();

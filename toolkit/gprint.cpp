@@ -3,12 +3,11 @@
 #include <optional>
 
 #include "runtime/runtime.h"
+#include "toolkit/colours.h"
 #include "toolkit/graphics_text.h"
 
 namespace txpc::toolkit {
 namespace {
-
-constexpr int16_t kBlack = 0;
 
 // Where a style puts its copies relative to (x, y), and its hot-key mark.
 struct StyleForm {

@@ -7,6 +7,7 @@
 
 #include "runtime/runtime.h"
 #include "toolkit/bios_text.h"
+#include "toolkit/colours.h"
 #include "toolkit/files.h"
 #include "toolkit/gprint.h"
 #include "toolkit/graphics_text.h"
@@ -40,9 +41,6 @@ constexpr int16_t kButtonStep = 41;
 constexpr int16_t kButtonsTop = 29;
 constexpr int16_t kCloseButtonX = 21;
 constexpr int16_t kShade = 177;
-constexpr int16_t kLightGrey = 7;
-constexpr int16_t kWhite = 15;
-constexpr int16_t kBlack = 0;
 constexpr int64_t kMaxHelpLines = 32767;
 
 class HelpViewer {

@@ -1,15 +1,13 @@
 #include "toolkit/panels.h"
 
 #include "runtime/runtime.h"
+#include "toolkit/colours.h"
 #include "toolkit/glyphs.h"
 #include "toolkit/mouse.h"
 
 namespace txpc::toolkit {
 namespace {
 
-constexpr int16_t kBlack = 0;
-constexpr int16_t kWhite = 15;
-constexpr int16_t kLightGrey = 7;
 constexpr int kGlyphButtonSide = 27;
 
 void DrawLine(runtime::Graphics& gfx, int x1, int y1, int x2, int y2, int colour) {

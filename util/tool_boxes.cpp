@@ -2,6 +2,7 @@
 
 #include "runtime/keyboard.h"
 #include "runtime/runtime.h"
+#include "toolkit/colours.h"
 #include "toolkit/gprint.h"
 #include "toolkit/keyboard_timer.h"
 #include "toolkit/list_menu.h"
@@ -10,18 +11,14 @@
 #include "toolkit/settings.h"
 
 namespace txpc::util {
-namespace {
-
-constexpr int16_t kYellow = 14;
-
-}  // namespace
+namespace {}  // namespace
 
 void ShowToolBox(UtilContext& ctx, const ToolBox& box, std::string_view text) {
   toolkit::MouseHide(ctx);
   toolkit::DrawBox3D(ctx, box.panel.x1, box.panel.y1, box.panel.x2, box.panel.y2, box.light, box.dark,
                      box.face, box.frame, 0);
   toolkit::GPrint(ctx, ctx.settings.systemFontPointer, text, box.textX, box.textY,
-                  toolkit::kStyleShadowedTall, kYellow, box.pitch, 0, 0);
+                  toolkit::kStyleShadowedTall, toolkit::kYellow, box.pitch, 0, 0);
   toolkit::MouseShow(ctx);
 }
 

@@ -7,6 +7,7 @@
 #include "runtime/runtime.h"
 #include "runtime/text.h"
 #include "toolkit/bios_text.h"
+#include "toolkit/colours.h"
 #include "toolkit/gprint.h"
 #include "toolkit/icon_button.h"
 #include "toolkit/keyboard_timer.h"
@@ -15,14 +16,6 @@
 
 namespace txpc::util {
 namespace {
-
-constexpr int16_t kBlack = 0;
-constexpr int16_t kLightGrey = 7;
-constexpr int16_t kDarkGrey = 8;
-constexpr int16_t kLightCyan = 11;
-constexpr int16_t kLightRed = 12;
-constexpr int16_t kYellow = 14;
-constexpr int16_t kWhite = 15;
 
 constexpr char kShade[] = "\xB1";  // character 177, the pattern's medium shade
 constexpr char kArrow[] = "\x1A";  // character 26, the toggle's arrow
@@ -79,7 +72,7 @@ int16_t TextColour(const UtilContext& ctx) {
 }
 
 void PrintInfo(UtilContext& ctx, std::string_view text, int16_t y) {
-  toolkit::PrintGraphText(ctx, text, kInfoX, y, kBlack, kLightGrey);
+  toolkit::PrintGraphText(ctx, text, kInfoX, y, toolkit::kBlack, toolkit::kLightGrey);
 }
 
 // STR$ of the value right-aligned in width, then blanks over the cells a
@@ -98,27 +91,29 @@ void DrawMainWindow(UtilContext& ctx, std::string_view homePath, std::string_vie
                     int16_t backgroundColour, int16_t toolsPage) {
   runtime::Runtime& rt = ctx.rt;
   runtime::Graphics& gfx = rt.Graphics();
-  gfx.Line(0, 0, 639, 479, kLightGrey, runtime::LineShape::kBox);
+  gfx.Line(0, 0, 639, 479, toolkit::kLightGrey, runtime::LineShape::kBox);
   gfx.Line(1, 1, 638, 478, backgroundColour, runtime::LineShape::kFilledBox);
-  toolkit::DrawBox3D(ctx, 10, 18, 629, 454, kWhite, kDarkGrey, kLightGrey, kBlack, toolkit::kNoColour);
+  toolkit::DrawBox3D(ctx, 10, 18, 629, 454, toolkit::kWhite, toolkit::kDarkGrey, toolkit::kLightGrey,
+                     toolkit::kBlack, toolkit::kNoColour);
 
   // The title bar: dark grey striped every second line in the background colour.
-  gfx.Line(15, 23, 624, 64, kBlack, runtime::LineShape::kBox);
-  gfx.Line(58, 25, 581, 62, kDarkGrey, runtime::LineShape::kFilledBox);
+  gfx.Line(15, 23, 624, 64, toolkit::kBlack, runtime::LineShape::kBox);
+  gfx.Line(58, 25, 581, 62, toolkit::kDarkGrey, runtime::LineShape::kFilledBox);
   for (int y = 26; y <= 62; y += 2) gfx.Line(58, y, 581, y, backgroundColour);
 
   const std::string shades = Repeated(kShade, 76);
   for (int16_t y = 65; y <= 401; y += 16)
-    toolkit::PrintGraphText(ctx, shades, 16, y, backgroundColour, kLightGrey);
+    toolkit::PrintGraphText(ctx, shades, 16, y, backgroundColour, toolkit::kLightGrey);
 
   toolkit::GPrint(ctx, ctx.settings.systemFontPointer, title, 145, 36, toolkit::kStyleShadowedTall,
                   TextColour(ctx), 16, 0, 0);
-  gfx.Line(15, 417, 624, 417, kBlack);
+  gfx.Line(15, 417, 624, 417, toolkit::kBlack);
 
   const std::string home(homePath);
   toolkit::DrawIconButton(ctx, home + "TALVEX01.ICN", 21, 29, toolkit::kIconDraw);
   toolkit::DrawIconButton(ctx, home + "TALVEX08.ICN", 589, 29, toolkit::kIconDraw);
-  toolkit::DrawBox3D(ctx, 402, 116, 617, 249, kWhite, kDarkGrey, kLightGrey, kBlack, toolkit::kNoColour);
+  toolkit::DrawBox3D(ctx, 402, 116, 617, 249, toolkit::kWhite, toolkit::kDarkGrey, toolkit::kLightGrey,
+                     toolkit::kBlack, toolkit::kNoColour);
   ShowToolsToggle(ctx, toolsPage);
 }
 
@@ -136,9 +131,9 @@ void DrawToolIcons(UtilContext& ctx, std::string_view homePath, int16_t toolsPag
 }
 
 void ShowToolsToggle(UtilContext& ctx, int16_t toolsPage) {
-  const int16_t colour = toolsPage != 0 ? kLightRed : kLightCyan;
+  const int16_t colour = toolsPage != 0 ? toolkit::kLightRed : toolkit::kLightCyan;
   const auto face = static_cast<int16_t>(colour - 8);
-  toolkit::DrawBox3D(ctx, 592, 75, 617, 106, colour, kDarkGrey, face, face, toolkit::kNoColour);
+  toolkit::DrawBox3D(ctx, 592, 75, 617, 106, colour, toolkit::kDarkGrey, face, face, toolkit::kNoColour);
   toolkit::GPrint(ctx, ctx.settings.systemFontPointer, kArrow, 601, 82, toolkit::kStyleShadowedTall, colour,
                   16, 0, 0);
 }
@@ -146,30 +141,32 @@ void ShowToolsToggle(UtilContext& ctx, int16_t toolsPage) {
 void DrawSpecBanner(UtilContext& ctx, std::string_view label, std::string_view spec) {
   const int16_t colour = TextColour(ctx);
   toolkit::MouseHide(ctx);
-  toolkit::DrawBox3D(ctx, 30, 75, 592, 106, kWhite, kDarkGrey, kLightGrey, kBlack, toolkit::kNoColour);
-  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, label, 38, 88, toolkit::kStyleShadowed, kWhite, 8, 0,
-                  0);
+  toolkit::DrawBox3D(ctx, 30, 75, 592, 106, toolkit::kWhite, toolkit::kDarkGrey, toolkit::kLightGrey,
+                     toolkit::kBlack, toolkit::kNoColour);
+  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, label, 38, 88, toolkit::kStyleShadowed,
+                  toolkit::kWhite, 8, 0, 0);
   // The spec goes left-aligned into a field that a longer label makes shorter.
   const std::size_t fieldChars = kBannerFieldBase - std::min(label.size(), kBannerFieldBase);
   std::string field(spec.substr(0, fieldChars));
   field.resize(fieldChars, ' ');
-  toolkit::PrintGraphText(ctx, std::string_view(field).substr(0, kBannerShownChars), 128, 83, colour, kBlack);
+  toolkit::PrintGraphText(ctx, std::string_view(field).substr(0, kBannerShownChars), 128, 83, colour,
+                          toolkit::kBlack);
   toolkit::MouseShow(ctx);
 }
 
 void ShowListMessage(UtilContext& ctx, std::string_view text) {
-  toolkit::DrawBox3D(ctx, 60, 117, 390, 161, kLightRed, kDarkGrey, 4, 4, 0);
-  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, text, 75, 131, toolkit::kStyleShadowedTall, kYellow,
-                  11, 0, 0);
+  toolkit::DrawBox3D(ctx, 60, 117, 390, 161, toolkit::kLightRed, toolkit::kDarkGrey, 4, 4, 0);
+  toolkit::GPrint(ctx, ctx.settings.systemFontPointer, text, 75, 131, toolkit::kStyleShadowedTall,
+                  toolkit::kYellow, 11, 0, 0);
   toolkit::WaitTicks(ctx, 40);
 }
 
 void ShowTooManyFiles(UtilContext& ctx, int16_t shown) {
   // Wider than the other messages: the count makes it up to 35 characters.
-  toolkit::DrawBox3D(ctx, 26, 117, 394, 161, kLightRed, kDarkGrey, 4, 4, 0);
+  toolkit::DrawBox3D(ctx, 26, 117, 394, 161, toolkit::kLightRed, toolkit::kDarkGrey, 4, 4, 0);
   toolkit::GPrint(ctx, ctx.settings.systemFontPointer,
                   "Too many files: showing the first " + std::to_string(shown), 38, 131,
-                  toolkit::kStyleShadowedTall, kYellow, 10, 0, 0);
+                  toolkit::kStyleShadowedTall, toolkit::kYellow, 10, 0, 0);
   toolkit::WaitTicks(ctx, 40);
 }
 
@@ -178,13 +175,14 @@ void ShowNoFilesTagged(UtilContext& ctx) { ShowListMessage(ctx, "No Files Have B
 void ClearListArea(UtilContext& ctx) {
   const std::string shades = Repeated(kShade, 47);
   for (int16_t y = 105; y <= 393; y += 16) {
-    toolkit::PrintGraphText(ctx, shades, 22, y, ctx.settings.backgroundColour, kLightGrey);
+    toolkit::PrintGraphText(ctx, shades, 22, y, ctx.settings.backgroundColour, toolkit::kLightGrey);
   }
 }
 
 void DrawInfoPanelFrame(UtilContext& ctx) {
-  toolkit::DrawBox3D(ctx, 402, 249, 617, 410, kWhite, kDarkGrey, kLightGrey, kBlack, toolkit::kNoColour);
-  ctx.rt.Graphics().Line(407, 385, 612, 385, kBlack);
+  toolkit::DrawBox3D(ctx, 402, 249, 617, 410, toolkit::kWhite, toolkit::kDarkGrey, toolkit::kLightGrey,
+                     toolkit::kBlack, toolkit::kNoColour);
+  ctx.rt.Graphics().Line(407, 385, 612, 385, toolkit::kBlack);
 }
 
 void ShowInfoNumber(UtilContext& ctx, InfoLine line, int32_t value) {
@@ -193,7 +191,7 @@ void ShowInfoNumber(UtilContext& ctx, InfoLine line, int32_t value) {
 }
 
 void ShowDiskLabel(UtilContext& ctx, std::string_view label) {
-  ctx.rt.Graphics().Line(495, 257, 602, 272, kLightGrey, runtime::LineShape::kFilledBox);
+  ctx.rt.Graphics().Line(495, 257, 602, 272, toolkit::kLightGrey, runtime::LineShape::kFilledBox);
   PrintInfo(ctx, " Disk Label: " + std::string(label.substr(0, kDiskLabelChars)), kDiskLabelY);
 }
 
