@@ -12,6 +12,29 @@ std::string ArchivePath(DosApi& dos, std::string_view word) {
   return path;
 }
 
+std::optional<ArchiveTail> ReadArchiveTail(DosApi& dos, std::string_view tail, std::string_view usage,
+                                           const std::function<bool(std::string_view)>& takeSwitch) {
+  ArchiveTail read;
+  for (const std::string& word : TailWords(tail)) {
+    if (IsSwitch(word)) {
+      if (!takeSwitch(std::string_view(word).substr(1))) {
+        Print(dos, "Invalid switch: " + word + "\n");
+        return std::nullopt;
+      }
+    } else if (read.archive.empty()) {
+      read.archive = word;
+    } else {
+      read.words.push_back(word);
+    }
+  }
+  if (read.archive.empty()) {
+    Print(dos, std::string(usage) + "\n");
+    return std::nullopt;
+  }
+  read.archive = ArchivePath(dos, read.archive);
+  return read;
+}
+
 std::vector<std::string> ExpandLists(DosApi& dos, const std::vector<std::string>& specs) {
   std::vector<std::string> out;
   for (const std::string& spec : specs) {

@@ -2,6 +2,8 @@
 // What the archive commands (PKZIP, PKUNZIP, ZIP2EXE, PKZIPFIX) read from
 // their command lines alike, and how the host tools' reports are shown.
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,17 @@ bool IsSwitch(std::string_view word);
 // The full DOS path of the archive a command names, ".ZIP" added to a name
 // without an extension.
 std::string ArchivePath(DosApi& dos, std::string_view word);
+
+// A command tail of switches, the archive and the words after it.
+struct ArchiveTail {
+  std::string archive;             // its full DOS path
+  std::vector<std::string> words;  // the others, in order
+};
+// Every switch's letters (after "-" or "/") go to takeSwitch, which answers
+// false for one it does not know ("Invalid switch: " is shown); the first
+// other word is the archive (without it the usage line is shown).
+std::optional<ArchiveTail> ReadArchiveTail(DosApi& dos, std::string_view tail, std::string_view usage,
+                                           const std::function<bool(std::string_view)>& takeSwitch);
 
 // The specs as they stand, with every @list file's lines in its place; a list
 // that cannot be read is named on the console and left out.

@@ -58,25 +58,17 @@ bool TakeSwitch(std::string_view text, UnzipRequest& request) {
 
 std::optional<UnzipRequest> ParseUnzipTail(DosApi& dos, std::string_view tail) {
   UnzipRequest request;
-  for (const std::string& word : TailWords(tail)) {
-    if (IsSwitch(word)) {
-      if (!TakeSwitch(std::string_view(word).substr(1), request)) {
-        Print(dos, "Invalid switch: " + word + "\n");
-        return std::nullopt;
-      }
-    } else if (request.archive.empty()) {
-      request.archive = word;
-    } else if (word.back() == '\\' || word.back() == ':') {
-      request.destination = word;
-    } else {
-      request.specs.push_back(word);
-    }
+  auto read =
+      ReadArchiveTail(dos, tail, "Usage: PKUNZIP [options] zipfile [d:\\outdir\\] [@list] [member...]",
+                      [&](std::string_view letters) { return TakeSwitch(letters, request); });
+  if (!read) return std::nullopt;
+  request.archive = std::move(read->archive);
+  for (std::string& word : read->words) {
+    if (word.back() == '\\' || word.back() == ':')
+      request.destination = std::move(word);
+    else
+      request.specs.push_back(std::move(word));
   }
-  if (request.archive.empty()) {
-    Print(dos, "Usage: PKUNZIP [options] zipfile [d:\\outdir\\] [@list] [member...]\n");
-    return std::nullopt;
-  }
-  request.archive = ArchivePath(dos, request.archive);
   request.destination = FullDosPath(dos, request.destination.empty() ? "." : request.destination);
   if (request.destination.back() == '.') request.destination.pop_back();
   if (request.destination.back() != '\\') request.destination += '\\';

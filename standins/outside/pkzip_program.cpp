@@ -61,23 +61,11 @@ bool TakeSwitch(std::string_view text, ZipRequest& request) {
 
 std::optional<ZipRequest> ParseZipTail(DosApi& dos, std::string_view tail) {
   ZipRequest request;
-  for (const std::string& word : TailWords(tail)) {
-    if (IsSwitch(word)) {
-      if (!TakeSwitch(std::string_view(word).substr(1), request)) {
-        Print(dos, "Invalid switch: " + word + "\n");
-        return std::nullopt;
-      }
-    } else if (request.archive.empty()) {
-      request.archive = word;
-    } else {
-      request.specs.push_back(word);
-    }
-  }
-  if (request.archive.empty()) {
-    Print(dos, "Usage: PKZIP [options] zipfile [@list] [file...]\n");
-    return std::nullopt;
-  }
-  request.archive = ArchivePath(dos, request.archive);
+  auto read = ReadArchiveTail(dos, tail, "Usage: PKZIP [options] zipfile [@list] [file...]",
+                              [&](std::string_view letters) { return TakeSwitch(letters, request); });
+  if (!read) return std::nullopt;
+  request.archive = std::move(read->archive);
+  request.specs = std::move(read->words);
   return request;
 }
 

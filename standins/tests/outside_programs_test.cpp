@@ -64,6 +64,11 @@ TEST_F(OutsideProgramsTest, SwitchesNotKnownDoNothing) {
   EXPECT_NE(Screen().find("Invalid switch: -x"), std::string::npos) << Screen();
   RunCommand("SCAN D:\\*.*/DEL");
   EXPECT_NE(Screen().find("Invalid switch: /DEL"), std::string::npos) << Screen();
+  // Switches alone name no archive.
+  RunCommand("PKZIP -a");
+  EXPECT_NE(Screen().find("Usage: PKZIP [options] zipfile"), std::string::npos) << Screen();
+  RunCommand("PKUNZIP -o");
+  EXPECT_NE(Screen().find("Usage: PKUNZIP [options] zipfile"), std::string::npos) << Screen();
 }
 
 TEST_F(OutsideProgramsTest, HostileMembersAreRefusedAndNothingLeavesTheDestination) {
