@@ -56,40 +56,34 @@ machine::Result<uint16_t, machine::DosError> DosApi::CallForAx(machine::Regs& re
   return regs.ax;
 }
 
-machine::Result<machine::Done, machine::DosError> DosApi::PathCall(uint8_t function, std::string_view path) {
+machine::Regs DosApi::PathRegs(uint16_t ax, std::string_view path) {
   machine::Regs regs;
-  regs.SetAh(function);
+  regs.ax = ax;
   const machine::FarPtr at = PutPath(path, 0);
   regs.ds = at.seg;
   regs.dx = at.off;
+  return regs;
+}
+
+machine::Result<machine::Done, machine::DosError> DosApi::PathCall(uint8_t function, std::string_view path) {
+  machine::Regs regs = PathRegs(static_cast<uint16_t>(function << 8), path);
   if (auto result = CallForAx(regs); !result) return Fail(result.Error());
   return machine::Done{};
 }
 
 machine::Result<uint16_t, machine::DosError> DosApi::Create(std::string_view path) {
-  machine::Regs regs;
-  regs.ax = 0x3C00;  // INT 21h AH=3Ch: create or truncate, attributes in CX
-  const machine::FarPtr at = PutPath(path, 0);
-  regs.ds = at.seg;
-  regs.dx = at.off;
+  machine::Regs regs = PathRegs(0x3C00, path);  // INT 21h AH=3Ch: create or truncate, attributes in CX
   return CallForAx(regs);
 }
 
 machine::Result<uint16_t, machine::DosError> DosApi::CreateNew(std::string_view path) {
-  machine::Regs regs;
-  regs.ax = 0x5B00;  // INT 21h AH=5Bh: create a file that must not exist
-  const machine::FarPtr at = PutPath(path, 0);
-  regs.ds = at.seg;
-  regs.dx = at.off;
+  machine::Regs regs = PathRegs(0x5B00, path);  // INT 21h AH=5Bh: create a file that must not exist
   return CallForAx(regs);
 }
 
 machine::Result<uint16_t, machine::DosError> DosApi::Open(std::string_view path, Access access) {
-  machine::Regs regs;
-  regs.ax = static_cast<uint16_t>(0x3D00 | static_cast<uint8_t>(access));  // INT 21h AH=3Dh: open
-  const machine::FarPtr at = PutPath(path, 0);
-  regs.ds = at.seg;
-  regs.dx = at.off;
+  // INT 21h AH=3Dh: open
+  machine::Regs regs = PathRegs(static_cast<uint16_t>(0x3D00 | static_cast<uint8_t>(access)), path);
   return CallForAx(regs);
 }
 
@@ -218,11 +212,7 @@ machine::Result<machine::Done, machine::DosError> DosApi::Rename(std::string_vie
 }
 
 machine::Result<uint8_t, machine::DosError> DosApi::Attributes(std::string_view path) {
-  machine::Regs regs;
-  regs.ax = 0x4300;  // INT 21h AX=4300h: attributes in CX
-  const machine::FarPtr at = PutPath(path, 0);
-  regs.ds = at.seg;
-  regs.dx = at.off;
+  machine::Regs regs = PathRegs(0x4300, path);  // INT 21h AX=4300h: attributes in CX
   Call(regs);
   if (regs.Carry()) return Fail(ErrorOf(regs));
   return static_cast<uint8_t>(regs.cx);
@@ -230,12 +220,8 @@ machine::Result<uint8_t, machine::DosError> DosApi::Attributes(std::string_view 
 
 machine::Result<machine::Done, machine::DosError> DosApi::SetAttributes(std::string_view path,
                                                                         uint8_t attributes) {
-  machine::Regs regs;
-  regs.ax = 0x4301;  // INT 21h AX=4301h: set the attributes to CX
+  machine::Regs regs = PathRegs(0x4301, path);  // INT 21h AX=4301h: set the attributes to CX
   regs.cx = attributes;
-  const machine::FarPtr at = PutPath(path, 0);
-  regs.ds = at.seg;
-  regs.dx = at.off;
   if (auto result = CallForAx(regs); !result) return Fail(result.Error());
   return machine::Done{};
 }
@@ -366,12 +352,9 @@ machine::Result<FoundFile, machine::DosError> DosApi::FindFirst(std::string_view
   dta.ds = Scratch();
   dta.dx = kDtaOffset;
   Call(dta);
-  machine::Regs regs;
-  regs.ax = 0x4E00;  // INT 21h AH=4Eh: find first match of DS:DX with attributes CX
+  // INT 21h AH=4Eh: find first match of DS:DX with attributes CX
+  machine::Regs regs = PathRegs(0x4E00, spec);
   regs.cx = attributes;
-  const machine::FarPtr at = PutPath(spec, 0);
-  regs.ds = at.seg;
-  regs.dx = at.off;
   if (auto result = CallForAx(regs); !result) return Fail(result.Error());
   return FoundInDta();
 }
@@ -414,11 +397,8 @@ machine::Result<machine::Done, machine::DosError> DosApi::Exec(std::string_view 
     memory.Write16(block + i, kFcbOffset);
     memory.Write16(block + i + 2, segment);
   }
-  machine::Regs regs;
-  regs.ax = 0x4B00;  // INT 21h AX=4B00h: load and run DS:DX with the block at ES:BX
-  const machine::FarPtr at = PutPath(path, 0);
-  regs.ds = at.seg;
-  regs.dx = at.off;
+  // INT 21h AX=4B00h: load and run DS:DX with the block at ES:BX
+  machine::Regs regs = PathRegs(0x4B00, path);
   regs.es = segment;
   regs.bx = kExecBlockOffset;
   if (auto result = CallForAx(regs); !result) return Fail(result.Error());

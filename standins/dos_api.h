@@ -140,6 +140,8 @@ class DosApi {
  private:
   uint16_t Scratch();
   machine::FarPtr PutPath(std::string_view path, uint16_t slot);
+  // A request with AX and the path at DS:DX.
+  machine::Regs PathRegs(uint16_t ax, std::string_view path);
   machine::Result<machine::Done, machine::DosError> PathCall(uint8_t function, std::string_view path);
   machine::Result<uint16_t, machine::DosError> CallForAx(machine::Regs& regs);
   FoundFile FoundInDta();
