@@ -348,7 +348,9 @@ int HostTree::MakeDirectory(const std::string& hostDir, const std::string& name)
   if (::mkdirat(dir->Get(), name.c_str(), 0777) != 0) return errno;
   Forget(hostDir);
   if (holds) {
-    const auto entry = EntryDelta(hostDir, 1);
+    // What other hands put into the new directory must be seen too.
+    auto made = OpenBeneath(Child(hostDir, name), O_PATH | O_DIRECTORY);
+    const auto entry = made && Watch(made->Get()) ? EntryDelta(hostDir, 1) : std::nullopt;
     Adjust(entry ? std::optional(*entry + EmptyDirectoryClusters()) : std::nullopt);
   }
   return 0;

@@ -163,9 +163,10 @@ class HostTree {
   // The clusters of this size that every file and directory beneath the root
   // takes, as on a FAT disk: a file its size rounded up, a directory its
   // entries (with "." and "..") of 32 bytes rounded up; the root none. One
-  // walk counts them; every change made through the tree keeps the count, and
-  // it is walked again for another size or when the host file system's free
-  // blocks or inodes moved by other hands (a program of the host wrote).
+  // walk counts them and watches every directory it reads (inotify); every
+  // change made through the tree keeps the count, and it is walked again for
+  // another size or once the watch saw a change of other hands (a program of
+  // the host wrote into the drive). Without the watch every call walks.
   uint64_t UsedClusters(uint32_t clusterBytes);
 
   static std::string Child(const std::string& hostDir, const std::string& name) {
@@ -192,22 +193,19 @@ class HostTree {
     ++changes_;
   }
 
-  // The host file system's free blocks and inodes: what moves when anything
-  // writes to it.
-  struct HostMark {
-    uint64_t freeBlocks = 0;
-    uint64_t freeInodes = 0;
-    bool operator==(const HostMark&) const = default;
-  };
   struct UsedCount {
     uint32_t clusterBytes = 0;
     uint64_t clusters = 0;
-    HostMark mark;  // the host's when the count was last exact
   };
-  std::optional<HostMark> MarkNow() const;
+  // Whether the watched directories saw a change since the last look (their
+  // events read and gone); true when nothing watches them.
+  bool WatchSawChange();
+  // Watches the directory open at dirFd; false when it cannot.
+  bool Watch(int dirFd);
   // The count's upkeep around a change: CountHolds before it (false, the
-  // count dropped, when the host moved since), then Adjust by the clusters the
-  // change took (negative: freed; nothing: not known, the count is dropped).
+  // count dropped, when other hands changed the tree since), then Adjust by
+  // the clusters the change took (negative: freed; nothing: not known, the
+  // count is dropped), which also reads the change's own events.
   bool CountHolds();
   void Adjust(std::optional<int64_t> delta);
   // What a change takes, with the count's cluster size: an entry more (+1)
@@ -224,6 +222,7 @@ class HostTree {
   UniqueFd root_;
   std::unordered_map<std::string, CachedListing> listings_;
   std::optional<UsedCount> used_;
+  UniqueFd watch_;        // inotify, made at the first count
   uint64_t changes_ = 0;  // changes of names made through this tree
   bool procFds_ = true;   // /proc/self/fd reaches the tree's handles
 };

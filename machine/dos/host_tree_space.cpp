@@ -4,12 +4,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
+#include <string>
 
 #include "machine/dos/host_tree.h"
 
@@ -17,6 +20,10 @@ namespace txpc::machine {
 namespace {
 
 constexpr uint64_t kDirectoryEntryBytes = 32;
+// What other hands may do that changes the clusters in use: attributes,
+// reads and opens do not.
+constexpr uint32_t kWatchedEvents = IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                    IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
 uint64_t ClustersFor(uint64_t bytes, uint32_t clusterBytes) {
   return (bytes + clusterBytes - 1) / clusterBytes;
@@ -43,7 +50,9 @@ int64_t Difference(uint64_t after, uint64_t before) {
 
 // The clusters of the directory open at dirFd and of everything beneath it;
 // symbolic links are counted as nothing, as the kernel never follows them out.
-uint64_t ClustersBeneath(int dirFd, uint32_t clusterBytes, bool root) {
+// Every directory read is handed to watch first.
+uint64_t ClustersBeneath(int dirFd, uint32_t clusterBytes, bool root, const std::function<void(int)>& watch) {
+  watch(dirFd);
   DIR* dir = ::fdopendir(dirFd);
   if (dir == nullptr) {
     ::close(dirFd);
@@ -62,7 +71,7 @@ uint64_t ClustersBeneath(int dirFd, uint32_t clusterBytes, bool root) {
     } else {
       const int child =
           ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (child >= 0) clusters += ClustersBeneath(child, clusterBytes, false);
+      if (child >= 0) clusters += ClustersBeneath(child, clusterBytes, false, watch);
     }
     ++entries;
   }
@@ -103,36 +112,48 @@ std::optional<uint64_t> HostTree::TotalBytes() const {
   return static_cast<uint64_t>(st.f_blocks) * st.f_frsize;
 }
 
-std::optional<HostTree::HostMark> HostTree::MarkNow() const {
-  struct statvfs st {};
-  if (::fstatvfs(root_.Get(), &st) != 0) return std::nullopt;
-  return HostMark{static_cast<uint64_t>(st.f_bfree), static_cast<uint64_t>(st.f_ffree)};
+bool HostTree::WatchSawChange() {
+  if (!watch_.Valid()) return true;
+  bool changed = false;
+  alignas(inotify_event) char events[4096];
+  while (::read(watch_.Get(), events, sizeof events) > 0) changed = true;
+  return changed;
+}
+
+bool HostTree::Watch(int dirFd) {
+  if (!watch_.Valid() || !procFds_) return false;
+  const std::string path = "/proc/self/fd/" + std::to_string(dirFd);
+  return ::inotify_add_watch(watch_.Get(), path.c_str(), kWatchedEvents) >= 0;
 }
 
 uint64_t HostTree::UsedClusters(uint32_t clusterBytes) {
   if (CountHolds() && used_->clusterBytes == clusterBytes) return used_->clusters;
-  const auto mark = MarkNow();
+  if (!watch_.Valid()) watch_ = UniqueFd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+  (void)WatchSawChange();
+  bool watched = true;
   const int dirFd = ::openat(root_.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  const uint64_t clusters = dirFd < 0 ? 0 : ClustersBeneath(dirFd, clusterBytes, true);
+  const uint64_t clusters =
+      dirFd < 0 ? 0
+                : ClustersBeneath(dirFd, clusterBytes, true, [&](int fd) { watched = Watch(fd) && watched; });
   used_.reset();
-  if (dirFd >= 0 && mark) used_ = UsedCount{clusterBytes, clusters, *mark};
+  // A change during the walk may or may not be in it: the next call walks again.
+  if (dirFd >= 0 && watched && !WatchSawChange()) used_ = UsedCount{clusterBytes, clusters};
   return clusters;
 }
 
 bool HostTree::CountHolds() {
-  if (used_ && MarkNow() == used_->mark) return true;
+  if (used_ && !WatchSawChange()) return true;
   used_.reset();
   return false;
 }
 
 void HostTree::Adjust(std::optional<int64_t> delta) {
-  const auto mark = MarkNow();
-  if (!used_ || !delta || !mark || (*delta < 0 && static_cast<uint64_t>(-*delta) > used_->clusters)) {
+  (void)WatchSawChange();
+  if (!used_ || !delta || (*delta < 0 && static_cast<uint64_t>(-*delta) > used_->clusters)) {
     used_.reset();
     return;
   }
   used_->clusters = static_cast<uint64_t>(static_cast<int64_t>(used_->clusters) + *delta);
-  used_->mark = *mark;
 }
 
 std::optional<int64_t> HostTree::EntryDelta(const std::string& hostDir, int added) const {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -143,14 +144,21 @@ TEST_F(DosSpaceUpkeepTest, FreeSpaceStaysExactThroughWritesTruncationsCreatesAnd
   }
 }
 
-// A file the host writes into the drive while the machine runs is counted at the next question.
-TEST_F(DosSpaceUpkeepTest, AFileWrittenByTheHostIsCounted) {
+// What the host writes into the drive while the machine runs is counted at the next question.
+TEST_F(DosSpaceUpkeepTest, WhatTheHostWritesIsCounted) {
   WriteAt("KEPT.DAT", true, 0, 64);
   EXPECT_EQ(FreeSpace().freeClusters, 999);
   c_.Write("HOST.DAT", std::string(1000, 'h'));
   EXPECT_EQ(FreeSpace().freeClusters, 983);
   std::filesystem::remove(c_.Path() / "HOST.DAT");
   EXPECT_EQ(FreeSpace().freeClusters, 999);
+  // Grown by the host inside its first host block, and in a new directory.
+  std::ofstream(c_.Path() / "KEPT.DAT", std::ios::binary | std::ios::app) << std::string(100, 'k');
+  EXPECT_EQ(FreeSpace().freeClusters, 997);
+  ASSERT_FALSE(Call(0x3900, "NEW").Carry());
+  EXPECT_EQ(FreeSpace().freeClusters, 996);
+  c_.Write("NEW/HOST.DAT", std::string(65, 'h'));
+  EXPECT_EQ(FreeSpace().freeClusters, 993);
 }
 
 }  // namespace
