@@ -127,6 +127,7 @@ class QEdit {
   // Word wrap (qedit_wrap.cpp).
   void ReflowAll(int start);
   int ReflowParagraph(int start);
+  bool CarryOverflow(int line, int breakAt);
   void PullUpParagraph(int start);
 
   // Blocks (qedit_blocks.cpp).

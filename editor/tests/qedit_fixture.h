@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -125,6 +126,7 @@ class QEditTest : public ::testing::Test {
       ctx.settings.textColour = textColour_;
       ctx.settings.backgroundColour = backgroundColour_;
       if (stringSpaceBytes_ != 0) program.rt.SetStringSpaceBudget(stringSpaceBytes_);
+      if (farMemoryBytes_) program.rt.SetFarMemoryBudget(farMemoryBytes_);
       QEdit core(ctx);
       int16_t action = kActionStart;
       for (;;) {
@@ -133,6 +135,7 @@ class QEditTest : public ::testing::Test {
         if (pendingKey_ == kF1Key || pendingKey_ == kF2Key) {
           returnedKeys_.push_back(pendingKey_);
           action = kActionRedraw;
+          if (pendingKey_ == kF1Key && menu_) action = menu_();
         }
       }
       action = kActionShutDown;
@@ -152,6 +155,10 @@ class QEditTest : public ::testing::Test {
   int16_t textColour_ = 3;
   int16_t backgroundColour_ = 8;
   uint32_t stringSpaceBytes_ = 0;
+  std::optional<uint32_t> farMemoryBytes_;
+  // Stands for the command menu when F1 comes back: may change the state and
+  // gives the action of the next call.
+  std::function<int16_t()> menu_;
 };
 
 }  // namespace txpc::editor::testing
