@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/clipboard.h"
 #include "editor/edit_state.h"
 #include "editor/editor_context.h"
 
@@ -130,13 +131,26 @@ class QEdit {
   bool CarryOverflow(int line, int breakAt);
   void PullUpParagraph(int start);
 
-  // Blocks (qedit_blocks.cpp).
+  // Blocks: the marking and its box, copy and cut (qedit_blocks.cpp); paste
+  // and the printing of the clipboard (qedit_paste.cpp).
   void BlockStep();
   bool MarkingActive() const { return markingActive_; }
   void SetMarkingAnchor(int line, int column);
   void StartMarkingByDrag();
   void InvalidateMarkingRectangle();
   void ShowMarking();
+  void StartShiftMarking();
+  void EndMarking();
+  bool CopyMarkedBlock();
+  void CutBlock();
+  void DrawMarkingBox(const std::array<int, 4>& box, int16_t colour);
+  void PrintClipboard();
+  void ShowPrinterMessage(std::string_view text, int16_t x);
+  void Paste();
+  void PasteRows();
+  void PasteOneRow();
+  uint32_t FreeStringBytes() const;
+  void FindLastLine();
 
   // Access during a call.
   EditState& Ed() { return *ed_; }
@@ -181,6 +195,8 @@ class QEdit {
   double edgeScrollTime_ = 0;
 
   bool markingActive_ = false;
+  BlockMarking marking_;
+  Clipboard clipboard_;
 };
 
 }  // namespace txpc::editor

@@ -71,8 +71,9 @@ TEST_F(MouseTest, DragOntoTheRulerScrollsUpEvery005Seconds) {
   ed_.cursorLine = 60;
   int atStart = 0;
   int later = 0;
-  Press(300 * kMs, 8, 5);
-  MoveTo(350 * kMs, 3, 5);
+  // Right of the text, so that the marking's box leaves the line numbers readable.
+  Press(300 * kMs, 8, 60);
+  MoveTo(350 * kMs, 3, 60);
   At(400 * kMs, [&] { atStart = TopLine(Hm()); });
   At(950 * kMs, [&] { later = TopLine(Hm()); });
   Release(1000 * kMs);
