@@ -139,7 +139,7 @@ class QEdit {
   void StartMarkingByDrag();
   void InvalidateMarkingRectangle();
   void ShowMarking();
-  void StartShiftMarking();
+  bool StartShiftMarking();
   void EndMarking();
   bool CopyMarkedBlock();
   void CutBlock();

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <string>
 #include <span>
+#include <string>
 
 #include "editor/qedit.h"
 #include "editor/shared/keys_mouse.h"
@@ -53,20 +53,23 @@ std::optional<std::string> MarkingKey(const std::string& key) {
     return std::nullopt;
   }
   const int16_t code = toolkit::ToKeyCode(key);
-  if (key.size() == 2 && std::find(kMarkingKeys.begin(), kMarkingKeys.end(), code) != kMarkingKeys.end()) return key;
+  if (key.size() == 2 && std::find(kMarkingKeys.begin(), kMarkingKeys.end(), code) != kMarkingKeys.end())
+    return key;
   return std::nullopt;
 }
 
 }  // namespace
 
-// The operations in their order: Shift marking; the end of a marking, Ctrl-Y
-// and the delete request; then, with no marking going on, F4 or the paste.
-// A key that ends a marking acts on the block just copied.
+// The operations in their order: a Shift marking key, which only marks; the
+// end of a marking, Ctrl-Y and the delete request; then, with no marking
+// going on, F4 or the paste, so that a key that ended a marking acts on the
+// block just copied.
 void QEdit::BlockStep() {
   const std::string& key = *pendingKey_;
   EditState& ed = Ed();
-  StartShiftMarking();
-  if (toolkit::ToKeyCode(key) == toolkit::kKeyCtrlY || ed.deleteBlockRequest != 0 || markingActive_) EndMarking();
+  if (StartShiftMarking()) return;
+  if (toolkit::ToKeyCode(key) == toolkit::kKeyCtrlY || ed.deleteBlockRequest != 0 || markingActive_)
+    EndMarking();
   if (markingActive_) return;
   const int16_t code = toolkit::ToKeyCode(key);
   if (code == toolkit::kKeyF4) {
@@ -77,14 +80,16 @@ void QEdit::BlockStep() {
   if ((pasteKey && ShiftDown(ctx_) != 0) || ed.pasteRequest != 0) Paste();
 }
 
-void QEdit::StartShiftMarking() {
+// The key stays, as its extended form, for the next call to move the cursor.
+bool QEdit::StartShiftMarking() {
   std::string& key = *pendingKey_;
   const std::optional<std::string> marking = MarkingKey(key);
-  if (!marking || ShiftDown(ctx_) == 0) return;
+  if (!marking || ShiftDown(ctx_) == 0) return false;
   key = *marking;
-  if (markingActive_) return;
+  if (markingActive_) return true;
   SetMarkingAnchor(Ed().cursorLine, Ed().cursorColumn);
   StartMarkingByDrag();
+  return true;
 }
 
 void QEdit::SetMarkingAnchor(int line, int column) {
@@ -186,7 +191,7 @@ bool QEdit::CopyMarkedBlock() {
   ed.blockValid = m.rectValid ? -1 : 0;
   if (!m.rectValid) return true;
   const auto lines = std::span<const std::string>(*lines_).subspan(static_cast<size_t>(m.top),
-                                                                    static_cast<size_t>(m.bottom - m.top + 1));
+                                                                   static_cast<size_t>(m.bottom - m.top + 1));
   if (!clipboard_.Copy(ctx_, lines, m.left, m.right - m.left + 1)) {
     ed.errorCode = 1;
     ed.blockTop = 0;

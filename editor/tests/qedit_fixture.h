@@ -76,7 +76,9 @@ inline int CursorColourAt(machine::HeadlessMachine& hm, int row, int col) {
 
 class QEditTest : public ::testing::Test {
  protected:
-  QEditTest() {
+  // configure: the machine's further devices (a printer).
+  explicit QEditTest(const toolkit::testing::ModalPc::Configure& configure = {})
+      : pc_(toolkit::testing::ModalPc::kMonday7March1994, configure) {
     ed_.rows = 25;
     ed_.columns = 78;
     ed_.tabWidth = 4;

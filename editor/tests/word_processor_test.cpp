@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "machine/bios/keys.h"
 #include "machine/dos/dos.h"
 #include "machine/dos/programs.h"
 #include "machine/testing/dos_test_support.h"
@@ -169,6 +170,36 @@ TEST_F(WordProcessorTest, AFailedSaveGoesBackToEditing) {
   EXPECT_EQ(ReadHostFile(Host("REPORT.TXT")), "kept\r\n");
   EXPECT_FALSE(std::filesystem::exists(Host("REPORT.$$$")));
   EXPECT_GT(Hm().Machine().Clock().NowUs(), t + 200 * kMs);
+}
+
+// A margin set in MARGIN.DAT: a paragraph typed on past it wraps, a word
+// deleted pulls the next line's first word up, a block marked with Shift
+// and the arrows (the box shows) is copied and pasted behind the last line.
+TEST_F(WordProcessorTest, AParagraphWrapsAndABlockIsCopiedAndPasted) {
+  WriteHostFile(Host("TALVEX/MARGIN.DAT"), "20\r\n");
+  uint64_t t = Type(500 * kMs, "The quick brown fox jumps over the lazy dog");
+  bool wrapped = false;
+  Hm().At(t, [&](machine::Machine&) { wrapped = OnScreen("jumps over the lazy"); });
+  t = Keys(t, {"Ctrl-PgUp", "Right", "Right", "Right", "Right"});
+  t = Keys(t, {"Del", "Del", "Del", "Del", "Del", "Del"});
+  // Shift held round the arrows, as a hand types them.
+  Hm().KeyAt(t, *machine::ParseKeyName("Shift"));
+  t = Keys(t + 50 * kMs, {"Right", "Right", "Right", "Right", "Right"});
+  int boxPixels = 0;
+  Hm().At(t, [&](machine::Machine&) {
+    for (int y = 48; y < 464; ++y)
+      for (int x = 8; x < 632; ++x) boxPixels += Hm().PixelIndex(x, y) == 11 ? 1 : 0;
+  });
+  Hm().KeyUpAt(t, machine::Key::kLeftShift);
+  t = Keys(t + 50 * kMs, {"F3", "Down", "End", "Space"});
+  Hm().KeyAt(t, *machine::ParseKeyName("Shift"));
+  t = Keys(t + 50 * kMs, {"Ins"});
+  Hm().KeyUpAt(t, machine::Key::kLeftShift);
+  Keys(t + 50 * kMs, {"Escape", "Enter", "Enter"});
+  ASSERT_TRUE(Word("NOTE.TXT"));
+  EXPECT_TRUE(wrapped);
+  EXPECT_GT(boxPixels, 0);
+  EXPECT_EQ(ReadHostFile(Host("NOTE.TXT")), "The brown fox jumps\r\nover the lazy dog\r\nbrown\r\n");
 }
 
 TEST_F(WordProcessorTest, AMissingFontEndsWithItsLines) {
