@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editor/tests/qedit_fixture.h"
+#include "machine/bios/keyboard.h"
 #include "machine/bios/keys.h"
 #include "machine/bios/printers.h"
 #include "machine/machine.h"
@@ -425,6 +426,29 @@ TEST_F(BlockTest, APrinterThatGoesOffLineStopsThePrint) {
   EXPECT_EQ(run.Printed(), std::string(kProbe) + "ab\r\n");
   EXPECT_EQ(triesOffline, 2);
   EXPECT_TRUE(shown);
+}
+
+// Esc typed while the rows go out stops the print before the next row.
+TEST_F(BlockTest, EscBetweenRowsStopsThePrint) {
+  SetText({"ab", "cd", "ef"});
+  std::optional<machine::ServiceHandle> hook;
+  machine::FarPtr previous{};
+  int sent = 0;
+  At(200 * kMs, [&] {
+    machine::Machine* pc = &Hm().Machine();
+    previous = pc->Interrupts().Vector(0x17);
+    hook = pc->Interrupts().Install([&, pc](machine::Regs& regs) {
+      // Behind the probe's two characters and the first row's four.
+      if (regs.Ah() == 0 && ++sent == 2 + 4) pc->Keyboard().HostKeyDown(*machine::ParseKeyName("Escape"));
+      pc->Interrupts().CallAt(previous, regs);
+    });
+    pc->Interrupts().SetVector(0x17, hook->Address());
+  });
+  const uint64_t t =
+      Keys(300 * kMs, {"Shift-Down", "Shift-Down", "Shift-Right", "Shift-Right", "F3", "F4", "x"});
+  Edit(t + 100 * kMs);
+  EXPECT_EQ(Printed(), std::string(kProbe) + "ab\r\n");
+  EXPECT_EQ(lines_[3], "efx");  // the Esc went to the print, not to the editor
 }
 
 }  // namespace
