@@ -20,7 +20,8 @@ class Clipboard {
  public:
   // Columns left to left + width - 1 of the lines. Refused, and the old copy
   // kept, when the block is over 65,536 characters or would leave less than
-  // 50,000 bytes of far memory.
+  // 50,000 bytes of far memory; refused with the clipboard empty when DOS
+  // has no block for it after all.
   bool Copy(toolkit::ProgramContext& ctx, std::span<const std::string> lines, int left, int width);
   // Row index (from 1), Width() characters, trailing blanks included.
   std::string Row(toolkit::ProgramContext& ctx, int index) const;
