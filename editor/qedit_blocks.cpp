@@ -134,7 +134,10 @@ void QEdit::ShowMarking() {
   const int br = ed.windowTop - ed.firstLine + bottom;
   const int lc = ed.windowLeft - ed.firstColumn + left;
   const int rc = ed.windowLeft - ed.firstColumn + right;
-  const std::array<int, 4> box = {8 * lc - 8, 16 * tr - 16, 8 * rc, 16 * br - 1};
+  // The right edge lies on the left edge of the cell after the block, but
+  // never on the frame, which the text rows' redraw would not clean.
+  const int windowRight = 8 * (ed.windowLeft + ed.columns - 1) - 1;
+  const std::array<int, 4> box = {8 * lc - 8, 16 * tr - 16, std::min(8 * rc, windowRight), 16 * br - 1};
   toolkit::MouseHide(ctx_);
   if (m.box) DrawMarkingBox(*m.box, 0);
   DrawMarkingBox(box, kBoxColour);

@@ -176,6 +176,27 @@ TEST_F(BlockTest, TheMarkingShowsAsADashedBox) {
   EXPECT_EQ(ed_.clipboardFull, 0);  // Esc copies nothing
 }
 
+// A marking up to the window's last column keeps its box inside the window,
+// so that nothing of it stays on the scroll bar once it ends.
+TEST_F(BlockTest, TheBoxStaysInsideTheWindow) {
+  SetText({std::string(100, 'x')});
+  ed_.cursorColumn = 78;
+  uint64_t t = Keys(300 * kMs, {"Shift-Left", "Shift-Left"});
+  int inWindow = 0;
+  int onFrame = -1;
+  At(t, [&] {
+    inWindow = PixelsOf(11, 8, 48, 631, 463);
+    onFrame = PixelsOf(11, 632, 0, 639, 479);
+  });
+  t = Keys(t, {"Escape"});
+  int after = -1;
+  At(t, [&] { after = PixelsOf(11, 0, 0, 639, 479); });
+  Edit(t + 100 * kMs);
+  EXPECT_GT(inWindow, 0);
+  EXPECT_EQ(onFrame, 0);
+  EXPECT_EQ(after, 0);
+}
+
 TEST_F(BlockTest, AKeyThatEndsTheMarkingTakesEffectAfterTheCopy) {
   SetText({"abcdef"});
   const uint64_t t = Keys(300 * kMs, {"Shift-Right", "Shift-Right", "Shift-Right", "x", "Home", "Shift-Ins"});
