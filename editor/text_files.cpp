@@ -77,8 +77,9 @@ bool WriteTextLines(EditorContext& ctx, const std::string& name, const TextLines
   }
 }
 
-void LoadTextFile(EditorContext& ctx, std::string& fileName, TextLines& textLines) {
+bool LoadTextFile(EditorContext& ctx, std::string& fileName, TextLines& textLines) {
   toolkit::MouseHide(ctx);
+  bool loaded = false;
   const std::string name = toolkit::StripBlanks(fileName);
   std::string buffer(kCountBufferBytes, ' ');
   const int32_t lines = CountFileLines(ctx, name, buffer);
@@ -88,14 +89,16 @@ void LoadTextFile(EditorContext& ctx, std::string& fileName, TextLines& textLine
     LoadMessage(ctx, name + " is to large, 666 lines max.");
     fileName.clear();
   } else if (toolkit::IsValidPath(name)) {
-    TextLines loaded(textLines.size());
-    if (ReadLines(ctx, name, loaded)) {
-      textLines.swap(loaded);
+    TextLines read(textLines.size());
+    loaded = ReadLines(ctx, name, read);
+    if (loaded) {
+      textLines.swap(read);
     } else {
       LoadMessage(ctx, name + " can not be read.");
     }
   }
   toolkit::MouseShow(ctx);
+  return loaded;
 }
 
 bool SaveTextFile(EditorContext& ctx, const std::string& fileName, const TextLines& textLines,

@@ -14,8 +14,8 @@ namespace txpc::editor {
 // Loads the named file (blanks around the name do not count) into lines 1 on.
 // More than 666 lines: a message, fileName := "" and the array kept. A file
 // that cannot be counted or read: a message, the name and the array kept.
-// A name that is no valid path loads nothing.
-void LoadTextFile(EditorContext& ctx, std::string& fileName, TextLines& textLines);
+// A name that is no valid path loads nothing. True when the file was loaded.
+bool LoadTextFile(EditorContext& ctx, std::string& fileName, TextLines& textLines);
 
 // Writes lines 1 to lineCount, each with CR LF, to a file beside fileName and
 // puts it in the old one's place only when it is complete; true when the file

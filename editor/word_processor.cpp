@@ -2,14 +2,13 @@
 
 #include <memory>
 
-#include "editor/batch_run.h"
+#include "editor/command_menu.h"
 #include "editor/editor_help.h"
 #include "editor/prompts.h"
 #include "editor/shared/file_names.h"
 #include "editor/text_files.h"
 #include "editor/windows.h"
 #include "machine/machine.h"
-#include "runtime/keyboard.h"
 #include "runtime/runtime.h"
 #include "toolkit/gprint.h"
 #include "toolkit/graphics_text.h"
@@ -24,7 +23,6 @@ namespace {
 constexpr int kEscButton = 0;
 constexpr int kF1Button = 1;
 constexpr int kF2Button = 2;
-constexpr int16_t kNoticeTicks = 40;
 
 struct TopButton {
   int16_t x1, y1, x2, y2;
@@ -162,25 +160,22 @@ bool WordProcessor::EndWithSave() {
   return false;
 }
 
-// The command menu is not part of the editor yet: F1 tells so and goes back
-// to editing.
 void WordProcessor::DoCommandMenu() {
   int16_t x = 0;
   int16_t y = 0;
   toolkit::MouseHide(ctx_);
   DrawTopButton(kF1Button, true);
   WaitMouseReleaseAt(ctx_, x, y);
-  batchRan_ = 0;
   lineCount_ = ed_.lastLine;
-  DrawShadowBox3D(ctx_, 165, 170, 540, 230, 15, 8, 7, 0, kNoShadow);
-  toolkit::GPrint(ctx_, ctx_.settings.systemFontPointer, "The menu is not available yet.", 232, 192,
-                  toolkit::kStyleShadowed, 15, 8, 0, 0);
-  for (int tick = 0; tick < kNoticeTicks && runtime::InKey(ctx_.machine).empty(); ++tick) {
-    toolkit::WaitTicks(ctx_, 1);
-  }
+  toolkit::MouseShow(ctx_);
+  MenuDocument doc{textLines_, drive_, dir_, fileName_, lineCount_, ed_, batchRan_, pendingKey_};
+  CommandMenu(ctx_, doc);
   LoadEditorFont(ctx_, ctx_.settings.fontNumber, ctx_.programDir);
   toolkit::MouseReset(ctx_);
   toolkit::MouseSetTextCursor(ctx_, -2, -2);
+  toolkit::MouseShow(ctx_);
+  if (batchRan_ == 1) return;  // the main loop starts the screen over
+  toolkit::MouseHide(ctx_);
   ShowPathAndName();
   WaitMouseReleaseAt(ctx_, x, y);
   action_ = kActionRedraw;
