@@ -204,8 +204,8 @@ bool CommandMenuRun::Perform(int16_t key) {
 void CommandMenuRun::Notice(const std::string& text, int16_t shadow, int16_t ticks) {
   toolkit::MouseHide(ctx_);
   DrawShadowBox3D(ctx_, 185, 180, 520, 223, 12, 8, 4, 4, shadow);
-  toolkit::GPrint(ctx_, ctx_.settings.systemFontPointer, text, 195, 192, toolkit::kStyleShadowedTall, 12, 8, 0,
-                  0);
+  toolkit::GPrint(ctx_, ctx_.settings.systemFontPointer, text, 195, 192, toolkit::kStyleShadowedTall, 12, 8,
+                  0, 0);
   toolkit::MouseShow(ctx_);
   toolkit::WaitTicks(ctx_, ticks);
 }

@@ -23,7 +23,7 @@ struct MenuDocument {
   std::string& fileName;  // without a directory
   int16_t& lineCount;     // the lines Run Batch writes
   EditState& ed;
-  int16_t& batchRan;         // 0 on entry, 1 after Run Batch
+  int16_t& batchRan;        // 0 on entry, 1 after Run Batch
   std::string& pendingKey;  // Save Exit makes it Esc
 };
 

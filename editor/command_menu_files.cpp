@@ -69,7 +69,8 @@ bool CommandMenuRun::SaveAsked() {
 // A text put in place of another starts at its top.
 void CommandMenuRun::EmptyText() {
   doc_.textLines.assign(kLastTextLine + 1, std::string());
-  for (int16_t* field : {&doc_.ed.firstLine, &doc_.ed.cursorLine, &doc_.ed.firstColumn, &doc_.ed.cursorColumn})
+  for (int16_t* field :
+       {&doc_.ed.firstLine, &doc_.ed.cursorLine, &doc_.ed.firstColumn, &doc_.ed.cursorColumn})
     *field = 1;
 }
 

@@ -149,10 +149,10 @@ class PickWindow {
   void Draw() {
     toolkit::MouseReset(ctx_);
     toolkit::MouseSetTextCursor(ctx_, -2, -2);
-    DrawShadowBox3D(ctx_, Px(x0_ - 42), Px(y0_ - 38), Px(x0_ - 6), Px(scrolling_ ? y0_ + 76 : y0_ + 24), 15, 8,
+    DrawShadowBox3D(ctx_, Px(x0_ - 42), Px(y0_ - 38), Px(x0_ - 6), Px(scrolling_ ? y0_ + 76 : y0_ + 24), 15,
+                    8, 7, 0, kNoShadow);
+    DrawShadowBox3D(ctx_, Px(x0_ - 7), Px(y0_ - 38), Px(x0_ + 8 * width_ + 7), Px(16 * lastRow_ - 9), 15, 8,
                     7, 0, kNoShadow);
-    DrawShadowBox3D(ctx_, Px(x0_ - 7), Px(y0_ - 38), Px(x0_ + 8 * width_ + 7), Px(16 * lastRow_ - 9), 15, 8, 7,
-                    0, kNoShadow);
     toolkit::PrintGraphText(ctx_, entries_.heading, Px(x0_), Px(y0_ - 31), 11, 0);
     DrawLines();
   }
@@ -171,7 +171,8 @@ class PickWindow {
  private:
   void DrawLines() {
     for (int r = 1; r <= visible_; ++r) {
-      std::string text = entries_.lines[static_cast<size_t>(top_ + r - 1)].substr(0, static_cast<size_t>(width_));
+      std::string text =
+          entries_.lines[static_cast<size_t>(top_ + r - 1)].substr(0, static_cast<size_t>(width_));
       text.resize(static_cast<size_t>(width_), ' ');
       const bool lit = r == current_;
       toolkit::PrintGraphTextAt(ctx_, text, Px(row_ + r - 1), Px(col_ + 1), lit ? 15 : 7, lit ? 4 : 8);
@@ -197,7 +198,9 @@ class PickWindow {
     const int top = y0_ + kButtons[static_cast<size_t>(i)].dy;
     return {Px(x0_ + kButtonDx), Px(top), Px(x0_ + kButtonRightDx), Px(top + kButtonHeight)};
   }
-  ScreenArea LineArea() const { return {Px(x0_ - 5), Px(y0_ - 17), Px(x0_ + 8 * width_ + 5), Px(16 * lastRow_ - 16)}; }
+  ScreenArea LineArea() const {
+    return {Px(x0_ - 5), Px(y0_ - 17), Px(x0_ + 8 * width_ + 5), Px(16 * lastRow_ - 16)};
+  }
   bool Outside(int x, int y) const {
     return x < x0_ - 42 || x > x0_ + 8 * width_ + 8 || y < y0_ - 38 || y > 16 * lastRow_ - 11;
   }
@@ -313,8 +316,8 @@ std::string ChoiceOf(int16_t mode, const std::string& entry) {
   }
 }
 
-std::optional<PickEntries> BuildEntries(EditorContext& ctx, const std::string& dir, int16_t mode, int16_t& col,
-                                        int16_t& maxRow, int16_t& width) {
+std::optional<PickEntries> BuildEntries(EditorContext& ctx, const std::string& dir, int16_t mode,
+                                        int16_t& col, int16_t& maxRow, int16_t& width) {
   if (mode == kPickDrives) return DriveEntries(ctx);
   if (!toolkit::DriveReady(ctx, dir.substr(0, 1))) return std::nullopt;
   if (mode == kPickDirectories) return DirectoryEntries(ctx, dir, col, maxRow, width);

@@ -17,6 +17,7 @@
 #include "machine/testing/dos_test_support.h"
 #include "machine/testing/headless_machine.h"
 #include "machine/vga/rom_fonts.h"
+#include "standins/standins.h"
 #include "toolkit/file_forms.h"
 #include "toolkit/testing/program_run.h"
 #include "toolkit/testing/toolkit_fixture.h"
@@ -59,7 +60,8 @@ class WordProcessorTest : public ::testing::Test {
   }
   machine::HeadlessMachine& Hm() { return run_.Hm(); }
 
-  toolkit::testing::ProgramRun run_{{RegisterWordProcessor}};
+  // The stand-ins bring the command interpreter that runs a batch.
+  toolkit::testing::ProgramRun run_{{RegisterWordProcessor, standins::RegisterStandins}};
 };
 
 TEST_F(WordProcessorTest, EditsABareNameAndSavesOnEsc) {
@@ -141,17 +143,75 @@ TEST_F(WordProcessorTest, TabWidthFollowsTheFileType) {
   EXPECT_EQ(ReadHostFile(Host("RUN.BAT")), "    x\r\n");
 }
 
-TEST_F(WordProcessorTest, F1TellsTheMenuIsMissingAndEditingGoesOn) {
+// F1 opens the command menu over the text; Esc leaves it and editing goes on.
+TEST_F(WordProcessorTest, F1OpensTheMenuAndEscGoesBackToEditing) {
   WriteHostFile(Host("REPORT.TXT"), "a\r\n");
-  bool notice = false;
+  bool menu = false;
   uint64_t t = Keys(500 * kMs, {"F1"});
-  Hm().At(t, [&](machine::Machine&) { notice = InSystemFont("The menu is not available yet."); });
-  t = Keys(t + 3000 * kMs, {"End"});
+  Hm().At(t, [&](machine::Machine&) { menu = InSystemFont("F10=Run Batch"); });
+  t = Keys(t + 200 * kMs, {"Escape", "End"});
   t = Type(t, "b");
   Keys(t, {"Escape", "Enter", "Enter"});
   ASSERT_TRUE(Word("REPORT.TXT"));
   EXPECT_EQ(ReadHostFile(Host("REPORT.TXT")), "a b\r\n");
-  EXPECT_TRUE(notice);
+  EXPECT_TRUE(menu);
+}
+
+TEST_F(WordProcessorTest, SaveExitFromTheMenuSavesAndEnds) {
+  uint64_t t = Type(500 * kMs, "done");
+  Keys(t, {"F1", "b", "Enter"});
+  ASSERT_TRUE(Word("NOTE.TXT"));
+  EXPECT_EQ(ReadHostFile(Host("NOTE.TXT")), "done\r\n");
+}
+
+// Another file opened through the menu is the one shown, edited and saved.
+TEST_F(WordProcessorTest, OpenExistingEditsTheOtherFile) {
+  WriteHostFile(Host("REPORT.TXT"), "report\r\n");
+  WriteHostFile(Host("OTHER.TXT"), "other\r\n");
+  bool shown = false;
+  uint64_t t = Keys(500 * kMs, {"F1", "C"});
+  t = Type(t + 200 * kMs, "*.TXT");  // the mask, then the list: REPORT.TXT, OTHER.TXT
+  t = Keys(t, {"Enter", "Down", "Enter"});
+  Hm().At(t + 200 * kMs, [&](machine::Machine&) { shown = OnScreen("OTHER.TXT"); });
+  t = Keys(t + 300 * kMs, {"End"});
+  t = Type(t, "!");
+  Keys(t, {"Escape", "Enter", "Enter"});
+  ASSERT_TRUE(Word("REPORT.TXT"));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(ReadHostFile(Host("OTHER.TXT")), "other !\r\n");
+  EXPECT_EQ(ReadHostFile(Host("REPORT.TXT")), "report\r\n");
+}
+
+// The tab width set in the menu is TAB.DAT's and the editor's at once.
+TEST_F(WordProcessorTest, TheMenusTabWidthTakesEffect) {
+  uint64_t t = Keys(500 * kMs, {"F1", "F", "6", "Enter"});
+  t = Keys(t + 300 * kMs, {"Tab"});
+  t = Type(t, "x");
+  Keys(t, {"Escape", "Enter", "Enter"});
+  ASSERT_TRUE(Word("NOTE.TXT"));
+  EXPECT_EQ(ReadHostFile(Host("TALVEX/TAB.DAT")), "6\r\n");
+  EXPECT_EQ(ReadHostFile(Host("NOTE.TXT")), "      x\r\n");
+}
+
+// The text runs as BATCHDOS.BAT on the text screen; the editor comes back in
+// the graphics mode in the directory the batch went to.
+TEST_F(WordProcessorTest, RunBatchRunsTheTextAndComesBack) {
+  int modeAfter = -1;
+  bool newPath = false;
+  uint64_t t = Type(500 * kMs, "MD NEWDIR");
+  t = Keys(t, {"Enter"});
+  t = Type(t, "CD NEWDIR");
+  t = Keys(t, {"F1", "F10"});
+  Hm().At(t + 3000 * kMs, [&](machine::Machine& m) {
+    modeAfter = m.Peek8(0x40, 0x49);
+    newPath = OnScreen("C:\\NEWDIR");
+  });
+  Keys(t + 3500 * kMs, {"Escape", "Escape"});
+  ASSERT_TRUE(Word("RUN.TXT"));
+  EXPECT_TRUE(std::filesystem::is_directory(Host("NEWDIR")));
+  EXPECT_FALSE(std::filesystem::exists(Host("TALVEX/BATCHDOS.BAT")));
+  EXPECT_EQ(modeAfter, 0x12);
+  EXPECT_TRUE(newPath);
 }
 
 // A save that fails keeps the old file and the text; Esc asks again.

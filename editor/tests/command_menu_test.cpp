@@ -1,0 +1,446 @@
+// The command menu on its own, called as the main program calls it: what each
+// command leaves in the text, the files (TAB.DAT, MARGIN.DAT, the saved
+// file's bytes, the printer's), the keyboard buffer and the EditState's
+// request fields; the rows of the block commands disabled without a block or
+// clipboard.
+
+#include "editor/command_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "machine/bios/printers.h"
+#include "machine/interrupts.h"
+#include "machine/machine.h"
+#include "machine/vga/rom_fonts.h"
+#include "runtime/keyboard.h"
+#include "toolkit/directory_services.h"
+#include "toolkit/file_forms.h"
+#include "toolkit/files.h"
+#include "toolkit/mouse.h"
+#include "toolkit/testing/modal_fixture.h"
+
+namespace txpc::editor::testing {
+namespace {
+
+using toolkit::testing::kMs;
+using toolkit::testing::ModalPc;
+using toolkit::testing::ReadHostFile;
+using toolkit::testing::WriteHostFile;
+
+// The row's top and the middle of its bar, for clicks.
+int RowTop(char key) {
+  constexpr int kTops[] = {128, 146, 164, 182, 200, 232, 250, 268, 286, 304, 322, 354, 372, 390, 408};
+  return kTops[key - 'A'];
+}
+
+// TX_WORD's program directory C:\WORD with a system font of the ROM's 8x16
+// glyphs, LPT1 printing into a host file.
+class CommandMenuTest : public ::testing::Test {
+ protected:
+  explicit CommandMenuTest(machine::PrinterState printer = machine::PrinterState::kReady)
+      : pc_(ModalPc::kMonday7March1994,
+            [printer](machine::MachineConfig& config, const std::filesystem::path& dir) {
+              machine::PrinterConfig lpt1;
+              lpt1.file = dir / "lpt1.prn";
+              lpt1.state = printer;
+              config.printers[0] = lpt1;
+            }),
+        printed_(pc_.Host("C").parent_path().parent_path() / "lpt1.prn") {
+    std::filesystem::create_directories(pc_.Host("WORD"));
+    const std::vector<uint8_t> font = toolkit::MemoryImageFileBytes(0xA000, 0, machine::RomFont8x16());
+    WriteHostFile(pc_.Host("WORD") / "TALVEX1.FNT", std::string(font.begin(), font.end()));
+    lines_[1] = "first";
+    lines_[2] = "second";
+    ed_.lastLine = 2;
+    ed_.tabWidth = 4;
+  }
+
+  // Runs the menu; afterwards keys_ holds what was left in the keyboard buffer.
+  void Menu(const std::function<void(toolkit::ProgramContext&)>& before = {}) {
+    pc_.Run([&](toolkit::ProgramContext& program) {
+      EditorContext ctx{program, {}, "C:\\WORD\\"};
+      if (before) before(program);
+      toolkit::MouseShow(ctx);
+      MenuDocument doc{lines_, drive_, dir_, fileName_, lineCount_, ed_, batchRan_, pendingKey_};
+      CommandMenu(ctx, doc);
+      returnedUs_ = program.machine.Clock().NowUs();
+      for (std::string key = runtime::InKey(program.machine); !key.empty();
+           key = runtime::InKey(program.machine))
+        keys_ += key;
+      currentDir_ = toolkit::GetCurDir(program, "C");
+    });
+  }
+  // Pixels of a colour in the caption area of a row.
+  int CaptionPixels(char key, int colour) {
+    int count = 0;
+    for (int y = RowTop(key) + 1; y < RowTop(key) + 14; ++y) {
+      for (int x = 381; x < 505; ++x) count += pc_.Hm().PixelIndex(x, y) == colour ? 1 : 0;
+    }
+    return count;
+  }
+  // The glyphs' empty top row is left out: a row's caption stands with it on
+  // the bar's light top edge, which has the caption's colour.
+  bool InSystemFont(std::string_view text, int pitch, int rowRepeat = 1) {
+    const auto rom = machine::RomFont8x16();
+    std::vector<uint8_t> font;
+    for (size_t glyph = 0; glyph < 256; ++glyph)
+      font.insert(font.end(), rom.begin() + glyph * 16 + 1, rom.begin() + glyph * 16 + 16);
+    return pc_.Hm().FindText(text, font, 15, {pitch, rowRepeat}).has_value();
+  }
+
+  ModalPc pc_;
+  std::filesystem::path printed_;
+  TextLines lines_ = TextLines(kLastTextLine + 1);
+  std::string drive_ = "C";
+  std::string dir_ = "\\";
+  std::string fileName_ = "REPORT.TXT";
+  int16_t lineCount_ = 2;
+  EditState ed_{};
+  int16_t batchRan_ = -1;
+  std::string pendingKey_ = ExtendedKey(59);
+  std::string keys_;
+  std::string currentDir_;
+  uint64_t returnedUs_ = 0;
+};
+
+TEST_F(CommandMenuTest, TheMenuShowsItsRowsAndValuesAndEscEndsIt) {
+  bool captions = false;
+  std::optional<machine::TextMatch> tab;
+  std::optional<machine::TextMatch> margin;
+  ed_.tabWidth = 8;
+  pc_.Hm().At(100 * kMs, [&](machine::Machine&) {
+    captions = InSystemFont("A>-", 9) && InSystemFont("Return", 9) && InSystemFont("Existing", 9) &&
+               InSystemFont("F10=Run Batch", 8);
+    tab = pc_.Hm().FindText("8", machine::RomFont8x8(), 8, {9, 1});
+    margin = pc_.Hm().FindText("255", machine::RomFont8x8(), 8, {9, 1});  // no word wrap
+  });
+  pc_.Key(200 * kMs, "Escape");
+  Menu();
+  EXPECT_TRUE(captions);
+  ASSERT_TRUE(tab && margin);
+  EXPECT_EQ(tab->x, 472);  // after the leading blank at 463
+  EXPECT_EQ(tab->y, 237);
+  EXPECT_EQ(margin->y, 255);
+  EXPECT_EQ(batchRan_, 0);
+  EXPECT_EQ(keys_, "");
+  EXPECT_LT(returnedUs_, 400 * kMs);
+}
+
+// Without a block or a clipboard L to O are grey and do nothing, by key or
+// by click; the menu goes on until Esc.
+TEST_F(CommandMenuTest, BlockRowsWithoutABlockOrClipboardAreGreyAndDoNothing) {
+  std::vector<int> white;
+  pc_.Hm().At(100 * kMs, [&](machine::Machine&) {
+    for (const char key : {'K', 'L', 'M', 'N', 'O'}) white.push_back(CaptionPixels(key, 15));
+  });
+  pc_.Keys(200 * kMs, {"L", "m", "N", "O"}, 50 * kMs);
+  pc_.Click(500 * kMs, 420, RowTop('N') + 8);
+  pc_.Key(800 * kMs, "Escape");
+  Menu();
+  ASSERT_EQ(white.size(), 5U);
+  EXPECT_GT(white[0], 0);
+  for (size_t i = 1; i < white.size(); ++i) EXPECT_EQ(white[i], 0) << i;
+  EXPECT_GT(returnedUs_, 800 * kMs);
+  EXPECT_EQ(keys_, "");
+  EXPECT_EQ(ed_.deleteBlockRequest, 0);
+  EXPECT_EQ(ed_.pasteRequest, 0);
+}
+
+struct EditingCase {
+  const char* name;
+  std::string_view key;  // a letter, or "click" + the letter
+  std::string wantKeys;
+  int16_t wantDeleteRequest;
+  int16_t wantPasteRequest;
+  friend void PrintTo(const EditingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class EditingCommands : public CommandMenuTest, public ::testing::WithParamInterface<EditingCase> {};
+
+// With a block marked and a full clipboard every block row is on; the line
+// and block commands leave keys for the editing core or set its requests.
+TEST_P(EditingCommands, LeaveKeysOrRequests) {
+  const EditingCase& c = GetParam();
+  ed_.blockMarked = -1;
+  ed_.clipboardFull = -1;
+  int white = 0;
+  pc_.Hm().At(100 * kMs, [&](machine::Machine&) { white = CaptionPixels('O', 15); });
+  pc_.Key(150 * kMs, "x");  // typed ahead: the stuffed key takes its place
+  if (c.key.starts_with("click")) {
+    pc_.Click(200 * kMs, 420, RowTop(c.key.back()) + 8);
+  } else {
+    pc_.Key(200 * kMs, c.key);
+  }
+  Menu();
+  EXPECT_GT(white, 0);
+  EXPECT_EQ(keys_, c.wantKeys);
+  EXPECT_EQ(ed_.deleteBlockRequest, c.wantDeleteRequest);
+  EXPECT_EQ(ed_.pasteRequest, c.wantPasteRequest);
+  EXPECT_EQ(lines_[1], "first");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EditingCommands,
+                         ::testing::Values(EditingCase{"DeleteLineIsCtrlY", "J", "\x19", 0, 0},
+                                           EditingCase{"LowerCaseChoosesToo", "j", "\x19", 0, 0},
+                                           EditingCase{"InsertLineIsCtrlN", "K", "\x0E", 0, 0},
+                                           EditingCase{"CopyBlockIsF3", "L", std::string("\0\x3D", 2), 0, 0},
+                                           EditingCase{"PrintBufferIsF4", "O", std::string("\0\x3E", 2), 0,
+                                                       0},
+                                           EditingCase{"DeleteBlockRequests", "M", "", -1, 0},
+                                           EditingCase{"PasteBufferRequests", "N", "", 0, -1},
+                                           EditingCase{"AClickOnDeleteLine", "clickJ", "\x19", 0, 0},
+                                           EditingCase{"AClickOnDeleteBlock", "clickM", "", -1, 0}),
+                         [](const ::testing::TestParamInfo<EditingCase>& info) { return info.param.name; });
+
+struct SettingCase {
+  const char* name;
+  char row;
+  int16_t start;
+  std::vector<std::string_view> typed;
+  int16_t want;
+  std::string wantFile;  // empty: not written
+  friend void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Settings : public CommandMenuTest, public ::testing::WithParamInterface<SettingCase> {};
+
+// The field starts with the value in overwrite mode; Delete takes what the
+// typing left over.
+TEST_P(Settings, TakeValuesInRangeAndWriteTheirFile) {
+  const SettingCase& c = GetParam();
+  if (c.row == 'F') {
+    ed_.tabWidth = c.start;
+  } else {
+    ed_.margin = c.start;
+  }
+  std::vector<std::string_view> keys = {std::string_view(&c.row, 1)};
+  keys.insert(keys.end(), c.typed.begin(), c.typed.end());
+  keys.push_back("Enter");
+  pc_.Keys(200 * kMs, keys, 100 * kMs);
+  Menu();
+  const std::filesystem::path file = pc_.Host("WORD") / (c.row == 'F' ? "TAB.DAT" : "MARGIN.DAT");
+  EXPECT_EQ(c.row == 'F' ? ed_.tabWidth : ed_.margin, c.want);
+  if (c.wantFile.empty()) {
+    EXPECT_FALSE(std::filesystem::exists(file));
+  } else {
+    EXPECT_EQ(ReadHostFile(file), c.wantFile);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, Settings,
+    ::testing::Values(SettingCase{"TabOf8", 'F', 4, {"8"}, 8, "8\r\n"},
+                      SettingCase{"TabOf39", 'F', 4, {"3", "9"}, 39, "39\r\n"},
+                      SettingCase{"TabOf40IsRefused", 'F', 4, {"4", "0"}, 4, ""},
+                      SettingCase{"TabOf0IsRefused", 'F', 4, {"0"}, 4, ""},
+                      SettingCase{"NegativeTabIsRefused", 'F', 4, {"-", "3"}, 4, ""},
+                      SettingCase{"MarginOf65", 'G', 0, {"6", "5", "Delete"}, 65, "65\r\n"},
+                      SettingCase{"MarginOf255IsNoWrap", 'G', 65, {"2", "5", "5"}, 0, "0\r\n"},
+                      SettingCase{"MarginOf0", 'G', 65, {"0", "Delete"}, 0, "0\r\n"},
+                      SettingCase{"MarginOf256IsRefused", 'G', 65, {"2", "5", "6"}, 65, ""}),
+    [](const ::testing::TestParamInfo<SettingCase>& info) { return info.param.name; });
+
+TEST_F(CommandMenuTest, SaveReturnWritesTheTextAndClearsTheChange) {
+  ed_.changed = -1;
+  pc_.Keys(200 * kMs, {"A", "Enter"}, 200 * kMs);
+  Menu();
+  EXPECT_EQ(ReadHostFile(pc_.Host("REPORT.TXT")), "first\r\nsecond\r\n");
+  EXPECT_EQ(ed_.changed, 0);
+  EXPECT_EQ(pendingKey_, ExtendedKey(59));
+}
+
+TEST_F(CommandMenuTest, SaveReturnWithAnEmptyNameSavesNothing) {
+  fileName_.clear();
+  ed_.changed = -1;
+  pc_.Keys(200 * kMs, {"A", "Enter"}, 200 * kMs);
+  Menu();
+  EXPECT_FALSE(std::filesystem::exists(pc_.Host("REPORT.TXT")));
+  EXPECT_EQ(ed_.changed, -1);
+}
+
+TEST_F(CommandMenuTest, SaveExitEndsOnlyAfterAGoodWrite) {
+  ed_.changed = -1;
+  pc_.Keys(200 * kMs, {"B", "Enter"}, 200 * kMs);
+  Menu();
+  EXPECT_EQ(ReadHostFile(pc_.Host("REPORT.TXT")), "first\r\nsecond\r\n");
+  EXPECT_EQ(pendingKey_, "\x1B");
+  EXPECT_EQ(ed_.changed, 0);
+}
+
+TEST_F(CommandMenuTest, SaveExitWithAFailedWriteGoesOnEditing) {
+  std::filesystem::create_directories(pc_.Host("REPORT.TXT"));  // a directory of that name
+  ed_.changed = -1;
+  pc_.Keys(200 * kMs, {"B", "Enter"}, 200 * kMs);
+  Menu();
+  EXPECT_EQ(pendingKey_, ExtendedKey(59));
+  EXPECT_EQ(ed_.changed, -1);
+}
+
+class OpenExisting : public CommandMenuTest {
+ protected:
+  OpenExisting() {
+    WriteHostFile(pc_.Host("OTHER.TXT"), "other\r\ntext\r\nhere\r\n");
+    ed_.cursorLine = 2;
+    ed_.firstLine = 2;
+  }
+};
+
+TEST_F(OpenExisting, LoadsThePickedFile) {
+  // The file mask, the list (REPORT.TXT is not on the disk), the pick.
+  pc_.Keys(200 * kMs, {"C", "Enter", "Enter"}, 200 * kMs);
+  Menu();
+  EXPECT_EQ(fileName_, "OTHER.TXT   ");
+  EXPECT_EQ(lines_[1], "other");
+  EXPECT_EQ(lines_[3], "here");
+  EXPECT_EQ(ed_.changed, 0);
+  EXPECT_EQ(ed_.cursorLine, 1);
+}
+
+TEST_F(OpenExisting, AsksToSaveAChangedTextFirst) {
+  ed_.changed = -1;
+  // Enter to save, Enter on the name, then the mask and the pick.
+  pc_.Keys(200 * kMs, {"C", "Enter", "Enter"}, 200 * kMs);
+  pc_.Keys(2000 * kMs, {"Enter", "Enter"}, 200 * kMs);
+  Menu();
+  EXPECT_EQ(ReadHostFile(pc_.Host("REPORT.TXT")), "first\r\nsecond\r\n");
+  EXPECT_EQ(lines_[1], "other");
+}
+
+TEST_F(OpenExisting, AMaskWithoutMatchLeavesTheText) {
+  pc_.Keys(200 * kMs, {"C", "*", ".", "X", "Y", "Z", "Enter"}, 100 * kMs);
+  Menu();
+  EXPECT_EQ(fileName_, "REPORT.TXT");
+  EXPECT_EQ(lines_[1], "first");
+}
+
+TEST_F(OpenExisting, AFileTooLargeKeepsTheTextAndItsChange) {
+  std::string big;
+  for (int n = 0; n < 667; ++n) big += "x\r\n";
+  WriteHostFile(pc_.Host("OTHER.TXT"), big);
+  ed_.changed = -1;
+  pc_.Keys(200 * kMs, {"C", "Escape"}, 200 * kMs);  // no save
+  pc_.Keys(1000 * kMs, {"Enter", "Enter"}, 200 * kMs);
+  Menu();
+  EXPECT_EQ(fileName_, "");
+  EXPECT_EQ(lines_[1], "first");
+  EXPECT_EQ(ed_.changed, -1);
+}
+
+TEST_F(CommandMenuTest, CreateNewEmptiesTheTextUnderTheTypedName) {
+  pc_.Keys(200 * kMs, {"D", ".", "D", "O", "C", "Enter"}, 100 * kMs);
+  ed_.changed = 0;
+  Menu();
+  EXPECT_EQ(fileName_, "TEMP.DOC");
+  EXPECT_EQ(lines_[1], "");
+  EXPECT_EQ(ed_.changed, 0);
+}
+
+TEST_F(CommandMenuTest, ClearEditorKeepsTheName) {
+  pc_.Keys(200 * kMs, {"I"}, 100 * kMs);
+  Menu();
+  EXPECT_EQ(fileName_, "REPORT.TXT");
+  EXPECT_EQ(lines_[1], "");
+  EXPECT_EQ(lines_[2], "");
+}
+
+TEST_F(CommandMenuTest, AnInvalidNameInTheSaveQuestionKeepsTheText) {
+  ed_.changed = -1;
+  fileName_ = "A B";
+  pc_.Keys(200 * kMs, {"I", "Enter", "Enter"}, 200 * kMs);
+  Menu();
+  EXPECT_EQ(lines_[1], "first");
+  EXPECT_EQ(ed_.changed, -1);
+}
+
+class ChangePath : public CommandMenuTest {
+ protected:
+  ChangePath() { std::filesystem::create_directories(pc_.Host("DOCS") / "R&D"); }
+};
+
+// A name with "&" would split a command line; the DOS services take it whole.
+TEST_F(ChangePath, PicksTheDriveThenTheDirectory) {
+  pc_.Keys(200 * kMs, {"E", "Enter"}, 200 * kMs);
+  pc_.Keys(1000 * kMs, {"Down", "Down", "Enter"}, 100 * kMs);
+  Menu();
+  EXPECT_EQ(drive_, "C");
+  EXPECT_EQ(dir_, "\\DOCS\\R&D");
+  EXPECT_EQ(currentDir_, "\\DOCS\\R&D");
+}
+
+TEST_F(ChangePath, ACancelledDirectoryListChangesNothing) {
+  dir_ = "stale";
+  pc_.Keys(200 * kMs, {"E", "Enter"}, 200 * kMs);
+  pc_.Keys(1000 * kMs, {"Down", "Escape"}, 100 * kMs);
+  Menu();
+  EXPECT_EQ(drive_, "C");
+  EXPECT_EQ(dir_, "\\");
+}
+
+// The click's button is held on past the drive list's start: the list waits
+// for its release and is not cancelled by it.
+TEST_F(ChangePath, AClickWaitsForTheButtonsRelease) {
+  pc_.Click(200 * kMs, 420, RowTop('E') + 8, 600 * kMs);
+  pc_.Keys(1200 * kMs, {"Enter"}, 100 * kMs);
+  pc_.Keys(2000 * kMs, {"Down", "Enter"}, 100 * kMs);
+  Menu();
+  EXPECT_EQ(dir_, "\\DOCS");
+}
+
+TEST_F(CommandMenuTest, PrintFileSendsEachLineWithCrLf) {
+  lines_[2] = std::string("par\xFF", 4);  // a paragraph mark is printed with its line
+  pc_.Key(200 * kMs, "H");
+  Menu();
+  // The readiness test's blank and backspace, then the lines.
+  EXPECT_EQ(ReadHostFile(printed_), std::string(" \bfirst\r\npar\xFF\r\n"));
+}
+
+// The printer drops out after the first line: the second is not reported
+// as printed, the message stands for 60 ticks.
+TEST_F(CommandMenuTest, PrintFileStopsAtTheFirstFailedLine) {
+  lines_[3] = "third";
+  ed_.lastLine = 3;
+  machine::ServiceHandle hook;
+  machine::FarPtr previous{};
+  bool message = false;
+  pc_.Hm().At(1500 * kMs, [&](machine::Machine&) {
+    message = InSystemFont("Printer is not ready.  Please correct !!", 8, 2);
+  });
+  pc_.Key(200 * kMs, "H");
+  Menu([&](toolkit::ProgramContext& program) {
+    machine::Machine& m = program.machine;
+    previous = m.Interrupts().Vector(0x17);
+    hook = m.Interrupts().Install([&m, previous](machine::Regs& regs) {
+      const bool lineEnd = regs.Ah() == 0 && regs.Al() == '\n';
+      m.Interrupts().CallAt(previous, regs);
+      if (lineEnd) m.Printers().SetState(0, machine::PrinterState::kOffline);
+    });
+    m.Interrupts().SetVector(0x17, hook.Address());
+  });
+  EXPECT_EQ(ReadHostFile(printed_), " \bfirst\r\n");
+  EXPECT_TRUE(message);
+  EXPECT_GT(returnedUs_, 3000 * kMs);
+}
+
+class OfflinePrinter : public CommandMenuTest {
+ protected:
+  OfflinePrinter() : CommandMenuTest(machine::PrinterState::kOffline) {}
+};
+
+TEST_F(OfflinePrinter, PrintFileSaysSoAndPrintsNothing) {
+  bool message = false;
+  pc_.Hm().At(1000 * kMs, [&](machine::Machine&) {
+    message = InSystemFont("Printer is not ready.  Please correct !!", 8, 2);
+  });
+  pc_.Key(200 * kMs, "H");
+  Menu();
+  EXPECT_TRUE(message);
+  EXPECT_FALSE(std::filesystem::exists(printed_) && !ReadHostFile(printed_).empty());
+  EXPECT_GT(returnedUs_, 3000 * kMs);
+}
+
+}  // namespace
+}  // namespace txpc::editor::testing
