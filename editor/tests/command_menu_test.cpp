@@ -37,7 +37,8 @@ int RowTop(char key) {
   return kTops[key - 'A'];
 }
 
-// TX_WORD's program directory C:\WORD with a system font of the ROM's 8x16
+// TX_WORD's program directory the root of C: (so that the directory tree
+// holds the test's directories alone), with a system font of the ROM's 8x16
 // glyphs, LPT1 printing into a host file.
 class CommandMenuTest : public ::testing::Test {
  protected:
@@ -50,9 +51,8 @@ class CommandMenuTest : public ::testing::Test {
               config.printers[0] = lpt1;
             }),
         printed_(pc_.Host("C").parent_path().parent_path() / "lpt1.prn") {
-    std::filesystem::create_directories(pc_.Host("WORD"));
     const std::vector<uint8_t> font = toolkit::MemoryImageFileBytes(0xA000, 0, machine::RomFont8x16());
-    WriteHostFile(pc_.Host("WORD") / "TALVEX1.FNT", std::string(font.begin(), font.end()));
+    WriteHostFile(pc_.Host("TALVEX1.FNT"), std::string(font.begin(), font.end()));
     lines_[1] = "first";
     lines_[2] = "second";
     ed_.lastLine = 2;
@@ -62,7 +62,7 @@ class CommandMenuTest : public ::testing::Test {
   // Runs the menu; afterwards keys_ holds what was left in the keyboard buffer.
   void Menu(const std::function<void(toolkit::ProgramContext&)>& before = {}) {
     pc_.Run([&](toolkit::ProgramContext& program) {
-      EditorContext ctx{program, {}, "C:\\WORD\\"};
+      EditorContext ctx{program, {}, "C:\\"};
       if (before) before(program);
       toolkit::MouseShow(ctx);
       MenuDocument doc{lines_, drive_, dir_, fileName_, lineCount_, ed_, batchRan_, pendingKey_};
@@ -222,7 +222,7 @@ TEST_P(Settings, TakeValuesInRangeAndWriteTheirFile) {
   keys.push_back("Enter");
   pc_.Keys(200 * kMs, keys, 100 * kMs);
   Menu();
-  const std::filesystem::path file = pc_.Host("WORD") / (c.row == 'F' ? "TAB.DAT" : "MARGIN.DAT");
+  const std::filesystem::path file = pc_.Host(c.row == 'F' ? "TAB.DAT" : "MARGIN.DAT");
   EXPECT_EQ(c.row == 'F' ? ed_.tabWidth : ed_.margin, c.want);
   if (c.wantFile.empty()) {
     EXPECT_FALSE(std::filesystem::exists(file));
@@ -291,7 +291,7 @@ class OpenExisting : public CommandMenuTest {
 
 TEST_F(OpenExisting, LoadsThePickedFile) {
   // The file mask, the list (REPORT.TXT is not on the disk), the pick.
-  pc_.Keys(200 * kMs, {"C", "Enter", "Enter"}, 200 * kMs);
+  pc_.Keys(200 * kMs, {"C", "*", ".", "T", "X", "T", "Enter", "Enter"}, 200 * kMs);
   Menu();
   EXPECT_EQ(fileName_, "OTHER.TXT   ");
   EXPECT_EQ(lines_[1], "other");
@@ -304,7 +304,7 @@ TEST_F(OpenExisting, AsksToSaveAChangedTextFirst) {
   ed_.changed = -1;
   // Enter to save, Enter on the name, then the mask and the pick.
   pc_.Keys(200 * kMs, {"C", "Enter", "Enter"}, 200 * kMs);
-  pc_.Keys(2000 * kMs, {"Enter", "Enter"}, 200 * kMs);
+  pc_.Keys(2000 * kMs, {"*", ".", "T", "X", "T", "Enter", "Enter"}, 200 * kMs);
   Menu();
   EXPECT_EQ(ReadHostFile(pc_.Host("REPORT.TXT")), "first\r\nsecond\r\n");
   EXPECT_EQ(lines_[1], "other");
@@ -323,7 +323,7 @@ TEST_F(OpenExisting, AFileTooLargeKeepsTheTextAndItsChange) {
   WriteHostFile(pc_.Host("OTHER.TXT"), big);
   ed_.changed = -1;
   pc_.Keys(200 * kMs, {"C", "Escape"}, 200 * kMs);  // no save
-  pc_.Keys(1000 * kMs, {"Enter", "Enter"}, 200 * kMs);
+  pc_.Keys(1000 * kMs, {"*", ".", "T", "X", "T", "Enter", "Enter"}, 200 * kMs);
   Menu();
   EXPECT_EQ(fileName_, "");
   EXPECT_EQ(lines_[1], "first");

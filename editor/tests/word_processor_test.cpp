@@ -167,18 +167,18 @@ TEST_F(WordProcessorTest, SaveExitFromTheMenuSavesAndEnds) {
 // Another file opened through the menu is the one shown, edited and saved.
 TEST_F(WordProcessorTest, OpenExistingEditsTheOtherFile) {
   WriteHostFile(Host("REPORT.TXT"), "report\r\n");
-  WriteHostFile(Host("OTHER.TXT"), "other\r\n");
+  WriteHostFile(Host("SECOND.TXT"), "other\r\n");
   bool shown = false;
   uint64_t t = Keys(500 * kMs, {"F1", "C"});
-  t = Type(t + 200 * kMs, "*.TXT");  // the mask, then the list: REPORT.TXT, OTHER.TXT
+  t = Type(t + 200 * kMs, "*.TXT");  // the mask, then the list: REPORT.TXT, SECOND.TXT
   t = Keys(t, {"Enter", "Down", "Enter"});
-  Hm().At(t + 200 * kMs, [&](machine::Machine&) { shown = OnScreen("OTHER.TXT"); });
+  Hm().At(t + 200 * kMs, [&](machine::Machine&) { shown = OnScreen("SECOND.TXT"); });
   t = Keys(t + 300 * kMs, {"End"});
   t = Type(t, "!");
   Keys(t, {"Escape", "Enter", "Enter"});
   ASSERT_TRUE(Word("REPORT.TXT"));
   EXPECT_TRUE(shown);
-  EXPECT_EQ(ReadHostFile(Host("OTHER.TXT")), "other !\r\n");
+  EXPECT_EQ(ReadHostFile(Host("SECOND.TXT")), "other !\r\n");
   EXPECT_EQ(ReadHostFile(Host("REPORT.TXT")), "report\r\n");
 }
 
