@@ -182,6 +182,18 @@ TEST_F(WordProcessorTest, OpenExistingEditsTheOtherFile) {
   EXPECT_EQ(ReadHostFile(Host("REPORT.TXT")), "report\r\n");
 }
 
+// Delete Line and Insert Line reach the editing core as Ctrl-Y and Ctrl-N,
+// on the line the cursor was on when F1 was pressed.
+TEST_F(WordProcessorTest, DeleteLineAndInsertLineFromTheMenu) {
+  WriteHostFile(Host("REPORT.TXT"), "one\r\ntwo\r\nthree\r\n");
+  uint64_t t = Keys(500 * kMs, {"Down", "F1", "j"});
+  t = Keys(t + 300 * kMs, {"F1", "K"});
+  t = Type(t + 300 * kMs, "new");
+  Keys(t, {"Escape", "Enter", "Enter"});
+  ASSERT_TRUE(Word("REPORT.TXT"));
+  EXPECT_EQ(ReadHostFile(Host("REPORT.TXT")), "one\r\nnew\r\nthree\r\n");
+}
+
 // The tab width set in the menu is TAB.DAT's and the editor's at once.
 TEST_F(WordProcessorTest, TheMenusTabWidthTakesEffect) {
   uint64_t t = Keys(500 * kMs, {"F1", "F", "6", "Enter"});
