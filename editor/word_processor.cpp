@@ -12,7 +12,6 @@
 #include "runtime/runtime.h"
 #include "toolkit/gprint.h"
 #include "toolkit/graphics_text.h"
-#include "toolkit/keyboard_timer.h"
 #include "toolkit/mouse.h"
 #include "toolkit/settings.h"
 #include "toolkit/strings.h"
