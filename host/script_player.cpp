@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "host/cp437.h"
 #include "machine/bios/bios_data.h"
@@ -53,6 +54,9 @@ machine::Result<std::vector<uint8_t>, std::string> LoadSystemFont(const std::fil
 }  // namespace
 
 void ScriptPlayer::Poll(machine::Machine& machine, MachineInput& input) {
+  // The next step starts once the hand has let the modifiers go.
+  ReleaseTakenModifiers(machine, input, machine.Clock().NowUs());
+  if (!heldModifiers_.empty()) return;
   while (!Finished() && machine.Clock().NowUs() >= resumeAtUs_) {
     if (!Step(machine, input, steps_[next_])) return;
   }
@@ -80,10 +84,7 @@ bool ScriptPlayer::Step(machine::Machine& machine, MachineInput& input, const Sc
       Advance();
       return false;
     case Kind::kKey:
-      if (!KeyboardRingEmpty(machine)) return false;
-      Keystroke(input, step.key);
-      Advance();
-      return false;
+      return Key(machine, input, step);
     case Kind::kType:
       return Type(machine, input, step);
     case Kind::kMove:
@@ -108,6 +109,37 @@ bool ScriptPlayer::Step(machine::Machine& machine, MachineInput& input, const Sc
   }
   Advance();
   return true;
+}
+
+// The key goes in when the ring is empty, with its own modifiers pressed first.
+bool ScriptPlayer::Key(machine::Machine& machine, MachineInput& input, const ScriptStep& step) {
+  if (!KeyboardRingEmpty(machine)) return false;
+  const std::pair<bool, machine::Key> modifiers[] = {{step.key.shift, machine::Key::kLeftShift},
+                                                     {step.key.ctrl, machine::Key::kLeftCtrl},
+                                                     {step.key.alt, machine::Key::kLeftAlt}};
+  for (const auto& [held, key] : modifiers) {
+    if (!held) continue;
+    input.KeyDown(machine::KeyStroke{key});
+    heldModifiers_.push_back(key);
+  }
+  modifiersSentAtUs_ = machine.Clock().NowUs();
+  Keystroke(input, step.key);
+  Advance();
+  return false;
+}
+
+void ScriptPlayer::ReleaseTakenModifiers(machine::Machine& machine, MachineInput& input, uint64_t now) {
+  if (heldModifiers_.empty()) return;
+  // The key reaches the ring at the machine's next interrupt point, so the
+  // ring counts as emptied only once the key has had time to arrive.
+  if (!modifiersTakenAtUs_) {
+    if (now >= modifiersSentAtUs_ + kModifierHoldUs && KeyboardRingEmpty(machine)) modifiersTakenAtUs_ = now;
+    return;
+  }
+  if (now < *modifiersTakenAtUs_ + kModifierHoldUs) return;
+  for (const machine::Key key : heldModifiers_) input.KeyUp(key);
+  heldModifiers_.clear();
+  modifiersTakenAtUs_.reset();
 }
 
 // One character a poll, each when the ring is empty.

@@ -26,6 +26,11 @@ class ScriptPlayer {
   // A click holds the button this long (a few polls), so a program that
   // watches the button state sees it down.
   static constexpr uint64_t kClickHoldUs = 100'000;
+  // A key named with Shift, Ctrl or Alt has those keys held round it, as a
+  // hand does, until the program has taken it and this long after, so a
+  // program that reads the shift flags with the key sees them; the next step
+  // waits for them to be let go.
+  static constexpr uint64_t kModifierHoldUs = 50'000;
   // until-text looks at the screen this often in machine time.
   static constexpr uint64_t kTextCheckUs = 50'000;
 
@@ -34,7 +39,7 @@ class ScriptPlayer {
   // Machine thread, at every poll: carries out the steps that are due.
   void Poll(machine::Machine& machine, MachineInput& input);
 
-  bool Finished() const { return next_ >= steps_.size() || failure_.has_value(); }
+  bool Finished() const { return (next_ >= steps_.size() && heldModifiers_.empty()) || failure_.has_value(); }
   // The line of the step in progress, while the script plays.
   int CurrentLine() const { return next_ < steps_.size() ? steps_[next_].line : 0; }
   // Why the script failed ("line 7: ..."); empty while it plays or when it passed.
@@ -43,6 +48,8 @@ class ScriptPlayer {
  private:
   // Carries out the current step; false when it has to wait for a later poll.
   bool Step(machine::Machine& machine, MachineInput& input, const ScriptStep& step);
+  bool Key(machine::Machine& machine, MachineInput& input, const ScriptStep& step);
+  void ReleaseTakenModifiers(machine::Machine& machine, MachineInput& input, uint64_t now);
   bool Type(machine::Machine& machine, MachineInput& input, const ScriptStep& step);
   bool Click(MachineInput& input, const ScriptStep& step, uint64_t now);
   bool KeysTaken(machine::Machine& machine, const ScriptStep& step, uint64_t now);
@@ -57,6 +64,10 @@ class ScriptPlayer {
   // Progress inside the current step.
   size_t typed_ = 0;
   bool buttonHeld_ = false;
+  // The modifier keys held round the last key, when it was sent and taken.
+  std::vector<machine::Key> heldModifiers_;
+  uint64_t modifiersSentAtUs_ = 0;
+  std::optional<uint64_t> modifiersTakenAtUs_;
   std::optional<uint64_t> deadlineUs_;
   std::optional<uint64_t> emptyPollsAtEmptyRing_;
   uint64_t nextTextCheckUs_ = 0;

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "host/headless.h"
 #include "host/session.h"
@@ -45,13 +47,35 @@ class Pager : public machine::Program {
   bool takesKeys_;
 };
 
+// Reads keys and, right after each, the shift flags, as a program that
+// marks text with Shift and the cursor keys does.
+class ShiftReader : public machine::Program {
+ public:
+  explicit ShiftReader(std::shared_ptr<std::vector<std::pair<uint16_t, uint16_t>>> read)
+      : read_(std::move(read)) {}
+
+  void Run(machine::Machine& machine) override {
+    for (;;) {
+      machine::Regs key;
+      key.ax = 0x1000;  // INT 16h AH=10h: wait for an extended key
+      machine.Int(0x16, key);
+      machine::Regs flags;
+      flags.ax = 0x0200;  // INT 16h AH=02h: shift flags
+      machine.Int(0x16, flags);
+      read_->emplace_back(key.ax, flags.ax & 0x0F);
+    }
+  }
+
+ private:
+  std::shared_ptr<std::vector<std::pair<uint16_t, uint16_t>>> read_;
+};
+
 struct Outcome {
   int exitCode = -1;
   std::string error;
-  int keysRead = 0;
 };
 
-Outcome RunPager(const std::string& scriptText, bool takesKeys = true) {
+Outcome RunProgram(const std::string& scriptText, machine::ProgramFactory factory) {
   std::random_device random;
   const fs::path dir = fs::temp_directory_path() / ("txpc-keys-test-" + std::to_string(random()));
   fs::create_directories(dir);
@@ -66,18 +90,24 @@ Outcome RunPager(const std::string& scriptText, bool takesKeys = true) {
   plan.command = "PAGER";
   plan.script = *ParseScript(scriptText, "test");
   plan.maxTimeUs = 30'000'000;
-  auto keysRead = std::make_shared<int>(0);
   HeadlessFrontEnd frontEnd;
   Session session(config, plan, frontEnd, [&](machine::ProgramRegistry& registry) {
     standins::RegisterStandins(registry);
-    registry.Register("PAGER", [&] { return std::make_unique<Pager>(keysRead, takesKeys); });
+    registry.Register("PAGER", factory);
   });
-  Outcome outcome;
-  outcome.exitCode = session.Run();
-  outcome.error = session.ErrorText();
-  outcome.keysRead = *keysRead;
+  Outcome outcome{session.Run(), session.ErrorText()};
   fs::remove_all(dir);
   return outcome;
+}
+
+struct PagerOutcome : Outcome {
+  int keysRead = 0;
+};
+
+PagerOutcome RunPager(const std::string& scriptText, bool takesKeys = true) {
+  auto keysRead = std::make_shared<int>(0);
+  const Outcome run = RunProgram(scriptText, [&] { return std::make_unique<Pager>(keysRead, takesKeys); });
+  return PagerOutcome{run, *keysRead};
 }
 
 std::string Repeat(const std::string& lines, int times) {
@@ -87,18 +117,30 @@ std::string Repeat(const std::string& lines, int times) {
 }
 
 TEST(KeysTakenTest, KeysSentBackToBackAreLostToTheRedrawAndKeysTakenKeepsThem) {
-  const Outcome backToBack = RunPager("wait 1s\n" + Repeat("key Down\n", 6) + "wait 1s\npoweroff\n");
+  const PagerOutcome backToBack = RunPager("wait 1s\n" + Repeat("key Down\n", 6) + "wait 1s\npoweroff\n");
   EXPECT_EQ(backToBack.exitCode, kExitPoweredOff) << backToBack.error;
   EXPECT_LT(backToBack.keysRead, 6) << "the type-ahead emptied after a redraw drops keys sent meanwhile";
-  const Outcome waited = RunPager("wait 1s\n" + Repeat("key Down\nkeys-taken\n", 6) + "poweroff\n");
+  const PagerOutcome waited = RunPager("wait 1s\n" + Repeat("key Down\nkeys-taken\n", 6) + "poweroff\n");
   EXPECT_EQ(waited.exitCode, kExitPoweredOff) << waited.error;
   EXPECT_EQ(waited.keysRead, 6);
 }
 
 TEST(KeysTakenTest, AProgramThatTakesNoKeysFailsTheStep) {
-  const Outcome outcome = RunPager("wait 1s\nkey Down\nkeys-taken 2s\n", false);
+  const PagerOutcome outcome = RunPager("wait 1s\nkey Down\nkeys-taken 2s\n", false);
   EXPECT_EQ(outcome.exitCode, kExitScriptFailed);
   EXPECT_EQ(outcome.error, "script line 3: the program did not take the keys within 2s of machine time");
+}
+
+TEST(ScriptKeysTest, AKeyNamedWithAModifierHoldsItWhileTheProgramReadsTheFlags) {
+  auto read = std::make_shared<std::vector<std::pair<uint16_t, uint16_t>>>();
+  const Outcome outcome =
+      RunProgram("wait 1s\nkey Shift-Right\nkey Right\nkey Ctrl-Left\nkey Alt-C\nwait 1s\npoweroff\n",
+                 [&] { return std::make_unique<ShiftReader>(read); });
+  EXPECT_EQ(outcome.exitCode, kExitPoweredOff) << outcome.error;
+  constexpr uint16_t kLeftShift = 0x02, kCtrl = 0x04, kAlt = 0x08;
+  const std::vector<std::pair<uint16_t, uint16_t>> want = {
+      {0x4DE0, kLeftShift}, {0x4DE0, 0}, {0x73E0, kCtrl}, {0x2E00, kAlt}};
+  EXPECT_EQ(*read, want);
 }
 
 }  // namespace
