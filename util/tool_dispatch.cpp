@@ -19,6 +19,7 @@
 #include "util/utility_files.h"
 #include "util/virus_scan.h"
 #include "util/window.h"
+#include "util/zip_menu.h"
 
 namespace txpc::util {
 namespace {
@@ -44,13 +45,6 @@ struct Tool {
   // The cell's number on the user tools page: its UTOOLS.DAT record.
   int UserToolNumber() const { return 5 * (row - 1) + column; }
 };
-
-// The tools that are still to come show this and return.
-void ShowNotAvailableYet(UtilContext& ctx, FileUtilityState&) {
-  toolkit::MouseHide(ctx);
-  ShowListMessage(ctx, "Not Available Yet !!");
-  toolkit::MouseShow(ctx);
-}
 
 void SortBy(UtilContext& ctx, FileUtilityState& state) {
   SortByMenu(ctx, state.sortMode);
@@ -114,11 +108,10 @@ void ThenFreeSpace(UtilContext& ctx, FileUtilityState& state) {
 
 constexpr Afterwards kList = Afterwards::kReleaseList;
 constexpr Afterwards kFull = Afterwards::kFreeSpaceRereadFull;
-constexpr Command kLater = ShowNotAvailableYet;
 
 constexpr std::array<Tool, 16> kTools{{
     {2, 1, 1, false, PointerShownAfter<Directories>, kFull},
-    {3, 1, 2, true, kLater, kFull},  // ZIP menu
+    {3, 1, 2, true, PointerShownAfter<ZipMenu>, kFull},
     {4, 1, 3, false, SortBy, kList},
     {5, 1, 4, true, ThenFreeSpace<OnTagged<CopyMoveTaggedFiles>>, kList},
     {6, 2, 1, true, ThenFreeSpace<OnTagged<EraseTaggedFiles>>, kList},
