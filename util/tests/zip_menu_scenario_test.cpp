@@ -223,6 +223,7 @@ TEST_F(UnzipTest, EveryMemberPickedExtractsTheWholeArchiveAndNonePickedNothing) 
   WatchArchivers();
   Start();
   Choose(4, 300 * kMs);
+  PutTextNow("TALVEX/ZIPLIST.DAT", "M102.TXT\r\n");  // an earlier pick's: not this one's
   ZipItem(2, 1'000 * kMs);
   Key("U", 1'000 * kMs);
   Check([this] { EXPECT_FALSE(fs::exists(C("TALVEX/APP_RUN.BAT"))); });
@@ -236,6 +237,25 @@ TEST_F(UnzipTest, EveryMemberPickedExtractsTheWholeArchiveAndNonePickedNothing) 
     EXPECT_EQ(HostFile("TALVEX/APP_RUN.BAT"),
               "@ECHO OFF\r\nCLS\r\nPKUNZIP C:\\ARC\\pack.zip D:\\DEST\\ -e -o -d\r\nTX_UTIL ");
     EXPECT_TRUE(fs::exists(D("DEST/M102.TXT")));
+  });
+  Boot();
+}
+
+// A file without an end record is no archive to pick from: the message, and
+// the command ends.
+TEST_F(UnzipTest, AFileWithoutASignatureHasNoMembersToPick) {
+  ListArc({{"fake.zip", std::string(2000, 'z')}});
+  Start();
+  Choose(4, 300 * kMs);
+  ZipItem(2, 300 * kMs);
+  Check([this] {
+    EXPECT_TRUE(
+        SystemTextAt(*pc_, SystemFont(), "ZIP signature cannot be found !!", 160, 240 - 7, 10, true, 12));
+  });
+  Wait(3'000 * kMs);
+  Check([this] {
+    EXPECT_FALSE(fs::exists(C("TALVEX/APP_RUN.BAT")));
+    EXPECT_TRUE(pc_->ScreenHasText("C:\\ARC\\*.*"));
   });
   Boot();
 }
