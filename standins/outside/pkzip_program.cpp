@@ -12,6 +12,8 @@
 #include "standins/outside/dos_files.h"
 #include "standins/outside/host_process.h"
 #include "standins/outside/outside_programs.h"
+#include "standins/outside/terminal_process.h"
+#include "standins/outside/zip_password.h"
 
 namespace txpc::standins {
 namespace {
@@ -26,7 +28,8 @@ struct ZipRequest {
   ZipMode mode = ZipMode::kAdd;
   bool move = false;
   bool comment = false;
-  std::string level;  // "" default, "-0" store, "-9" maximum
+  bool password = false;  // asked on the keyboard, handed to zip on its terminal
+  std::string level;      // "" default, "-0" store, "-9" maximum
   std::string archive;
   std::vector<std::string> specs;
 };
@@ -46,6 +49,8 @@ bool TakeSwitch(std::string_view text, ZipRequest& request) {
     request.move = true;
   else if (upper == "Z")
     request.comment = true;
+  else if (upper == "S")
+    request.password = true;
   else if (upper == "EX")
     request.level = "-9";
   else if (upper == "E0")
@@ -105,6 +110,7 @@ std::vector<std::string> ZipArguments(const ZipRequest& request, const std::vect
   if (request.mode == ZipMode::kUpdate) argv.push_back("-u");
   if (request.mode == ZipMode::kFreshen) argv.push_back("-f");
   if (!request.level.empty()) argv.push_back(request.level);
+  if (request.password) argv.push_back("-e");
   if (request.comment) argv.push_back("-z");
   argv.emplace_back(kArchiveFromFiles);
   argv.push_back("--");
@@ -117,6 +123,25 @@ std::string AskComment(DosApi& dos) {
   std::string comment = dos.ReadLine(kMaxCommentChars);
   Print(dos, "\n");
   return comment + "\n";
+}
+
+// zip on a terminal is killed when it has not ended by then (it might ask again).
+constexpr int kZipLimitSeconds = 600;
+
+// zip with the comment and, for -s, the password it asks for on its terminal;
+// nothing when no password was given.
+std::optional<HostRun> RunZipTool(DosApi& dos, const ZipRequest& request,
+                                  const std::vector<std::string>& names, const std::filesystem::path& files) {
+  if (!request.password)
+    return RunHostProgram(ZipArguments(request, names), files,
+                          request.comment ? AskComment(dos) : std::string());
+  std::optional<std::string> password = AskPassword(dos);
+  if (!password) return std::nullopt;
+  std::vector<TerminalAnswer> answers = {{"Enter password:", *password + "\n"},
+                                         {"Verify password:", *password + "\n"}};
+  WipeSecret(*password);
+  if (request.comment) answers.push_back({"(end with .):", AskComment(dos) + ".\n"});
+  return RunHostProgramOnTerminal(ZipArguments(request, names), files, answers, kZipLimitSeconds);
 }
 
 void RunZip(DosApi& dos, const ZipRequest& request) {
@@ -144,8 +169,9 @@ void RunZip(DosApi& dos, const ZipRequest& request) {
     Print(dos, "PKZIP: nothing to do\n");
     return;
   }
-  const HostRun run =
-      RunHostProgram(ZipArguments(request, names), files, request.comment ? AskComment(dos) : std::string());
+  const std::optional<HostRun> tool = RunZipTool(dos, request, names, files);
+  if (!tool) return;
+  const HostRun& run = *tool;
   if (!run.started) {
     Print(dos, "PKZIP: the zip program is not installed\n");
     return;
