@@ -401,7 +401,17 @@ HostSettings DefaultSettings(const fs::path& dataDir) {
   machine::DriveConfig c;
   c.letter = 'C';
   c.hostRoot = dataDir / "C";
-  settings.machine.drives = {DefaultDiskette(dataDir / "A"), c};
+  // A second diskette drive with nothing in it, as on the PCs these programs
+  // ran on: DOS can make it current, so a walk over the drives from A: goes
+  // on to C:.
+  machine::DriveConfig b;
+  b.letter = 'B';
+  b.hostRoot = dataDir / "B";
+  b.removable = true;
+  b.mediaPresent = false;
+  b.createOnFirstUse = true;
+  b.diskette = machine::DisketteSize::k1440K;
+  settings.machine.drives = {DefaultDiskette(dataDir / "A"), b, c};
   machine::PrinterConfig lpt1;
   lpt1.file = dataDir / "printer-lpt1.txt";  // made at the first byte printed
   settings.machine.printers[0] = lpt1;

@@ -68,14 +68,15 @@ backend = "pty"
   EXPECT_EQ(settings.windowScale, 3);
   ASSERT_TRUE(config.clockStartLocalUs.has_value());
   EXPECT_EQ(*config.clockStartLocalUs, ParseClock("1994-06-01T08:30:00").Value());
-  ASSERT_EQ(config.drives.size(), 3u) << "A: and C: by default, C: replaced, B: added";
-  EXPECT_EQ(config.drives[1].letter, 'C');
-  EXPECT_EQ(config.drives[1].hostRoot, fs::path("/etc/txpc/drives/c")) << "relative to the file";
-  EXPECT_EQ(config.drives[1].label, "WORK");
-  EXPECT_EQ(config.drives[1].quotaBytes, 1000000u);
-  EXPECT_TRUE(config.drives[2].removable);
-  EXPECT_TRUE(config.drives[2].writeProtected);
-  EXPECT_FALSE(config.drives[2].mediaPresent);
+  ASSERT_EQ(config.drives.size(), 3u) << "A:, B: and C: by default, B: and C: replaced";
+  EXPECT_EQ(config.drives[2].letter, 'C');
+  EXPECT_EQ(config.drives[2].hostRoot, fs::path("/etc/txpc/drives/c")) << "relative to the file";
+  EXPECT_EQ(config.drives[2].label, "WORK");
+  EXPECT_EQ(config.drives[2].quotaBytes, 1000000u);
+  EXPECT_EQ(config.drives[1].hostRoot, fs::path("/floppy"));
+  EXPECT_TRUE(config.drives[1].removable);
+  EXPECT_TRUE(config.drives[1].writeProtected);
+  EXPECT_FALSE(config.drives[1].mediaPresent);
   ASSERT_TRUE(config.printers[1].has_value());
   EXPECT_EQ(config.printers[1]->backend, machine::PrinterBackend::kCommand);
   EXPECT_EQ(config.printers[1]->command, (std::vector<std::string>{"lpr", "-P", "desk"}));
@@ -140,7 +141,8 @@ TEST(ConfigFileTest, QuotedBracketsAndDotsAreNotNesting) {
 }
 
 // The machine without options: A: an empty 1.44 MB diskette whose directory
-// appears only when a program uses it, LPT1 printing into printer-lpt1.txt.
+// appears only when a program uses it, B: a diskette drive with nothing in
+// it, LPT1 printing into printer-lpt1.txt.
 TEST(DefaultMachineTest, ADisketteAndAPrinterInTheDataDirectory) {
   const fs::path dir = fs::temp_directory_path() / ("txpc-default-test-" + std::to_string(::getpid()));
   fs::remove_all(dir);
@@ -158,6 +160,15 @@ TEST(DefaultMachineTest, ADisketteAndAPrinterInTheDataDirectory) {
     EXPECT_EQ(uint64_t{space.ax} * space.cx * space.dx, 1'457'664u) << "capacity";
     EXPECT_EQ(uint64_t{space.ax} * space.cx * space.bx, 1'457'664u) << "free when empty";
     EXPECT_TRUE(fs::is_directory(dir / "A"));
+    machine::Regs select;
+    select.ax = 0x0E01;  // INT 21h AH=0Eh: make B: current
+    select.dx = 1;
+    machine.Int(0x21, select);
+    machine::Regs current;
+    current.ax = 0x1900;  // INT 21h AH=19h: the current drive
+    machine.Int(0x21, current);
+    EXPECT_EQ(current.Al(), 1) << "B: can be made current";
+    EXPECT_FALSE(settings.machine.drives[1].mediaPresent) << "no diskette in B:";
     machine::Regs print;
     print.ax = 0x0041;  // INT 17h AH=00h: print 'A' on LPT1
     print.dx = 0;
