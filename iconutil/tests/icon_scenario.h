@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +17,6 @@
 #include "iconutil/icon_utility.h"
 #include "iconutil/tests/icon_fixture.h"
 #include "machine/dos/dos.h"
-#include "machine/dos/processes.h"
 #include "machine/dos/programs.h"
 #include "machine/machine.h"
 #include "machine/mouse/mouse.h"
@@ -29,7 +27,7 @@
 #include "standins/shell_program.h"
 #include "standins/standins.h"
 #include "toolkit/file_forms.h"
-#include "toolkit/testing/input_queue.h"
+#include "toolkit/testing/booted_scenario.h"
 #include "toolkit/testing/laid_out_drive.h"
 #include "toolkit/testing/toolkit_fixture.h"
 
@@ -45,9 +43,9 @@ struct ShellStart {
   bool textMode = false;
 };
 
-class IconScenario : public ::testing::Test {
+class IconScenario : public toolkit::testing::BootedScenario {
  protected:
-  IconScenario() { c_.Write("AUTOEXEC.BAT", "CD \\TALVEX\r\nTALVEX\r\n"); }
+  IconScenario() : BootedScenario(100 * kMs) { c_.Write("AUTOEXEC.BAT", "CD \\TALVEX\r\nTALVEX\r\n"); }
 
   std::filesystem::path Shell(const std::string& name) const { return c_.Host("TALVEX/" + name); }
   std::string ShellFile(const std::string& name) const { return ReadHostFile(Shell(name)); }
@@ -68,55 +66,17 @@ class IconScenario : public ::testing::Test {
       d.quotaBytes = dQuotaBytes_;
       config.drives.push_back(d);
     }
-    pc_ = std::make_unique<machine::HeadlessMachine>(config);
-    input_ = std::make_unique<toolkit::testing::InputQueue>(*pc_);
-    machine::ProgramRegistry& programs = pc_->Machine().Dos().Programs();
-    standins::RegisterStandins(programs);
-    RegisterIconUtility(programs);
-    programs.Register("TALVEX", [this] { return std::make_unique<WatchedShell>(*this); });
+    MakeMachine(config, RegisterIconUtility).Register("TALVEX", [this] {
+      return std::make_unique<WatchedShell>(*this);
+    });
     Type("3");
     Wait(1'500 * kMs);
   }
 
-  void Wait(uint64_t us) { at_ += us; }
-  void Key(std::string_view name, uint64_t thenUs = 400 * kMs) {
-    input_->Key(at_, name);
-    at_ += thenUs;
-  }
-  void Type(std::string_view text) {
-    for (const char c : text) {
-      pc_->TypeAt(at_, std::string(1, c));
-      at_ += 100 * kMs;
-    }
-  }
-  void Move(int x, int y, uint64_t thenUs = 100 * kMs) {
-    input_->Move(at_, x, y);
-    at_ += thenUs;
-  }
-  void Button(bool down, int button = 0, uint64_t thenUs = 100 * kMs) {
-    input_->Button(at_, down, button);
-    at_ += thenUs;
-  }
-  // Move there, press, release 80 ms later.
+  // Move there, press, release heldUs later; the next step thenUs after the release.
   void Click(int x, int y, int button = 0, uint64_t thenUs = 500 * kMs, uint64_t heldUs = 80 * kMs) {
-    Move(x, y, 50 * kMs);
-    Button(true, button, heldUs);
-    Button(false, button, thenUs);
+    BootedScenario::Click(x, y, button, heldUs + thenUs, heldUs);
   }
-  void Check(std::function<void()> check) {
-    pc_->At(at_, [check = std::move(check)](machine::Machine&) { check(); });
-    at_ += 10 * kMs;
-  }
-  // Plays the queue; the power goes off a while after its end.
-  void Boot() {
-    pc_->PowerOffAt(at_ + 2'000 * kMs);
-    pc_->Run([](machine::Machine& machine) {
-      (void)machine.Dos().ProcessTable().Exec(
-          machine::ExecRequest{.path = "C:\\COMMAND.COM", .tail = std::string(standins::kPermanentTail)});
-    });
-  }
-
-  machine::HeadlessMachine& Hm() { return *pc_; }
   ::testing::AssertionResult TextAt(std::string_view text, int x, int y, int pitch, int ink, int scale = 1) {
     return SystemTextAt(*pc_, ShellFile("TALVEX2.FNT"), text, x, y, pitch, ink, scale);
   }
@@ -180,10 +140,7 @@ class IconScenario : public ::testing::Test {
   bool dWriteProtected_ = false;
   std::optional<uint64_t> dQuotaBytes_;
   uint32_t quotaBytes_ = 4u << 20;
-  std::unique_ptr<machine::HeadlessMachine> pc_;
-  std::unique_ptr<toolkit::testing::InputQueue> input_;
   ShellStart shell_;
-  uint64_t at_ = 1'500 * kMs;
 
  private:
   // The shell's menu at its first start, then a recorder.

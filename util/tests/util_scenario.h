@@ -14,25 +14,20 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "machine/bios/keys.h"
 #include "machine/dos/dos.h"
 #include "machine/dos/dos_time.h"
-#include "machine/dos/processes.h"
-#include "machine/dos/programs.h"
 #include "machine/machine.h"
 #include "machine/mouse/mouse.h"
 #include "machine/testing/dos_test_support.h"
 #include "machine/testing/headless_machine.h"
-#include "machine/testing/lambda_program.h"
 #include "shellkit/drive_layout.h"
 #include "standins/dos_api.h"
-#include "standins/standins.h"
+#include "toolkit/testing/booted_scenario.h"
 #include "toolkit/testing/modal_fixture.h"
 #include "toolkit/testing/screen_cells.h"
 #include "util/file_utility.h"
@@ -45,8 +40,7 @@ using toolkit::testing::kMs;
 // Directory order is creation order; the host stamps births with a coarse
 // clock, so entries made in a row are spaced by more than its tick.
 inline constexpr int kBirthTickMs = 12;
-// 1994-03-07 09:45:00, machine local time.
-inline constexpr int64_t kClockStart = (int64_t{8831} * 86'400 + 9 * 3600 + 45 * 60) * 1'000'000;
+inline constexpr int64_t kClockStart = toolkit::testing::kMonday7March1994;
 
 // What the shell saw when TX_UTIL handed over to it.
 struct ShellStart {
@@ -55,9 +49,9 @@ struct ShellStart {
   std::string place;                // current drive and directory
 };
 
-class UtilScenario : public ::testing::Test {
+class UtilScenario : public toolkit::testing::BootedScenario {
  protected:
-  UtilScenario() {
+  UtilScenario() : BootedScenario(60 * kMs) {
     EXPECT_TRUE(shellkit::InitDrive(c_.Path()).Ok());
     machine::MachineConfig config;
     config.clockStartLocalUs = kClockStart;
@@ -125,21 +119,7 @@ class UtilScenario : public ::testing::Test {
     PutFile("WORK/SECRET.SYS", 7, 1990, 6, 15, 9, 5, 0x02);
   }
 
-  void Start() {
-    pc_ = std::make_unique<machine::HeadlessMachine>(config_);
-    machine::ProgramRegistry& programs = pc_->Machine().Dos().Programs();
-    standins::RegisterStandins(programs);
-    RegisterFileUtility(programs);
-    for (auto& [name, body] : installed_) {
-      programs.Register(name,
-                        [body = body] { return std::make_unique<machine::testing::LambdaProgram>(body); });
-    }
-  }
-
-  // A test program in the place of a registered one.
-  void Install(const std::string& name, std::function<void(machine::Machine&)> body) {
-    installed_.emplace_back(name, body);
-  }
+  void Start() { MakeMachine(config_, RegisterFileUtility); }
 
   // The shell records the screen TX_UTIL left, where it was started, and ends.
   void WatchShell() {
@@ -154,48 +134,8 @@ class UtilScenario : public ::testing::Test {
     });
   }
 
-  // The queue: each step at the time after the one before.
-  void Wait(uint64_t us) { at_ += us; }
-  void Key(std::string_view name, uint64_t thenUs = 400 * kMs) {
-    const std::optional<machine::KeyStroke> stroke = machine::ParseKeyName(name);
-    ASSERT_TRUE(stroke) << name;
-    pc_->KeyAt(at_, *stroke);
-    pc_->KeyUpAt(at_ + 20 * kMs, stroke->key);
-    at_ += thenUs;
-  }
   void Keys(const std::vector<std::string_view>& names) {
     for (const std::string_view name : names) Key(name);
-  }
-  void Type(std::string_view text) {
-    for (const char c : text) {
-      pc_->TypeAt(at_, std::string(1, c));
-      at_ += 60 * kMs;
-    }
-  }
-  void Move(int x, int y, uint64_t thenUs = 100 * kMs) {
-    pc_->At(at_, [x, y](machine::Machine& machine) { machine.MouseDriver()->HostMove(x, y); });
-    at_ += thenUs;
-  }
-  // Move there, press, release 80 ms later.
-  void Click(int x, int y, int button = 0, uint64_t thenUs = 600 * kMs) {
-    Move(x, y, 50 * kMs);
-    pc_->At(at_, [button](machine::Machine& machine) { machine.MouseDriver()->HostButton(button, true); });
-    pc_->At(at_ + 80 * kMs,
-            [button](machine::Machine& machine) { machine.MouseDriver()->HostButton(button, false); });
-    at_ += thenUs;
-  }
-  void Check(std::function<void()> check) {
-    pc_->At(at_, [check = std::move(check)](machine::Machine&) { check(); });
-    at_ += 10 * kMs;
-  }
-
-  // Boots and plays the queue; the power goes off a while after its end.
-  void Boot() {
-    pc_->PowerOffAt(at_ + 2'000 * kMs);
-    pc_->Run([](machine::Machine& machine) {
-      (void)machine.Dos().ProcessTable().Exec(
-          machine::ExecRequest{.path = "C:\\COMMAND.COM", .tail = std::string(standins::kPermanentTail)});
-    });
   }
 
   // The 40 columns of list row i (1 to 16) as drawn in plain colours; the
@@ -207,10 +147,7 @@ class UtilScenario : public ::testing::Test {
 
   TempDir c_, a_;
   machine::MachineConfig config_;
-  std::unique_ptr<machine::HeadlessMachine> pc_;
-  std::vector<std::pair<std::string, std::function<void(machine::Machine&)>>> installed_;
   ShellStart shell_;
-  uint64_t at_ = 1'500 * kMs;
 };
 
 }  // namespace txpc::util::testing
