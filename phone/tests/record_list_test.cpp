@@ -22,11 +22,9 @@ using toolkit::testing::CellsAtPixel;
 
 constexpr int kShade = 8;  // TX_PHON's default background colour
 
-// Opens WORK.TXP of n records with the page at top and the cursor on row,
-// runs body and hands back the list state.
-ListState WithList(PhonePc& pc, int records, int16_t top, int16_t row,
-                   const std::function<void(PhoneContext&)>& body) {
-  pc.WriteRecords("WORK.TXP", People(records));
+// Opens WORK.TXP with the page at top (0: the last page) and the cursor on
+// row, runs body and hands back the list state.
+ListState OnList(PhonePc& pc, int16_t top, int16_t row, const std::function<void(PhoneContext&)>& body) {
   ListState after;
   pc.Run(
       [&](PhoneContext& ctx) {
@@ -43,21 +41,20 @@ ListState WithList(PhonePc& pc, int records, int16_t top, int16_t row,
   return after;
 }
 
+// The same on a WORK.TXP of n records.
+ListState WithList(PhonePc& pc, int records, int16_t top, int16_t row,
+                   const std::function<void(PhoneContext&)>& body) {
+  pc.WriteRecords("WORK.TXP", People(records));
+  return OnList(pc, top, row, body);
+}
+
 TEST(DrawListRow, RecordsShowTheirRawBytesThenTheBottomRowThenFillers) {
   PhonePc pc;
   PhoneRecord nul;  // never written: NUL bytes, shown as blanks
   nul.Set(Field::kLastName, "OnlyLast");
   std::vector<PhoneRecord> records{Named("Ann", "Lee"), nul, Named(" Padded", "X")};
   pc.WriteRecords("WORK.TXP", records);
-  pc.Run(
-      [&](PhoneContext& ctx) {
-        OpenDatabase(ctx);
-        LoadPage(ctx);
-        ctx.list.cursorRow = 2;
-        DrawPage(ctx);
-        CloseDatabase(ctx);
-      },
-      "WORK.TXP");
+  OnList(pc, 0, 2, [&](PhoneContext& ctx) { DrawPage(ctx); });
   machine::HeadlessMachine& hm = pc.Hm();
   EXPECT_EQ(CellsAt(hm, 9, 37, 19, 0, 7), "Ann" + std::string(16, ' '));
   EXPECT_EQ(CellsAt(hm, 9, 57, 20, 0, 7), "Lee" + std::string(17, ' '));
@@ -129,15 +126,7 @@ std::string Padded(std::string text) {
 TEST(ShowRecordDetails, TheLabelPhonesAndWrappedComment) {
   PhonePc pc;
   pc.WriteRecords("WORK.TXP", {FullRecord()});
-  pc.Run(
-      [](PhoneContext& ctx) {
-        OpenDatabase(ctx);
-        LoadPage(ctx);
-        ctx.list.cursorRow = 1;
-        ShowRecordDetails(ctx, 1);
-        CloseDatabase(ctx);
-      },
-      "WORK.TXP");
+  OnList(pc, 0, 1, [](PhoneContext& ctx) { ShowRecordDetails(ctx, 1); });
   EXPECT_EQ(LabelLines(pc),
             (std::vector<std::string>{Padded("Ann Lee"), Padded("1 High Street"), Padded("Flat 2"),
                                       Padded("Leeds, Yorks   LS1"), Padded("England")}));
@@ -158,20 +147,14 @@ TEST(ShowRecordDetails, EmptyAddressLinesMoveTheRestUpAndTheWindowFollowsScrollC
   r.Set(Field::kComment, "x");
   pc.WriteRecords("WORK.TXP", {r});
   std::vector<std::string> atOne, atTwo, atFifty;
-  pc.Run(
-      [&](PhoneContext& ctx) {
-        OpenDatabase(ctx);
-        LoadPage(ctx);
-        ctx.list.cursorRow = 1;
-        ShowRecordDetails(ctx, 1);
-        atOne = LabelLines(pc);
-        ShowLabelLines(ctx, 2);
-        atTwo = LabelLines(pc);
-        ShowLabelLines(ctx, 50);
-        atFifty = LabelLines(pc);
-        CloseDatabase(ctx);
-      },
-      "WORK.TXP");
+  OnList(pc, 0, 1, [&](PhoneContext& ctx) {
+    ShowRecordDetails(ctx, 1);
+    atOne = LabelLines(pc);
+    ShowLabelLines(ctx, 2);
+    atTwo = LabelLines(pc);
+    ShowLabelLines(ctx, 50);
+    atFifty = LabelLines(pc);
+  });
   EXPECT_EQ(atOne, (std::vector<std::string>{Padded("Bo "), Padded(",    "), Padded("Sweden"), Padded(""),
                                              Padded("")}));
   EXPECT_EQ(atTwo, (std::vector<std::string>{Padded("o "), Padded("    "), Padded("weden"), Padded(""),
@@ -182,17 +165,11 @@ TEST(ShowRecordDetails, EmptyAddressLinesMoveTheRestUpAndTheWindowFollowsScrollC
 TEST(ShowRecordDetails, TheBottomRowShowsEmptyPanels) {
   PhonePc pc;
   pc.WriteRecords("WORK.TXP", {FullRecord()});
-  pc.Run(
-      [](PhoneContext& ctx) {
-        OpenDatabase(ctx);
-        LoadPage(ctx);
-        ctx.list.cursorRow = 1;
-        ShowRecordDetails(ctx, 1);
-        ctx.list.cursorRow = 2;
-        ShowRecordDetails(ctx, 1);
-        CloseDatabase(ctx);
-      },
-      "WORK.TXP");
+  OnList(pc, 0, 1, [](PhoneContext& ctx) {
+    ShowRecordDetails(ctx, 1);
+    ctx.list.cursorRow = 2;
+    ShowRecordDetails(ctx, 1);
+  });
   EXPECT_TRUE(pc.Filled(28, 158, 272, 241, 7));
   EXPECT_TRUE(pc.Filled(28, 260, 272, 308, 7));
   EXPECT_TRUE(pc.Filled(28, 324, 272, 386, 7));
