@@ -35,19 +35,13 @@ class DirectoryMenuTest : public ToolsScenario {
     Press(kDirectoryCell);
     Choose(item);
   }
-  void Retype(std::string_view name) {
-    Key("Alt-C", 300 * kMs);
-    Type(name);
-    Wait(120 * kMs * name.size());  // the field takes a key every other tick
-    Key("Enter", 800 * kMs);
-  }
 };
 
 TEST_F(DirectoryMenuTest, MakesADirectoryInTheListedOne) {
   List("C:\\WORK\\*.*");
   Start();
   Menu(0);
-  Retype("fresh");
+  Retype("fresh", 800 * kMs);
   Check([this] {
     EXPECT_TRUE(fs::is_directory(C("WORK/FRESH")));
     EXPECT_TRUE(pc_->ScreenHasText("FRESH"));
@@ -80,7 +74,7 @@ TEST_F(DirectoryMenuTest, RenamesTheListedDirectory) {
   List("C:\\WORK\\SUB\\*.*");
   Start();
   Menu(1);
-  Retype("INNER");
+  Retype("INNER", 800 * kMs);
   Check([this] {
     EXPECT_TRUE(fs::exists(C("WORK/INNER/INNER.TXT")));
     EXPECT_FALSE(fs::exists(C("WORK/SUB")));
@@ -135,7 +129,7 @@ TEST_F(DirectoryMenuTest, TheVolumeLabelTakesElevenCharacters) {
   List("C:\\WORK\\*.*");
   Start();
   Press(kLabelCell);
-  Retype("longer label!");
+  Retype("longer label!", 800 * kMs);
   Check([this] {
     char label[32] = {};
     const ssize_t n = ::getxattr(C().c_str(), "user.dos.label", label, sizeof label);

@@ -57,6 +57,13 @@ class ToolsScenario : public UtilScenario {
   }
 
   void Press(const Cell& cell) { Click(cell.x, cell.y, 0, 800 * kMs); }
+  // A dialog's field cleared with Alt-C, name typed into it and Enter.
+  void Retype(std::string_view name, uint64_t thenUs = 400 * kMs) {
+    Key("Alt-C", 300 * kMs);
+    Type(name);
+    Wait(120 * kMs * name.size());  // the field takes a key every other tick
+    Key("Enter", thenUs);
+  }
   // Down n times, then Enter: the nth line after the first of a menu or the picker.
   void Choose(int downs, uint64_t thenUs = 600 * kMs) {
     for (int i = 0; i < downs; ++i) Key("Down", 250 * kMs);

@@ -307,15 +307,7 @@ TEST_F(EraseTest, AsksForEachFileInThePromptMode) {
   Boot();
 }
 
-class RenameTest : public ToolsScenario {
- protected:
-  void Retype(std::string_view name) {
-    Key("Alt-C", 300 * kMs);
-    Type(name);
-    Wait(120 * kMs * name.size());  // the field takes a key every other tick
-    Key("Enter", 400 * kMs);
-  }
-};
+using RenameTest = ToolsScenario;
 
 TEST_F(RenameTest, RefusesAnExistingOrInvalidNameThenRenames) {
   ListWork();

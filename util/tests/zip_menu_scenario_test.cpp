@@ -74,10 +74,14 @@ TEST_F(ZipUpTest, EveryCancelEndsWithoutABatchAndWithoutAList) {
   ListWork();
   Start();
   TagZetaAndReadme();
-  PutTextNow("TALVEX/ZIPLIST.DAT", "C:\\OLD\\PICK\r\n");
-  ZipItem(0);
-  Type("a?b");
-  Key("Enter", 300 * kMs);
+  // An old list in the shell's directory, then ZIP Up to name.
+  const auto zipUpTo = [this](std::string_view name, uint64_t thenUs = 400 * kMs) {
+    PutTextNow("TALVEX/ZIPLIST.DAT", "C:\\OLD\\PICK\r\n");
+    ZipItem(0);
+    Type(name);
+    Key("Enter", thenUs);
+  };
+  zipUpTo("a?b", 300 * kMs);
   Check([this] {
     EXPECT_TRUE(SystemTextAt(*pc_, SystemFont(), "A?B, Non Valid Filename !!", 110, 245 - 4, 8, false, 14));
   });
@@ -85,18 +89,12 @@ TEST_F(ZipUpTest, EveryCancelEndsWithoutABatchAndWithoutAList) {
   Check([this] { EXPECT_FALSE(fs::exists(C("TALVEX/ZIPLIST.DAT"))); });
   // Each return of the menu reads the listing again: the tags are gone.
   TagRow(8);
-  PutTextNow("TALVEX/ZIPLIST.DAT", "C:\\OLD\\PICK\r\n");
-  ZipItem(0);
-  Type("fine");
-  Key("Enter");
+  zipUpTo("fine");
   Key("Esc");  // the options
   Check([this] { EXPECT_FALSE(fs::exists(C("TALVEX/ZIPLIST.DAT"))); });
   // Each return of the menu reads the listing again: the tags are gone.
   TagRow(8);
-  PutTextNow("TALVEX/ZIPLIST.DAT", "C:\\OLD\\PICK\r\n");
-  ZipItem(0);
-  Type("fine");
-  Key("Enter");
+  zipUpTo("fine");
   Key("Enter");
   Key("Esc", 1'000 * kMs);  // the drive menu
   Check([this] {
