@@ -2,13 +2,11 @@
 
 #include <fstream>
 
-#include "host/headless.h"
 #include "host/session.h"
-#include "machine/dos/programs.h"
+#include "host/tests/program_script.h"
 #include "machine/machine.h"
 #include "machine/testing/temp_dir.h"
 #include "machine/vga/rom_fonts.h"
-#include "standins/standins.h"
 
 namespace txpc::host {
 namespace {
@@ -62,28 +60,12 @@ class GraphicsTextTest : public ::testing::Test {
     const uint8_t header[7] = {0xFD, 0x00, 0xA0, 0x00, 0x00, 0x00, 0x10};
     out.write(reinterpret_cast<const char*>(header), sizeof header);
     out.write(reinterpret_cast<const char*>(font.data()), static_cast<std::streamsize>(font.size()));
-    // The directory is also drive C:, with the program's marker in its root.
-    std::ofstream(dir_ / "FONTTEST.EXE", std::ios::binary) << machine::ProgramMarker("FONTTEST");
   }
 
   std::pair<int, std::string> Run(const std::string& script) {
-    machine::MachineConfig config;
-    config.clockStartLocalUs = 0;
-    machine::DriveConfig c;
-    c.letter = 'C';
-    c.hostRoot = dir_;
-    config.drives.push_back(c);
-    RunPlan plan;
-    plan.command = "FONTTEST";
-    plan.script = *ParseScript(script, "test");
-    plan.maxTimeUs = 30'000'000;
-    HeadlessFrontEnd frontEnd;
-    Session session(config, plan, frontEnd, [](machine::ProgramRegistry& registry) {
-      standins::RegisterStandins(registry);
-      registry.Register("FONTTEST", [] { return std::make_unique<DrawsInItsFont>(); });
-    });
-    const int code = session.Run();
-    return {code, session.ErrorText()};
+    const ScriptOutcome outcome = RunProgramScript(
+        dir_, "FONTTEST", [] { return std::make_unique<DrawsInItsFont>(); }, script);
+    return {outcome.exitCode, outcome.error};
   }
 
   machine::testing::TempDir tmp_;

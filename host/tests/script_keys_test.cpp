@@ -1,22 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
-#include "host/headless.h"
-#include "host/session.h"
+#include "host/tests/program_script.h"
 #include "machine/dos/programs.h"
 #include "machine/machine.h"
-#include "standins/standins.h"
+#include "machine/testing/temp_dir.h"
 
 namespace txpc::host {
 namespace {
-
-namespace fs = std::filesystem;
 
 // A program that pages as the system's lists do: it reads a key, redraws
 // (polls of the tick count) and empties the type-ahead, then reads again.
@@ -70,34 +65,11 @@ class ShiftReader : public machine::Program {
   std::shared_ptr<std::vector<std::pair<uint16_t, uint16_t>>> read_;
 };
 
-struct Outcome {
-  int exitCode = -1;
-  std::string error;
-};
+using Outcome = ScriptOutcome;
 
-Outcome RunProgram(const std::string& scriptText, machine::ProgramFactory factory) {
-  std::random_device random;
-  const fs::path dir = fs::temp_directory_path() / ("txpc-keys-test-" + std::to_string(random()));
-  fs::create_directories(dir);
-  std::ofstream(dir / "PAGER.EXE", std::ios::binary) << machine::ProgramMarker("PAGER");
-  machine::MachineConfig config;
-  config.clockStartLocalUs = 0;
-  machine::DriveConfig c;
-  c.letter = 'C';
-  c.hostRoot = dir;
-  config.drives.push_back(c);
-  RunPlan plan;
-  plan.command = "PAGER";
-  plan.script = *ParseScript(scriptText, "test");
-  plan.maxTimeUs = 30'000'000;
-  HeadlessFrontEnd frontEnd;
-  Session session(config, plan, frontEnd, [&](machine::ProgramRegistry& registry) {
-    standins::RegisterStandins(registry);
-    registry.Register("PAGER", factory);
-  });
-  Outcome outcome{session.Run(), session.ErrorText()};
-  fs::remove_all(dir);
-  return outcome;
+Outcome RunProgram(const std::string& scriptText, const machine::ProgramFactory& factory) {
+  const machine::testing::TempDir dir;
+  return RunProgramScript(dir.Path(), "PAGER", factory, scriptText);
 }
 
 struct PagerOutcome : Outcome {
