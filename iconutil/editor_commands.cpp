@@ -112,10 +112,7 @@ PassEnd ShowHelpCommand(IconContext& ctx, IconEditorState& state) {
   toolkit::MouseHide(ctx);
   DrawIconButton(ctx, "", 589, 29, toolkit::kIconPressed);
   toolkit::MouseShow(ctx);
-  if (state.iconModified == 1) {
-    SaveChangesPrompt(ctx, state);
-    state.iconModified = 0;
-  }
+  if (state.iconModified == 1) SaveChangesPrompt(ctx, state);
   toolkit::MouseHide(ctx);
   ShowIconStatus(ctx, "");
   ShowIconHelp(ctx, kIconHelpFile, ctx.settings.backgroundColour);
@@ -133,10 +130,7 @@ void PickColour(IconContext& ctx, IconEditorState& state, int16_t x, int16_t y) 
 // The Options menu over the saved icon; TALVEX.LST then names the icon to
 // edit, and the reload shows whatever the menu changed.
 PassEnd OptionsCommand(IconContext& ctx, IconEditorState& state) {
-  if (state.iconModified == 1) {
-    SaveChangesPrompt(ctx, state);
-    state.iconModified = 0;
-  }
+  if (state.iconModified == 1) SaveChangesPrompt(ctx, state);
   toolkit::MouseHide(ctx);
   DrawIconButton(ctx, "", kOptionsButtonX, 29, toolkit::kIconPressed);
   toolkit::MouseShow(ctx);

@@ -114,6 +114,7 @@ void SaveChangesPrompt(IconContext& ctx, IconEditorState& state) {
   saved.PutBack();
   toolkit::WaitMouseRelease(ctx);
   toolkit::MouseShow(ctx);
+  state.iconModified = 0;
 }
 
 void ExitSaveChangesPrompt(IconContext& ctx, IconEditorState& state) {

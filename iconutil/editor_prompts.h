@@ -40,7 +40,7 @@ bool SaveCurrentIcon(IconContext& ctx, IconEditorState& state);
 
 // Before help, Options and the picture list: the question over a saved
 // rectangle; OK saves (and asks again when the save failed), Cancel keeps the
-// file as it is. The caller sets iconModified to 0.
+// file as it is. Either way the changes count as dealt with: iconModified 0.
 void SaveChangesPrompt(IconContext& ctx, IconEditorState& state);
 
 // The question of the exit, on the screen as it is and with the system font

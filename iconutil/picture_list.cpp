@@ -159,10 +159,7 @@ PassEnd PictureList(IconContext& ctx, IconEditorState& state) {
   toolkit::MouseHide(ctx);
   DrawIconButton(ctx, "TALVEX05.ICN", 589, 29, toolkit::kIconDraw);
   toolkit::MouseShow(ctx);
-  if (state.iconModified == 1) {
-    SaveChangesPrompt(ctx, state);
-    state.iconModified = 0;
-  }
+  if (state.iconModified == 1) SaveChangesPrompt(ctx, state);
   toolkit::MouseHide(ctx);
   DrawIconButton(ctx, "", 226, 29, toolkit::kIconPressed);
   ShowIconStatus(ctx, "Click your left mouse button on the icon you want to load.");
