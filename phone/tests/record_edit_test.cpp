@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "machine/interrupts.h"
@@ -171,41 +173,45 @@ TEST(EraseRecord, AStaleScratchFileLongerThanTheDatabaseBringsNothingBack) {
   EXPECT_FALSE(std::filesystem::exists(pc.HomeFile("TMP.TMP")));
 }
 
-TEST(EraseRecord, ARenameThatFailsAfterTheDeleteKeepsTheRecordsInTmpTmpAndSaysSo) {
-  PhonePc pc;
+struct FailedErase {
+  int failures = 0;
+  bool said = false;
+  ListAfter after;
+};
+
+// EraseRecord on row 1 of WORK.TXP's three records, Enter to its question,
+// with the DOS request function on name failing; whether message stands 50
+// ticks from the end of the copy.
+FailedErase EraseWhileFailing(PhonePc& pc, uint8_t function, const std::string& name,
+                              std::string_view message) {
   pc.WriteRecords("WORK.TXP", People(3));
   pc.Input().Key(kAnswerAt, "Enter");
-  std::unique_ptr<FailingDos> rename;
-  bool said = false;
-  // The message stands 50 ticks from the end of the copy.
-  pc.Input().Hm().At(kAnswerAt + 1000 * kMs, [&](machine::Machine&) {
-    said = pc.SystemTextAt("Records kept in TMP.TMP !!", 303, 151, 8, 14);
+  FailedErase erase;
+  pc.Input().Hm().At(kAnswerAt + 1000 * kMs,
+                     [&](machine::Machine&) { erase.said = pc.SystemTextAt(message, 303, 151, 8, 14); });
+  std::unique_ptr<FailingDos> failing;
+  erase.after = RunOnRow(pc, 0, 1, EraseRecord, [&](PhoneContext& ctx) {
+    failing = std::make_unique<FailingDos>(ctx.machine, function, name);
   });
-  const ListAfter after = RunOnRow(pc, 0, 1, EraseRecord, [&](PhoneContext& ctx) {
-    rename = std::make_unique<FailingDos>(ctx.machine, 0x56, "TMP.TMP");
-  });
-  EXPECT_GE(rename->Failures(), 1);
-  rename.reset();
-  EXPECT_TRUE(said);
+  erase.failures = failing->Failures();
+  return erase;
+}
+
+TEST(EraseRecord, ARenameThatFailsAfterTheDeleteKeepsTheRecordsInTmpTmpAndSaysSo) {
+  PhonePc pc;
+  const FailedErase erase = EraseWhileFailing(pc, 0x56, "TMP.TMP", "Records kept in TMP.TMP !!");
+  EXPECT_GE(erase.failures, 1);
+  EXPECT_TRUE(erase.said);
   EXPECT_EQ(pc.ReadHome("TMP.TMP"), RecordBytes({People(3)[1], People(3)[2]}));
   EXPECT_EQ(pc.ReadHome("WORK.TXP"), "") << "reopened empty; the records are in TMP.TMP";
-  EXPECT_EQ(after.total, 0);
+  EXPECT_EQ(erase.after.total, 0);
 }
 
 TEST(EraseRecord, ADeleteThatFailsKeepsTheDatabaseAndRemovesTheScratchFile) {
   PhonePc pc;
-  pc.WriteRecords("WORK.TXP", People(3));
-  pc.Input().Key(kAnswerAt, "Enter");
-  std::unique_ptr<FailingDos> erase;
-  bool said = false;
-  pc.Input().Hm().At(kAnswerAt + 1000 * kMs, [&](machine::Machine&) {
-    said = pc.SystemTextAt("Can't update WORK.TXP !!", 303, 151, 8, 14);
-  });
-  RunOnRow(pc, 0, 1, EraseRecord,
-           [&](PhoneContext& ctx) { erase = std::make_unique<FailingDos>(ctx.machine, 0x41, "WORK.TXP"); });
-  EXPECT_GE(erase->Failures(), 1);
-  erase.reset();
-  EXPECT_TRUE(said);
+  const FailedErase erase = EraseWhileFailing(pc, 0x41, "WORK.TXP", "Can't update WORK.TXP !!");
+  EXPECT_GE(erase.failures, 1);
+  EXPECT_TRUE(erase.said);
   EXPECT_FALSE(std::filesystem::exists(pc.HomeFile("TMP.TMP")));
   EXPECT_TRUE(std::filesystem::exists(pc.HomeFile("WORK.TXP")));
   EXPECT_EQ(pc.ReadHome("WORK.TXP").substr(0, 2 * 312), RecordBytes({People(3)[1], People(3)[2]}));
