@@ -25,6 +25,20 @@ class IconOptionsScenario : public IconFilesScenario {
     PutShellFile("TALVEX.LST", "A.ICN\r\n");
   }
   bool PointerShown() { return Hm().Machine().MouseDriver()->PointerVisible(); }
+  // Move: the icon on line iconLine of the list to D: and the line treeLine
+  // of its tree (as laid out here: 1 D:\, 2 D:\ICONS, 3 D:\OTHER).
+  void MoveOnD(int iconLine, int treeLine, uint64_t thenUs) {
+    OptionsItem(5);
+    ClickLine(7, 12, iconLine, 800 * kMs);
+    ClickLine(7, 12, 2, 1'500 * kMs);  // D Drive
+    ClickLine(9, 30, treeLine, thenUs);
+  }
+  // Esc leaves TX_ICON for the shell.
+  void LeaveToShell() {
+    Key("Esc", 1'000 * kMs);
+    Boot();
+    EXPECT_EQ(shell_.starts, 2);
+  }
 };
 
 TEST_F(IconOptionsScenario, OpenByKeysListsTheIconsSortedAndLoadsTheChosenOne) {
@@ -57,9 +71,7 @@ TEST_F(IconOptionsScenario, OpenByKeysListsTheIconsSortedAndLoadsTheChosenOne) {
   Key("Enter", 1'000 * kMs);
   Key("Esc", 2'000 * kMs);
   Check([&] { EXPECT_TRUE(PathBarShows("D:\\ICONS\\C.ICN")); });
-  Key("Esc", 1'000 * kMs);
-  Boot();
-  EXPECT_EQ(shell_.starts, 2);
+  LeaveToShell();
   EXPECT_EQ(ShellFile("TALVEX.LST"), "C.ICN\r\n");
 }
 
@@ -113,9 +125,7 @@ TEST_F(IconOptionsScenario, NamesThatAreNoBareIconNameAreRefused) {
     EXPECT_TRUE(PathBarShows("D:\\ICONS\\A.ICN"));
     EXPECT_FALSE(ExistsOnD("ICONS/B.ICN.ICN"));
   });
-  Key("Esc", 1'000 * kMs);
-  Boot();
-  EXPECT_EQ(shell_.starts, 2);
+  LeaveToShell();
 }
 
 TEST_F(IconOptionsScenario, DeleteRefusesTheOpenIconAsksForAnotherAndReportsAReadOnlyOne) {
@@ -148,9 +158,7 @@ TEST_F(IconOptionsScenario, DeleteRefusesTheOpenIconAsksForAnotherAndReportsARea
     EXPECT_TRUE(ExistsOnD("ICONS/C.ICN"));
     EXPECT_TRUE(ShowsPicture(Numbered(1)));
   });
-  Key("Esc", 1'000 * kMs);
-  Boot();
-  EXPECT_EQ(shell_.starts, 2);
+  LeaveToShell();
 }
 
 TEST_F(IconOptionsScenario, RenameRefusesAnExistingNameThenRenamesAndEditsTheRenamedIcon) {
@@ -196,9 +204,7 @@ TEST_F(IconOptionsScenario, AFailedRenameKeepsTheOldNameAndSaysWhy) {
     EXPECT_FALSE(ExistsOnD("ICONS/TREE.ICN"));
     EXPECT_TRUE(PathBarShows("D:\\ICONS\\C.ICN"));
   });
-  Key("Esc", 1'000 * kMs);
-  Boot();
-  EXPECT_EQ(shell_.starts, 2);
+  LeaveToShell();
 }
 
 TEST_F(IconOptionsScenario, MoveCopiesDeletesTheSourceAsksBeforeReplacingAndKeepsTheEditedIcon) {
@@ -225,10 +231,7 @@ TEST_F(IconOptionsScenario, MoveCopiesDeletesTheSourceAsksBeforeReplacingAndKeep
   });
   // C onto the C.ICN there: Esc keeps both, OK replaces it.
   for (const bool replace : {false, true}) {
-    OptionsItem(5);
-    ClickLine(7, 12, 2, 800 * kMs);  // C.ICN, now the second
-    ClickLine(7, 12, 2, 1'500 * kMs);
-    ClickLine(9, 30, 3, 1'000 * kMs);
+    MoveOnD(2, 3, 1'000 * kMs);  // C.ICN, now the second
     Check([&] { EXPECT_TRUE(TextAt("Replace C.ICN ?", 90, 127, 8, 15)); });
     Key(replace ? "Enter" : "Esc", 2'000 * kMs);
     Check([&, replace] {
@@ -237,9 +240,7 @@ TEST_F(IconOptionsScenario, MoveCopiesDeletesTheSourceAsksBeforeReplacingAndKeep
       EXPECT_FALSE(ExistsOnD("OTHER/C.$$$"));
     });
   }
-  Key("Esc", 1'000 * kMs);
-  Boot();
-  EXPECT_EQ(shell_.starts, 2);
+  LeaveToShell();
 }
 
 // A move that fails, at the copy (a full disk) or when the copy is to take
@@ -262,11 +263,8 @@ TEST_F(IconOptionsScenario, AFailedMoveLeavesTheOldFileAndTheSourceIntact) {
     // A file of the host's takes all of D:'s room while the machine runs.
     if (std::string_view(c.message) == "Disk Full !!")
       pc_->At(at_, [&](machine::Machine&) { d_->Write("FULL.DAT", std::string(*dQuotaBytes_, 'f')); });
-    OptionsItem(5);
-    ClickLine(7, 12, c.line, 800 * kMs);
-    ClickLine(7, 12, 2, 1'500 * kMs);  // D Drive
-    ClickLine(9, 30, 3, 1'000 * kMs);  // D:\OTHER
-    Key("Enter", 300 * kMs);           // Replace ?
+    MoveOnD(c.line, 3, 1'000 * kMs);
+    Key("Enter", 300 * kMs);  // Replace ?
     Check([&, c] {
       EXPECT_TRUE(RedBoxSays(c.message)) << c.what;
       EXPECT_EQ(ReadOnD("OTHER/B.ICN"), old) << c.what;
@@ -278,25 +276,18 @@ TEST_F(IconOptionsScenario, AFailedMoveLeavesTheOldFileAndTheSourceIntact) {
     });
     Wait(3'000 * kMs);
   }
-  Key("Esc", 1'000 * kMs);
-  Boot();
-  EXPECT_EQ(shell_.starts, 2);
+  LeaveToShell();
 }
 
 TEST_F(IconOptionsScenario, MoveToTheDirectoryItIsInSpelledOtherwiseCopiesAndDeletesNothing) {
   SetEditPath("d", "\\icons");
   StartFromShellMenu();
-  OptionsItem(5);
-  ClickLine(7, 12, 2, 800 * kMs);
-  ClickLine(7, 12, 2, 1'500 * kMs);
-  ClickLine(9, 30, 2, 2'000 * kMs);  // D:\ICONS
+  MoveOnD(2, 2, 2'000 * kMs);
   Check([&] {
     EXPECT_EQ(ReadOnD("ICONS/B.ICN"), IconBytes(Numbered(2)));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(OnD("ICONS")), {}), 3);
   });
-  Key("Esc", 1'000 * kMs);
-  Boot();
-  EXPECT_EQ(shell_.starts, 2);
+  LeaveToShell();
 }
 
 TEST_F(IconOptionsScenario, NewPathFromTheTreeWritesEditPathAndLastPathThenOffersTheRecentOnes) {
@@ -337,9 +328,7 @@ TEST_F(IconOptionsScenario, NewPathFromTheTreeWritesEditPathAndLastPathThenOffer
     EXPECT_EQ(ShellFile("LASTPATH.DAT"), "D:\\OTHER\\\r\n");
     EXPECT_TRUE(ShowsPicture(Numbered(5)));
   });
-  Key("Esc", 1'000 * kMs);
-  Boot();
-  EXPECT_EQ(shell_.starts, 2);
+  LeaveToShell();
 }
 
 TEST_F(IconOptionsScenario, FiveRecentPathsShowSixItemsAndANewOneKeepsThoseOfTheFirstThreeWithIcons) {
@@ -382,9 +371,7 @@ TEST_F(IconOptionsScenario, ALongRecentPathIsCutOnTheScreenOnly) {
     EXPECT_TRUE(PathBarShows(("D:" + longDir).substr(0, 40)));
   });
   Key("Esc", 1'000 * kMs);
-  Key("Esc", 1'000 * kMs);
-  Boot();
-  EXPECT_EQ(shell_.starts, 2);
+  LeaveToShell();
 }
 
 TEST_F(IconOptionsScenario, ANewUserMakesAnIconInANewDirectoryPicksItMovesItAndDeletesIt) {
@@ -413,10 +400,7 @@ TEST_F(IconOptionsScenario, ANewUserMakesAnIconInANewDirectoryPicksItMovesItAndD
     EXPECT_EQ(CellColour(3, 3), 12);
   });
   // Move it to D:\ICONS.
-  OptionsItem(5);
-  ClickLine(7, 12, 1, 800 * kMs);
-  ClickLine(7, 12, 2, 1'500 * kMs);
-  ClickLine(9, 30, 3, 2'000 * kMs);
+  MoveOnD(1, 3, 2'000 * kMs);
   Check([&] {
     EXPECT_FALSE(ExistsOnD("ART/STAR.ICN"));
     EXPECT_TRUE(ExistsOnD("ICONS/STAR.ICN"));
@@ -439,9 +423,7 @@ TEST_F(IconOptionsScenario, ANewUserMakesAnIconInANewDirectoryPicksItMovesItAndD
     EXPECT_FALSE(ExistsOnD("ICONS/STAR.ICN"));
     EXPECT_TRUE(ShowsPicture(Numbered(1)));
   });
-  Key("Esc", 1'000 * kMs);
-  Boot();
-  EXPECT_EQ(shell_.starts, 2);
+  LeaveToShell();
 }
 
 }  // namespace
