@@ -159,9 +159,7 @@ TEST_F(IconEditorScenario, TalvexLstNamesTheIconOnlyAsABareFileName) {
       }
     });
     Key("Esc", 600 * kMs);
-    Key("Esc", 1'000 * kMs);
-    Boot();
-    EXPECT_EQ(shell_.starts, 2);
+    LeaveToShell();
     EXPECT_EQ(ShellFile("TALVEX.LST"), c.pathBar.substr(10) + "\r\n");
   }
 }
@@ -218,9 +216,7 @@ TEST_F(IconEditorScenario, ASaveToAReadOnlyIconSaysSoAndTheChangeStaysUnsaved) {
   Check([&] { EXPECT_TRUE(StatusIs("Save the current icon file to disk.")); });
   Key("Esc", 600 * kMs);
   Check([&] { EXPECT_TRUE(AsksToSave()); });
-  Key("Esc", 1'000 * kMs);
-  Boot();
-  EXPECT_EQ(shell_.starts, 2);
+  LeaveToShell();
   EXPECT_EQ(ShellFile("TALVEX01.ICN"), before);
 }
 

@@ -33,12 +33,6 @@ class IconOptionsScenario : public IconFilesScenario {
     ClickLine(7, 12, 2, 1'500 * kMs);  // D Drive
     ClickLine(9, 30, treeLine, thenUs);
   }
-  // Esc leaves TX_ICON for the shell.
-  void LeaveToShell() {
-    Key("Esc", 1'000 * kMs);
-    Boot();
-    EXPECT_EQ(shell_.starts, 2);
-  }
 };
 
 TEST_F(IconOptionsScenario, OpenByKeysListsTheIconsSortedAndLoadsTheChosenOne) {

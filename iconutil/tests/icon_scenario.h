@@ -77,6 +77,12 @@ class IconScenario : public toolkit::testing::BootedScenario {
   void Click(int x, int y, int button = 0, uint64_t thenUs = 500 * kMs, uint64_t heldUs = 80 * kMs) {
     BootedScenario::Click(x, y, button, heldUs + thenUs, heldUs);
   }
+  // Esc leaves TX_ICON for the shell, which is started a second time.
+  void LeaveToShell() {
+    Key("Esc", 1'000 * kMs);
+    Boot();
+    EXPECT_EQ(shell_.starts, 2);
+  }
   ::testing::AssertionResult TextAt(std::string_view text, int x, int y, int pitch, int ink, int scale = 1) {
     return SystemTextAt(*pc_, ShellFile("TALVEX2.FNT"), text, x, y, pitch, ink, scale);
   }

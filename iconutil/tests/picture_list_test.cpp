@@ -39,9 +39,7 @@ class PictureListScenario : public IconFilesScenario {
   // Esc leaves the list, Esc the program, and the shell's menu comes back.
   void LeaveListAndProgram() {
     Key("Esc", 2'000 * kMs);
-    Key("Esc", 1'000 * kMs);
-    Boot();
-    EXPECT_EQ(shell_.starts, 2);
+    LeaveToShell();
   }
   static std::string IconName(int k) {
     char name[16];
@@ -101,9 +99,7 @@ TEST_F(PictureListScenario, FiveIconsOnOnePageAndDownShowsItAgain) {
     EXPECT_TRUE(StatusIs("Edit current icon or select option/tool."));
     EXPECT_EQ(ShellFile("TALVEX.LST"), "I001.ICN\r\n");
   });
-  Key("Esc", 1'000 * kMs);
-  Boot();
-  EXPECT_EQ(shell_.starts, 2);
+  LeaveToShell();
 }
 
 TEST_F(PictureListScenario, NinetySixIconsFillOnePageAndDownShowsTheSamePage) {
@@ -112,9 +108,7 @@ TEST_F(PictureListScenario, NinetySixIconsFillOnePageAndDownShowsTheSamePage) {
   Check([&] { EXPECT_TRUE(PageShows(1, 96, 96)); });
   Click(35, 45, 0, 2'000 * kMs);  // the leave button
   Check([&] { EXPECT_TRUE(ShowsPicture(Numbered(1))); });
-  Key("Esc", 1'000 * kMs);
-  Boot();
-  EXPECT_EQ(shell_.starts, 2);
+  LeaveToShell();
 }
 
 TEST_F(PictureListScenario, NinetySevenIconsGoDownToTheLastFullPageAndBack) {
@@ -181,9 +175,7 @@ TEST_F(PictureListScenario, NoIconRedrawsTheWindowWithThePictureKept) {
     EXPECT_TRUE(PathBarShows("D:\\ICONS\\TALVEX01.ICN"));
   });
   Key("Esc", 1'000 * kMs);
-  Key("Esc", 1'000 * kMs);
-  Boot();
-  EXPECT_EQ(shell_.starts, 2);
+  LeaveToShell();
 }
 
 TEST(PicturePages, DownAndUpFollowTheWrapRules) {
