@@ -15,82 +15,33 @@
 #include "machine/vga/rom_fonts.h"
 #include "toolkit/file_forms.h"
 #include "toolkit/testing/modal_fixture.h"
+#include "toolkit/testing/screen_model.h"
 
 namespace txpc::editor::testing {
 namespace {
 
 using toolkit::testing::kMs;
 using toolkit::testing::ModalPc;
-// What the screen should hold: vertical stripes in colours no drawing here
-// uses, painted first, and the drawing's lines and boxes over them. Only the
-// top left 400 by 300 pixels are painted and compared.
-class PixelModel {
- public:
-  static constexpr int kWidth = 400;
-  static constexpr int kHeight = 300;
+using toolkit::testing::ScreenModel;
 
-  PixelModel() : pixels_(kWidth * kHeight) {
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) Set(x, y, Stripe(x));
-    }
-  }
-  static uint8_t Stripe(int x) {
-    constexpr uint8_t kColours[] = {9, 10, 11, 13, 14};
-    return kColours[x % 5];
-  }
-  static void Paint(toolkit::ProgramContext& ctx) {
-    for (int x = 0; x < kWidth; ++x) ctx.rt.Graphics().Line(x, 0, x, kHeight - 1, Stripe(x));
-  }
-  void Set(int x, int y, uint8_t colour) {
-    if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) pixels_[static_cast<size_t>(y * kWidth + x)] = colour;
-  }
-  void FillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
-    for (int y = y1; y <= y2; ++y) {
-      for (int x = x1; x <= x2; ++x) Set(x, y, colour);
-    }
-  }
-  void Outline(int x1, int y1, int x2, int y2, uint8_t colour) {
-    FillRect(x1, y1, x2, y1, colour);
-    FillRect(x1, y2, x2, y2, colour);
-    FillRect(x1, y1, x1, y2, colour);
-    FillRect(x2, y1, x2, y2, colour);
-  }
-  ::testing::AssertionResult Matches(machine::HeadlessMachine& hm) const {
-    int differences = 0;
-    std::string report;
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
-        const int actual = hm.PixelIndex(x, y);
-        const int want = pixels_[static_cast<size_t>(y * kWidth + x)];
-        if (actual == want) continue;
-        if (++differences <= 8) {
-          report += " (" + std::to_string(x) + "," + std::to_string(y) + ") is " + std::to_string(actual) +
-                    " not " + std::to_string(want) + ";";
-        }
-      }
-    }
-    if (differences == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << differences << " pixels differ:" << report;
-  }
-
- private:
-  std::vector<uint8_t> pixels_;
-};
-
-// Draws on the striped screen of a fresh machine.
-void OnStripes(ModalPc& pc, const std::function<void(EditorContext&)>& draw) {
+// Draws on the patterned screen of a fresh machine.
+void OnPattern(ModalPc& pc, const std::function<void(EditorContext&)>& draw) {
   pc.Run([&](toolkit::ProgramContext& program) {
     EditorContext ctx{program, {}, ""};
-    PixelModel::Paint(ctx);
+    toolkit::testing::PaintPatternOn(ctx.machine.Vga());
     draw(ctx);
   });
 }
 
+::testing::AssertionResult Matches(ModalPc& pc, const ScreenModel& model) {
+  return toolkit::testing::ScreenMatches(pc.Hm().Machine().Vga(), model);
+}
+
 // The box as its lines are listed: outline, 2-pixel light and 3-pixel dark
 // bevels, face, inner frame, shadow; later lines over earlier ones.
-PixelModel ShadowBoxModel(int x1, int y1, int x2, int y2, uint8_t light, uint8_t dark, uint8_t face,
-                          uint8_t inner, int shadow) {
-  PixelModel m;
+ScreenModel ShadowBoxModel(int x1, int y1, int x2, int y2, uint8_t light, uint8_t dark, uint8_t face,
+                           uint8_t inner, int shadow) {
+  ScreenModel m;
   m.FillRect(x1, y1, x2, y1, 0);
   m.FillRect(x1 + 1, y1 + 1, x2 - 1, y1 + 1, light);
   m.FillRect(x1 + 2, y1 + 2, x2 - 2, y1 + 2, light);
@@ -118,17 +69,17 @@ TEST(DrawShadowBox3D, BevelsFaceInnerFrameAndShadow) {
   for (const Case c : {Case{0, 0}, Case{7, kNoShadow}, Case{4, 1}}) {
     SCOPED_TRACE("inner " + std::to_string(c.inner) + " shadow " + std::to_string(c.shadow));
     ModalPc pc;
-    OnStripes(pc, [&](EditorContext& ctx) {
+    OnPattern(pc, [&](EditorContext& ctx) {
       DrawShadowBox3D(ctx, 100, 80, 300, 200, 15, 8, 7, c.inner, c.shadow);
     });
-    EXPECT_TRUE(ShadowBoxModel(100, 80, 300, 200, 15, 8, 7, static_cast<uint8_t>(c.inner), c.shadow)
-                    .Matches(pc.Hm()));
+    EXPECT_TRUE(
+        Matches(pc, ShadowBoxModel(100, 80, 300, 200, 15, 8, 7, static_cast<uint8_t>(c.inner), c.shadow)));
   }
 }
 
 TEST(DrawShadowBox3D, TheEdgesAtTheirPixels) {
   ModalPc pc;
-  OnStripes(pc, [](EditorContext& ctx) { DrawShadowBox3D(ctx, 100, 80, 300, 200, 15, 8, 7, 0, 0); });
+  OnPattern(pc, [](EditorContext& ctx) { DrawShadowBox3D(ctx, 100, 80, 300, 200, 15, 8, 7, 0, 0); });
   machine::HeadlessMachine& hm = pc.Hm();
   EXPECT_EQ(hm.PixelIndex(150, 82), 15);  // two light lines on top
   EXPECT_EQ(hm.PixelIndex(150, 83), 7);
@@ -144,7 +95,7 @@ TEST(DrawShadowBox3D, TheEdgesAtTheirPixels) {
 
 TEST(DrawBar, LightTopAndLeftDarkRightAndBottomRowY2Untouched) {
   ModalPc pc;
-  PixelModel m;
+  ScreenModel m;
   m.FillRect(10, 40, 300, 40, 15);
   m.FillRect(10, 41, 10, 71, 15);
   m.FillRect(300, 41, 300, 71, 8);
@@ -152,8 +103,8 @@ TEST(DrawBar, LightTopAndLeftDarkRightAndBottomRowY2Untouched) {
   m.FillRect(10, 71, 300, 71, 8);
   m.FillRect(10, 70, 300, 70, 8);
   m.FillRect(11, 41, 298, 69, 7);
-  OnStripes(pc, [](EditorContext& ctx) { DrawBar(ctx, 10, 40, 300, 72, 0, 15, 8, 7); });
-  EXPECT_TRUE(m.Matches(pc.Hm()));
+  OnPattern(pc, [](EditorContext& ctx) { DrawBar(ctx, 10, 40, 300, 72, 0, 15, 8, 7); });
+  EXPECT_TRUE(Matches(pc, m));
 }
 
 std::string FontFile() {
