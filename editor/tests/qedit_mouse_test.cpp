@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "editor/tests/qedit_fixture.h"
@@ -30,6 +31,15 @@ class MouseTest : public QEditTest {
   }
   void MoveTo(uint64_t atUs, int row, int col) { pc_.Move(atUs, CellX(col), CellY(row)); }
   void Release(uint64_t atUs) { pc_.Button(atUs, false); }
+  // Pressed at 0.3 s, moved at 0.4 s, read at 0.5 s while the button is
+  // still down, released at 0.55 s; the editor runs to 0.7 s.
+  void DragAndRead(int fromRow, int fromCol, int toRow, int toCol, const std::function<void()>& read) {
+    Press(300 * kMs, fromRow, fromCol);
+    MoveTo(400 * kMs, toRow, toCol);
+    At(500 * kMs, read);
+    Release(550 * kMs);
+    Edit(700 * kMs);
+  }
 };
 
 TEST_F(MouseTest, AClickPutsTheCursorOnTheCell) {
@@ -149,11 +159,7 @@ TEST_F(MouseTest, AClickRightOfTheHorizontalThumbPagesRight) {
 TEST_F(MouseTest, VerticalThumbDragMovesThroughTheText) {
   SetNumberedLines(100);
   std::string lineNumber;
-  Press(300 * kMs, 5, 80);
-  MoveTo(400 * kMs, 16, 80);
-  At(500 * kMs, [&] { lineNumber = CodesAt(Hm(), 29, 2, 4, 0, kBg); });
-  Release(550 * kMs);
-  Edit(700 * kMs);
+  DragAndRead(5, 80, 16, 80, [&] { lineNumber = CodesAt(Hm(), 29, 2, 4, 0, kBg); });
   EXPECT_EQ(ed_.cursorLine, 51);  // (16 - 4 - 1) * 100 / 22 + 1
   EXPECT_EQ(TopLine(Hm()), 51);
   EXPECT_EQ(lineNumber, "  51");
@@ -162,22 +168,14 @@ TEST_F(MouseTest, VerticalThumbDragMovesThroughTheText) {
 TEST_F(MouseTest, HorizontalThumbDragMovesAlongTheLine) {
   SetText({std::string(250, 'a')});
   std::string columnNumber;
-  Press(300 * kMs, 29, 11);
-  MoveTo(400 * kMs, 29, 45);
-  At(500 * kMs, [&] { columnNumber = CodesAt(Hm(), 29, 7, 3, 0, kBg); });
-  Release(550 * kMs);
-  Edit(700 * kMs);
+  DragAndRead(29, 11, 29, 45, [&] { columnNumber = CodesAt(Hm(), 29, 7, 3, 0, kBg); });
   EXPECT_EQ(columnNumber, "129");  // (45 - 2 - 9) * 256 / 68 + 1
   EXPECT_EQ(ed_.firstColumn, 129);
 }
 
 TEST_F(MouseTest, HorizontalThumbDraggedToTheEndStaysInTheLine) {
   std::string columnNumber;
-  Press(300 * kMs, 29, 11);
-  MoveTo(400 * kMs, 29, 79);
-  At(500 * kMs, [&] { columnNumber = CodesAt(Hm(), 29, 7, 3, 0, kBg); });
-  Release(550 * kMs);
-  Edit(700 * kMs);
+  DragAndRead(29, 11, 29, 79, [&] { columnNumber = CodesAt(Hm(), 29, 7, 3, 0, kBg); });
   EXPECT_EQ(columnNumber, "256");
   EXPECT_EQ(ed_.cursorColumn, 256);
 }
@@ -186,11 +184,7 @@ TEST_F(MouseTest, MarginMarkerDragSetsTheMargin) {
   SetText({"some text"});
   ed_.margin = 60;
   int marker = -1;
-  Press(300 * kMs, 3, 61);
-  MoveTo(400 * kMs, 3, 30);
-  At(500 * kMs, [&] { marker = CodeAt(Hm(), 3, 30, 0, 1); });
-  Release(550 * kMs);
-  Edit(700 * kMs);
+  DragAndRead(3, 61, 3, 30, [&] { marker = CodeAt(Hm(), 3, 30, 0, 1); });
   EXPECT_EQ(ed_.margin, 29);
   EXPECT_EQ(marker, 17);
   EXPECT_EQ(ed_.changed, -1);
@@ -215,11 +209,7 @@ TEST_P(MarginDragRange, KeepsTheMarginWithin10To255) {
   ed_.firstColumn = c.firstColumn;
   ed_.cursorColumn = c.firstColumn;
   int marker = -1;
-  Press(300 * kMs, 3, c.fromCol);
-  MoveTo(400 * kMs, 3, c.toCol);
-  At(500 * kMs, [&] { marker = CodeAt(Hm(), 3, c.wantMarkerCol, 0, 1); });
-  Release(550 * kMs);
-  Edit(700 * kMs);
+  DragAndRead(3, c.fromCol, 3, c.toCol, [&] { marker = CodeAt(Hm(), 3, c.wantMarkerCol, 0, 1); });
   EXPECT_EQ(ed_.margin, c.wantMargin);
   EXPECT_EQ(marker, 17);
 }
