@@ -16,6 +16,17 @@
 
 namespace txpc::host {
 
+// A machine whose C: is the host directory c, its clock at 0.
+inline machine::MachineConfig ConfigOnC(const std::filesystem::path& c) {
+  machine::MachineConfig config;
+  config.clockStartLocalUs = 0;
+  machine::DriveConfig drive;
+  drive.letter = 'C';
+  drive.hostRoot = c;
+  config.drives.push_back(drive);
+  return config;
+}
+
 struct ScriptOutcome {
   int exitCode = -1;
   std::string error;
@@ -24,12 +35,7 @@ struct ScriptOutcome {
 inline ScriptOutcome RunProgramScript(const std::filesystem::path& c, const std::string& name,
                                       const machine::ProgramFactory& factory, const std::string& scriptText) {
   std::ofstream(c / (name + ".EXE"), std::ios::binary) << machine::ProgramMarker(name);
-  machine::MachineConfig config;
-  config.clockStartLocalUs = 0;
-  machine::DriveConfig drive;
-  drive.letter = 'C';
-  drive.hostRoot = c;
-  config.drives.push_back(drive);
+  const machine::MachineConfig config = ConfigOnC(c);
   RunPlan plan;
   plan.command = name;
   plan.script = *ParseScript(scriptText, "test");

@@ -7,6 +7,7 @@
 
 #include "host/headless.h"
 #include "host/testing/input_log_program.h"
+#include "host/tests/program_script.h"
 #include "machine/dos/programs.h"
 #include "machine/testing/temp_dir.h"
 #include "shellkit/drive_layout.h"
@@ -35,13 +36,7 @@ machine::MachineConfig ConfigWithInputLog(const fs::path& dir) {
   const fs::path c = dir / "c";
   EXPECT_TRUE(shellkit::InitDrive(c).Ok());
   std::ofstream(c / "INPUTLOG.EXE", std::ios::binary) << machine::ProgramMarker(kInputLogName);
-  machine::MachineConfig config;
-  config.clockStartLocalUs = 0;
-  machine::DriveConfig drive;
-  drive.letter = 'C';
-  drive.hostRoot = c;
-  config.drives.push_back(drive);
-  return config;
+  return ConfigOnC(c);
 }
 
 void InstallWithStandins(machine::ProgramRegistry& registry, std::shared_ptr<std::vector<std::string>> log) {
