@@ -1,63 +1,13 @@
 #include "machine/screen/glyph_finder.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 namespace txpc::machine {
 namespace {
 
 constexpr int kGlyphWidth = 8;
-
-class GlyphMatcher {
- public:
-  GlyphMatcher(const IndexImage& image, std::string_view text, std::span<const uint8_t> font, int glyphHeight,
-               GlyphLayout layout)
-      : image_(image), text_(text), font_(font), height_(glyphHeight), layout_(layout) {}
-
-  std::span<const uint8_t> Glyph(size_t index) const {
-    return font_.subspan(static_cast<size_t>(static_cast<uint8_t>(text_[index])) * height_, height_);
-  }
-  int CellHeight() const { return height_ * layout_.rowRepeat; }
-  int TextWidth() const { return (static_cast<int>(text_.size()) - 1) * layout_.pitch + kGlyphWidth; }
-
-  // The ink pixels of the cell at (x, y) are exactly the glyph's set pixels.
-  bool CellMatches(std::span<const uint8_t> glyph, int x, int y, uint8_t ink) const {
-    for (int line = 0; line < CellHeight(); ++line) {
-      const uint8_t bits = glyph[line / layout_.rowRepeat];
-      for (int bit = 0; bit < kGlyphWidth; ++bit) {
-        const bool set = (bits & (0x80 >> bit)) != 0;
-        if (set != (image_.At(x + bit, y + line) == ink)) return false;
-      }
-    }
-    return true;
-  }
-
-  // No ink in the columns between two cells of a pitch wider than a glyph.
-  bool GapClear(int x, int y, uint8_t ink) const {
-    for (int line = 0; line < CellHeight(); ++line) {
-      for (int column = x; column < x + layout_.pitch - kGlyphWidth; ++column) {
-        if (image_.At(column, y + line) == ink) return false;
-      }
-    }
-    return true;
-  }
-
-  bool TextMatches(int x, int y, uint8_t ink) const {
-    for (size_t i = 0; i < text_.size(); ++i) {
-      const int cellX = x + static_cast<int>(i) * layout_.pitch;
-      if (!CellMatches(Glyph(i), cellX, y, ink)) return false;
-      if (i + 1 < text_.size() && !GapClear(cellX + kGlyphWidth, y, ink)) return false;
-    }
-    return true;
-  }
-
- private:
-  const IndexImage& image_;
-  std::string_view text_;
-  std::span<const uint8_t> font_;
-  int height_;
-  GlyphLayout layout_;
-};
 
 // The first row with set bits of the first glyph that has any: its first set
 // pixel gives the ink, and only where that row's pixels of the ink are exactly
@@ -69,44 +19,87 @@ struct Anchor {
   int firstBit = 0;
 };
 
-std::optional<Anchor> FindAnchor(const GlyphMatcher& matcher, size_t cells, int glyphHeight, int rowRepeat) {
-  for (size_t cell = 0; cell < cells; ++cell) {
-    const std::span<const uint8_t> glyph = matcher.Glyph(cell);
+std::span<const uint8_t> GlyphOf(std::span<const uint8_t> font, int glyphHeight, char code) {
+  return font.subspan(static_cast<size_t>(static_cast<uint8_t>(code)) * glyphHeight, glyphHeight);
+}
+
+std::optional<Anchor> FindAnchor(std::string_view text, std::span<const uint8_t> font, int glyphHeight,
+                                 int rowRepeat) {
+  for (size_t cell = 0; cell < text.size(); ++cell) {
+    const std::span<const uint8_t> glyph = GlyphOf(font, glyphHeight, text[cell]);
     for (int row = 0; row < glyphHeight; ++row) {
       const uint8_t bits = glyph[row];
       if (bits == 0) continue;
-      int first = 0;
-      while ((bits & (0x80 >> first)) == 0) ++first;
-      return Anchor{static_cast<int>(cell), row * rowRepeat, bits, first};
+      return Anchor{static_cast<int>(cell), row * rowRepeat, bits, std::countl_zero(bits)};
     }
   }
   return std::nullopt;
 }
 
-bool AnchorRowMatches(const IndexImage& image, const Anchor& anchor, int x, int y, uint8_t ink) {
-  for (int bit = 0; bit < kGlyphWidth; ++bit) {
-    if (((anchor.bits & (0x80 >> bit)) != 0) != (image.At(x + bit, y) == ink)) return false;
+}  // namespace
+
+GlyphSearch::GlyphSearch(IndexImage image) : image_(std::move(image)) {
+  rowBytes_ = (image_.width + 7) / 8 + 1;  // one byte more: a window may start in the last byte
+  slots_.fill(0);
+  std::array<bool, 256> seen{};
+  int slots = 0;
+  for (const uint8_t colour : image_.pixels) {
+    if (!seen[colour]) {
+      seen[colour] = true;
+      slots_[colour] = static_cast<uint8_t>(slots++);
+    }
+  }
+  masks_.assign(static_cast<size_t>(slots) * image_.height * rowBytes_, 0);
+  for (int y = 0; y < image_.height; ++y) {
+    const uint8_t* row = &image_.pixels[static_cast<size_t>(y) * image_.width];
+    for (int x = 0; x < image_.width; ++x) {
+      masks_[(static_cast<size_t>(slots_[row[x]]) * image_.height + y) * rowBytes_ + (x >> 3)] |=
+          static_cast<uint8_t>(0x80 >> (x & 7));
+    }
+  }
+}
+
+uint8_t GlyphSearch::Window(uint8_t colour, int x, int y) const {
+  const uint8_t* bytes =
+      &masks_[(static_cast<size_t>(slots_[colour]) * image_.height + y) * rowBytes_ + (x >> 3)];
+  return static_cast<uint8_t>(((bytes[0] << 8 | bytes[1]) << (x & 7)) >> 8);
+}
+
+const std::vector<uint32_t>& GlyphSearch::RowStarts(uint8_t bits) const {
+  if (const auto known = rowStarts_.find(bits); known != rowStarts_.end()) return known->second;
+  const int firstBit = std::countl_zero(bits);
+  std::vector<uint32_t> starts;
+  for (int y = 0; y < image_.height; ++y) {
+    const uint8_t* row = &image_.pixels[static_cast<size_t>(y) * image_.width];
+    for (int x = 0; x + kGlyphWidth <= image_.width; ++x) {
+      if (Window(row[x + firstBit], x, y) == bits)
+        starts.push_back(static_cast<uint32_t>(y * image_.width + x));
+    }
+  }
+  return rowStarts_.emplace(bits, std::move(starts)).first->second;
+}
+
+// The ink pixels of every cell are exactly its glyph's set pixels, and the
+// columns between two cells of a pitch wider than a glyph hold no ink.
+bool GlyphSearch::TextMatches(std::string_view text, std::span<const uint8_t> font, int glyphHeight,
+                              GlyphLayout layout, int x, int y, uint8_t ink) const {
+  const int cellHeight = glyphHeight * layout.rowRepeat;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int cellX = x + static_cast<int>(i) * layout.pitch;
+    const std::span<const uint8_t> glyph = GlyphOf(font, glyphHeight, text[i]);
+    for (int line = 0; line < cellHeight; ++line) {
+      if (Window(ink, cellX, y + line) != glyph[line / layout.rowRepeat]) return false;
+    }
+    if (i + 1 == text.size()) break;
+    for (int gapX = cellX + kGlyphWidth; gapX < cellX + layout.pitch; gapX += kGlyphWidth) {
+      const int columns = std::min(kGlyphWidth, cellX + layout.pitch - gapX);
+      for (int line = 0; line < cellHeight; ++line) {
+        if ((Window(ink, gapX, y + line) >> (kGlyphWidth - columns)) != 0) return false;
+      }
+    }
   }
   return true;
 }
-
-std::vector<uint8_t> Runs(const IndexImage& image) {
-  const int width = image.width;
-  std::vector<uint8_t> runs(static_cast<size_t>(width) * image.height);
-  for (int y = 0; y < image.height; ++y) {
-    const uint8_t* row = &image.pixels[static_cast<size_t>(y) * width];
-    uint8_t* run = &runs[static_cast<size_t>(y) * width];
-    run[width - 1] = 1;
-    for (int x = width - 2; x >= 0; --x) {
-      run[x] = row[x] == row[x + 1] ? static_cast<uint8_t>(std::min(run[x + 1] + 1, kGlyphWidth)) : 1;
-    }
-  }
-  return runs;
-}
-
-}  // namespace
-
-GlyphSearch::GlyphSearch(IndexImage image) : image_(std::move(image)), runs_(Runs(image_)) {}
 
 std::optional<TextMatch> GlyphSearch::Find(std::string_view text, std::span<const uint8_t> font,
                                            int glyphHeight, GlyphLayout layout) const {
@@ -117,23 +110,21 @@ std::optional<TextMatch> GlyphSearch::Find(std::string_view text, std::span<cons
     throw std::invalid_argument("glyphs need a pitch of 8 pixels or more and one scan line a row or more");
   }
   if (text.empty()) return std::nullopt;
-  const GlyphMatcher matcher(image_, text, font, glyphHeight, layout);
-  if (matcher.TextWidth() > image_.width || matcher.CellHeight() > image_.height) return std::nullopt;
-  const std::optional<Anchor> anchor = FindAnchor(matcher, text.size(), glyphHeight, layout.rowRepeat);
+  const int textWidth = (static_cast<int>(text.size()) - 1) * layout.pitch + kGlyphWidth;
+  const int cellHeight = glyphHeight * layout.rowRepeat;
+  if (textWidth > image_.width || cellHeight > image_.height) return std::nullopt;
+  const std::optional<Anchor> anchor = FindAnchor(text, font, glyphHeight, layout.rowRepeat);
   if (!anchor) return std::nullopt;
-  // Eight pixels of one colour hold no row with clear bits, and such runs are most of a screen.
-  const bool skipUniform = anchor->bits != 0xFF;
+  // The anchor row's places in reading order give the text's places in reading order.
   const int anchorDx = anchor->cell * layout.pitch;
-  for (int y = 0; y + matcher.CellHeight() <= image_.height; ++y) {
-    const int lineY = y + anchor->line;
-    const size_t lineAt = static_cast<size_t>(lineY) * image_.width;
-    for (int x = 0; x + matcher.TextWidth() <= image_.width; ++x) {
-      const int cellX = x + anchorDx;
-      if (skipUniform && runs_[lineAt + cellX] >= kGlyphWidth) continue;
-      const uint8_t ink = image_.pixels[lineAt + cellX + anchor->firstBit];
-      if (!AnchorRowMatches(image_, *anchor, cellX, lineY, ink)) continue;
-      if (matcher.TextMatches(x, y, ink)) return TextMatch{x, y};
-    }
+  for (const uint32_t start : RowStarts(anchor->bits)) {
+    const int cellX = static_cast<int>(start % image_.width);
+    const int lineY = static_cast<int>(start / image_.width);
+    const int x = cellX - anchorDx;
+    const int y = lineY - anchor->line;
+    if (x < 0 || y < 0 || x + textWidth > image_.width || y + cellHeight > image_.height) continue;
+    const uint8_t ink = image_.At(cellX + anchor->firstBit, lineY);
+    if (TextMatches(text, font, glyphHeight, layout, x, y, ink)) return TextMatch{x, y};
   }
   return std::nullopt;
 }

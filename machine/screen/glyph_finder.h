@@ -12,10 +12,12 @@
 // columns between the cells of a wider pitch hold no ink either, so a text
 // at a wide pitch is not found among the letters of one drawn closer.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace txpc::machine {
@@ -41,8 +43,11 @@ struct GlyphLayout {
   friend bool operator==(const GlyphLayout&, const GlyphLayout&) = default;
 };
 
-// A picture prepared for searches: it indexes the picture's runs of one
-// colour once for every text and font looked for.
+// A picture prepared for searches: for each colour and scan line, which
+// pixels have it (eight pixels of one colour read as one byte, as a glyph row
+// is), made once for every text and font looked for. Where a glyph row can
+// start is remembered by row, so the texts, fonts and layouts that begin with
+// the same row share one pass over the picture. Not for two threads at once.
 class GlyphSearch {
  public:
   explicit GlyphSearch(IndexImage image);
@@ -56,9 +61,19 @@ class GlyphSearch {
                                 GlyphLayout layout = {}) const;
 
  private:
+  // The pixels x to x + 7 of line y that have the colour, bit 7 the pixel at x.
+  uint8_t Window(uint8_t colour, int x, int y) const;
+  // Where a glyph row's pixels of the colour at its first set pixel are
+  // exactly its set bits: y * width + x, in reading order.
+  const std::vector<uint32_t>& RowStarts(uint8_t bits) const;
+  bool TextMatches(std::string_view text, std::span<const uint8_t> font, int glyphHeight, GlyphLayout layout,
+                   int x, int y, uint8_t ink) const;
+
   IndexImage image_;
-  // For each pixel, how many pixels from it rightwards have its colour (at most 8).
-  std::vector<uint8_t> runs_;
+  std::array<uint8_t, 256> slots_{};  // colour -> its masks among those present
+  int rowBytes_ = 0;
+  std::vector<uint8_t> masks_;  // by slot, line and byte; bit 7 of a byte its leftmost pixel
+  mutable std::unordered_map<uint8_t, std::vector<uint32_t>> rowStarts_;
 };
 
 }  // namespace txpc::machine

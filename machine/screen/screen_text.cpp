@@ -165,7 +165,10 @@ bool ScreenTextWatch::HasText(Machine& machine, std::string_view text, std::span
   if (text.empty()) return true;
   Follow(machine);
   std::string key(text);
-  for (const NamedFont& font : fonts) key += "|" + FontKey(font.glyphs, font.glyphHeight);
+  for (const NamedFont& font : fonts) {
+    key += '|';
+    key += FontKey(font.glyphs, font.glyphHeight);
+  }
   if (const auto known = hasText_.find(key); known != hasText_.end()) return known->second;
   ++searches_;
   const bool found = version_->graphics ? GraphicsHaveText(Prepared(machine), text, fonts)
