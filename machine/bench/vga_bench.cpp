@@ -70,6 +70,7 @@ void BM_PaletteStep(benchmark::State& state, PaletteStep step) {
 }
 BENCHMARK_CAPTURE(BM_PaletteStep, Portable, PaletteStep::kPortable);
 BENCHMARK_CAPTURE(BM_PaletteStep, ByteShuffle, PaletteStep::kByteShuffle);
+BENCHMARK_CAPTURE(BM_PaletteStep, WideByteShuffle, PaletteStep::kWideByteShuffle);
 
 // The window's frame while the pointer moves over a still graphics screen:
 // only the pointer's rows are drawn again.

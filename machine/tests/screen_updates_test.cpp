@@ -55,8 +55,7 @@ void PokeText(Machine& machine, int row, int column, std::string_view text, uint
   }
 }
 
-TEST(PaletteStepTest, TheByteShuffleGivesThePortablePixels) {
-  if (!PaletteStepRuns(PaletteStep::kByteShuffle)) GTEST_SKIP() << "this CPU has no SSSE3";
+TEST(PaletteStepTest, TheByteShufflesGiveThePortablePixels) {
   uint32_t state = 7;
   std::array<uint32_t, 16> palette{};
   for (uint32_t& colour : palette) colour = NextNoise(state);
@@ -64,19 +63,29 @@ TEST(PaletteStepTest, TheByteShuffleGivesThePortablePixels) {
   for (uint32_t& word : words) word = NextNoise(state);
   words[0] = 0xFFFFFFFF;  // colour 15 everywhere
   words[1] = 0;
-  // Even and odd counts: the shuffle takes two words a step, the rest goes the portable way.
-  for (size_t count : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{80}, size_t{83}}) {
-    const std::span<const uint32_t> some = std::span<const uint32_t>(words).first(count);
-    std::vector<uint32_t> portable(8 * count + 1, 0xDEADBEEF);
-    std::vector<uint32_t> shuffled(8 * count + 1, 0xDEADBEEF);
-    ExpandPlaneWords(some, palette, portable.data(), PaletteStep::kPortable);
-    ExpandPlaneWords(some, palette, shuffled.data(), PaletteStep::kByteShuffle);
-    EXPECT_EQ(portable, shuffled) << count << " words";
-    EXPECT_EQ(portable.back(), 0xDEADBEEF) << "written past " << count << " words";
+  words[2] = 0x0F0F0F0F;  // colour 0 on the left, 15 on the right
+  words[3] = 0x80402010;  // colours 8, 4, 2, 1 from the left, the rest 0
+  for (const PaletteStep step : {PaletteStep::kByteShuffle, PaletteStep::kWideByteShuffle}) {
+    if (!PaletteStepRuns(step)) continue;
+    // The wide form takes four words a step, the other two; what is left over goes the narrower ways.
+    for (size_t count : {0, 1, 2, 3, 4, 5, 6, 7, 80, 83}) {
+      const std::span<const uint32_t> some = std::span<const uint32_t>(words).first(count);
+      std::vector<uint32_t> portable(8 * count + 1, 0xDEADBEEF);
+      std::vector<uint32_t> shuffled(8 * count + 1, 0xDEADBEEF);
+      ExpandPlaneWords(some, palette, portable.data(), PaletteStep::kPortable);
+      ExpandPlaneWords(some, palette, shuffled.data(), step);
+      EXPECT_EQ(portable, shuffled) << count << " words, form " << static_cast<int>(step);
+      EXPECT_EQ(shuffled.back(), 0xDEADBEEF) << "written past " << count << " words";
+    }
   }
-  std::vector<uint32_t> pixels(8);
-  ExpandPlaneWords(std::span<const uint32_t>(words).first(1), palette, pixels.data(), FastestPaletteStep());
-  EXPECT_EQ(pixels, std::vector<uint32_t>(8, palette[15]));
+  std::vector<uint32_t> pixels(32);
+  ExpandPlaneWords(std::span<const uint32_t>(words).first(4), palette, pixels.data(), FastestPaletteStep());
+  const std::vector<uint32_t> expected = {
+      palette[15], palette[15], palette[15], palette[15], palette[15], palette[15], palette[15], palette[15],
+      palette[0],  palette[0],  palette[0],  palette[0],  palette[0],  palette[0],  palette[0],  palette[0],
+      palette[0],  palette[0],  palette[0],  palette[0],  palette[15], palette[15], palette[15], palette[15],
+      palette[8],  palette[4],  palette[2],  palette[1],  palette[0],  palette[0],  palette[0],  palette[0]};
+  EXPECT_EQ(pixels, expected);
 }
 
 // Each step changes the screen or the pointer; after it, the updater's frame

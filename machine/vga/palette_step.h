@@ -1,8 +1,9 @@
 #pragma once
 // The last step of rendering the graphics screen: each plane word (one byte
 // of each plane, eight pixels) becomes eight RGBA pixels through the 16-colour
-// palette. The byte-shuffle form (SSSE3) looks up sixteen pixels in one step;
-// the portable form serves every other CPU and gives the same pixels.
+// palette. The byte-shuffle form (SSSE3) makes the colour indices of sixteen
+// pixels and looks them up in one step, the wide form (AVX2) thirty-two; the
+// portable form serves every other CPU; all three give the same pixels.
 
 #include <array>
 #include <cstdint>
@@ -10,7 +11,7 @@
 
 namespace txpc::machine {
 
-enum class PaletteStep { kPortable, kByteShuffle };
+enum class PaletteStep { kPortable, kByteShuffle, kWideByteShuffle };
 
 // Whether this CPU runs the form.
 bool PaletteStepRuns(PaletteStep step);

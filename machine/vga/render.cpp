@@ -32,15 +32,17 @@ void Resize(Frame& frame, int width, int height) {
   frame.rgba.resize(static_cast<size_t>(width) * height);
 }
 
-void RenderGraphicsLine(const Vga& vga, const std::array<uint32_t, 16>& palette, Frame& frame, int line) {
-  ExpandPlaneWords(vga.DisplayPlanes().Words(line * Vga::kBytesPerLine, Vga::kBytesPerLine), palette,
-                   frame.rgba.data() + static_cast<size_t>(line) * frame.width, FastestPaletteStep());
+// Scan lines first to end - 1 in one pass: the palette step readies its tables once a call.
+void RenderGraphicsLines(const Vga& vga, const std::array<uint32_t, 16>& palette, Frame& frame, int first,
+                         int end) {
+  ExpandPlaneWords(vga.DisplayPlanes().Words(first * Vga::kBytesPerLine, (end - first) * Vga::kBytesPerLine),
+                   palette, frame.rgba.data() + static_cast<size_t>(first) * frame.width,
+                   FastestPaletteStep());
 }
 
 void RenderGraphics(const Vga& vga, Frame& frame) {
   Resize(frame, Vga::kGraphicsWidth, Vga::kGraphicsHeight);
-  const std::array<uint32_t, 16> palette = Palette(vga);
-  for (int line = 0; line < Vga::kGraphicsHeight; ++line) RenderGraphicsLine(vga, palette, frame, line);
+  RenderGraphicsLines(vga, Palette(vga), frame, 0, Vga::kGraphicsHeight);
 }
 
 // The VGA blinks from its frame counter (70 frames a second): the cursor
@@ -202,10 +204,17 @@ void ScreenRenderer::Update(Machine& machine, Frame& frame, FrameChanges& change
   changes.Reset(width, height);
   if (graphics) {
     const Planes& planes = vga.DisplayPlanes();
-    for (int line = 0; line < height; ++line) {
-      if (!whole && planes.LineChanges(static_cast<uint32_t>(line)) <= planeChanges_) continue;
-      RenderGraphicsLine(vga, palette, frame, line);
-      changes.Add(FrameArea{0, line, width, line + 1});
+    const auto changed = [&](int line) {
+      return whole || planes.LineChanges(static_cast<uint32_t>(line)) > planeChanges_;
+    };
+    for (int line = 0; line < height;) {
+      if (!changed(line)) {
+        ++line;
+        continue;
+      }
+      const int first = line;
+      for (; line < height && changed(line); ++line) changes.Add(FrameArea{0, line, width, line + 1});
+      RenderGraphicsLines(vga, palette, frame, first, line);
     }
     planeChanges_ = planes.Changes();
     textRows_.clear();
