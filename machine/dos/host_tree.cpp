@@ -51,14 +51,35 @@ int64_t NowNs() {
 
 std::string ProcFdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
+// Reads an extended attribute of the entry name relative to the directory
+// open at dirFd, never following a link at the entry (getxattrat, Linux 6.13):
+// the bytes read, or -1 with errno (ENOSYS where the kernel lacks the call).
+ssize_t GetXattrAt(int dirFd, const char* name, const char* attribute, uint8_t* value, size_t size) {
+#if defined(__x86_64__) || defined(__aarch64__)
+  struct Arguments {
+    uint64_t value;
+    uint32_t size;
+    uint32_t flags;
+  } arguments{reinterpret_cast<uintptr_t>(value), static_cast<uint32_t>(size), 0};
+  constexpr long kGetXattrAt = 464;  // the same number on every architecture that has it
+  return ::syscall(kGetXattrAt, dirFd, name, AT_SYMLINK_NOFOLLOW, attribute, &arguments, sizeof arguments);
+#else
+  (void)dirFd, (void)name, (void)attribute, (void)value, (void)size;
+  errno = ENOSYS;
+  return -1;
+#endif
+}
+
 // The stored attribute byte of the entry name (none: the directory itself) in
-// the directory open at dirFd, read through the process's own handle of it
-// and never following a link at the entry. Without /proc the entry is opened
-// beside the handle for the read.
-std::optional<uint8_t> ReadStoredAttributes(int dirFd, const std::string& name, bool procFds) {
+// the directory open at dirFd, never following a link at the entry: relative
+// to the handle where the kernel can, else through the process's own handle
+// of it, else by opening the entry beside the handle for the read.
+std::optional<uint8_t> ReadStoredAttributes(int dirFd, const std::string& name, const XattrReach& reach) {
   uint8_t stored = 0;
   ssize_t got = -1;
-  if (procFds) {
+  if (reach.relative && !name.empty()) {
+    got = GetXattrAt(dirFd, name.c_str(), HostTree::kAttributeXattr, &stored, 1);
+  } else if (reach.procFds) {
     const std::string path = ProcFdPath(dirFd) + (name.empty() ? "" : "/" + name);
     got = name.empty() ? ::getxattr(path.c_str(), HostTree::kAttributeXattr, &stored, 1)
                        : ::lgetxattr(path.c_str(), HostTree::kAttributeXattr, &stored, 1);
@@ -106,7 +127,9 @@ Result<std::unique_ptr<HostTree>, std::string> HostTree::Open(const std::filesys
   if (auto probe = tree->OpenBeneath("", O_PATH | O_DIRECTORY); !probe) {
     return Fail("cannot resolve beneath " + root.string() + ": " + std::strerror(probe.Error()));
   }
-  tree->procFds_ = ::access(ProcFdPath(fd).c_str(), F_OK) == 0;
+  tree->reach_.procFds = ::access(ProcFdPath(fd).c_str(), F_OK) == 0;
+  uint8_t probe = 0;
+  tree->reach_.relative = GetXattrAt(fd, ".", kAttributeXattr, &probe, 1) >= 0 || errno != ENOSYS;
   return tree;
 }
 
@@ -139,7 +162,26 @@ std::optional<HostName> HostTree::Visible(int dirFd, const std::string& hostDir,
   return HostName{std::string(), name, S_ISDIR(type), born};
 }
 
-std::shared_ptr<const HostListing> HostTree::ReadListing(int dirFd, const std::string& hostDir) const {
+namespace {
+
+// An entry as the directory's last reading knew it, while the host lists it
+// under the same name, inode and type. A link is always looked at again: where
+// it leads may have changed.
+std::optional<HostName> KnownBefore(const HostListing* before, const std::string& dosName,
+                                    const dirent& entry) {
+  if (before == nullptr || (entry.d_type != DT_REG && entry.d_type != DT_DIR)) return std::nullopt;
+  const HostName* known = before->Find(dosName);
+  if (known == nullptr || known->hostName != entry.d_name || known->inode != entry.d_ino ||
+      known->directory != (entry.d_type == DT_DIR)) {
+    return std::nullopt;
+  }
+  return *known;
+}
+
+}  // namespace
+
+std::shared_ptr<const HostListing> HostTree::ReadListing(int dirFd, const std::string& hostDir,
+                                                         const HostListing* before) const {
   auto listing = std::make_shared<HostListing>();
   const int readFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   DIR* dir = readFd >= 0 ? ::fdopendir(readFd) : nullptr;
@@ -155,8 +197,11 @@ std::shared_ptr<const HostListing> HostTree::ReadListing(int dirFd, const std::s
     auto dosName = DosNameOf(hostName);
     if (!dosName) continue;
     if (++seen[*dosName] > 1) continue;
-    if (auto visible = Visible(dirFd, hostDir, hostName)) {
+    std::optional<HostName> visible = KnownBefore(before, *dosName, *entry);
+    if (!visible) visible = Visible(dirFd, hostDir, hostName);
+    if (visible) {
       visible->dosName = *dosName;
+      visible->inode = entry->d_ino;
       candidates.push_back(std::move(*visible));
     }
   }
@@ -180,19 +225,30 @@ Result<std::shared_ptr<const HostListing>, DosError> HostTree::List(const std::s
 }
 
 // The listing of the directory open at dirFd, read again only when the
-// directory changed since (its modification or change time).
+// directory changed since (its modification or change time). A new reading
+// takes over from the last one what still holds: the birth times of entries
+// listed as before, and what entries store (checked again at every use).
 const HostTree::CachedListing* HostTree::ListCached(const std::string& hostDir, int dirFd) {
   struct statx st {};
   if (::statx(dirFd, "", AT_EMPTY_PATH, STATX_INO | STATX_MTIME | STATX_CTIME, &st) != 0) return nullptr;
   const dev_t device = makedev(st.stx_dev_major, st.stx_dev_minor);
   const int64_t changed = std::max(Nanoseconds(st.stx_mtime), Nanoseconds(st.stx_ctime));
+  CachedListing last;
   if (const auto cached = listings_.find(hostDir); cached != listings_.end()) {
     const CachedListing& c = cached->second;
-    if (c.device == device && c.inode == st.stx_ino && c.changedNs == changed) return &c;
+    const bool same = c.device == device && c.inode == st.stx_ino;
+    if (same && c.changedNs == changed) return &c;
+    if (same) last = c;
   }
   if (listings_.size() >= kMaxCachedListings) listings_.clear();
-  auto listing = ReadListing(dirFd, hostDir);
+  auto listing = ReadListing(dirFd, hostDir, last.listing.get());
   auto stored = std::make_shared<std::vector<StoredAttributes>>(listing->names.size());
+  if (last.listing) {
+    for (size_t i = 0; i < listing->names.size(); ++i) {
+      const auto before = last.listing->byDosName.find(listing->names[i].dosName);
+      if (before != last.listing->byDosName.end()) (*stored)[i] = (*last.stored)[before->second];
+    }
+  }
   CachedListing& entry = listings_[hostDir];
   entry = CachedListing{device, st.stx_ino, changed, std::move(listing), std::move(stored)};
   return &entry;
@@ -235,7 +291,7 @@ Result<HostEntry, DosError> HostTree::StatEntry(SearchDirectory& directory, std:
   if (memo != nullptr && memo->inode == st.stx_ino && memo->changedNs == changed) {
     stored = memo->stored;
   } else {
-    stored = ReadStoredAttributes(directory.fd.Get(), name, procFds_);
+    stored = ReadStoredAttributes(directory.fd.Get(), name, reach_);
     // A change time as recent as the host's time stamps are coarse could be
     // given again to a later change: such an entry is read every time.
     if (memo != nullptr && changed + kStampGrainNs < readAtNs) {
@@ -404,9 +460,17 @@ int HostTree::Rename(const std::string& fromDir, const std::string& fromName, co
     if (::fstatat(to->Get(), toName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
     if (::renameat(from->Get(), fromName.c_str(), to->Get(), toName.c_str()) != 0) return errno;
   }
-  // A renamed directory's cached listings are keyed by their old paths.
-  listings_.clear();
-  ++changes_;
+  // A file's new name changes its two directories only; the cached listings
+  // beneath a renamed directory (or a link to one) are keyed by their old paths.
+  struct statx renamed {};
+  if (::statx(to->Get(), toName.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &renamed) == 0 &&
+      S_ISREG(renamed.stx_mode)) {
+    Forget(fromDir);
+    Forget(toDir);
+  } else {
+    listings_.clear();
+    ++changes_;
+  }
   if (holds) Adjust(MoveDelta(*from, fromDir, *to, toDir, toName));
   return 0;
 }

@@ -54,6 +54,7 @@ struct HostName {
   std::string hostName;  // as the host spells it
   bool directory = false;
   int64_t bornNs = 0;  // host birth time: directory order
+  ino_t inode = 0;     // as the directory lists it
 };
 
 struct HostListing {
@@ -81,6 +82,12 @@ struct StoredAttributes {
   ino_t inode = 0;
   int64_t changedNs = -1;  // never read: -1
   std::optional<uint8_t> stored;
+};
+
+// How extended attributes of an entry are read beside an open directory.
+struct XattrReach {
+  bool relative = true;  // the kernel reads them relative to the directory's handle
+  bool procFds = true;   // /proc/self/fd reaches the tree's handles
 };
 
 // A directory opened for a search: resolved from its DOS path once, held
@@ -186,10 +193,12 @@ class HostTree {
   const CachedListing* ListCached(const std::string& hostDir, int dirFd);
 
   Result<UniqueFd, int> OpenBeneath(const std::string& hostPath, int flags, mode_t mode = 0) const;
-  std::shared_ptr<const HostListing> ReadListing(int dirFd, const std::string& hostDir) const;
+  std::shared_ptr<const HostListing> ReadListing(int dirFd, const std::string& hostDir,
+                                                 const HostListing* before) const;
   std::optional<HostName> Visible(int dirFd, const std::string& hostDir, const std::string& name) const;
+  // A change made here: the listing is read again at its next use, taking over what still holds.
   void Forget(const std::string& hostDir) {
-    listings_.erase(hostDir);
+    if (const auto cached = listings_.find(hostDir); cached != listings_.end()) cached->second.changedNs = -1;
     ++changes_;
   }
 
@@ -224,7 +233,7 @@ class HostTree {
   std::optional<UsedCount> used_;
   UniqueFd watch_;        // inotify, made at the first count
   uint64_t changes_ = 0;  // changes of names made through this tree
-  bool procFds_ = true;   // /proc/self/fd reaches the tree's handles
+  XattrReach reach_;
 };
 
 }  // namespace txpc::machine

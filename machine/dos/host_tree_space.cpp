@@ -121,7 +121,7 @@ bool HostTree::WatchSawChange() {
 }
 
 bool HostTree::Watch(int dirFd) {
-  if (!watch_.Valid() || !procFds_) return false;
+  if (!watch_.Valid() || !reach_.procFds) return false;
   const std::string path = "/proc/self/fd/" + std::to_string(dirFd);
   return ::inotify_add_watch(watch_.Get(), path.c_str(), kWatchedEvents) >= 0;
 }

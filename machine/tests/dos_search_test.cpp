@@ -82,5 +82,42 @@ TEST_F(DosSearchTest, AnEntrySwappedForALinkOutDuringASearchIsNotReported) {
   EXPECT_EQ(pc_->Peek32(testing::kScratchSegment, testing::kDta + 26), 10u);
 }
 
+// A change made through DOS has the directory read again, taking over what
+// still holds of the last reading; what the host changed meanwhile is seen.
+TEST_F(DosSearchTest, ADirectoryReadAgainAfterAChangeSeesTheHostsChangesToo) {
+  TempDir outside;
+  outside.Write("SECRET.TXT", "secret");
+  // Born apart, so that their birth times give their order.
+  for (const char* name : {"A.TXT", "B.TXT", "C.TXT", "E.TXT", "F.TXT"}) {
+    c_.Write(name, "x");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::filesystem::create_directory(c_.Path() / "SUB");
+  EXPECT_EQ(Names("*.TXT", 0), "A.TXT B.TXT C.TXT E.TXT F.TXT ");
+  // The host: B.TXT becomes a link out of the drive, C.TXT goes, E.TXT becomes
+  // a directory, A.TXT is written anew under its name (born last).
+  std::filesystem::remove(c_.Path() / "B.TXT");
+  std::filesystem::create_symlink(outside.Path() / "SECRET.TXT", c_.Path() / "B.TXT");
+  std::filesystem::remove(c_.Path() / "C.TXT");
+  std::filesystem::remove(c_.Path() / "E.TXT");
+  std::filesystem::create_directory(c_.Path() / "E.TXT");
+  c_.Write("E.TXT/IN.DAT", "in");
+  c_.Write("A.NEW", "new");
+  std::filesystem::rename(c_.Path() / "A.NEW", c_.Path() / "A.TXT");
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  MakeFile("D.TXT", "d");
+  EXPECT_EQ(Names("*.TXT", 0), "F.TXT A.TXT D.TXT ");
+  EXPECT_EQ(Names("E.TXT", 0x10), "E.TXT ");
+  EXPECT_EQ(Names("E.TXT\\*.*", 0), "IN.DAT ");
+  // A file moved to another directory leaves one listing for the other.
+  ASSERT_FALSE(RenameCall("D.TXT", "SUB\\MOVED.TXT").Carry());
+  EXPECT_EQ(Names("*.TXT", 0), "F.TXT A.TXT ");
+  EXPECT_EQ(Names("SUB\\*.*", 0), "MOVED.TXT ");
+  // A renamed directory is listed under its new name only.
+  ASSERT_FALSE(RenameCall("SUB", "OTHER").Carry());
+  EXPECT_EQ(Names("OTHER\\*.*", 0), "MOVED.TXT ");
+  EXPECT_EQ(Call(0x4E00, "SUB\\*.*", 0).ax, Code(DosError::kPathNotFound));
+}
+
 }  // namespace
 }  // namespace txpc::machine
