@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -36,7 +37,8 @@ bool OpenTerminal(Terminal& terminal) {
     return false;
   }
   terminal.slaveName = name;
-  // No echo of what is typed, and the program's line ends as it writes them.
+  // The program's line ends as it writes them. Echo stays on: a program
+  // reading a secret turns it off itself, which tells when to type.
   const int slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (slave < 0) {
     close(terminal.master);
@@ -44,12 +46,17 @@ bool OpenTerminal(Terminal& terminal) {
   }
   termios modes{};
   if (tcgetattr(slave, &modes) == 0) {
-    modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
     modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     (void)tcsetattr(slave, TCSANOW, &modes);
   }
   close(slave);
   return true;
+}
+
+// The master shares the terminal's modes with the far end.
+bool EchoOff(int master) {
+  termios modes{};
+  return tcgetattr(master, &modes) == 0 && (modes.c_lflag & ECHO) == 0;
 }
 
 pid_t SpawnOnTerminal(const std::vector<std::string>& argv, const std::filesystem::path& workDir,
@@ -81,9 +88,19 @@ size_t Occurrences(const std::string& text, std::string_view part) {
   return count;
 }
 
+// Whether the next answer's prompt has shown one more time than before it.
+bool PromptShown(const std::string& output, const std::vector<TerminalAnswer>& answers, size_t next) {
+  size_t shown = 0;
+  for (size_t i = 0; i <= next; ++i) shown += answers[i].prompt == answers[next].prompt ? 1 : 0;
+  return Occurrences(output, answers[next].prompt) >= shown;
+}
+
 // Reads until the terminal's far end is closed or the limit has passed,
-// typing each answer once its prompt has shown one more time than before.
+// typing each answer once its prompt has shown and the program has turned
+// the echo off: it writes the prompt first and then sets the terminal's modes
+// discarding what was typed, so an answer typed at once would be lost.
 std::string Converse(int master, std::vector<TerminalAnswer>& answers, int limitMs) {
+  constexpr int kModeCheckMs = 5;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
   std::string output;
   size_t next = 0;
@@ -93,25 +110,25 @@ std::string Converse(int master, std::vector<TerminalAnswer>& answers, int limit
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
             .count();
     if (left <= 0) break;
-    pollfd fds{master, POLLIN, 0};
-    if (poll(&fds, 1, static_cast<int>(left)) < 0) {
-      if (errno == EINTR) continue;
-      break;
+    const bool due = next < answers.size() && PromptShown(output, answers, next);
+    if (due && EchoOff(master)) {
+      const std::string& text = answers[next].text;
+      if (write(master, text.data(), text.size()) != static_cast<ssize_t>(text.size())) break;
+      ++next;
+      continue;
     }
+    pollfd fds{master, POLLIN, 0};
+    const int ready =
+        poll(&fds, 1, due ? std::min<int>(kModeCheckMs, static_cast<int>(left)) : static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) break;
+    if (ready == 0) continue;
     const ssize_t n = read(master, buffer, sizeof buffer);
     if (n <= 0) {
       if (n < 0 && errno == EINTR) continue;
       break;  // EIO: every copy of the far end is closed
     }
     output.append(buffer, static_cast<size_t>(n));
-    while (next < answers.size()) {
-      size_t shown = 0;
-      for (size_t i = 0; i <= next; ++i) shown += answers[i].prompt == answers[next].prompt ? 1 : 0;
-      if (Occurrences(output, answers[next].prompt) < shown) break;
-      const std::string& text = answers[next].text;
-      if (write(master, text.data(), text.size()) != static_cast<ssize_t>(text.size())) break;
-      ++next;
-    }
   }
   return output;
 }

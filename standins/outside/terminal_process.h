@@ -19,8 +19,9 @@ struct TerminalAnswer {
 };
 
 // Runs argv (searched on the host's PATH) in workDir with the terminal as its
-// standard input, output, error and controlling terminal, echo off. Each
-// answer is typed once its prompt has appeared, in order; the output lines
+// standard input, output, error and controlling terminal. Each answer is
+// typed, in order, once its prompt has appeared and the program has turned
+// the terminal's echo off (as one reading a secret does); the output lines
 // holding a prompt are left out. A program still running after limitSeconds
 // is killed. The answers are wiped before it returns.
 HostRun RunHostProgramOnTerminal(const std::vector<std::string>& argv, const std::filesystem::path& workDir,
