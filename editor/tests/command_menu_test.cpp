@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/bios/keyboard.h"
+#include "machine/bios/keys.h"
 #include "machine/bios/printers.h"
 #include "machine/interrupts.h"
 #include "machine/machine.h"
@@ -423,6 +425,28 @@ TEST_F(CommandMenuTest, PrintFileStopsAtTheFirstFailedLine) {
   EXPECT_EQ(ReadHostFile(printed_), " \bfirst\r\n");
   EXPECT_TRUE(message);
   EXPECT_GT(returnedUs_, 3000 * kMs);
+}
+
+// Esc typed while a line goes out stops the printing before the next line.
+TEST_F(CommandMenuTest, PrintFileStopsAtEscBetweenLines) {
+  lines_[2] = "second";
+  lines_[3] = "third";
+  ed_.lastLine = 3;
+  machine::ServiceHandle hook;
+  machine::FarPtr previous{};
+  int sent = 0;
+  pc_.Key(200 * kMs, "H");
+  Menu([&](toolkit::ProgramContext& program) {
+    machine::Machine& m = program.machine;
+    previous = m.Interrupts().Vector(0x17);
+    hook = m.Interrupts().Install([&m, previous, &sent](machine::Regs& regs) {
+      // Behind the probe's two characters and the first line's seven.
+      if (regs.Ah() == 0 && ++sent == 2 + 7) m.Keyboard().HostKeyDown(*machine::ParseKeyName("Escape"));
+      m.Interrupts().CallAt(previous, regs);
+    });
+    m.Interrupts().SetVector(0x17, hook.Address());
+  });
+  EXPECT_EQ(ReadHostFile(printed_), " \bfirst\r\n");
 }
 
 class OfflinePrinter : public CommandMenuTest {

@@ -2,6 +2,7 @@
 
 #include "host/headless.h"
 #include "host/session.h"
+#include "machine/testing/dos_test_support.h"
 #include "standins/standins.h"
 #include "util/file_utility.h"
 
@@ -9,12 +10,7 @@ namespace txpc::host {
 
 BenchRun RunTxUtilOn(const std::filesystem::path& c, const std::vector<ScriptStep>& script,
                      uint64_t maxTimeUs) {
-  machine::MachineConfig config;
-  config.clockStartLocalUs = 0;
-  machine::DriveConfig drive;
-  drive.letter = 'C';
-  drive.hostRoot = c;
-  config.drives.push_back(drive);
+  const machine::MachineConfig config = machine::testing::ConfigWithDriveC(c);
   RunPlan plan;
   plan.script = script;
   plan.maxTimeUs = maxTimeUs;

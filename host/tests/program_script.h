@@ -12,20 +12,10 @@
 #include "host/session.h"
 #include "machine/dos/programs.h"
 #include "machine/machine.h"
+#include "machine/testing/dos_test_support.h"
 #include "standins/standins.h"
 
 namespace txpc::host {
-
-// A machine whose C: is the host directory c, its clock at 0.
-inline machine::MachineConfig ConfigOnC(const std::filesystem::path& c) {
-  machine::MachineConfig config;
-  config.clockStartLocalUs = 0;
-  machine::DriveConfig drive;
-  drive.letter = 'C';
-  drive.hostRoot = c;
-  config.drives.push_back(drive);
-  return config;
-}
 
 struct ScriptOutcome {
   int exitCode = -1;
@@ -35,7 +25,7 @@ struct ScriptOutcome {
 inline ScriptOutcome RunProgramScript(const std::filesystem::path& c, const std::string& name,
                                       const machine::ProgramFactory& factory, const std::string& scriptText) {
   std::ofstream(c / (name + ".EXE"), std::ios::binary) << machine::ProgramMarker(name);
-  const machine::MachineConfig config = ConfigOnC(c);
+  const machine::MachineConfig config = machine::testing::ConfigWithDriveC(c);
   RunPlan plan;
   plan.command = name;
   plan.script = *ParseScript(scriptText, "test");

@@ -9,6 +9,7 @@
 #include "host/testing/input_log_program.h"
 #include "host/tests/program_script.h"
 #include "machine/dos/programs.h"
+#include "machine/testing/dos_test_support.h"
 #include "machine/testing/temp_dir.h"
 #include "shellkit/drive_layout.h"
 #include "standins/standins.h"
@@ -36,7 +37,7 @@ machine::MachineConfig ConfigWithInputLog(const fs::path& dir) {
   const fs::path c = dir / "c";
   EXPECT_TRUE(shellkit::InitDrive(c).Ok());
   std::ofstream(c / "INPUTLOG.EXE", std::ios::binary) << machine::ProgramMarker(kInputLogName);
-  return ConfigOnC(c);
+  return machine::testing::ConfigWithDriveC(c);
 }
 
 void InstallWithStandins(machine::ProgramRegistry& registry, std::shared_ptr<std::vector<std::string>> log) {

@@ -55,22 +55,29 @@ __attribute__((target("ssse3"))) inline __m128i PixelIndices16(const uint32_t* t
   return indices;
 }
 
-// The palette split into four tables of one colour byte each: a byte shuffle
-// looks up that byte for sixteen indices, and interleaving the four results
-// gives sixteen pixels.
-__attribute__((target("ssse3"))) void ExpandByteShuffle(std::span<const uint32_t> words,
-                                                        const std::array<uint32_t, 16>& palette,
-                                                        uint32_t* out) {
-  alignas(16) std::array<std::array<uint8_t, 16>, 4> bytes{};
+// The palette's sixteen colours as four tables, one of each colour byte.
+using PaletteBytes = std::array<std::array<uint8_t, 16>, 4>;
+
+PaletteBytes SplitPalette(const std::array<uint32_t, 16>& palette) {
+  PaletteBytes bytes{};
   for (int index = 0; index < 16; ++index) {
     for (int component = 0; component < 4; ++component) {
       bytes[component][index] = static_cast<uint8_t>(palette[index] >> (8 * component));
     }
   }
-  const __m128i red = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes[0].data()));
-  const __m128i green = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes[1].data()));
-  const __m128i blue = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes[2].data()));
-  const __m128i alpha = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes[3].data()));
+  return bytes;
+}
+
+// Sixteen pixels a step: a byte shuffle looks up one colour byte for sixteen
+// indices in its table, and interleaving the four results gives the pixels.
+__attribute__((target("ssse3"))) void ExpandByteShuffle(std::span<const uint32_t> words,
+                                                        const std::array<uint32_t, 16>& palette,
+                                                        uint32_t* out) {
+  const PaletteBytes bytes = SplitPalette(palette);
+  const __m128i red = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes[0].data()));
+  const __m128i green = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes[1].data()));
+  const __m128i blue = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes[2].data()));
+  const __m128i alpha = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes[3].data()));
   size_t at = 0;
   for (; at + 2 <= words.size(); at += 2, out += 16) {
     const __m128i indices = PixelIndices16(words.data() + at);
@@ -91,7 +98,7 @@ __attribute__((target("ssse3"))) void ExpandByteShuffle(std::span<const uint32_t
 }
 
 __attribute__((target("avx2"))) inline __m256i BothHalves(const std::array<uint8_t, 16>& table) {
-  return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(table.data())));
+  return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table.data())));
 }
 
 // The same thirty-two pixels a step (AVX2): each 128-bit half looks up the
@@ -99,12 +106,7 @@ __attribute__((target("avx2"))) inline __m256i BothHalves(const std::array<uint8
 __attribute__((target("avx2"))) void ExpandWideByteShuffle(std::span<const uint32_t> words,
                                                            const std::array<uint32_t, 16>& palette,
                                                            uint32_t* out) {
-  alignas(16) std::array<std::array<uint8_t, 16>, 4> bytes{};
-  for (int index = 0; index < 16; ++index) {
-    for (int component = 0; component < 4; ++component) {
-      bytes[component][index] = static_cast<uint8_t>(palette[index] >> (8 * component));
-    }
-  }
+  const PaletteBytes bytes = SplitPalette(palette);
   const __m256i red = BothHalves(bytes[0]);
   const __m256i green = BothHalves(bytes[1]);
   const __m256i blue = BothHalves(bytes[2]);
