@@ -384,7 +384,10 @@ void SdlWindow::ShowProgramName(const std::string& name) {
 }
 
 // A short square-wave tone; the audio device is open only while it sounds.
+// A device that cannot be opened is not asked again, since the sound library
+// complains on standard error at every try.
 void SdlWindow::Beep() {
+  if (audioMissing_) return;
   if (audio_ == 0) {
     SDL_AudioSpec want{};
     want.freq = kToneRate;
@@ -392,7 +395,8 @@ void SdlWindow::Beep() {
     want.channels = 1;
     want.samples = 512;
     audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (audio_ == 0) return;
+    audioMissing_ = audio_ == 0;
+    if (audioMissing_) return;
     SDL_PauseAudioDevice(audio_, 0);
   }
   const int samples = static_cast<int>(kToneRate * std::chrono::duration<double>(kToneLength).count());

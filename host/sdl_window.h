@@ -93,6 +93,7 @@ class SdlWindow : public FrontEnd {
   int changedFrames_ = 0;  // rendered frames in a row that showed a change
   WallClock::time_point lastInputAt_{};
   SDL_AudioDeviceID audio_ = 0;
+  bool audioMissing_ = false;  // the device could not be opened: beeps stay silent
   WallClock::time_point toneEndsAt_{};
 };
 
