@@ -4,7 +4,9 @@
 #include <array>
 #include <vector>
 
+#include "runtime/files.h"
 #include "runtime/runtime.h"
+#include "toolkit/data_files.h"
 #include "toolkit/edit_field.h"
 #include "toolkit/files.h"
 #include "toolkit/gprint.h"
@@ -19,7 +21,6 @@
 namespace txpc::util {
 namespace {
 
-constexpr int kFileNumber = 1;
 constexpr std::string_view kOptionsFile = "SCAN.OPT";
 constexpr std::string_view kListFile = "SCANLIST.DAT";
 constexpr int16_t kSwitchesChars = 60;
@@ -45,10 +46,9 @@ void EditScanSwitches(UtilContext& ctx, const std::string& optionsPath, std::str
   } while (key != toolkit::kKeyEsc && key != toolkit::kKeyEnter);
   if (key == toolkit::kKeyEnter) {
     toolkit::DrawGlyphButton(ctx, 559, 298, 8, 10, 2, 10, -1, toolkit::kGlyphEnter);
-    runtime::Files& files = ctx.rt.Files();
-    files.Open(optionsPath, runtime::FileMode::kOutput, kFileNumber);
-    files.PrintLine(kFileNumber, toolkit::StripBlanks(switches));
-    files.Close(kFileNumber);
+    toolkit::WriteFileWhole(ctx, optionsPath, [&](runtime::Files& files, int number) {
+      files.PrintLine(number, toolkit::StripBlanks(switches));
+    });
   }
 }
 
@@ -56,18 +56,18 @@ void EditScanSwitches(UtilContext& ctx, const std::string& optionsPath, std::str
 // number of tagged files written.
 int WriteScanList(UtilContext& ctx, const FileUtilityState& state, const std::string& switches) {
   const std::string dirPart = state.listSpec.substr(0, state.listSpec.rfind('\\') + 1);
-  runtime::Files& files = ctx.rt.Files();
-  files.Open(state.homePath + std::string(kListFile), runtime::FileMode::kOutput, kFileNumber);
-  files.PrintLine(kFileNumber, switches);
   int written = 0;
-  const int last = std::min<int>(state.LastFileLine(), static_cast<int>(state.fileList.size()) - 1);
-  for (int line = std::max<int>(state.FirstFileLine(), 1); line <= last; ++line) {
-    const FileListEntry& entry = state.fileList[static_cast<size_t>(line)];
-    if (!entry.IsTagged()) continue;
-    files.PrintLine(kFileNumber, dirPart + entry.Name());
-    ++written;
-  }
-  files.Close(kFileNumber);
+  toolkit::WriteFileWhole(
+      ctx, state.homePath + std::string(kListFile), [&](runtime::Files& files, int number) {
+        files.PrintLine(number, switches);
+        const int last = std::min<int>(state.LastFileLine(), static_cast<int>(state.fileList.size()) - 1);
+        for (int line = std::max<int>(state.FirstFileLine(), 1); line <= last; ++line) {
+          const FileListEntry& entry = state.fileList[static_cast<size_t>(line)];
+          if (!entry.IsTagged()) continue;
+          files.PrintLine(number, dirPart + entry.Name());
+          ++written;
+        }
+      });
   return written;
 }
 
@@ -87,11 +87,12 @@ int WriteScanList(UtilContext& ctx, const FileUtilityState& state, const std::st
 
 std::string ReadOptionsItem(UtilContext& ctx, const std::string& path, std::string_view fallback) {
   if (!toolkit::FileExists(ctx, path)) return std::string(fallback);
-  runtime::Files& files = ctx.rt.Files();
-  files.Open(path, runtime::FileMode::kInput, kFileNumber);
-  std::string item = files.Eof(kFileNumber) ? std::string() : files.InputText(kFileNumber);
-  files.Close(kFileNumber);
-  return item;
+  std::string item;
+  // A line too long for a string holds no options: the defaults serve.
+  const bool read = toolkit::ReadDataFile(ctx, path, [&](runtime::Files& files, int number) {
+    if (!files.Eof(number)) item = files.InputText(number);
+  });
+  return read ? item : std::string(fallback);
 }
 
 void VirusScanMenu(UtilContext& ctx, FileUtilityState& state) {
