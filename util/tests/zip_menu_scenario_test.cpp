@@ -54,8 +54,15 @@ TEST_F(ZipUpTest, SomeTaggedFilesGoThroughTheListWithTheStoredSwitches) {
   Start();
   TagZetaAndReadme();
   ZipItem(0);
+  Check([this] {
+    EXPECT_TRUE(SystemTextAt(*pc_, SystemFont(), "Enter ZIP Filename:", 110, 245 - 4, 8, false, 15));
+  });
   Type("two.zip");
-  Key("Enter");
+  Key("Enter", 1'200 * kMs);
+  Check([this] {
+    EXPECT_TRUE(SystemTextAt(*pc_, SystemFont(), "Enter ZIP Options", 140, 279 - 7, 9, true, 15));
+    EXPECT_TRUE(pc_->ScreenHasText("-ex"));
+  });
   Key("Enter");
   PickDestination(3, 1);
   Check([this] {
@@ -149,6 +156,13 @@ TEST_F(UnzipTest, PickedMembersByKeysGoThroughTheMemberList) {
   PutTextNow("TALVEX/ZIPLIST.DAT", "M102.TXT\r\n");  // an earlier pick's
   ZipItem(2, 1'000 * kMs);
   Check([this] {
+    EXPECT_TRUE(SystemTextAt(*pc_, SystemFont(), "ZIP File: pack.zip", 228, 66 - 4, 8, false, 15));
+    EXPECT_EQ(toolkit::testing::CellsAtPixel(*pc_, 224, 80, 25, 8, 9, 0), "Tag  Filename    Size    ");
+    EXPECT_EQ(toolkit::testing::CellsAtPixel(*pc_, 225, PickBottom(3) + 36, 29, 8, 8, 7),
+              "Files  Size      Tagged  Size");
+    EXPECT_EQ(PickTag(1, true), " ");
+    EXPECT_EQ(toolkit::testing::CellsAt(*pc_, 7, 30, 3, 12, 1), " | ");
+    EXPECT_EQ(toolkit::testing::CellsAt(*pc_, 8, 30, 3, 12, 8), " | ");
     EXPECT_EQ(PickRow(1, true), "M101.TXT     1       ");
     EXPECT_EQ(PickRow(3), "M103.TXT     3       ");
     EXPECT_EQ(Totals(3), "3     |6     ");
@@ -381,6 +395,37 @@ TEST_F(ZipChildTest, TheDefaultOptionsAreKeptInTheirFiles) {
     EXPECT_EQ(HostFile("TALVEX/APP_RUN.BAT"),
               "@ECHO OFF\r\nCLS\r\nPKUNZIP C:\\ARC\\pack.zip D:\\DEST\\ -o -d\r\nTX_UTIL ");
   });
+  Boot();
+}
+
+// Each row of the defaults menu names its command's file, label and built-in
+// switches; Enter writes them as the field gives them back.
+TEST_F(ZipChildTest, EachDefaultsRowEditsItsOwnFile) {
+  struct Row {
+    std::string file, label, defaults;
+  };
+  const std::vector<Row> rows = {{"ZIPUP.OPT", "PKZIP", "-a"},
+                                 {"UNZIP.OPT", "PKUNZIP", "-e -o -d"},
+                                 {"VIEW.OPT", "PKZIP VIEW", "-vn"},
+                                 {"TEST.OPT", "PKZIP TEST", "-t"}};
+  ListArc({{"pack.zip", Archive({{"ONE.TXT", "1"}})}});
+  Start();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    TagRow(5);
+    ZipItem(7);
+    Choose(static_cast<int>(i));
+    const Row& row = rows[i];
+    Check([this, row] {
+      EXPECT_TRUE(SystemTextAt(*pc_, SystemFont(), "Enter Default Options For " + row.label, 140, 279 - 7, 10,
+                               true, 15))
+          << row.file;
+    });
+    Key("Enter", 600 * kMs);
+    Check([this, row] {
+      EXPECT_EQ(HostFile("TALVEX/" + row.file),
+                row.defaults + std::string(60 - row.defaults.size(), ' ') + "\r\n");
+    });
+  }
   Boot();
 }
 
