@@ -229,6 +229,68 @@ TEST_F(UnzipTest, TheMemberListByClicksAndAHeldButton) {
   Boot();
 }
 
+// Thirty members by the page keys and the strip's other buttons: a page down,
+// the last page brought up to the end, lines up, a page back, the Enter
+// button's toggle and the Un-Zip box that finishes.
+TEST_F(UnzipTest, PagesLinesTheToggleButtonAndTheUnZipBox) {
+  ListPack(30);
+  WatchArchivers();
+  Start();
+  Choose(4, 300 * kMs);
+  ZipItem(2, 1'000 * kMs);
+  const int l = PickBottom(30);
+  Key("PgDn");
+  Check([this] { EXPECT_EQ(PickRow(1, true), "M114.TXT     14      "); });
+  Click(314, l + 7);  // page down: the last page, the cursor on its last row
+  Check([this] {
+    EXPECT_EQ(PickRow(1), "M118.TXT     18      ");
+    EXPECT_EQ(PickRow(13, true), "M130.TXT     30      ");
+  });
+  Key("Up");
+  Click(236, l + 7);  // line up
+  Check([this] { EXPECT_EQ(PickRow(11, true), "M128.TXT     28      "); });
+  Key("PgUp");
+  Check([this] {
+    EXPECT_EQ(PickRow(1), "M105.TXT     5       ");
+    EXPECT_EQ(PickRow(11, true), "M115.TXT     15      ");
+  });
+  Click(340, l + 7);  // the Enter button
+  Check([this] {
+    EXPECT_EQ(PickTag(11), "*");
+    EXPECT_EQ(PickRow(12, true), "M116.TXT     16      ");
+    EXPECT_EQ(PickedTotals(30), "1     |15    ");
+  });
+  Click(462, l + 7);  // Un-Zip
+  Key("Enter");
+  PickDestination(3, 1);
+  Check([this] {
+    ASSERT_EQ(unzips_.size(), 1u);
+    EXPECT_EQ(unzips_[0].zipList, "M115.TXT\r\n");
+    EXPECT_EQ(toolkit::testing::ReadHostFile(D("DEST/M115.TXT")), std::string(15, 'm'));
+  });
+  Boot();
+}
+
+// Fewer than 13 members: the page keys and buttons do nothing.
+TEST_F(UnzipTest, AShortListDoesNotPage) {
+  ListPack(3);
+  Start();
+  Choose(4, 300 * kMs);
+  ZipItem(2, 1'000 * kMs);
+  const int l = PickBottom(3);
+  Key("Down");
+  Keys({"PgDn", "PgUp"});
+  Click(314, l + 7);
+  Click(288, l + 7);
+  Check([this] {
+    EXPECT_EQ(PickRow(1), "M101.TXT     1       ");
+    EXPECT_EQ(PickRow(2, true), "M102.TXT     2       ");
+  });
+  Key("Esc", 800 * kMs);
+  Check([this] { EXPECT_TRUE(pc_->ScreenHasText("C:\\ARC\\*.*")); });
+  Boot();
+}
+
 // Every member picked: the whole archive, no list; nothing picked: nothing runs.
 TEST_F(UnzipTest, EveryMemberPickedExtractsTheWholeArchiveAndNonePickedNothing) {
   ListPack();
