@@ -374,6 +374,7 @@ TEST_F(ZipChildTest, ViewAndTestArePagedByMoreAndWaitForAKey) {
   std::vector<std::pair<std::string, std::string>> members;
   for (int i = 1; i <= 40; ++i) members.emplace_back("F" + std::to_string(100 + i) + ".TXT", "x");
   ListArc({{"many.zip", Archive(members)}});
+  WatchArchivers();
   Start();
   Choose(4, 300 * kMs);
   ZipItem(4);
@@ -400,7 +401,14 @@ TEST_F(ZipChildTest, ViewAndTestArePagedByMoreAndWaitForAKey) {
     EXPECT_TRUE(pc_->ScreenHasText("Press <ANY-KEY> To Continue."));
   });
   Click(300, 460, 0, 1'500 * kMs);  // a mouse button ends the wait too
-  Check([this] { EXPECT_TRUE(pc_->ScreenHasText("C:\\ARC\\*.*")); });
+  Check([this] {
+    EXPECT_TRUE(pc_->ScreenHasText("C:\\ARC\\*.*"));
+    ASSERT_EQ(unzips_.size(), 2u);
+    EXPECT_EQ(unzips_[0].tail, " many.zip -vn ");
+    EXPECT_NE(unzips_[0].screen.find("\n  Viewing: many.zip "), std::string::npos) << unzips_[0].screen;
+    EXPECT_EQ(unzips_[1].tail, " many.zip -t ");
+    EXPECT_NE(unzips_[1].screen.find("\n  Testing: many.zip "), std::string::npos) << unzips_[1].screen;
+  });
   Boot();
 }
 

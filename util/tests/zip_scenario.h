@@ -27,6 +27,7 @@ constexpr int PickBottom(int entries) { return 16 * std::min(entries + 7, 20); }
 struct ArchiverRun {
   std::string tail;
   std::string zipList;  // ZIPLIST.DAT's bytes then; "-" when there was none
+  std::string screen;   // the text rows then, one a line
 };
 
 class ZipScenario : public ToolsScenario {
@@ -112,8 +113,10 @@ class ZipScenario : public ToolsScenario {
   void Watch(std::string_view name, std::vector<ArchiverRun>& runs, void (*program)(machine::Machine&)) {
     Install(std::string(name), [this, &runs, program](machine::Machine& machine) {
       const std::filesystem::path list = C("TALVEX/ZIPLIST.DAT");
+      std::string screen;
+      for (int row = 0; row < 25; ++row) screen += pc_->TextRow(row) + "\n";
       runs.push_back({standins::DosApi(machine).CommandTail(),
-                      std::filesystem::exists(list) ? HostFile("TALVEX/ZIPLIST.DAT") : "-"});
+                      std::filesystem::exists(list) ? HostFile("TALVEX/ZIPLIST.DAT") : "-", screen});
       program(machine);
     });
   }
