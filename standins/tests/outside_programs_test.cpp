@@ -71,6 +71,46 @@ TEST_F(OutsideProgramsTest, SwitchesNotKnownDoNothing) {
   EXPECT_NE(Screen().find("Usage: PKUNZIP [options] zipfile"), std::string::npos) << Screen();
 }
 
+// Without -o an existing file is replaced only when the user says so; a list
+// entry of twelve characters (a name as the member pick cuts it) takes the
+// member whose name starts with it.
+TEST_F(OutsideProgramsTest, UnzipAsksBeforeReplacingAndTakesCutNamesFromAList) {
+  ZipLayout layout;
+  layout.members = {{"ONE.TXT", "new one"},
+                    {"TWO.TXT", "new two"},
+                    {"a_long_member_name.text", "long"},
+                    {"a_long_other.txt", "other"}};
+  WriteD("ARC.ZIP", BuildZip(layout));
+  WriteD("OUT/ONE.TXT", "old one");
+  WriteD("OUT/TWO.TXT", "old two");
+  TypeSlowly(pc_->Machine().Clock().NowUs() + 200'000, "nY");
+  RunCommand("PKUNZIP D:\\ARC D:\\OUT\\ ONE.TXT two.txt");
+  EXPECT_NE(Screen().find("  D:\\OUT\\ONE.TXT exists. Overwrite (y/n)? n"), std::string::npos) << Screen();
+  EXPECT_EQ(DFile("OUT/ONE.TXT"), "old one");
+  EXPECT_EQ(DFile("OUT/TWO.TXT"), "new two");
+  WriteD("LIST.DAT", "A_LONG_MEMBE\r\n");
+  RunCommand("PKUNZIP D:\\ARC D:\\OUT\\ @D:\\LIST.DAT");
+  EXPECT_EQ(DFile("OUT/A_LONG_M.TEX"), "long") << Screen();
+  EXPECT_FALSE(std::filesystem::exists(d_.Path() / "OUT/A_LONG_O.TXT"));
+}
+
+// A batch line longer than a command tail holds reaches PKZIP whole.
+TEST_F(OutsideProgramsTest, ALongBatchLineReachesTheArchiverWhole) {
+  std::string line = "PKZIP D:\\ARC";
+  std::string expected;
+  for (int i = 10; i < 20; ++i) {
+    const std::string name = "FILE" + std::to_string(i) + ".TXT";
+    WriteD("SRC/" + name, name);
+    line += " D:\\SRC\\" + name;
+    expected += name + "\n";
+  }
+  ASSERT_GT(line.size(), 126u);
+  WriteD("GO.BAT", line + "\r\n");
+  RunCommand("D:\\GO.BAT");
+  EXPECT_EQ(Members("ARC.ZIP"), expected) << Screen();
+  EXPECT_EQ(Screen().find("was cut"), std::string::npos) << Screen();
+}
+
 TEST_F(OutsideProgramsTest, HostileMembersAreRefusedAndNothingLeavesTheDestination) {
   ZipLayout layout;
   layout.members = {{"../EVIL.TXT", "evil"}, {"/ABS.TXT", "abs"},  {"LINK", "/etc/passwd", 0120777},
@@ -161,6 +201,34 @@ TEST_F(OutsideProgramsTest, ScanFindsTheTestFileByItsDosPath) {
   screen = Screen();
   EXPECT_NE(screen.find("D:\\VIR\\SUB\\NOTE.TXT  Found"), std::string::npos) << screen;
   EXPECT_NE(screen.find("1 infected file(s):"), std::string::npos) << screen;
+}
+
+// Without /NOPAUSE a long report (15 findings, then the 15 named again) waits
+// for a key after each screen.
+TEST_F(OutsideProgramsTest, ScanPagesItsReportWithoutNoPause) {
+  for (int i = 10; i < 25; ++i) WriteD("MANY/F" + std::to_string(i) + ".COM", EicarText());
+  bool checked = false;
+  pc_->At(20'000'000, [&](machine::Machine&) {
+    checked = true;
+    EXPECT_TRUE(pc_->ScreenHasText("-- More --")) << Screen();
+  });
+  pc_->TypeAt(21'000'000, " ");
+  RunCommand("SCAN D:\\MANY\\*.*");
+  EXPECT_TRUE(checked);
+  EXPECT_NE(Screen().find("15 infected file(s):"), std::string::npos) << Screen();
+}
+
+// Without clamscan SCAN says so in one line and scans nothing.
+TEST_F(OutsideProgramsTest, ScanWithoutTheScannerSaysSo) {
+  WriteD("VIR/EICAR.COM", EicarText());
+  const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  setenv("PATH", (d_.Path() / "nothing").c_str(), 1);
+  RunCommand("SCAN D:\\VIR\\*.*/A/NOPAUSE");
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_NE(Screen().find("SCAN: the virus scanner clamscan is not installed; nothing was scanned."),
+            std::string::npos)
+      << Screen();
+  EXPECT_EQ(Screen().find("Scanning"), std::string::npos) << Screen();
 }
 
 }  // namespace
