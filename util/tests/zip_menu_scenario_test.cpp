@@ -205,6 +205,9 @@ TEST_F(UnzipTest, TheMemberListByClicksAndAHeldButton) {
     EXPECT_EQ(PickRow(5, true), "M105.TXT     5       ");
     EXPECT_EQ(PickedTotals(30), "1     |4     ");
   });
+  // The first two steps of a hold wait 5 ticks each: a short hold moves twice.
+  HoldButton(249, 30, 400 * kMs);
+  Check([this] { EXPECT_EQ(PickRow(7, true), "M107.TXT     7       "); });
   HoldButton(249, 30, 4'000 * kMs);
   Check([this] {
     EXPECT_EQ(PickRow(1), "M118.TXT     18      ");
