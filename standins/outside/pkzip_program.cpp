@@ -111,6 +111,8 @@ std::vector<std::string> ZipArguments(const ZipRequest& request, const std::vect
   if (request.mode == ZipMode::kFreshen) argv.push_back("-f");
   if (!request.level.empty()) argv.push_back(request.level);
   if (request.password) argv.push_back("-e");
+  // zip removes the copies it took, which tells the files to remove.
+  if (request.move) argv.push_back("-m");
   if (request.comment) argv.push_back("-z");
   argv.emplace_back(kArchiveFromFiles);
   argv.push_back("--");
@@ -183,8 +185,10 @@ void RunZip(DosApi& dos, const ZipRequest& request) {
     Print(dos, "PKZIP: cannot write " + request.archive + "\n");
     return;
   }
-  if (request.move) {
-    for (const std::string& path : added) (void)dos.Delete(path);
+  if (!request.move) return;
+  // -u and -f leave out files, which stay where they are.
+  for (size_t i = 0; i < added.size(); ++i) {
+    if (!std::filesystem::exists(files / names[i])) (void)dos.Delete(added[i]);
   }
 }
 

@@ -55,6 +55,25 @@ TEST_F(OutsideProgramsTest, ZipStoresDosNamesAndUnzipBringsThemBack) {
   EXPECT_EQ(Screen().find("ARCHIVE.ZIP"), std::string::npos) << Screen();
 }
 
+// -m removes a file only once the archive holds it: with -f a file that is
+// not in the archive yet stays where it is.
+TEST_F(OutsideProgramsTest, MoveRemovesOnlyTheFilesTheArchiveTook) {
+  WriteD("SRC/OLD.TXT", "old");
+  RunCommand("PKZIP D:\\ARC D:\\SRC\\OLD.TXT");
+  ASSERT_EQ(Members("ARC.ZIP"), "OLD.TXT\n") << Screen();
+  std::filesystem::last_write_time(
+      d_.Path() / "SRC/OLD.TXT",
+      std::filesystem::last_write_time(d_.Path() / "SRC/OLD.TXT") + std::chrono::hours(1));
+  WriteD("SRC/NEW.TXT", "new");
+  RunCommand("PKZIP -f -m D:\\ARC D:\\SRC\\*.TXT");
+  EXPECT_EQ(Members("ARC.ZIP"), "OLD.TXT\n") << Screen();
+  EXPECT_FALSE(std::filesystem::exists(d_.Path() / "SRC/OLD.TXT")) << Screen();
+  EXPECT_EQ(DFile("SRC/NEW.TXT"), "new") << Screen();
+  RunCommand("PKZIP -m D:\\ARC D:\\SRC\\NEW.TXT");
+  EXPECT_EQ(Members("ARC.ZIP"), "OLD.TXT\nNEW.TXT\n") << Screen();
+  EXPECT_FALSE(std::filesystem::exists(d_.Path() / "SRC/NEW.TXT")) << Screen();
+}
+
 TEST_F(OutsideProgramsTest, SwitchesNotKnownDoNothing) {
   WriteD("A.TXT", "a");
   RunCommand("PKZIP -q D:\\ARC D:\\A.TXT");
