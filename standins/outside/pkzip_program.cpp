@@ -167,7 +167,8 @@ void RunZip(DosApi& dos, const ZipRequest& request) {
   } else {
     names = GatherFiles(dos, request, files, added);
   }
-  if (names.empty()) {
+  // -z on an archive alone gives it a new comment.
+  if (names.empty() && !(request.comment && old)) {
     Print(dos, "PKZIP: nothing to do\n");
     return;
   }

@@ -72,6 +72,14 @@ TEST_F(OutsideProgramsTest, MoveRemovesOnlyTheFilesTheArchiveTook) {
   RunCommand("PKZIP -m D:\\ARC D:\\SRC\\NEW.TXT");
   EXPECT_EQ(Members("ARC.ZIP"), "OLD.TXT\nNEW.TXT\n") << Screen();
   EXPECT_FALSE(std::filesystem::exists(d_.Path() / "SRC/NEW.TXT")) << Screen();
+  // -d takes members out; -z asks for the archive's comment, also with no
+  // file to add.
+  RunCommand("PKZIP -d D:\\ARC old.txt");
+  EXPECT_EQ(Members("ARC.ZIP"), "NEW.TXT\n") << Screen();
+  TypeSlowly(pc_->Machine().Clock().NowUs() + 200'000, "Kept safe\r");
+  RunCommand("PKZIP -z D:\\ARC");
+  EXPECT_NE(Screen().find("Enter a comment for the archive: Kept safe"), std::string::npos) << Screen();
+  EXPECT_NE(HostFile(d_.Path() / "ARC.ZIP").find("Kept safe"), std::string::npos);
 }
 
 TEST_F(OutsideProgramsTest, SwitchesNotKnownDoNothing) {
