@@ -160,6 +160,9 @@ TEST_F(UnzipTest, PickedMembersByKeysGoThroughTheMemberList) {
     EXPECT_EQ(toolkit::testing::CellsAtPixel(*pc_, 224, 80, 25, 8, 9, 0), "Tag  Filename    Size    ");
     EXPECT_EQ(toolkit::testing::CellsAtPixel(*pc_, 225, PickBottom(3) + 36, 29, 8, 8, 7),
               "Files  Size      Tagged  Size");
+    EXPECT_TRUE(SystemTextAt(*pc_, SystemFont(), "+", 362, PickBottom(3) + 1 - 7, 8, true, 13, false));
+    EXPECT_TRUE(SystemTextAt(*pc_, SystemFont(), "-", 388, PickBottom(3) + 1 - 7, 8, true, 13, false));
+    EXPECT_TRUE(SystemTextAt(*pc_, SystemFont(), "Un-Zip", 439, PickBottom(3) + 3 - 4, 8, false, 15, false));
     EXPECT_EQ(PickTag(1, true), " ");
     EXPECT_EQ(toolkit::testing::CellsAt(*pc_, 7, 30, 3, 12, 1), " | ");
     EXPECT_EQ(toolkit::testing::CellsAt(*pc_, 8, 30, 3, 12, 8), " | ");
