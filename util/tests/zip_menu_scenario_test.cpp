@@ -61,7 +61,8 @@ TEST_F(ZipUpTest, SomeTaggedFilesGoThroughTheListWithTheStoredSwitches) {
   Key("Enter", 1'200 * kMs);
   Check([this] {
     EXPECT_TRUE(SystemTextAt(*pc_, SystemFont(), "Enter ZIP Options", 140, 279 - 7, 9, true, 15));
-    EXPECT_TRUE(pc_->ScreenHasText("-ex"));
+    EXPECT_EQ(toolkit::testing::CellsAt(*pc_, 16, 34, 12, 0, 7), "two.zip     ") << "the name as it was left";
+    EXPECT_EQ(toolkit::testing::CellsAt(*pc_, 20, 10, 5, 1, 7), "-ex  ") << "the options being edited";
   });
   Key("Enter");
   PickDestination(3, 1);
