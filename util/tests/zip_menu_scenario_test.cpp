@@ -121,6 +121,15 @@ class UnzipTest : public ZipScenario {
       content.emplace_back("M" + std::to_string(100 + i) + ".TXT", std::string(i, 'm'));
     ListArc({{"pack.zip", Archive(content)}, {"other.zip", Archive({{"OTHER.TXT", "other"}})}});
   }
+  // Un ZIP (tag) on pack.zip alone: its member list, whose strip's row is
+  // returned.
+  int OpenMemberPick(int members) {
+    ListPack(members);
+    Start();
+    Choose(4, 300 * kMs);
+    ZipItem(2, 1'000 * kMs);
+    return PickBottom(members);
+  }
 };
 
 // Two archives tagged: Un ZIP (tag) extracts both whole, with UNZIP.OPT's switches.
@@ -197,11 +206,7 @@ TEST_F(UnzipTest, PickedMembersByKeysGoThroughTheMemberList) {
 // Thirty members: clicks on the strip and on rows, the held Down button that
 // runs to the end, a page back; Esc leaves nothing to extract.
 TEST_F(UnzipTest, TheMemberListByClicksAndAHeldButton) {
-  ListPack(30);
-  Start();
-  Choose(4, 300 * kMs);
-  ZipItem(2, 1'000 * kMs);
-  const int l = PickBottom(30);
+  const int l = OpenMemberPick(30);
   Click(262, l + 7);       // line down
   Click(300, 16 * 9 + 8);  // row 4: the cursor there, the entry tagged, the cursor on
   Check([this] {
@@ -240,12 +245,8 @@ TEST_F(UnzipTest, TheMemberListByClicksAndAHeldButton) {
 // the last page brought up to the end, lines up, a page back, the Enter
 // button's toggle and the Un-Zip box that finishes.
 TEST_F(UnzipTest, PagesLinesTheToggleButtonAndTheUnZipBox) {
-  ListPack(30);
   WatchArchivers();
-  Start();
-  Choose(4, 300 * kMs);
-  ZipItem(2, 1'000 * kMs);
-  const int l = PickBottom(30);
+  const int l = OpenMemberPick(30);
   Key("PgDn");
   Check([this] { EXPECT_EQ(PickRow(1, true), "M114.TXT     14      "); });
   Click(314, l + 7);  // page down: the last page, the cursor on its last row
@@ -280,11 +281,7 @@ TEST_F(UnzipTest, PagesLinesTheToggleButtonAndTheUnZipBox) {
 
 // Fewer than 13 members: the page keys and buttons do nothing.
 TEST_F(UnzipTest, AShortListDoesNotPage) {
-  ListPack(3);
-  Start();
-  Choose(4, 300 * kMs);
-  ZipItem(2, 1'000 * kMs);
-  const int l = PickBottom(3);
+  const int l = OpenMemberPick(3);
   Key("Down");
   Keys({"PgDn", "PgUp"});
   Click(314, l + 7);
