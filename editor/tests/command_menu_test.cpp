@@ -24,10 +24,12 @@
 #include "toolkit/files.h"
 #include "toolkit/mouse.h"
 #include "toolkit/testing/modal_fixture.h"
+#include "toolkit/testing/screen_cells.h"
 
 namespace txpc::editor::testing {
 namespace {
 
+using toolkit::testing::CellsAt;
 using toolkit::testing::kMs;
 using toolkit::testing::ModalPc;
 using toolkit::testing::ReadHostFile;
@@ -84,14 +86,26 @@ class CommandMenuTest : public ::testing::Test {
     }
     return count;
   }
-  // The glyphs' empty top row is left out: a row's caption stands with it on
-  // the bar's light top edge, which has the caption's colour.
-  bool InSystemFont(std::string_view text, int pitch, int rowRepeat = 1) {
+  // Where the text stands: the left edge and the top of the glyphs' second
+  // row. The glyphs' empty top row is left out (a row's caption stands with
+  // it on the bar's light top edge, which has the caption's colour), and so
+  // are the rows beyond lastRow (the title's lowest, empty rows lie on the
+  // button panel's light edge).
+  std::optional<machine::TextMatch> FoundInSystemFont(std::string_view text, int pitch, int rowRepeat = 1,
+                                                      int lastRow = 15) {
     const auto rom = machine::RomFont8x16();
     std::vector<uint8_t> font;
     for (size_t glyph = 0; glyph < 256; ++glyph)
-      font.insert(font.end(), rom.begin() + glyph * 16 + 1, rom.begin() + glyph * 16 + 16);
-    return pc_.Hm().FindText(text, font, 15, {pitch, rowRepeat}).has_value();
+      font.insert(font.end(), rom.begin() + glyph * 16 + 1, rom.begin() + glyph * 16 + lastRow + 1);
+    return pc_.Hm().FindText(text, font, lastRow, {pitch, rowRepeat});
+  }
+  bool InSystemFont(std::string_view text, int pitch, int rowRepeat = 1) {
+    return FoundInSystemFont(text, pitch, rowRepeat).has_value();
+  }
+  // "x,y" of a text found, or "none".
+  std::string Where(std::string_view text, int pitch, int rowRepeat = 1, int lastRow = 15) {
+    const std::optional<machine::TextMatch> match = FoundInSystemFont(text, pitch, rowRepeat, lastRow);
+    return match ? std::to_string(match->x) + "," + std::to_string(match->y) : "none";
   }
 
   ModalPc pc_;
@@ -131,6 +145,137 @@ TEST_F(CommandMenuTest, TheMenuShowsItsRowsAndValuesAndEscEndsIt) {
   EXPECT_EQ(keys_, "");
   EXPECT_LT(returnedUs_, 400 * kMs);
 }
+
+struct MenuPoint {
+  int x, y, colour;
+  const char* what;
+};
+
+// The boxes' edges and inner frames, the buttons' colours.
+constexpr MenuPoint kMenuPoints[] = {
+    {400, 33, 15, "menu box, light top"},
+    {400, 38, 0, "menu box, inner frame"},
+    {400, 438, 8, "menu box, dark bottom"},
+    {333, 300, 15, "menu box, light left"},
+    {526, 300, 8, "menu box, dark right"},
+    {400, 65, 15, "button panel, light top"},
+    {400, 105, 8, "button panel, dark bottom"},
+    {400, 107, 15, "item panel, light top"},
+    {400, 112, 0, "item panel, inner frame"},
+    {400, 431, 8, "item panel, dark bottom"},
+    {360, 71, 12, "Esc, light top"},
+    {360, 74, 4, "Esc, face"},
+    {360, 76, 4, "Esc, inner frame"},
+    {450, 71, 15, "Run Batch, light top"},
+    {450, 74, 7, "Run Batch, face"},
+    {450, 76, 7, "Run Batch, inner frame"},
+};
+
+// Each row's bar from x 345 (light) to 512 (two dark columns) and from its
+// top down to the two dark lines above its undrawn last line, just inside the
+// item panel's black frame, and its letter at x 349; the group headings in
+// the ROM's 8x8 font in red; the title.
+TEST_F(CommandMenuTest, TheMenuIsLaidOutAsItsTable) {
+  std::vector<std::string> wrong;
+  std::vector<std::string> headings;
+  std::string title;
+  pc_.Hm().At(100 * kMs, [&](machine::Machine&) {
+    machine::HeadlessMachine& hm = pc_.Hm();
+    for (const MenuPoint& p : kMenuPoints) {
+      if (hm.PixelIndex(p.x, p.y) != p.colour) wrong.push_back(p.what);
+    }
+    for (char key = 'A'; key <= 'O'; ++key) {
+      const int top = RowTop(key);
+      const bool bar = hm.PixelIndex(420, top) == 15 && hm.PixelIndex(420, top + 16) == 8 &&
+                       hm.PixelIndex(420, top + 17) != 8 && hm.PixelIndex(345, top + 8) == 15 &&
+                       hm.PixelIndex(346, top + 8) == 7 && hm.PixelIndex(512, top + 8) == 8 &&
+                       hm.PixelIndex(510, top + 8) == 7;
+      const std::string letter = std::string(1, key) + ">-";
+      if (!bar || Where(letter, 9) != "349," + std::to_string(top + 1)) wrong.push_back(letter);
+    }
+    for (const char* heading : {"FILES", "EDITOR", "BLOCK"}) {
+      const auto match = hm.FindText(heading, machine::RomFont8x8(), 8, {18, 1});
+      headings.push_back(match ? std::to_string(match->x) + "," + std::to_string(match->y) + " in " +
+                                     std::to_string(hm.PixelIndex(match->x, match->y))
+                               : "none");
+    }
+    title = Where("Command MENU", 12, 2, 12);
+  });
+  pc_.Key(200 * kMs, "Escape");
+  Menu();
+  EXPECT_EQ(wrong, std::vector<std::string>{});
+  EXPECT_EQ(headings, (std::vector<std::string>{"348,117 in 4", "348,221 in 4", "348,343 in 4"}));
+  EXPECT_EQ(title, "360,39");
+}
+
+// A chosen row is drawn pressed (dark above) with its chosen text, the tab
+// or margin without blanks; Esc leaves its button pressed.
+TEST_F(CommandMenuTest, AChosenRowIsPressedWithItsChosenText) {
+  struct Chosen {
+    std::string_view key;
+    std::string text;
+    std::string where;
+    int light = -1;
+  };
+  ed_.tabWidth = 12;
+  ed_.margin = 0;
+  std::vector<Chosen> rows = {{"F", "F>-Tab      (12)", "", -1}, {"G", "G>-Margin   (255)", "", -1}};
+  for (Chosen& row : rows) {
+    const uint64_t start = pc_.Machine().Clock().NowUs();
+    const int top = RowTop(row.key[0]);
+    pc_.Hm().At(start + 400 * kMs, [&](machine::Machine&) {
+      row.where = Where(row.text, 9);
+      row.light = pc_.Hm().PixelIndex(420, top);
+    });
+    pc_.Keys(start + 200 * kMs, {row.key, "Enter"}, 400 * kMs);
+    Menu();
+    EXPECT_EQ(row.where, "350," + std::to_string(top + 1)) << row.text;
+    EXPECT_EQ(row.light, 8) << row.text;
+  }
+  pc_.Key(pc_.Machine().Clock().NowUs() + 200 * kMs, "Escape");
+  Menu();
+  EXPECT_EQ(pc_.Hm().PixelIndex(360, 71), 8);
+}
+
+struct MenuClickCase {
+  const char* name;
+  int x, y;
+  std::string wantKeys;
+  bool wantEndsAtOnce;  // before the Esc typed later
+  std::string wantDir;  // "stale" unless Change Path ran
+  friend void PrintTo(const MenuClickCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MenuClicks : public CommandMenuTest, public ::testing::WithParamInterface<MenuClickCase> {};
+
+// Delete Line's row is 345 < x < 512 and 304 < y < 321, Change Path's one
+// line taller; the Esc button 344 < x < 391 and 70 < y < 99.
+TEST_P(MenuClicks, HitTheRowsAndButtonsWithinTheirBounds) {
+  const MenuClickCase& c = GetParam();
+  dir_ = "stale";
+  pc_.Click(200 * kMs, c.x, c.y);
+  pc_.Key(1000 * kMs, "Escape");
+  Menu();
+  EXPECT_EQ(keys_, c.wantKeys);
+  EXPECT_EQ(returnedUs_ < 1000 * kMs, c.wantEndsAtOnce);
+  EXPECT_EQ(dir_, c.wantDir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, MenuClicks,
+                         ::testing::Values(MenuClickCase{"RowLeftEdge", 346, 305, "\x19", true, "stale"},
+                                           MenuClickCase{"LeftOfTheRow", 345, 310, "", false, "stale"},
+                                           MenuClickCase{"RowRightEdge", 511, 320, "\x19", true, "stale"},
+                                           MenuClickCase{"RightOfTheRow", 512, 310, "", false, "stale"},
+                                           MenuClickCase{"OnTheRowsTop", 420, 304, "", false, "stale"},
+                                           MenuClickCase{"OnTheRowsLastLine", 420, 321, "", false, "stale"},
+                                           MenuClickCase{"OnCreateNewsLastLine", 420, 199, "", false,
+                                                         "stale"},
+                                           MenuClickCase{"OnChangePathsLastLine", 420, 217, "", false, "\\"},
+                                           MenuClickCase{"EscButton", 345, 71, "", true, "stale"},
+                                           MenuClickCase{"EscButtonsCorner", 390, 98, "", true, "stale"},
+                                           MenuClickCase{"AboveTheEscButton", 360, 70, "", false, "stale"},
+                                           MenuClickCase{"BelowTheEscButton", 360, 99, "", false, "stale"}),
+                         [](const ::testing::TestParamInfo<MenuClickCase>& info) { return info.param.name; });
 
 // Without a block or a clipboard L to O are grey and do nothing, by key or
 // by click; the menu goes on until Esc.
@@ -292,9 +437,12 @@ class OpenExisting : public CommandMenuTest {
 };
 
 TEST_F(OpenExisting, LoadsThePickedFile) {
+  std::string listed;
+  pc_.Hm().At(1500 * kMs, [&](machine::Machine&) { listed = CellsAt(pc_.Hm(), 8, 26, 12, 15, 4); });
   // The file mask, the list (REPORT.TXT is not on the disk), the pick.
   pc_.Keys(200 * kMs, {"C", "*", ".", "T", "X", "T", "Enter", "Enter"}, 200 * kMs);
   Menu();
+  EXPECT_EQ(listed, "OTHER.TXT   ");  // at row 8, column 25
   EXPECT_EQ(fileName_, "OTHER.TXT   ");
   EXPECT_EQ(lines_[1], "other");
   EXPECT_EQ(lines_[3], "here");
@@ -365,9 +513,13 @@ class ChangePath : public CommandMenuTest {
 
 // A name with "&" would split a command line; the DOS services take it whole.
 TEST_F(ChangePath, PicksTheDriveThenTheDirectory) {
+  std::string drives;
+  pc_.Hm().At(300 * kMs, [&](machine::Machine&) { drives = CellsAt(pc_.Hm(), 8, 31, 7, 15, 4); });
   pc_.Keys(200 * kMs, {"E", "Enter"}, 200 * kMs);
   pc_.Keys(1000 * kMs, {"Down", "Down", "Enter"}, 100 * kMs);
   Menu();
+  EXPECT_EQ(drives, "C Drive");  // at row 8, column 30
+  EXPECT_EQ(Where("Reading Directories.  Please Wait !!", 8, 2), "210,187");
   EXPECT_EQ(drive_, "C");
   EXPECT_EQ(dir_, "\\DOCS\\R&D");
   EXPECT_EQ(currentDir_, "\\DOCS\\R&D");
@@ -392,10 +544,13 @@ TEST_F(ChangePath, AClickWaitsForTheButtonsRelease) {
   EXPECT_EQ(dir_, "\\DOCS");
 }
 
+// The box names the file without the blanks a picked name carries.
 TEST_F(CommandMenuTest, PrintFileSendsEachLineWithCrLf) {
   lines_[2] = std::string("par\xFF", 4);  // a paragraph mark is printed with its line
+  fileName_ = "REPORT.TXT  ";
   pc_.Key(200 * kMs, "H");
   Menu();
+  EXPECT_EQ(Where("Printing REPORT.TXT.  Please Wait !!", 8, 2), "195,187");
   // The readiness test's blank and backspace, then the lines.
   EXPECT_EQ(ReadHostFile(printed_), std::string(" \bfirst\r\npar\xFF\r\n"));
 }

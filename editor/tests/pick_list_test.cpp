@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "machine/vga/rom_fonts.h"
 #include "toolkit/mouse.h"
 #include "toolkit/testing/modal_fixture.h"
 #include "toolkit/testing/screen_cells.h"
@@ -62,6 +64,27 @@ class PickListTest : public ::testing::Test {
     const std::string plain = CellsAt(pc_.Hm(), 7 + r, col + 1, width, 7, 8);
     return plain.find('?') == std::string::npos ? plain : CellsAt(pc_.Hm(), 7 + r, col + 1, width, 15, 4);
   }
+  // "x,y" of the heading, found in the BIOS font's glyphs without their last
+  // row (the first line covers it), and whether it is light cyan on black.
+  std::string Heading(std::string_view text) {
+    const auto rom = machine::RomFont8x16();
+    std::vector<uint8_t> font;
+    for (size_t glyph = 0; glyph < 256; ++glyph)
+      font.insert(font.end(), rom.begin() + glyph * 16, rom.begin() + glyph * 16 + 15);
+    const std::optional<machine::TextMatch> match = pc_.Hm().FindText(text, font, 15);
+    if (!match) return "none";
+    int cyan = 0;
+    int other = 0;
+    for (int y = match->y; y < match->y + 15; ++y) {
+      for (int x = match->x; x < match->x + 8 * static_cast<int>(text.size()); ++x) {
+        const int colour = pc_.Hm().PixelIndex(x, y);
+        cyan += colour == 11 ? 1 : 0;
+        other += colour != 11 && colour != 0 ? 1 : 0;
+      }
+    }
+    return std::to_string(match->x) + "," + std::to_string(match->y) +
+           (cyan > 0 && other == 0 ? " in 11 on 0" : "");
+  }
   // The highlighted visible line, 0 for none.
   int LitLine(int lines, int col) {
     for (int r = 1; r <= lines; ++r) {
@@ -78,8 +101,11 @@ TEST_F(PickListTest, TheDriveListNamesEachDriveThereIs) {
   pc_.Hm().At(100 * kMs, [&](machine::Machine&) {
     for (int r = 1; r <= 4; ++r) lines.push_back(Line(r, 30, 7));
   });
+  std::string heading;
+  pc_.Hm().At(100 * kMs, [&](machine::Machine&) { heading = Heading(" Drive "); });
   pc_.Keys(200 * kMs, {"Down", "Down", "Down", "Enter"}, 50 * kMs);
   const Pick pick = Run(kPickDrives, "", Pick{.width = 7});
+  EXPECT_EQ(heading, "240,97 in 11 on 0");
   EXPECT_EQ(lines, (std::vector<std::string>{"A Drive", "C Drive", "D Drive", "???????"}));
   EXPECT_EQ(pick.status, 1);
   EXPECT_EQ(pick.choice, "D");  // the last line stays lit at the list's end
@@ -146,6 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PageCase{"PageDownGoesAWholePage", 30, {"PgDn"}, "D13"},
                       PageCase{"PageDownAtTheEndShowsTheLastPage", 30, {"PgDn", "PgDn"}, "D30"},
                       PageCase{"PageUpAtTheStartGoesToTheFirstLine", 30, {"Down", "Down", "PgUp"}, ""},
+                      PageCase{"PageUpInTheMiddleKeepsTheLine", 30, {"PgDn", "Down", "PgUp"}, "D01"},
+                      // 14 + 13 reaches the last line but not past it: a whole page.
+                      PageCase{"PageDownOntoTheLastLineGoesAWholePage", 26, {"PgDn"}, "D13"},
                       PageCase{"LineUpAtTheTopStays", 30, {"Up", "Down"}, "D01"},
                       PageCase{"LineDownScrollsAtThePageEnd", 30, {"PgDn", "Down", "Down"}, "D15"},
                       PageCase{"LineDownStopsAtTheEnd", 2, {"Down", "Down", "Down", "Down"}, "D02"},
@@ -187,7 +216,7 @@ TEST_F(PickListTest, ButtonsMoveTheHighlight) {
 TEST_F(PickListTest, AHeldButtonWaitsTwiceThenRunsOn) {
   Directories(30);
   std::vector<int> lit;
-  for (const uint64_t at : {190, 400, 2000}) {
+  for (const uint64_t at : {190, 400, 500, 700, 2000}) {
     pc_.Hm().At((200 + at) * kMs, [&](machine::Machine&) { lit.push_back(LitLine(13, 30)); });
   }
   pc_.Move(200 * kMs, 216, 134);
@@ -196,7 +225,7 @@ TEST_F(PickListTest, AHeldButtonWaitsTwiceThenRunsOn) {
   pc_.Key(2300 * kMs, "Enter");
   const Pick pick = Run(kPickDirectories, "C:", Pick{});
   // 5 ticks before the first step, 5 more before the second, then a step a pass.
-  EXPECT_EQ(lit, (std::vector<int>{1, 2, 13}));
+  EXPECT_EQ(lit, (std::vector<int>{1, 2, 2, 13, 13}));
   EXPECT_EQ(pick.choice, "D30");
 }
 
@@ -209,6 +238,49 @@ TEST_F(PickListTest, AClickOnALinePicksItAndOneOutsideCancels) {
   EXPECT_EQ(cancelled.status, 0);
   EXPECT_EQ(cancelled.choice, "unchanged");
 }
+
+struct ClickCase {
+  const char* name;
+  int x, y;
+  int16_t wantStatus;
+  std::string want;  // D01 when the click did nothing (Down came first)
+  friend void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ClickAreas : public PickListTest, public ::testing::WithParamInterface<ClickCase> {};
+
+// Six lines at column 30, row 8, 16 wide: the lines from x 236 to 372 and
+// y 112 to 207, the window's outside left of 198, right of 376, above 90 and
+// below 213; line up at 204-228 by 96-120, line down by 122-146.
+TEST_P(ClickAreas, ActAtTheirBounds) {
+  const ClickCase& c = GetParam();
+  Directories(5);
+  pc_.Key(100 * kMs, "Down");
+  pc_.Click(300 * kMs, c.x, c.y);
+  pc_.Key(900 * kMs, "Enter");
+  const Pick pick = Run(kPickDirectories, "C:", Pick{});
+  EXPECT_EQ(pick.status, c.wantStatus);
+  EXPECT_EQ(pick.choice, c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, ClickAreas,
+    ::testing::Values(
+        ClickCase{"LinesLeftEdge", 236, 150, 1, "D02"}, ClickCase{"LeftOfTheLines", 235, 150, 1, "D01"},
+        ClickCase{"LinesRightEdge", 372, 150, 1, "D02"}, ClickCase{"RightOfTheLines", 373, 150, 1, "D01"},
+        ClickCase{"TheWindowsRightEdge", 376, 150, 1, "D01"},
+        ClickCase{"RightOfTheWindow", 377, 150, 0, "unchanged"}, ClickCase{"TheFirstLine", 300, 112, 1, ""},
+        ClickCase{"AboveTheLines", 300, 111, 1, "D01"}, ClickCase{"TheLastLine", 300, 207, 1, "D05"},
+        ClickCase{"BelowTheLines", 300, 208, 1, "D01"}, ClickCase{"TheWindowsBottomEdge", 300, 213, 1, "D01"},
+        ClickCase{"BelowTheWindow", 300, 214, 0, "unchanged"},
+        ClickCase{"TheWindowsTopEdge", 300, 90, 1, "D01"},
+        ClickCase{"AboveTheWindow", 300, 89, 0, "unchanged"},
+        ClickCase{"TheButtonColumnsLeftEdge", 198, 150, 1, "D01"},
+        ClickCase{"LeftOfTheWindow", 197, 150, 0, "unchanged"}, ClickCase{"LineUp", 204, 96, 1, ""},
+        ClickCase{"AboveLineUp", 216, 95, 1, "D01"}, ClickCase{"BetweenTheLineButtons", 216, 121, 1, "D01"},
+        ClickCase{"LineDown", 228, 146, 1, "D02"}, ClickCase{"RightOfLineDown", 229, 140, 1, "D01"},
+        ClickCase{"BelowLineDown", 216, 147, 1, "D01"}),
+    [](const ::testing::TestParamInfo<ClickCase>& info) { return info.param.name; });
 
 TEST_F(PickListTest, EscCancelsAndADriveThatIsNotReadyShowsNothing) {
   pc_.Key(200 * kMs, "Escape");
@@ -234,7 +306,10 @@ class FileListTest : public PickListTest {
 };
 
 TEST_F(FileListTest, PicksAPaddedName) {
+  std::string heading;
+  pc_.Hm().At(250 * kMs, [&](machine::Machine&) { heading = Heading(" File List  "); });
   const Pick pick = Files({"Enter", "Down", "Enter"});
+  EXPECT_EQ(heading, "200,97 in 11 on 0");
   EXPECT_EQ(pick.status, 1);
   EXPECT_EQ(pick.choice, "B.TXT       ");
 }
