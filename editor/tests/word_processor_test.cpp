@@ -226,6 +226,16 @@ TEST_F(WordProcessorTest, RunBatchRunsTheTextAndComesBack) {
   EXPECT_TRUE(newPath);
 }
 
+// The Run Batch button, clicked, runs the text as F10 does.
+TEST_F(WordProcessorTest, AClickOnRunBatchRunsTheText) {
+  uint64_t t = Type(500 * kMs, "MD CLICKED");
+  t = Keys(t, {"F1"});
+  run_.Click(t + 300 * kMs, 391, 98);  // the button's corner inside 390 < x < 513, 70 < y < 99
+  Keys(t + 3500 * kMs, {"Escape", "Escape"});
+  ASSERT_TRUE(Word("RUN.TXT"));
+  EXPECT_TRUE(std::filesystem::is_directory(Host("CLICKED")));
+}
+
 // A save that fails keeps the old file and the text; Esc asks again.
 TEST_F(WordProcessorTest, AFailedSaveGoesBackToEditing) {
   WriteHostFile(Host("REPORT.TXT"), "kept\r\n");
