@@ -582,8 +582,21 @@ TEST_F(CommandMenuTest, PrintFileStopsAtTheFirstFailedLine) {
   EXPECT_GT(returnedUs_, 3000 * kMs);
 }
 
-// Esc typed while a line goes out stops the printing before the next line.
-TEST_F(CommandMenuTest, PrintFileStopsAtEscBetweenLines) {
+struct TypedWhilePrintingCase {
+  const char* name;
+  const char* key;
+  int afterChars;  // sent to the printer, the probe's two among them
+  std::string wantPrinted;
+  friend void PrintTo(const TypedWhilePrintingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TypedWhilePrinting : public CommandMenuTest,
+                           public ::testing::WithParamInterface<TypedWhilePrintingCase> {};
+
+// A key typed while a line goes out is taken before the next line: Esc
+// stops the printing there, any other key is lost.
+TEST_P(TypedWhilePrinting, StopsAtEscAndDropsOtherKeys) {
+  const TypedWhilePrintingCase& c = GetParam();
   lines_[2] = "second";
   lines_[3] = "third";
   ed_.lastLine = 3;
@@ -594,15 +607,22 @@ TEST_F(CommandMenuTest, PrintFileStopsAtEscBetweenLines) {
   Menu([&](toolkit::ProgramContext& program) {
     machine::Machine& m = program.machine;
     previous = m.Interrupts().Vector(0x17);
-    hook = m.Interrupts().Install([&m, previous, &sent](machine::Regs& regs) {
-      // Behind the probe's two characters and the first line's seven.
-      if (regs.Ah() == 0 && ++sent == 2 + 7) m.Keyboard().HostKeyDown(*machine::ParseKeyName("Escape"));
+    hook = m.Interrupts().Install([&m, &c, previous, &sent](machine::Regs& regs) {
+      if (regs.Ah() == 0 && ++sent == c.afterChars) m.Keyboard().HostKeyDown(*machine::ParseKeyName(c.key));
       m.Interrupts().CallAt(previous, regs);
     });
     m.Interrupts().SetVector(0x17, hook.Address());
   });
-  EXPECT_EQ(ReadHostFile(printed_), " \bfirst\r\n");
+  EXPECT_EQ(ReadHostFile(printed_), c.wantPrinted);
+  EXPECT_EQ(keys_, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TypedWhilePrinting,
+    ::testing::Values(TypedWhilePrintingCase{"EscAtTheFirstLinesEnd", "Escape", 2 + 7, " \bfirst\r\n"},
+                      TypedWhilePrintingCase{"ALetterInTheFirstLine", "X", 2 + 3,
+                                             " \bfirst\r\nsecond\r\nthird\r\n"}),
+    [](const ::testing::TestParamInfo<TypedWhilePrintingCase>& info) { return info.param.name; });
 
 class OfflinePrinter : public CommandMenuTest {
  protected:
