@@ -183,20 +183,31 @@ INSTANTIATE_TEST_SUITE_P(
                       PageCase{"AShorterListDoesNotPage", 11, {"PgDn"}, ""}),
     [](const ::testing::TestParamInfo<PageCase>& info) { return info.param.name; });
 
+// The button column reaches down to y 16 * row + 76 with the page buttons,
+// else to 16 * row + 24; the window to 16 * lastRow - 9 (row 21 here). The
+// dark line above a box's bottom edge shows where it ends.
 TEST_F(PickListTest, PageButtonsOnlyWhenTheListScrolls) {
   for (const int directories : {12, 13}) {
     SCOPED_TRACE(directories);
     Directories(directories);
     int faceCells = 0;
+    int columnDarkEnd = 0;
+    int windowDarkEnd = 0;
     const uint64_t start = pc_.Machine().Clock().NowUs();
     pc_.Hm().At(start + 100 * kMs, [&](machine::Machine&) {
       for (int y = 173; y < 200; ++y) {
         for (int x = 203; x < 230; ++x) faceCells += pc_.Hm().PixelIndex(x, y) == 3 ? 1 : 0;
       }
+      for (int y = 140; y < 400; ++y) {
+        if (pc_.Hm().PixelIndex(216, y) == 8) columnDarkEnd = y;
+        if (pc_.Hm().PixelIndex(300, y) == 8) windowDarkEnd = y;
+      }
     });
     pc_.Key(start + 200 * kMs, "Escape");
     Run(kPickDirectories, "C:", Pick{});
     EXPECT_EQ(faceCells > 0, directories == 13);
+    EXPECT_EQ(columnDarkEnd, directories == 13 ? 128 + 75 : 128 + 23);
+    EXPECT_EQ(windowDarkEnd, 16 * 21 - 10);
   }
 }
 
