@@ -43,7 +43,7 @@ int RowTop(char key) {
 
 // TX_WORD's program directory the root of C: (so that the directory tree
 // holds the test's directories alone), with a system font of the ROM's 8x16
-// glyphs, LPT1 printing into a host file.
+// glyphs, LPT1 printing into a host file, and a drive D: beside C:.
 class CommandMenuTest : public ::testing::Test {
  protected:
   explicit CommandMenuTest(machine::PrinterState printer = machine::PrinterState::kReady)
@@ -53,6 +53,11 @@ class CommandMenuTest : public ::testing::Test {
               lpt1.file = dir / "lpt1.prn";
               lpt1.state = printer;
               config.printers[0] = lpt1;
+              machine::DriveConfig d;
+              d.letter = 'D';
+              d.hostRoot = dir / "D";
+              std::filesystem::create_directories(d.hostRoot / "WORK");
+              config.drives.push_back(d);
             }),
         printed_(pc_.Host("C").parent_path().parent_path() / "lpt1.prn") {
     const std::vector<uint8_t> font = toolkit::MemoryImageFileBytes(0xA000, 0, machine::RomFont8x16());
@@ -523,6 +528,15 @@ TEST_F(ChangePath, PicksTheDriveThenTheDirectory) {
   EXPECT_EQ(drive_, "C");
   EXPECT_EQ(dir_, "\\DOCS\\R&D");
   EXPECT_EQ(currentDir_, "\\DOCS\\R&D");
+}
+
+TEST_F(ChangePath, ToADirectoryOnAnotherDrive) {
+  pc_.Keys(200 * kMs, {"E", "Down", "Enter"}, 200 * kMs);
+  pc_.Keys(1000 * kMs, {"Down", "Enter"}, 100 * kMs);
+  Menu();
+  EXPECT_EQ(drive_, "D");
+  EXPECT_EQ(dir_, "\\WORK");
+  EXPECT_EQ(currentDir_, "\\");  // C:'s own stays
 }
 
 TEST_F(ChangePath, ACancelledDirectoryListChangesNothing) {
