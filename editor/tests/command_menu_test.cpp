@@ -465,11 +465,14 @@ TEST_F(OpenExisting, AsksToSaveAChangedTextFirst) {
   EXPECT_EQ(lines_[1], "other");
 }
 
+// The mask is named for 40 ticks (from 800 ms on), then the menu returns.
 TEST_F(OpenExisting, AMaskWithoutMatchLeavesTheText) {
   pc_.Keys(200 * kMs, {"C", "*", ".", "X", "Y", "Z", "Enter"}, 100 * kMs);
   Menu();
   EXPECT_EQ(fileName_, "REPORT.TXT");
   EXPECT_EQ(lines_[1], "first");
+  EXPECT_EQ(Where("No file matches *.XYZ !!", 8, 2), "210,187");
+  EXPECT_GT(returnedUs_, 2950 * kMs);
 }
 
 TEST_F(OpenExisting, AFileTooLargeKeepsTheTextAndItsChange) {
