@@ -393,7 +393,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingCase{"MarginOf65", 'G', 0, {"6", "5", "Delete"}, 65, "65\r\n"},
                       SettingCase{"MarginOf255IsNoWrap", 'G', 65, {"2", "5", "5"}, 0, "0\r\n"},
                       SettingCase{"MarginOf0", 'G', 65, {"0", "Delete"}, 0, "0\r\n"},
-                      SettingCase{"MarginOf256IsRefused", 'G', 65, {"2", "5", "6"}, 65, ""}),
+                      SettingCase{"MarginOf256IsRefused", 'G', 65, {"2", "5", "6"}, 65, ""},
+                      SettingCase{"NegativeMarginIsRefused", 'G', 65, {"-", "1"}, 65, ""}),
     [](const ::testing::TestParamInfo<SettingCase>& info) { return info.param.name; });
 
 TEST_F(CommandMenuTest, SaveReturnWritesTheTextAndClearsTheChange) {
