@@ -132,6 +132,25 @@ TEST_F(PickListTest, ALongPathWidensAndMovesTheListAndIsEnteredWhole) {
   EXPECT_EQ(pick.choice, path.substr(1));
 }
 
+// A longest path of 30 characters keeps the list at column 30 down to row
+// 21; one of 31 moves it to column 15 and stops it above row 18.
+TEST_F(PickListTest, ThirtyOneCharactersMoveTheList) {
+  struct Case {
+    const char* path;  // below C:\, 27 or 28 characters
+    Pick want;
+  };
+  for (const Case& c : {Case{"ABCDEFGH/ABCDEFGH/ABCDEFG/A", Pick{"", 0, 30, 21, 30}},
+                        Case{"ABCDEFGH/ABCDEFGH/ABCDEFGH/A", Pick{"", 0, 15, 18, 31}}}) {
+    SCOPED_TRACE(c.path);
+    std::filesystem::create_directories(pc_.Host(c.path));
+    pc_.Key(pc_.Machine().Clock().NowUs() + 200 * kMs, "Escape");
+    const Pick pick = Run(kPickDirectories, "C:", Pick{});
+    EXPECT_EQ(pick.col, c.want.col);
+    EXPECT_EQ(pick.maxRow, c.want.maxRow);
+    EXPECT_EQ(pick.width, c.want.width);
+  }
+}
+
 TEST_F(PickListTest, TheRootIsPickedAsAnEmptyPathAndANarrowListKeepsItsPlace) {
   std::filesystem::create_directories(pc_.Host("DOCS"));
   bool heading = false;
