@@ -41,6 +41,15 @@ int RowTop(char key) {
   return kTops[key - 'A'];
 }
 
+const char* Caption(char key) {
+  constexpr const char* kCaptions[] = {
+      "Save    Return", "Save      Exit", "Open  Existing", "Create     New", "Change    Path",
+      "Tab      (   )", "Margin   (   )", "Print     File", "Clear   Editor", "Delete    Line",
+      "Insert    Line", "Copy     Block", "Delete   Block", "Paste   Buffer", "Print   Buffer",
+  };
+  return kCaptions[key - 'A'];
+}
+
 // TX_WORD's program directory the root of C: (so that the directory tree
 // holds the test's directories alone), with a system font of the ROM's 8x16
 // glyphs, LPT1 printing into a host file, and a drive D: beside C:.
@@ -178,8 +187,8 @@ constexpr MenuPoint kMenuPoints[] = {
 
 // Each row's bar from x 345 (light) to 512 (two dark columns) and from its
 // top down to the two dark lines above its undrawn last line, just inside the
-// item panel's black frame, and its letter at x 349; the group headings in
-// the ROM's 8x8 font in red; the title.
+// item panel's black frame, its letter at x 349 and its caption at 381; the
+// group headings in the ROM's 8x8 font in red; the title.
 TEST_F(CommandMenuTest, TheMenuIsLaidOutAsItsTable) {
   std::vector<std::string> wrong;
   std::vector<std::string> headings;
@@ -197,6 +206,8 @@ TEST_F(CommandMenuTest, TheMenuIsLaidOutAsItsTable) {
                        hm.PixelIndex(510, top + 8) == 7;
       const std::string letter = std::string(1, key) + ">-";
       if (!bar || Where(letter, 9) != "349," + std::to_string(top + 1)) wrong.push_back(letter);
+      // Above the bar's dark lines, which have a grey caption's colour.
+      if (Where(Caption(key), 9, 1, 13) != "381," + std::to_string(top + 1)) wrong.push_back(Caption(key));
     }
     for (const char* heading : {"FILES", "EDITOR", "BLOCK"}) {
       const auto match = hm.FindText(heading, machine::RomFont8x8(), 8, {18, 1});
