@@ -193,6 +193,7 @@ TEST_F(CommandMenuTest, TheMenuIsLaidOutAsItsTable) {
   std::vector<std::string> wrong;
   std::vector<std::string> headings;
   std::string title;
+  std::string buttons;
   pc_.Hm().At(100 * kMs, [&](machine::Machine&) {
     machine::HeadlessMachine& hm = pc_.Hm();
     for (const MenuPoint& p : kMenuPoints) {
@@ -216,12 +217,14 @@ TEST_F(CommandMenuTest, TheMenuIsLaidOutAsItsTable) {
                                : "none");
     }
     title = Where("Command MENU", 12, 2, 12);
+    buttons = Where("Esc", 9) + " " + Where("F10=Run Batch", 8);
   });
   pc_.Key(200 * kMs, "Escape");
   Menu();
   EXPECT_EQ(wrong, std::vector<std::string>{});
   EXPECT_EQ(headings, (std::vector<std::string>{"348,117 in 4", "348,221 in 4", "348,343 in 4"}));
   EXPECT_EQ(title, "360,39");
+  EXPECT_EQ(buttons, "354,78 399,78");
 }
 
 // A chosen row is drawn pressed (dark above) with its chosen text, the tab
