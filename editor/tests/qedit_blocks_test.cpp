@@ -15,6 +15,7 @@
 #include "machine/bios/keys.h"
 #include "machine/bios/printers.h"
 #include "machine/machine.h"
+#include "machine/vga/rom_fonts.h"
 #include "toolkit/testing/toolkit_fixture.h"
 
 namespace txpc::editor::testing {
@@ -108,6 +109,17 @@ TEST_F(BlockTest, ShiftWithTheCursorKeysOrTheKeypadMarksTheRectangle) {
       {1, 1, {"Shift-End"}, {1, 1, 1, 9}},
       {1, 1, {"Shift-Keypad1"}, {1, 1, 1, 9}},
       {1, 1, {"Shift-Ctrl-Right"}, {1, 1, 1, 4}},
+      {1, 5, {"Shift-Ctrl-Left"}, {1, 1, 1, 5}},
+      {1, 1, {"Shift-Keypad3"}, {1, 1, 26, 1}},
+      {30, 1, {"Shift-Keypad9"}, {25, 1, 30, 1}},
+      // With NumLock off the keypad gives its digits while Shift is held.
+      {1, 5, {"NumLock", "Shift-Keypad6", "Shift-Keypad6", "Shift-Keypad6"}, {1, 5, 1, 7}},
+      {1, 8, {"NumLock", "Shift-Keypad4", "Shift-Keypad4", "Shift-Keypad4"}, {1, 5, 1, 8}},
+      {2, 3, {"NumLock", "Shift-Keypad2", "Shift-Keypad2", "Shift-Keypad6", "Shift-Keypad6"}, {2, 3, 4, 4}},
+      {4, 5, {"NumLock", "Shift-Keypad8", "Shift-Keypad7"}, {3, 1, 4, 5}},
+      {1, 1, {"NumLock", "Shift-Keypad1"}, {1, 1, 1, 9}},
+      {1, 1, {"NumLock", "Shift-Keypad3"}, {1, 1, 26, 1}},
+      {30, 1, {"NumLock", "Shift-Keypad9"}, {25, 1, 30, 1}},
   };
   for (const MarkCase& c : cases) {
     BlockTest run;
@@ -160,7 +172,8 @@ TEST_F(BlockTest, TheMarkingShowsAsADashedBox) {
   At(t, [&] {
     for (int x = 40; x <= 64; ++x) top.push_back(Hm().PixelIndex(x, 64));
     left = PixelsOf(11, 40, 64, 40, 95);
-    elsewhere = PixelsOf(11, 8, 48, 630, 63) + PixelsOf(11, 8, 96, 630, 460);
+    // Inside too: the smaller boxes drawn before it are gone.
+    elsewhere = PixelsOf(11, 8, 48, 630, 63) + PixelsOf(11, 8, 96, 630, 460) + PixelsOf(11, 41, 65, 63, 94);
   });
   int after = -1;
   t = Keys(t, {"Escape"});
@@ -219,7 +232,7 @@ TEST_F(BlockTest, EscEndsTheMarkingWithoutACopy) {
 // cut the block: the text right of it moves left, the cursor goes to its top
 // left corner.
 TEST_F(BlockTest, ACutTakesTheBlockOutOfItsLines) {
-  for (const std::string_view cut : {"Del", "Shift-KeypadPeriod", "request"}) {
+  for (const std::string_view cut : {"Del", "Shift-KeypadPeriod", "NumLock Shift-KeypadPeriod", "request"}) {
     BlockTest run;
     run.SetText({"abcdefgh", "ijklmnop", "qr"});
     run.ed_.cursorColumn = 2;
@@ -230,7 +243,12 @@ TEST_F(BlockTest, ACutTakesTheBlockOutOfItsLines) {
       return int16_t{kActionRedraw};
     };
     std::vector<std::string_view> keys = {"Shift-Down", "Shift-Right", "Shift-Right", "Shift-Right"};
-    keys.push_back(cut == "request" ? "F1" : cut);
+    if (cut.starts_with("NumLock ")) {  // the keypad's full stop itself
+      keys.insert(keys.begin(), "NumLock");
+      keys.push_back(cut.substr(8));
+    } else {
+      keys.push_back(cut == "request" ? "F1" : cut);
+    }
     run.Edit(run.Keys(300 * kMs, keys) + 100 * kMs);
     const std::string name(cut);
     EXPECT_EQ(run.lines_[1], "aefgh") << name;
@@ -247,6 +265,52 @@ TEST_F(BlockTest, ACutTakesTheBlockOutOfItsLines) {
   }
 }
 
+// F1 neither copies nor ends the marking: marking on after the menu extends
+// the same rectangle.
+TEST_F(BlockTest, F1KeepsTheMarkingGoing) {
+  SetText({"abcdef"});
+  menu_ = [] { return int16_t{kActionRedraw}; };
+  Edit(Keys(300 * kMs, {"Shift-Right", "Shift-Right", "F1", "Shift-Right", "F3"}) + 100 * kMs);
+  ExpectBlock(ed_, {1, 1, 1, 3}, "F1");
+}
+
+// A cursor move that wraps to another line leaves the rectangle's columns
+// invalid: the marking then copies nothing and Delete cuts nothing.
+TEST_F(BlockTest, AMarkingWrappedToTheNextLineCopiesNothing) {
+  for (const std::string_view end : {"F3", "Del"}) {
+    BlockTest run;
+    run.SetText({"aaaa bbbb cccc dddd", "eeee"});
+    run.ed_.margin = 20;
+    run.ed_.cursorColumn = 19;
+    run.Edit(run.Keys(300 * kMs, {"Shift-Right", "Shift-Right", end}) + 100 * kMs);
+    const std::string name(end);
+    EXPECT_EQ(run.ed_.blockValid, 0) << name;
+    EXPECT_EQ(run.ed_.clipboardFull, 0) << name;
+    EXPECT_EQ(run.lines_[1], "aaaa bbbb cccc dddd") << name;
+    EXPECT_EQ(run.lines_[2], "eeee") << name;
+    EXPECT_EQ(run.ed_.cursorLine, 2) << name;
+    EXPECT_EQ(run.ed_.cursorColumn, 1) << name;
+    EXPECT_EQ(run.ed_.changed, 0) << name;
+  }
+}
+
+// After a cut the window is back where it was when the marking started, as
+// far as the cursor at the block's corner allows.
+TEST_F(BlockTest, ACutBringsBackTheWindowOfTheMarkingsStart) {
+  for (int k = 1; k <= 40; ++k) lines_[static_cast<size_t>(k)] = std::string(100, 'x');
+  ed_.cursorLine = 20;
+  ed_.cursorColumn = 70;
+  std::vector<std::string_view> keys(10, "Shift-Down");
+  keys.insert(keys.end(), 10, "Shift-Right");
+  keys.push_back("Del");
+  Edit(Keys(300 * kMs, keys) + 100 * kMs);
+  EXPECT_EQ(lines_[20], std::string(90, 'x'));
+  EXPECT_EQ(ed_.cursorLine, 20);
+  EXPECT_EQ(ed_.cursorColumn, 70);
+  EXPECT_EQ(ed_.firstLine, 1);
+  EXPECT_EQ(ed_.firstColumn, 1);
+}
+
 TEST_F(BlockTest, ACutInWrapModePullsTheParagraphUp) {
   SetText({"aaaa bbbb cccc dddd", "eeeee ff"});
   ed_.margin = 20;
@@ -260,12 +324,23 @@ TEST_F(BlockTest, ACutInWrapModePullsTheParagraphUp) {
 // Ctrl-Y copies the line it deletes; Shift-Insert puts it into the cursor
 // line at the cursor, and a one-row paste in wrap mode re-flows the line.
 TEST_F(BlockTest, OneRowIsInsertedAtTheCursor) {
-  SetText({"hello", "world"});
-  Edit(Keys(300 * kMs, {"Ctrl-Y", "Right", "Right", "Shift-Keypad0"}) + 100 * kMs);
-  EXPECT_EQ(lines_[1], "wohellorld");
-  EXPECT_EQ(lines_[2], "");
-  EXPECT_EQ(ed_.cursorColumn, 3);
-  EXPECT_EQ(ed_.changed, -1);
+  // Insert and overwrite mode alike; Shift-Insert, and with NumLock off the
+  // keypad's 0 with Shift.
+  for (const int16_t mode : {-1, 1}) {
+    for (const bool numLockOff : {false, true}) {
+      BlockTest run;
+      run.SetText({"hello", "world"});
+      run.ed_.insertOn = mode;
+      std::vector<std::string_view> keys = {"Ctrl-Y", "Right", "Right", "Shift-Keypad0"};
+      if (numLockOff) keys.insert(keys.begin(), "NumLock");
+      run.Edit(run.Keys(300 * kMs, keys) + 100 * kMs);
+      const std::string name = std::to_string(mode) + (numLockOff ? " NumLock off" : "");
+      EXPECT_EQ(run.lines_[1], "wohellorld") << name;
+      EXPECT_EQ(run.lines_[2], "") << name;
+      EXPECT_EQ(run.ed_.cursorColumn, 3) << name;
+      EXPECT_EQ(run.ed_.changed, -1) << name;
+    }
+  }
 
   BlockTest wrap;
   wrap.SetText({"aaaa bbbb cccc"});
@@ -349,15 +424,21 @@ TEST_F(BlockTest, ABlockOverSixtyFiveThousandCharactersIsRefused) {
   }
 }
 
-// A copy must leave 50,000 bytes of far memory free.
+// A copy must leave 50,000 bytes of far memory free; a Delete whose copy is
+// refused cuts nothing.
 TEST_F(BlockTest, ACopyKeepsFiftyThousandBytesOfFarMemoryFree) {
-  for (const uint32_t spare : {49'999u, 50'000u}) {
-    BlockTest run;
-    run.SetText({std::string(99, 'x')});
-    run.farMemoryBytes_ = 100 + spare;  // Shift-End marks 100 columns
-    run.Edit(run.Keys(300 * kMs, {"Shift-End", "F3"}) + 100 * kMs);
-    EXPECT_EQ(run.ed_.errorCode, spare < 50'000 ? 1 : 0) << spare;
-    EXPECT_EQ(run.ed_.clipboardFull, spare < 50'000 ? 0 : -1) << spare;
+  for (const std::string_view end : {"F3", "Del"}) {
+    for (const uint32_t spare : {49'999u, 50'000u}) {
+      BlockTest run;
+      run.SetText({std::string(99, 'x')});
+      run.farMemoryBytes_ = 100 + spare;  // Shift-End marks 100 columns
+      run.Edit(run.Keys(300 * kMs, {"Shift-End", end}) + 100 * kMs);
+      const bool refused = spare < 50'000;
+      const std::string name = std::string(end) + " " + std::to_string(spare);
+      EXPECT_EQ(run.ed_.errorCode, refused ? 1 : 0) << name;
+      EXPECT_EQ(run.ed_.clipboardFull, refused ? 0 : -1) << name;
+      EXPECT_EQ(run.lines_[1], refused || end == "F3" ? std::string(99, 'x') : "") << name;
+    }
   }
 }
 
@@ -375,6 +456,30 @@ TEST_F(BlockTest, APasteWithoutTheStringSpaceBeeps) {
     EXPECT_EQ(run.lines_[1].size(), pasted ? 201u : 100u) << free;
     EXPECT_EQ(run.Hm().Beeps(), pasted ? 0 : 1) << free;
     EXPECT_EQ(run.ed_.errorCode, pasted ? 0 : 1) << free;
+  }
+}
+
+// Running short of string space in the middle of a paste of several rows
+// beeps and stops it behind the rows already pasted. Each row put behind "a"
+// at column 10 takes 11 bytes.
+TEST_F(BlockTest, APasteOfSeveralRowsStopsWhereTheStringSpaceEnds) {
+  // Held: the two ruler rows (260 each), the line buffer (78) and the text.
+  const uint32_t held = 2 * 260 + 78 + 15;
+  for (const int rows : {1, 2, 3}) {
+    BlockTest run;
+    run.stringSpaceBytes_ = held + 1290 + 11 * static_cast<uint32_t>(rows - 1);
+    run.SetText({"111", "222", "333", "", "a", "a", "a", "end"});
+    run.Edit(run.Keys(300 * kMs,
+                      {"Shift-Down", "Shift-Down", "Shift-Right", "Shift-Right", "Shift-Right", "F3", "Down",
+                       "Down", "Right", "Right", "Right", "Right", "Right", "Right", "Shift-Ins"}) +
+             100 * kMs);
+    const std::vector<std::string> pasted = {"111", "222", "333"};
+    for (int i = 0; i < 3; ++i) {
+      const std::string want = i < rows ? "a" + std::string(8, ' ') + pasted[static_cast<size_t>(i)] : "a";
+      EXPECT_EQ(run.lines_[static_cast<size_t>(5 + i)], want) << rows;
+    }
+    EXPECT_EQ(run.Hm().Beeps(), rows < 3 ? 1 : 0) << rows;
+    EXPECT_EQ(run.ed_.errorCode, rows < 3 ? 1 : 0) << rows;
   }
 }
 
@@ -403,6 +508,45 @@ bool ShowsNotReady(BlockTest& run) {
   // The red box with black text in the BIOS font.
   return run.PixelsOf(4, 175, 180, 530, 186) > 0 && run.PixelsOf(0, 195, 192, 515, 207) > 0 &&
          run.PixelsOf(4, 195, 192, 515, 207) > 0;
+}
+
+// The box's edges light red and dark grey, and its message at its place in
+// the BIOS 8 by 8 font with each row doubled.
+bool ShowsMessageBox(BlockTest& run, std::string_view text, int x) {
+  const auto found = run.Hm().FindText(text, machine::RomFont8x8(), 8, {8, 2});
+  return found && found->x == x && found->y == 192 && run.Hm().PixelIndex(300, 171) == 12 &&
+         run.Hm().PixelIndex(300, 229) == 8;
+}
+
+TEST_F(BlockTest, ThePrintShowsItsMessages) {
+  BlockTest ready;
+  ready.SetText({"ab"});
+  std::optional<machine::ServiceHandle> hook;
+  machine::FarPtr previous{};
+  int sent = 0;
+  bool printing = false;
+  ready.At(200 * kMs, [&] {
+    machine::Machine* pc = &ready.Hm().Machine();
+    previous = pc->Interrupts().Vector(0x17);
+    hook = pc->Interrupts().Install([&, pc](machine::Regs& regs) {
+      // The row's first character, behind the probe's two.
+      if (regs.Ah() == 0 && ++sent == 3)
+        printing = ShowsMessageBox(ready, "Printing ClipBoard.  Please Wait !!", 210);
+      pc->Interrupts().CallAt(previous, regs);
+    });
+    pc->Interrupts().SetVector(0x17, hook->Address());
+  });
+  ready.Edit(ready.Keys(300 * kMs, {"Shift-Right", "F3", "F4"}) + 100 * kMs);
+  EXPECT_TRUE(printing);
+
+  BlockTest offline(machine::PrinterState::kOffline);
+  offline.SetText({"ab"});
+  const uint64_t t = offline.Keys(300 * kMs, {"Shift-Right", "F3", "F4"});
+  bool notReady = false;
+  offline.At(t + 1000 * kMs,
+             [&] { notReady = ShowsMessageBox(offline, "Printer is not ready.  Please correct !!", 195); });
+  offline.Edit(t + 4000 * kMs);
+  EXPECT_TRUE(notReady);
 }
 
 TEST_F(BlockTest, AnOfflinePrinterShowsItsMessageAndPrintsNothing) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/tests/qedit_fixture.h"
@@ -14,6 +15,13 @@ namespace txpc::editor::testing {
 namespace {
 
 const std::string kMark = "\xFF";
+
+TEST(JoinSpaceCountTest, TwoAfterASentenceNoneAfterABlankElseOne) {
+  const std::vector<std::pair<std::string, int16_t>> cases = {
+      {"", 0}, {"end ", 0}, {"end.", 2}, {"end!", 2}, {"end?", 2}, {"word", 1}, {"7", 1}, {"end" + kMark, 1},
+  };
+  for (const auto& [text, want] : cases) EXPECT_EQ(JoinSpaceCount(text), want) << text;
+}
 
 struct WrapCase {
   const char* name;
@@ -41,6 +49,7 @@ class WrapTest : public QEditTest {
   using QEditTest::Keys;
   using QEditTest::lines_;
   using QEditTest::menu_;
+  using QEditTest::pc_;
   using QEditTest::SetText;
   using QEditTest::Type;
 
@@ -134,6 +143,20 @@ TEST_F(WrapTest, TypingAndRedrawsBreakLinesAtTheMargin) {
        {"Ins", "e"},
        {"aaaa bbbb cccc", "ddddde"}},
       {"no wrap without a margin", 0, {"aaaa bbbb cccc ddddd"}, 1, 1, {"x"}, {"xaaaa bbbb cccc ddddd"}},
+      {"a line starting with NUL takes nothing in front",
+       20,
+       {"aaaa bbbb cccc ddddd", std::string("\0z", 2)},
+       1,
+       1,
+       {"x"},
+       {"xaaaa bbbb cccc", "ddddd", std::string("\0z", 2)}},
+      {"every paragraph at the redraw",
+       20,
+       {"aaaa bbbb cccc ddddd eeee", "short", "", "ffff gggg hhhh iiiii jjjj"},
+       1,
+       0,
+       {},
+       {"aaaa bbbb cccc ddddd", "eeee short", "", "ffff gggg hhhh iiiii", "jjjj"}},
   };
   for (const WrapCase& c : cases) {
     WrapTest run;
@@ -263,6 +286,35 @@ TEST_F(WrapTest, ANewMarginPullsUpByTheOldMarginsRules) {
     run.Edit(run.Key(300 * kMs, "F1") + 100 * kMs);
     ExpectLines(run.lines_, c.after, (std::to_string(c.from) + " to " + std::to_string(c.to)).c_str());
   }
+}
+
+// Dragging the margin marker re-flows the whole text to the new margin but
+// leaves the old margin as it was, so that the next pull-up still sees the
+// margin as just widened.
+TEST_F(WrapTest, TheMarginMarkersDragReflowsAndKeepsTheOldMargin) {
+  const auto drag = [](WrapTest& run, int fromCol, int toCol) {
+    run.pc_.Move(300 * kMs, 8 * (fromCol - 1) + 4, 16 * 2 + 8);  // the ruler row
+    run.pc_.Button(300 * kMs, true);
+    run.pc_.Move(400 * kMs, 8 * (toCol - 1) + 4, 16 * 2 + 8);
+    run.pc_.Button(500 * kMs, false);
+  };
+  WrapTest narrowed;
+  narrowed.SetText({"aaaa bbbb cccc ddddd eeee ffff", "", "gggg hhhh iiii jjjjj kkkk"});
+  narrowed.ed_.margin = 40;
+  drag(narrowed, 41, 21);  // from column 40 to 20
+  narrowed.Edit(700 * kMs);
+  EXPECT_EQ(narrowed.ed_.margin, 20);
+  ExpectLines(narrowed.lines_, {"aaaa bbbb cccc ddddd", "eeee ffff", "", "gggg hhhh iiii jjjjj", "kkkk"},
+              "narrowed");
+
+  WrapTest widened;
+  widened.SetText({"aaaa bbbb cccc dddx", "ee ff gggg"});
+  widened.ed_.margin = 20;
+  widened.ed_.cursorColumn = 20;
+  drag(widened, 21, 31);  // from column 20 to 30
+  widened.Edit(widened.Key(700 * kMs, "Backspace") + 100 * kMs);
+  EXPECT_EQ(widened.ed_.margin, 30);
+  ExpectLines(widened.lines_, {"aaaa bbbb cccc ddd ee ff gggg"}, "widened");
 }
 
 // At the end of the array the overflow goes in front of line 666 but no line
