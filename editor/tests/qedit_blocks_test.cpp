@@ -319,6 +319,17 @@ TEST_F(BlockTest, ACutInWrapModePullsTheParagraphUp) {
        100 * kMs);
   EXPECT_EQ(lines_[1], "aaaa cccc dddd eeeee");
   EXPECT_EQ(lines_[2], "ff");
+
+  // The cut line is re-flowed first, which takes Enter's mark out of it.
+  BlockTest marked;
+  marked.SetText({"aaaa bbbb ccccdddd"});
+  marked.ed_.margin = 20;
+  marked.ed_.cursorColumn = 15;
+  marked.Edit(marked.Keys(300 * kMs, {"Enter", "Up", "Shift-Right", "Shift-Right", "Shift-Right",
+                                      "Shift-Right", "Shift-Right", "Del"}) +
+              100 * kMs);
+  EXPECT_EQ(marked.lines_[1], "bbbb cccc dddd");
+  EXPECT_EQ(marked.lines_[2], "");
 }
 
 // Ctrl-Y copies the line it deletes; Shift-Insert puts it into the cursor

@@ -165,6 +165,33 @@ TEST_F(WrapTest, TypingAndRedrawsBreakLinesAtTheMargin) {
   }
 }
 
+// Blanks inserted by Tab and the joins of Backspace and Delete re-flow the
+// line they make.
+TEST_F(WrapTest, TabAndJoinsBreakTheLineAtTheMargin) {
+  const std::vector<WrapCase> cases = {
+      {"Tab", 20, {"aaaa bbbb cccc ddd"}, 1, 1, {"Tab"}, {"    aaaa bbbb cccc", "ddd"}},
+      {"Backspace joining",
+       20,
+       {"aaaa bbbb", "cccc dddd eeee"},
+       2,
+       1,
+       {"Backspace"},
+       {"aaaa bbbb cccc dddd", "eeee"}},
+      {"Delete joining",
+       20,
+       {"aaaa bbbb", "cccc dddd eeee"},
+       1,
+       11,
+       {"Del"},
+       {"aaaa bbbb cccc dddd", "eeee"}},
+  };
+  for (const WrapCase& c : cases) {
+    WrapTest run;
+    run.Run(c);
+    ExpectLines(run.lines_, c.after, c.name);
+  }
+}
+
 // A line of exactly the margin ended by Enter keeps the line below it as it
 // is, however often the text is re-flowed.
 TEST_F(WrapTest, AFullLineEndedByEnterLeavesTheNextLineAlone) {
