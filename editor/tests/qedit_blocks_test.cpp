@@ -311,6 +311,18 @@ TEST_F(BlockTest, ACutBringsBackTheWindowOfTheMarkingsStart) {
   EXPECT_EQ(ed_.firstColumn, 1);
 }
 
+// The cut lines lose their trailing blanks, and the text's last line is
+// counted again.
+TEST_F(BlockTest, ACutLeavesNoTrailingBlanks) {
+  SetText({"keep", "ab  cd", "    ef"});
+  ed_.cursorLine = 2;
+  ed_.cursorColumn = 5;
+  Edit(Keys(300 * kMs, {"Shift-Down", "Shift-Right", "Shift-Right", "Del"}) + 100 * kMs);
+  EXPECT_EQ(lines_[2], "ab");
+  EXPECT_EQ(lines_[3], "");
+  EXPECT_EQ(ed_.lastLine, 2);
+}
+
 TEST_F(BlockTest, ACutInWrapModePullsTheParagraphUp) {
   SetText({"aaaa bbbb cccc dddd", "eeeee ff"});
   ed_.margin = 20;
@@ -364,6 +376,29 @@ TEST_F(BlockTest, OneRowIsInsertedAtTheCursor) {
   EXPECT_EQ(wrap.lines_[2], "cccc");
 }
 
+// A row taken from behind its line's end loses the blanks it was padded
+// with once it is pasted.
+TEST_F(BlockTest, AOneRowPasteLeavesNoTrailingBlanks) {
+  SetText({"abc", "x"});
+  Edit(Keys(300 * kMs, {"Shift-Right", "Shift-Right", "Shift-Right", "Shift-Right", "Shift-Right", "F3",
+                        "Down", "End", "Shift-Ins"}) +
+       100 * kMs);
+  EXPECT_EQ(lines_[2], "x abc");
+}
+
+// Without a usable copy, after a copy that was refused too, a paste does
+// nothing: the clipboard's older rows do not come back.
+TEST_F(BlockTest, APasteAfterARefusedCopyDoesNothing) {
+  SetText({"ab" + std::string(98, 'x')});
+  farMemoryBytes_ = 50'050;
+  Edit(Keys(300 * kMs, {"Shift-Right", "Shift-Right", "F3", "Home", "Shift-End", "F3", "Home", "Shift-Ins"}) +
+       100 * kMs);
+  EXPECT_EQ(ed_.blockTop, 0);
+  EXPECT_EQ(ed_.clipboardFull, -1);
+  EXPECT_EQ(lines_[1], "ab" + std::string(98, 'x'));
+  EXPECT_EQ(ed_.changed, 0);
+}
+
 // Three rows at column 10: behind the end of short lines, over leading
 // blanks that have room for them, else into three new lines; the same in
 // insert and overwrite mode.
@@ -378,6 +413,7 @@ TEST_F(BlockTest, SeveralRowsGoIntoTheLinesFromTheCursorOn) {
        {"a" + std::string(8, ' ') + "111", "a" + std::string(8, ' ') + "222",
         "a" + std::string(8, ' ') + "333"}},
       {std::string(14, ' ') + "zz", {pad + "111  zz", pad + "222  zz", pad + "333  zz"}},
+      {std::string(12, ' ') + "zz", {pad + "111zz", pad + "222zz", pad + "333zz"}},
       {"abcdefghijkl",
        {pad + "111", pad + "222", pad + "333", "abcdefghijkl", "abcdefghijkl", "abcdefghijkl"}},
   };
@@ -602,6 +638,38 @@ TEST_F(BlockTest, APrinterThatGoesOffLineStopsThePrint) {
   EXPECT_EQ(run.Printed(), std::string(kProbe) + "ab\r\n");
   EXPECT_EQ(triesOffline, 2);
   EXPECT_TRUE(shown);
+}
+
+// A key waiting when a one-row clipboard is printed stays for the editor;
+// while several rows go out, keys other than Esc are dropped.
+TEST_F(BlockTest, KeysWhileTheClipboardIsPrinted) {
+  for (const bool twoRows : {false, true}) {
+    BlockTest run;
+    run.SetText({"ab", "cd"});
+    std::optional<machine::ServiceHandle> hook;
+    machine::FarPtr previous{};
+    int sent = 0;
+    run.At(200 * kMs, [&] {
+      machine::Machine* pc = &run.Hm().Machine();
+      previous = pc->Interrupts().Vector(0x17);
+      hook = pc->Interrupts().Install([&, pc](machine::Regs& regs) {
+        // At the printer test, before the rows.
+        if (regs.Ah() == 0 && ++sent == 1) {
+          const machine::KeyStroke z = *machine::ParseKeyName("z");
+          pc->Keyboard().HostKeyDown(z);
+          pc->Keyboard().HostKeyUp(z.key);
+        }
+        pc->Interrupts().CallAt(previous, regs);
+      });
+      pc->Interrupts().SetVector(0x17, hook->Address());
+    });
+    std::vector<std::string_view> keys = {"Shift-Right", "Shift-Right", "F3", "F4"};
+    if (twoRows) keys.insert(keys.begin(), "Shift-Down");
+    run.Edit(run.Keys(300 * kMs, keys) + 100 * kMs);
+    EXPECT_EQ(run.Printed(), std::string(kProbe) + (twoRows ? "ab\r\ncd\r\n" : "ab\r\n")) << twoRows;
+    EXPECT_EQ(run.lines_[1], twoRows ? "ab" : "abz") << twoRows;
+    EXPECT_EQ(run.lines_[2], "cd") << twoRows;
+  }
 }
 
 // Esc typed while the rows go out stops the print before the next row.
