@@ -71,15 +71,11 @@ int QEdit::ReflowParagraph(int start) {
   int line = start;
   int mark = MarkPosition(Line(line));
   for (;;) {
-    int length = static_cast<int>(Line(line).size());
-    if (ed.margin >= length) break;
+    if (ed.margin >= static_cast<int>(Line(line).size())) break;
     int breakAt = 0;
     if (mark > 0 && mark <= ed.margin + 1) {
       breakAt = mark;
       TakeOutMark(Line(line), mark);
-      // A full line ended by Enter has nothing left to carry once its mark
-      // is out: it must not push an empty or indented line down.
-      length = static_cast<int>(Line(line).size());
     } else {
       const std::string& text = Line(line);
       int p = FindLastWild(static_cast<int16_t>(ed.margin + 1), text, " ");
@@ -90,8 +86,13 @@ int QEdit::ReflowParagraph(int start) {
       ed.errorCode = 2;
       break;
     }
+    // Nothing but blanks beyond the break, as behind the mark of a full line
+    // ended by Enter, is not carried: it would push an empty or indented
+    // line down or indent the next one.
+    const std::string_view text = Line(line);
+    const bool carries = IsBlank(text.substr(std::min(static_cast<size_t>(breakAt - 1), text.size()))) == 0;
     ++line;
-    if (length >= breakAt && !CarryOverflow(line, breakAt)) {
+    if (carries && !CarryOverflow(line, breakAt)) {
       --line;
       ed.errorCode = 2;
       break;

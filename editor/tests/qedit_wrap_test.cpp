@@ -193,21 +193,25 @@ TEST_F(WrapTest, TabAndJoinsBreakTheLineAtTheMargin) {
 }
 
 // A line of exactly the margin ended by Enter keeps the line below it as it
-// is, however often the text is re-flowed.
+// is, however often the text is re-flowed; so do blanks typed behind its mark,
+// which stay at its end as blanks beyond a break do.
 TEST_F(WrapTest, AFullLineEndedByEnterLeavesTheNextLineAlone) {
   const std::string full = "aaaa bbbb cccc ddddd";
-  for (const std::vector<std::string>& below :
-       {std::vector<std::string>{"  indented"}, {"", "z"}, {"plain"}}) {
-    WrapTest run;
-    std::vector<std::string> text = {full + kMark};
-    text.insert(text.end(), below.begin(), below.end());
-    run.SetText(text);
-    run.ed_.margin = 20;
-    run.Edit(run.Keys(300 * kMs, {"F2", "F2", "F1"}) + 100 * kMs);
-    std::vector<std::string> after = {full};
-    after.insert(after.end(), below.begin(), below.end());
-    ExpectLines(run.lines_, after, below.front().c_str());
-    EXPECT_EQ(run.ed_.lastLine, static_cast<int16_t>(after.size()));
+  for (const std::string& tail : {std::string(), std::string("  ")}) {
+    for (const std::vector<std::string>& below :
+         {std::vector<std::string>{"  indented"}, {"", "z"}, {"plain"}}) {
+      WrapTest run;
+      std::vector<std::string> text = {full + kMark + tail};
+      text.insert(text.end(), below.begin(), below.end());
+      run.SetText(text);
+      run.ed_.margin = 20;
+      run.Edit(run.Keys(300 * kMs, {"F2", "F2", "F1"}) + 100 * kMs);
+      std::vector<std::string> after = {full + tail};
+      after.insert(after.end(), below.begin(), below.end());
+      const std::string name = below.front() + " behind " + std::to_string(tail.size()) + " blanks";
+      ExpectLines(run.lines_, after, name.c_str());
+      EXPECT_EQ(run.ed_.lastLine, static_cast<int16_t>(after.size())) << name;
+    }
   }
 }
 
