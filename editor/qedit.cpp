@@ -18,8 +18,6 @@ constexpr int kNarrowestMargin = 10;
 constexpr int kWidestMargin = 255;
 constexpr int kWindowTop = 4;
 constexpr int kWindowLeft = 2;
-// Below this much free string space a key beeps and sets errorCode 1.
-constexpr size_t kStringSpaceReserveBytes = 1280;
 
 bool StartsEvent(int16_t action) {
   return action == kActionStart || action == kActionRedraw || action == kActionRedrawParagraph;
@@ -182,11 +180,15 @@ size_t QEdit::HeldStringBytes() const {
   return bytes;
 }
 
-// The key has taken effect; running short of string space is only signalled.
-void QEdit::CheckStringSpace() {
+uint32_t QEdit::FreeStringBytes() const {
   const uint32_t budget = ctx_.rt.FreeStringSpace();
   const size_t held = HeldStringBytes();
-  if (held + kStringSpaceReserveBytes <= budget) return;
+  return held >= budget ? 0 : static_cast<uint32_t>(budget - held);
+}
+
+// The key has taken effect; running short of string space is only signalled.
+void QEdit::CheckStringSpace() {
+  if (FreeStringBytes() >= kStringSpaceReserveBytes) return;
   runtime::Beep(ctx_.machine);
   Ed().errorCode = 1;
 }

@@ -42,6 +42,9 @@ class QEdit {
 
  private:
   enum class Leave { kNo, kNow };
+  // Below this much free string space a key beeps and sets errorCode 1, and
+  // a paste stops.
+  static constexpr uint32_t kStringSpaceReserveBytes = 1280;
   enum class Mouse { kGoOn, kTopBarButton };
 
   // Steps of a call (qedit.cpp).
@@ -54,6 +57,7 @@ class QEdit {
   void ShutDown();
   void CheckStringSpace();
   size_t HeldStringBytes() const;
+  uint32_t FreeStringBytes() const;
 
   // The one-character keys (qedit_keys.cpp).
   Leave OneCharacterKey(int16_t code, int16_t action);
@@ -149,7 +153,6 @@ class QEdit {
   void Paste();
   void PasteRows();
   void PasteOneRow();
-  uint32_t FreeStringBytes() const;
   void FindLastLine();
 
   // Access during a call.

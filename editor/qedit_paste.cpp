@@ -20,8 +20,6 @@
 namespace txpc::editor {
 namespace {
 
-// A paste leaves at least this much string space free.
-constexpr uint32_t kStringSpaceReserveBytes = 1280;
 constexpr int16_t kPrinterPort = 1;
 constexpr int16_t kNotReadyTicks = 60;
 
@@ -31,12 +29,6 @@ std::string WithoutTrailingBlanks(std::string text) {
 }
 
 }  // namespace
-
-uint32_t QEdit::FreeStringBytes() const {
-  const uint32_t budget = ctx_.rt.FreeStringSpace();
-  const size_t held = HeldStringBytes();
-  return held >= budget ? 0 : static_cast<uint32_t>(budget - held);
-}
 
 // The clipboard's top left corner goes to the cursor, which stays where it
 // is. Without the string space the block's text needs, it beeps instead.

@@ -79,6 +79,20 @@ TEST_F(QEditTest, ShortStringSpaceBeepsAfterAKey) {
   EXPECT_EQ(lines_[1], "acb");
 }
 
+// 1,280 bytes left is enough; one byte less beeps. Held after the key: the
+// two ruler rows (260 each), the line buffer (78) and the text.
+class StringSpaceLeft : public QEditTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(StringSpaceLeft, BeepsBelow1280Bytes) {
+  const uint32_t free = GetParam();
+  stringSpaceBytes_ = 2 * 260 + 78 + 3 + free;
+  SetText({"ab"});
+  Edit(Type(300 * kMs, "c") + 100 * kMs);
+  EXPECT_EQ(Hm().Beeps(), free < 1280 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, StringSpaceLeft, ::testing::Values(1279u, 1280u));
+
 TEST_F(QEditTest, EnoughStringSpaceDoesNotBeep) {
   SetText({"ab"});
   Edit(Type(300 * kMs, "cd") + 100 * kMs);
