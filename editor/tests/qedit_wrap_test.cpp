@@ -353,6 +353,16 @@ TEST_F(WrapTest, TheMarginMarkersDragReflowsAndKeepsTheOldMargin) {
   widened.Edit(widened.Key(700 * kMs, "Backspace") + 100 * kMs);
   EXPECT_EQ(widened.ed_.margin, 30);
   ExpectLines(widened.lines_, {"aaaa bbbb cccc ddd ee ff gggg"}, "widened");
+
+  // A line already longer than the old margin: under it not even one word
+  // had room, so the words that fit the new margin come up.
+  WrapTest longer;
+  longer.SetText({"aaaa bbbb cccc ddddd", "ee ff gggg hh"});
+  longer.ed_.margin = 20;
+  longer.ed_.cursorColumn = 21;
+  drag(longer, 21, 31);
+  longer.Edit(longer.Keys(700 * kMs, {"x", "y", "Backspace"}) + 100 * kMs);
+  ExpectLines(longer.lines_, {"aaaa bbbb cccc dddddx ee ff", "gggg hh"}, "longer");
 }
 
 // At the end of the array the overflow goes in front of line 666 but no line
