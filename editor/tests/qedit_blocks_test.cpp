@@ -376,6 +376,22 @@ TEST_F(BlockTest, OneRowIsInsertedAtTheCursor) {
   EXPECT_EQ(wrap.lines_[2], "cccc");
 }
 
+// A one-row paste on the window's last row whose re-flow carries the cursor
+// down moves the window with it.
+TEST_F(BlockTest, APasteCarriedDownByTheReflowMovesTheWindow) {
+  lines_[1] = "xyz";
+  lines_[25] = "aaaa bbbb cccc dd";
+  ed_.margin = 20;
+  Edit(Keys(300 * kMs, {"Shift-Right", "Shift-Right", "Shift-Right", "F3", "Ctrl-End", "End", "Shift-Ins"}) +
+       100 * kMs);
+  EXPECT_EQ(lines_[25], "aaaa bbbb cccc dd");
+  EXPECT_EQ(lines_[26], "xyz");
+  EXPECT_EQ(ed_.cursorLine, 26);
+  EXPECT_EQ(ed_.cursorColumn, 1);
+  EXPECT_EQ(ed_.firstLine, 2);
+  EXPECT_EQ(RowText(Hm(), 28), "xyz");
+}
+
 // A row taken from behind its line's end loses the blanks it was padded
 // with once it is pasted.
 TEST_F(BlockTest, AOneRowPasteLeavesNoTrailingBlanks) {
