@@ -168,12 +168,15 @@ TEST_F(BlockTest, TheMarkingShowsAsADashedBox) {
   // Lines 2 and 3, columns 5 to 7: screen rows 5 and 6, columns 6 to 8.
   std::vector<int> top;
   int left = 0;
+  int right = 0;
   int elsewhere = -1;
   At(t, [&] {
     for (int x = 40; x <= 64; ++x) top.push_back(Hm().PixelIndex(x, 64));
     left = PixelsOf(11, 40, 64, 40, 95);
-    // Inside too: the smaller boxes drawn before it are gone.
-    elsewhere = PixelsOf(11, 8, 48, 630, 63) + PixelsOf(11, 8, 96, 630, 460) + PixelsOf(11, 41, 65, 63, 94);
+    right = PixelsOf(11, 64, 64, 64, 95);
+    // Beside it and inside too: the smaller boxes drawn before it are gone.
+    elsewhere = PixelsOf(11, 8, 48, 630, 63) + PixelsOf(11, 8, 96, 630, 460) + PixelsOf(11, 8, 64, 39, 95) +
+                PixelsOf(11, 65, 64, 630, 95) + PixelsOf(11, 41, 65, 63, 94);
   });
   int after = -1;
   t = Keys(t, {"Escape"});
@@ -184,6 +187,8 @@ TEST_F(BlockTest, TheMarkingShowsAsADashedBox) {
   EXPECT_EQ(top, dashes);
   EXPECT_GE(left, 12);  // dashed down the left edge too
   EXPECT_LE(left, 20);
+  EXPECT_GE(right, 12);  // and down the right edge, at the cursor cell's left
+  EXPECT_LE(right, 20);
   EXPECT_EQ(elsewhere, 0);
   EXPECT_EQ(after, 0);
   EXPECT_EQ(ed_.clipboardFull, 0);  // Esc copies nothing
