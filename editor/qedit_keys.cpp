@@ -7,16 +7,9 @@
 #include "editor/shared/string_arrays.h"
 #include "toolkit/key_codes.h"
 #include "toolkit/keyboard_timer.h"
+#include "toolkit/strings.h"
 
 namespace txpc::editor {
-namespace {
-
-std::string WithoutTrailingBlanks(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-}  // namespace
 
 QEdit::Leave QEdit::OneCharacterKey(int16_t code, int16_t action) {
   if (code >= typeThreshold_) {
@@ -145,8 +138,9 @@ void QEdit::Enter() {
   if (insertMode_ < 0 && ed.lastLine < maxLines_) {
     const std::string rest = column <= line.size() ? line.substr(column - 1) : std::string();
     std::string next = std::string(static_cast<size_t>(std::min<int>(indent, ed.cursorColumn) - 1), ' ') +
-                       WithoutTrailingBlanks(rest);
-    const std::string kept = WithoutTrailingBlanks(line.substr(0, std::min(column - 1, line.size())));
+                       toolkit::WithoutTrailingBlanks(rest);
+    const std::string kept =
+        toolkit::WithoutTrailingBlanks(line.substr(0, std::min(column - 1, line.size())));
     InsertTextLine(ed.cursorLine + 1, std::move(next));
     CursorLine() = kept + paragraphMark_;
     ed.changed = -1;

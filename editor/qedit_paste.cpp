@@ -16,17 +16,13 @@
 #include "toolkit/graphics_text.h"
 #include "toolkit/keyboard_timer.h"
 #include "toolkit/mouse.h"
+#include "toolkit/strings.h"
 
 namespace txpc::editor {
 namespace {
 
 constexpr int16_t kPrinterPort = 1;
 constexpr int16_t kNotReadyTicks = 60;
-
-std::string WithoutTrailingBlanks(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 }  // namespace
 
@@ -84,7 +80,7 @@ void QEdit::PasteRows() {
       line.replace(column - 1, row.size(), row);
     } else {
       line.resize(column - 1, ' ');
-      line = WithoutTrailingBlanks(line + row);
+      line = toolkit::WithoutTrailingBlanks(line + row);
     }
     ed.lastLine = std::max(ed.lastLine, static_cast<int16_t>(n));
   }
@@ -98,7 +94,7 @@ void QEdit::PasteOneRow() {
   std::string& line = CursorLine();
   if (line.size() < column - 1) line.resize(column - 1, ' ');
   line.insert(column - 1, clipboard_.Row(ctx_, 1));
-  line = WithoutTrailingBlanks(line);
+  line = toolkit::WithoutTrailingBlanks(line);
   ed.lastLine = std::max(ed.lastLine, ed.cursorLine);
   if (ed.margin != 0) ReflowParagraph(ed.cursorLine);
 }

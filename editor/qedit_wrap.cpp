@@ -8,6 +8,7 @@
 
 #include "editor/qedit.h"
 #include "editor/shared/string_arrays.h"
+#include "toolkit/strings.h"
 
 namespace txpc::editor {
 namespace {
@@ -31,11 +32,6 @@ bool IsBlankOrNul(char c) { return c == ' ' || c == '\0'; }
 // its own before it.
 bool StartsOwnParagraph(const std::string& line) {
   return line.empty() || IsBlankOrNul(line.front()) || line.front() == kParagraphStart;
-}
-
-std::string WithoutTrailingBlanks(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
 }
 
 // The first count characters of text hold a blank: more than one word.
@@ -121,7 +117,7 @@ bool QEdit::CarryOverflow(int line, int breakAt) {
     ed.firstLine =
         static_cast<int16_t>(std::max(ed.firstLine, static_cast<int16_t>(ed.cursorLine - ed.rows + 1)));
   }
-  Line(line - 1) = WithoutTrailingBlanks(Line(line - 1).substr(0, static_cast<size_t>(breakAt - 1)));
+  Line(line - 1) = toolkit::WithoutTrailingBlanks(Line(line - 1).substr(0, static_cast<size_t>(breakAt - 1)));
   redrawPending_ = true;
   return true;
 }

@@ -63,6 +63,11 @@ std::string StripBlanks(std::string_view s) {
   return std::string(s.substr(first, last - first));
 }
 
+std::string WithoutTrailingBlanks(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
 void UpperCaseInPlace(std::string& s) {
   for (char& c : s) c = FoldCase(c);
 }

@@ -11,6 +11,8 @@ namespace txpc::toolkit {
 
 // s without leading and trailing blanks and NUL characters.
 std::string StripBlanks(std::string_view s);
+// text without the blanks at its end (NUL characters stay).
+std::string WithoutTrailingBlanks(std::string text);
 // Letters a to z become capitals; nothing else changes.
 void UpperCaseInPlace(std::string& s);
 // First position from start whose character, case folded, is in set; 0 for none.
